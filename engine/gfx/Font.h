@@ -1,0 +1,49 @@
+#pragma once
+// A font file opened with FreeType, with one sized face per pixel size.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace engine {
+
+struct FontMetrics {
+    float ascent = 0;      // above the baseline, positive
+    float descent = 0;     // below the baseline, positive
+    float lineHeight = 0;  // baseline to baseline at line spacing 1
+};
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // nullptr with a logged error when the file is missing or not a font.
+    static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
+    static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> bytes, const std::string& name, int faceIndex = 0);
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    bool HasGlyph(uint32_t codepoint) const;
+    // The FreeType face set to this pixel size (cached per size).
+    FT_Face FaceAt(int pixelSize);
+    FontMetrics Metrics(int pixelSize);
+
+private:
+    Font() = default;
+    bool Open(int faceIndex);
+    std::string name_;
+    std::string path_;
+    int faceIndex_ = 0;
+    std::vector<uint8_t> bytes_;
+    FT_Face base_ = nullptr;
+    std::map<int, FT_Face> sized_;
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+}  // namespace engine

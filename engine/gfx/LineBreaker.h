@@ -1,0 +1,19 @@
+#pragma once
+// Line-break opportunities (Unicode rules) tightened by Japanese kinsoku rules.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::LineBreaker {
+
+enum class Break : uint8_t { Must, Allow, No };
+
+// One entry per code point: may the line break after it?
+std::vector<Break> Compute(const std::u32string& text);
+
+// No line may start with these (、。」』）ー, small kana, closing marks...).
+bool IsLineStartForbidden(char32_t c);
+// No line may end with these (「『（ and other opening marks).
+bool IsLineEndForbidden(char32_t c);
+
+}  // namespace engine::LineBreaker

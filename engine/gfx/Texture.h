@@ -1,0 +1,66 @@
+#pragma once
+// CPU RGBA8 image (straight alpha, row 0 at the top) that can rebuild itself from its source.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Color fill = Color::clear());
+    virtual ~Texture() = default;
+
+    // Decodes PNG or JPEG bytes; nullptr (and a logged error) when damaged.
+    // The bytes are kept so the texture can be rebuilt after a lost context.
+    static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& name = "");
+    static std::shared_ptr<Texture> FromFile(const std::string& path);
+
+    std::string name;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    // width * height * 4 bytes, RGBA, row 0 is the top row.
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    void Resize(int width, int height, Color fill = Color::clear());
+    void Fill(Color c);
+
+    // Pixel access in image coordinates (row 0 at the top); out of range reads clear.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Same with y counted up from the bottom row, as sprite rects and canvases do.
+    Color GetPixelBottomUp(int x, int y) const { return GetPixel(x, height_ - 1 - y); }
+    // Bilinear sample at normalised (u, v), v up from the bottom, clamped to the edge.
+    Color Sample(Vector2 uv) const;
+
+    // Bumped whenever the pixels change, so backends can re-upload.
+    uint64_t revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
+
+    // Rebuild the pixels from the source (decoded bytes or a generator).
+    // False when there is no source or it no longer decodes.
+    bool Reload();
+    bool HasSource() const { return static_cast<bool>(source_); }
+    void SetSource(std::function<bool(Texture&)> source) { source_ = std::move(source); }
+    // Drops the pixels (as a lost GPU context would); Reload brings them back.
+    void ReleasePixels();
+
+protected:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 1;
+    std::function<bool(Texture&)> source_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine
