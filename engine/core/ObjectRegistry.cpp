@@ -1,0 +1,249 @@
+#include "engine/core/ObjectRegistry.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+int g_buildDepth = 0;
+std::vector<Ref<Component>> g_pendingAwake;
+
+struct PendingDestroy {
+    std::shared_ptr<ObjectLink> link;
+    float dueTime;
+};
+std::vector<PendingDestroy> g_pendingDestroy;
+
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of \"" + c->name + "\" threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " of \"" + c->name + "\" threw");
+    }
+}
+
+bool IsBehaviourComponent(Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; }
+
+// With onlyActive, inactive children are skipped; the starting object is
+// always visited (it may just have been switched off).
+void ForEachComponentDeep(GameObject* go, bool onlyActive, const std::function<void(Component*)>& fn,
+                          bool isStart = true) {
+    if (onlyActive && !isStart && !go->activeSelf()) return;
+    std::vector<Component*> comps;
+    for (auto& c : go->Components()) comps.push_back(c.get());
+    for (Component* c : comps) fn(c);
+    std::vector<RectTransform*> kids = go->transform()->children();
+    for (RectTransform* k : kids) ForEachComponentDeep(k->gameObject(), onlyActive, fn, false);
+}
+
+}  // namespace
+
+void ObjectRegistry::CallAwake(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    Guarded(c, "Awake", [&] { c->Awake(); });
+}
+
+void ObjectRegistry::CallEnable(Component* c) {
+    if (c->enabledCalled_ || !c->IsBehaviourEnabled() || c->IsDestroyRequested()) return;
+    c->enabledCalled_ = true;
+    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void ObjectRegistry::CallDisable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void ObjectRegistry::CallDestroy(Component* c) {
+    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) RoutineScheduler::StopAllOf(mb);
+    if (!c->awoken_) return;  // never came to life: no OnDestroy, like the original engine
+    Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+}
+
+void ObjectRegistry::OnAttached(Component* c) {
+    if (g_buildDepth > 0) {
+        g_pendingAwake.push_back(Ref<Component>(c));
+        return;
+    }
+    if (!c->gameObject()->activeInHierarchy()) return;
+    CallAwake(c);
+    CallEnable(c);
+}
+
+void ObjectRegistry::BeginBuild() { ++g_buildDepth; }
+
+void ObjectRegistry::EndBuild() {
+    if (--g_buildDepth > 0) return;
+    // Awake and OnEnable may build more objects; those join the list.
+    for (size_t i = 0; i < g_pendingAwake.size(); ++i) {
+        Component* c = g_pendingAwake[i].get();
+        if (!c || c->IsDestroyRequested() || !c->gameObject()->activeInHierarchy()) continue;
+        CallAwake(c);
+        CallEnable(c);
+    }
+    g_pendingAwake.clear();
+}
+
+bool ObjectRegistry::InBuild() { return g_buildDepth > 0; }
+
+void ObjectRegistry::ActivateTree(GameObject* go) {
+    if (g_buildDepth > 0) {
+        // Deliver after the build; queue what now became active.
+        ForEachComponentDeep(go, true, [](Component* c) {
+            if (!c->awoken_ || !c->enabledCalled_) g_pendingAwake.push_back(Ref<Component>(c));
+        });
+        return;
+    }
+    ForEachComponentDeep(go, true, [](Component* c) {
+        if (c->IsDestroyRequested()) return;
+        if (!c->gameObject()->activeInHierarchy()) return;  // a callback switched it off again
+        CallAwake(c);
+        CallEnable(c);
+    });
+}
+
+void ObjectRegistry::DeactivateTree(GameObject* go) {
+    ForEachComponentDeep(go, true, [](Component* c) {
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) RoutineScheduler::StopAllOf(mb);
+        CallDisable(c);
+    });
+}
+
+void ObjectRegistry::RequestDestroy(Object* obj, float delaySeconds) {
+    if (obj->destroyRequested_ && delaySeconds <= 0) return;
+    if (delaySeconds <= 0) {
+        obj->destroyRequested_ = true;
+        if (auto* go = dynamic_cast<GameObject*>(obj))
+            go->transform()->ForEachDescendant([](RectTransform* t) { t->gameObject()->destroyRequested_ = true; });
+    }
+    g_pendingDestroy.push_back({obj->Link(), Time::time + std::max(0.0f, delaySeconds)});
+}
+
+void ObjectRegistry::DestroyTreeContents(GameObject* go) {
+    // OnDisable for what was live, then OnDestroy, children after parents.
+    if (go->activeInHierarchy())
+        ForEachComponentDeep(go, true, [](Component* c) {
+            if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) RoutineScheduler::StopAllOf(mb);
+            CallDisable(c);
+        });
+    ForEachComponentDeep(go, false, [](Component* c) {
+        c->destroyRequested_ = true;
+        c->gameObject()->destroyRequested_ = true;
+        CallDestroy(c);
+    });
+}
+
+void ObjectRegistry::DestroyNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyTreeContents(go);
+        std::unique_ptr<GameObject> owned;
+        if (RectTransform* p = go->transform()->parent()) {
+            p->RemoveChild(go, owned);
+        } else if (Scene* s = go->scene_) {
+            for (auto it = s->roots_.begin(); it != s->roots_.end(); ++it)
+                if (it->get() == go) {
+                    owned = std::move(*it);
+                    s->roots_.erase(it);
+                    break;
+                }
+        }
+        owned.reset();
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(obj)) {
+        GameObject* go = c->gameObject();
+        if (c == go->transform()) {
+            Log::Error("the transform of \"" + go->name + "\" cannot be destroyed");
+            return;
+        }
+        if (go->activeInHierarchy()) {
+            if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) RoutineScheduler::StopAllOf(mb);
+            CallDisable(c);
+        }
+        c->destroyRequested_ = true;
+        CallDestroy(c);
+        auto& comps = go->components_;
+        for (auto it = comps.begin(); it != comps.end(); ++it)
+            if (it->get() == c) {
+                comps.erase(it);
+                break;
+            }
+    }
+}
+
+void ObjectRegistry::FlushDestroyed() {
+    if (g_pendingDestroy.empty()) return;
+    std::vector<PendingDestroy> due, later;
+    for (auto& p : g_pendingDestroy) {
+        if (!p.link->target) continue;
+        if (p.dueTime <= Time::time)
+            due.push_back(p);
+        else
+            later.push_back(p);
+    }
+    g_pendingDestroy = std::move(later);
+    for (auto& p : due)
+        if (Object* o = p.link->target) DestroyNow(o);
+}
+
+void ObjectRegistry::CollectBehaviours(std::vector<Ref<Component>>& out) {
+    for (Scene* s : SceneManager::AllScenes()) {
+        for (GameObject* root : s->GetRootGameObjects())
+            if (root->activeSelf()) ForEachComponentDeep(root, true, [&](Component* c) {
+                if (c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() && IsBehaviourComponent(c))
+                    out.push_back(Ref<Component>(c));
+            });
+    }
+}
+
+namespace {
+bool Live(Component* c) {
+    return c && c->IsBehaviourEnabled() && !c->IsDestroyRequested() && !c->gameObject()->IsDestroyRequested() &&
+           c->gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+void ObjectRegistry::RunFixedUpdate() {
+    std::vector<Ref<Component>> list;
+    CollectBehaviours(list);
+    for (auto& r : list)
+        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+}
+
+void ObjectRegistry::RunStartAndUpdate() {
+    std::vector<Ref<Component>> list;
+    CollectBehaviours(list);
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!Live(c) || c->started_) continue;
+        c->started_ = true;
+        Guarded(c, "Start", [&] { c->Start(); });
+    }
+    for (auto& r : list)
+        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+}
+
+void ObjectRegistry::RunLateUpdate() {
+    std::vector<Ref<Component>> list;
+    CollectBehaviours(list);
+    for (auto& r : list)
+        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+}
+
+void ObjectRegistry::Reset() {
+    g_pendingAwake.clear();
+    g_pendingDestroy.clear();
+    g_buildDepth = 0;
+}
+
+}  // namespace engine

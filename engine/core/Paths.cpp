@@ -1,0 +1,65 @@
+#include "engine/core/Paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Files.h"
+
+namespace engine::Paths {
+namespace {
+std::string& DataOverride() { static std::string s; return s; }
+std::string& ResourcesOverride() { static std::string s; return s; }
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+}  // namespace
+
+std::string PersistentDataPath() {
+    std::string path = DataOverride();
+    if (path.empty()) path = Env("VELQ_DATA_DIR");
+    if (path.empty()) {
+        std::string xdg = Env("XDG_DATA_HOME");
+        if (!xdg.empty()) path = Files::Join(xdg, "velq");
+    }
+    if (path.empty()) {
+        std::string home = Env("HOME");
+        path = Files::Join(home.empty() ? "/tmp" : home, ".local/share/velq");
+    }
+    if (!Files::IsDirectory(path)) {
+        Files::CreateDirectories(path);
+        Files::RestrictToOwner(path);
+    }
+    return path;
+}
+
+void SetPersistentDataPath(const std::string& path) { DataOverride() = path; }
+
+std::string InstallPath() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string ResourcesPath() {
+    if (!ResourcesOverride().empty()) return ResourcesOverride();
+    std::string env = Env("VELQ_RESOURCES");
+    if (!env.empty()) return env;
+    return Files::Join(InstallPath(), "resources");
+}
+
+void SetResourcesPath(const std::string& path) { ResourcesOverride() = path; }
+
+std::string MakeTempFolder(const std::string& prefix) {
+    std::string base = std::filesystem::temp_directory_path().string();
+    std::string templ = Files::Join(base, prefix + "XXXXXX");
+    std::string buf = templ;
+    char* made = ::mkdtemp(buf.data());
+    return made ? std::string(made) : std::string();
+}
+
+}  // namespace engine::Paths
