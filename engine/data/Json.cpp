@@ -1,0 +1,147 @@
+#include "engine/data/Json.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& context) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = context.empty() ? "JSON text" : context;
+        Log::Error("json: malformed " + what + " (" + std::to_string(text.size()) + " bytes): " + e.what());
+        return std::nullopt;
+    }
+}
+
+namespace Json {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const char* space = " \t\r\n";
+    size_t a = s.find_first_not_of(space);
+    if (a == std::string_view::npos) return {};
+    size_t b = s.find_last_not_of(space);
+    return s.substr(a, b - a + 1);
+}
+
+// A whole decimal integer, optionally signed, surrounded by blanks at most.
+bool ParseInteger(std::string_view s, long long& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    long long n = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    out = n;
+    return true;
+}
+
+bool ParseReal(std::string_view s, double& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    double d = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
+// Any JSON number or integer string as a 64-bit integer; doubles truncate
+// toward zero.
+bool ToInteger(const nlohmann::json& v, long long& out) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        out = v.get<long long>();
+        return true;
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d)) return false;
+        d = std::trunc(d);
+        if (d < -9.2233720368547758e18 || d >= 9.2233720368547758e18) return false;
+        out = static_cast<long long>(d);
+        return true;
+    }
+    if (v.is_string()) return ParseInteger(v.get_ref<const std::string&>(), out);
+    return false;
+}
+
+bool ToReal(const nlohmann::json& v, double& out) {
+    if (v.is_number()) {
+        out = v.get<double>();
+        return true;
+    }
+    if (v.is_string()) return ParseReal(v.get_ref<const std::string&>(), out);
+    return false;
+}
+
+}  // namespace
+
+bool Read(const nlohmann::json& v, int& out) {
+    long long n = 0;
+    if (!ToInteger(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool Read(const nlohmann::json& v, long long& out) { return ToInteger(v, out); }
+
+bool Read(const nlohmann::json& v, double& out) { return ToReal(v, out); }
+
+bool Read(const nlohmann::json& v, float& out) {
+    double d = 0;
+    if (!ToReal(v, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool Read(const nlohmann::json& v, bool& out) {
+    if (v.is_boolean()) {
+        out = v.get<bool>();
+        return true;
+    }
+    if (v.is_number()) {
+        out = v.get<double>() != 0.0;
+        return true;
+    }
+    if (!v.is_string()) return false;
+    std::string s(Trim(v.get_ref<const std::string&>()));
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "true" || s == "1") {
+        out = true;
+        return true;
+    }
+    if (s == "false" || s == "0") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool Read(const nlohmann::json& v, std::string& out) {
+    if (v.is_string()) {
+        out = v.get<std::string>();
+        return true;
+    }
+    if (v.is_number()) {
+        out = v.dump();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Json
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/data/Json.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+using nlohmann::json;
+
+namespace rec {
+
+struct Answer {
+    std::optional<int> questionNumber;
+    std::string text = "none";
+};
+VELQ_JSON_FIELDS(Answer, questionNumber, text)
+
+struct History {
+    int id = -1;
+    long long stamp = 0;
+    float rate = 0.5f;
+    double total = 0.0;
+    bool enable = false;
+    std::string date;
+    std::optional<long long> big;
+    std::optional<float> opt;
+    std::optional<bool> flag;
+    std::optional<std::string> memo = std::string("keep");
+    std::vector<int> counts;
+    std::vector<Answer> answers;
+    std::map<std::string, int> points;
+    std::optional<Answer> best;
+    Answer last;
+};
+VELQ_JSON_FIELDS(History, id, stamp, rate, total, enable, date, big, opt, flag, memo, counts, answers, points, best,
+                 last)
+
+}  // namespace rec
+
+namespace {
+
+using namespace engine;
+
+TEST(JsonTest, LenientScalarConversions) {
+    struct Case {
+        const char* text;
+        std::optional<int> asInt;
+        std::optional<long long> asLong;
+        std::optional<double> asDouble;
+        std::optional<bool> asBool;
+        std::optional<std::string> asString;
+    } cases[] = {
+        {"12", 12, 12, 12.0, true, "12"},
+        {"0", 0, 0, 0.0, false, "0"},
+        {"-7", -7, -7, -7.0, true, "-7"},
+        {"12.75", 12, 12, 12.75, true, "12.75"},
+        {"\"12\"", 12, 12, 12.0, std::nullopt, "12"},
+        {"\" 34 \"", 34, 34, 34.0, std::nullopt, " 34 "},
+        {"\"1.5\"", std::nullopt, std::nullopt, 1.5, std::nullopt, "1.5"},
+        {"\"abc\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "abc"},
+        {"\"true\"", std::nullopt, std::nullopt, std::nullopt, true, "true"},
+        {"\"False\"", std::nullopt, std::nullopt, std::nullopt, false, "False"},
+        {"\"1\"", 1, 1, 1.0, true, "1"},
+        {"true", std::nullopt, std::nullopt, std::nullopt, true, std::nullopt},
+        {"3000000000", std::nullopt, 3000000000LL, 3e9, true, "3000000000"},
+        {"\"3000000000\"", std::nullopt, 3000000000LL, 3e9, std::nullopt, "3000000000"},
+        {"18446744073709551615", std::nullopt, std::nullopt, 1.8446744073709552e19, true, "18446744073709551615"},
+        {"[1]", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"{}", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"\"\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        json v = json::parse(c.text);
+        int i = -99;
+        long long l = -99;
+        double d = -99;
+        bool b = false;
+        std::string s = "unset";
+        EXPECT_EQ(Json::Read(v, i), c.asInt.has_value());
+        EXPECT_EQ(i, c.asInt.value_or(-99));
+        EXPECT_EQ(Json::Read(v, l), c.asLong.has_value());
+        EXPECT_EQ(l, c.asLong.value_or(-99));
+        EXPECT_EQ(Json::Read(v, d), c.asDouble.has_value());
+        EXPECT_DOUBLE_EQ(d, c.asDouble.value_or(-99));
+        EXPECT_EQ(Json::Read(v, b), c.asBool.has_value());
+        EXPECT_EQ(b, c.asBool.value_or(false));
+        EXPECT_EQ(Json::Read(v, s), c.asString.has_value());
+        EXPECT_EQ(s, c.asString.value_or("unset"));
+    }
+}
+
+TEST(JsonTest, RecordReadsAllFieldKinds) {
+    auto h = Json::ParseRecord<rec::History>(R"({
+        "id": "12", "stamp": 1700000000123, "rate": 1.25, "total": "2.5", "enable": 1,
+        "date": "2024-01-02 03:04:05", "big": 5, "opt": 0.1, "flag": "false", "memo": "m",
+        "counts": [1, "2", 3.0], "points": {"a": 1, "b": "2"},
+        "answers": [{"questionNumber": 3, "text": "yes"}, {"questionNumber": null}, {}],
+        "best": {"text": 7}, "last": {"questionNumber": "4"}})");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->id, 12);
+    EXPECT_EQ(h->stamp, 1700000000123LL);
+    EXPECT_EQ(h->rate, 1.25f);
+    EXPECT_EQ(h->total, 2.5);
+    EXPECT_TRUE(h->enable);
+    EXPECT_EQ(h->date, "2024-01-02 03:04:05");
+    EXPECT_EQ(h->big, 5);
+    EXPECT_EQ(h->opt, 0.1f);
+    EXPECT_EQ(h->flag, false);
+    EXPECT_EQ(h->memo, "m");
+    EXPECT_EQ(h->counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h->points, (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    ASSERT_EQ(h->answers.size(), 3u);
+    EXPECT_EQ(h->answers[0].questionNumber, 3);
+    EXPECT_EQ(h->answers[0].text, "yes");
+    EXPECT_EQ(h->answers[1].questionNumber, std::nullopt);
+    EXPECT_EQ(h->answers[2].text, "none");
+    ASSERT_TRUE(h->best);
+    EXPECT_EQ(h->best->text, "7");
+    EXPECT_EQ(h->last.questionNumber, 4);
+}
+
+TEST(JsonTest, AbsentNullAndWrongTypesKeepDefaults) {
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"absent", R"({})"},
+        {"null", R"({"id": null, "rate": null, "date": null, "counts": null, "answers": null, "last": null,
+                     "points": null, "enable": null})"},
+        {"wrong type", R"({"id": "x", "rate": [1], "date": {}, "counts": 5, "answers": "no", "last": 3,
+                           "points": [], "enable": "maybe", "stamp": true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto h = Json::ParseRecord<rec::History>(c.text);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->id, -1);
+        EXPECT_EQ(h->stamp, 0);
+        EXPECT_EQ(h->rate, 0.5f);
+        EXPECT_FALSE(h->enable);
+        EXPECT_EQ(h->date, "");
+        EXPECT_TRUE(h->counts.empty());
+        EXPECT_TRUE(h->answers.empty());
+        EXPECT_TRUE(h->points.empty());
+        EXPECT_EQ(h->last.text, "none");
+        EXPECT_EQ(h->memo, "keep");  // absent keeps the default
+    }
+    // An explicit null clears a nullable field.
+    auto h = Json::ParseRecord<rec::History>(R"({"memo": null, "big": null})");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->memo, std::nullopt);
+    EXPECT_EQ(h->big, std::nullopt);
+}
+
+TEST(JsonTest, NestedVectorsOfRecords) {
+    json j = json::parse(R"([[{"text": "a"}, {"text": 1}], [], "bad", [{"questionNumber": 2.9}]])");
+    std::vector<std::vector<rec::Answer>> grid;
+    ASSERT_TRUE(Json::Read(j, grid));
+    ASSERT_EQ(grid.size(), 4u);
+    ASSERT_EQ(grid[0].size(), 2u);
+    EXPECT_EQ(grid[0][1].text, "1");
+    EXPECT_TRUE(grid[1].empty());
+    EXPECT_TRUE(grid[2].empty());  // not an array: stays default, keeps its index
+    EXPECT_EQ(grid[3][0].questionNumber, 2);
+}
+
+TEST(JsonTest, WritesFloatsAsDoublesAndNullsForEmptyOptionals) {
+    rec::History h;
+    h.rate = 0.1f;
+    h.memo.reset();
+    h.answers = {{5, "x"}};
+    json j = h;
+    EXPECT_EQ(j["rate"].get<double>(), static_cast<double>(0.1f));
+    EXPECT_TRUE(j["rate"].is_number_float());
+    EXPECT_TRUE(j["memo"].is_null());
+    EXPECT_EQ(j["answers"][0]["questionNumber"], 5);
+    // And back through nlohmann's own get<>.
+    auto back = j.get<rec::History>();
+    EXPECT_EQ(back.rate, 0.1f);
+    EXPECT_EQ(back.answers[0].text, "x");
+    EXPECT_EQ(back.memo, std::nullopt);
+}
+
+TEST(JsonTest, MalformedTextLogsAndGivesNothing) {
+    Log::SetQuiet(true);
+    for (const char* bad : {"", "{", "{\"a\": 1,}", "[1 2]", "nul", "{\"a\": \"\xff\"}"}) {
+        SCOPED_TRACE(bad);
+        Log::ClearRecent();
+        EXPECT_FALSE(ParseJson(bad, "reply of user/status"));
+        EXPECT_TRUE(Log::Contains("json: malformed reply of user/status"));
+    }
+    EXPECT_FALSE(Json::ParseRecord<rec::Answer>("[1, 2]"));  // well-formed but not an object
+    EXPECT_TRUE(ParseJson(" {\"a\": [1, 2.5, null]} "));
+}
+
+}  // namespace
