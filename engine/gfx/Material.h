@@ -17,6 +17,7 @@ struct ShaderInput {
     Vector2 uv;           // normalised position in the quad's texture source (v up)
     Vector2 quadUV;       // 0..1 across the quad itself
     Color texel;          // the quad's texture at uv (white when it has none)
+    bool textured = false;  // the quad has a texture
     Color tint;           // vertex colour
     Color destination;    // what the target holds at this pixel
     const Material* material = nullptr;

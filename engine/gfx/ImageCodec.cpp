@@ -1,0 +1,159 @@
+#include "engine/gfx/ImageCodec.h"
+
+#include <png.h>
+#include <setjmp.h>
+
+#include <cstdio>
+#include <cstring>
+// jpeglib needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine::ImageCodec {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const std::string& what) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        Log::Error("ImageCodec: damaged PNG " + what + ": " + image.message);
+        return std::nullopt;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        Log::Error("ImageCodec: PNG " + what + " has an unusable size");
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    DecodedImage out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        Log::Error("ImageCodec: damaged PNG " + what + ": " + image.message);
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
+}
+
+struct JpegError {
+    jpeg_error_mgr base;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    longjmp(err->jump, 1);
+}
+
+// Kept free of C++ objects with destructors between setjmp and longjmp.
+bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* message) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = JpegFail;
+    err.base.output_message = [](j_common_ptr) {};
+    err.message[0] = 0;
+    if (setjmp(err.jump)) {
+        std::strncpy(message, err.message, JMSG_LENGTH_MAX);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide ||
+        info.output_height > kMaxSide) {
+        std::strncpy(message, "unusable size", JMSG_LENGTH_MAX);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &out.rgba[static_cast<size_t>(info.output_scanline) * out.width * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::optional<DecodedImage> DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& what) {
+    DecodedImage out;
+    char message[JMSG_LENGTH_MAX] = {0};
+    if (!DecodeJpegInto(bytes, out, message)) {
+        Log::Error("ImageCodec: damaged JPEG " + what + ": " + message);
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+Format Sniff(const std::vector<uint8_t>& bytes) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png, 8) == 0) return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return Format::Jpeg;
+    return Format::Unknown;
+}
+
+std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
+    switch (Sniff(bytes)) {
+        case Format::Png: return DecodePng(bytes, what);
+        case Format::Jpeg: return DecodeJpeg(bytes, what);
+        case Format::Unknown: break;
+    }
+    Log::Error("ImageCodec: " + what + " is neither PNG nor JPEG");
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+        Log::Error("ImageCodec: nothing to encode");
+        return std::nullopt;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
+        Log::Error(std::string("ImageCodec: PNG encoding failed: ") + image.message);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+        Log::Error(std::string("ImageCodec: PNG encoding failed: ") + image.message);
+        return std::nullopt;
+    }
+    out.resize(size);
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture) {
+    return EncodePng(texture.width(), texture.height(), texture.pixels());
+}
+
+bool SavePng(const Texture& texture, const std::string& path) {
+    auto bytes = EncodePng(texture);
+    if (!bytes) return false;
+    return Files::WriteBytes(path, *bytes);
+}
+
+}  // namespace engine::ImageCodec

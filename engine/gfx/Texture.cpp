@@ -1,0 +1,106 @@
+#include "engine/gfx/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/ImageCodec.h"
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+
+std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    auto image = ImageCodec::Decode(bytes, name.empty() ? "image" : name);
+    if (!image) return nullptr;
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    tex->width_ = image->width;
+    tex->height_ = image->height;
+    tex->pixels_ = std::move(image->rgba);
+    auto source = std::make_shared<const std::vector<uint8_t>>(bytes);
+    std::string what = name;
+    tex->source_ = [source, what](Texture& t) {
+        auto again = ImageCodec::Decode(*source, what);
+        if (!again) return false;
+        t.width_ = again->width;
+        t.height_ = again->height;
+        t.pixels_ = std::move(again->rgba);
+        return true;
+    };
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
+    auto bytes = Files::ReadBytes(path);
+    if (!bytes) {
+        Log::Error("Texture: cannot read " + path);
+        return nullptr;
+    }
+    return FromBytes(*bytes, Files::Stem(path));
+}
+
+void Texture::Resize(int width, int height, Color fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    Fill(fill);
+}
+
+void Texture::Fill(Color c) {
+    const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+    MarkChanged();
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    MarkChanged();
+}
+
+Color Texture::Sample(Vector2 uv) const {
+    if (empty()) return Color::clear();
+    // Texel centres sit at half-pixel offsets; v runs up from the bottom row.
+    float fx = Clamp(uv.x * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+    float fy = Clamp(uv.y * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+    float tx = fx - x0, ty = fy - y0;
+    auto at = [&](int x, int y) { return GetPixelBottomUp(x, y); };
+    auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    };
+    return mix(mix(at(x0, y0), at(x1, y0), tx), mix(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+bool Texture::Reload() {
+    if (!source_) return false;
+    if (!source_(*this)) return false;
+    MarkChanged();
+    return true;
+}
+
+void Texture::ReleasePixels() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = height_ = 0;
+    MarkChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/gfx/ImageCodec.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/Texture.h"
+#include "tests/engine/gfx/GfxTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> EncodeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(w * 3);
+    for (int x = 0; x < w; ++x) {
+        row[x * 3] = r;
+        row[x * 3 + 1] = g;
+        row[x * 3 + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    free(out);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
+    auto t = gfxtest::Gradient(13, 7);
+    t->SetPixel(3, 2, Color(1, 0, 0, 0.5f));
+    auto bytes = ImageCodec::EncodePng(*t);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(ImageCodec::Sniff(*bytes), ImageCodec::Format::Png);
+    auto back = Texture::FromBytes(*bytes, "round");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), 13);
+    ASSERT_EQ(back->height(), 7);
+    EXPECT_EQ(back->pixels(), t->pixels());
+}
+
+TEST(ImageCodec, JpegDecodesToOpaqueRgba) {
+    auto tex = Texture::FromBytes(EncodeJpeg(16, 8, 200, 40, 90), "photo");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 16);
+    EXPECT_EQ(tex->height(), 8);
+    EXPECT_TRUE(gfxtest::Near(tex->GetPixel(5, 5), Color(200 / 255.f, 40 / 255.f, 90 / 255.f, 1), 6 / 255.f));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+
+class DamagedImage : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedImage, IsRefusedWithAnError) {
+    Log::SetQuiet(true);
+    auto tex = Texture::FromBytes(GetParam().make(), "broken");
+    EXPECT_EQ(tex, nullptr);
+    EXPECT_TRUE(Log::Contains("broken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedImage,
+    ::testing::Values(
+        DamagedCase{"Empty", [] { return std::vector<uint8_t>{}; }},
+        DamagedCase{"NotAnImage", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}; }},
+        DamagedCase{"TruncatedPng",
+                    [] {
+                        auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
+                        b.resize(b.size() / 2);
+                        return b;
+                    }},
+        DamagedCase{"CorruptPngData",
+                    [] {
+                        auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
+                        for (size_t i = 60; i < b.size() - 20; i += 7) b[i] ^= 0x5A;
+                        return b;
+                    }},
+        DamagedCase{"TruncatedJpeg",
+                    [] {
+                        auto b = EncodeJpeg(32, 32, 1, 2, 3);
+                        b.resize(40);
+                        return b;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageCodec, SavePngWritesADecodableFileAtomically) {
+    auto dir = Paths::MakeTempFolder("gfx_png");
+    auto path = Files::Join(dir, "sub/shot.png");
+    auto t = gfxtest::Gradient(5, 4);
+    ASSERT_TRUE(ImageCodec::SavePng(*t, path));
+    auto back = Texture::FromFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), t->pixels());
+    // No temporary left beside it.
+    EXPECT_EQ(Files::List(Files::Join(dir, "sub")), std::vector<std::string>{"shot.png"});
+}
+
+TEST(ImageCodec, EncodingNothingFails) {
+    Log::SetQuiet(true);
+    Texture empty;
+    EXPECT_FALSE(ImageCodec::EncodePng(empty));
+}
+
+TEST(Texture, ReloadRebuildsPixelsFromSourceBytes) {
+    auto t = gfxtest::Gradient(6, 6);
+    auto tex = Texture::FromBytes(*ImageCodec::EncodePng(*t));
+    ASSERT_TRUE(tex);
+    auto before = tex->pixels();
+    tex->ReleasePixels();
+    EXPECT_TRUE(tex->empty());
+    ASSERT_TRUE(tex->Reload());
+    EXPECT_EQ(tex->pixels(), before);
+    Texture plain(2, 2);
+    EXPECT_FALSE(plain.Reload());
+}
+
+TEST(Texture, MissingFileIsNull) {
+    Log::SetQuiet(true);
+    EXPECT_EQ(Texture::FromFile("/nonexistent/x.png"), nullptr);
+}
