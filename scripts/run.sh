@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the game and runs its main job: in a window where a display exists,
+# otherwise headless for a fixed number of frames, saving what it drew.
+# Extra arguments go to the program (see `build/app/velq --help`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j "$(nproc)" --target velq
+ARGS=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELQ_AUDIO=null
+  ARGS=(--headless "${ARGS[@]}")
+fi
+exec build/app/velq "${ARGS[@]}"
