@@ -1,0 +1,97 @@
+#include "engine/gfx/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) Log::Error("Font: FreeType did not start");
+        return l;
+    }();
+    return lib;
+}
+}  // namespace
+
+Font::~Font() {
+    for (auto& [size, face] : sized_) FT_Done_Face(face);
+    if (base_) FT_Done_Face(base_);
+}
+
+bool Font::Open(int faceIndex) {
+    faceIndex_ = faceIndex;
+    FT_Library lib = Library();
+    if (!lib) return false;
+    FT_Error err = bytes_.empty()
+                       ? FT_New_Face(lib, path_.c_str(), faceIndex, &base_)
+                       : FT_New_Memory_Face(lib, bytes_.data(), static_cast<FT_Long>(bytes_.size()), faceIndex, &base_);
+    if (err != 0 || !base_ || !FT_IS_SCALABLE(base_)) {
+        if (base_) FT_Done_Face(base_);
+        base_ = nullptr;
+        Log::Error("Font: cannot open " + name_ + " (not a scalable font)");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+    if (!Files::Exists(path)) {
+        Log::Error("Font: missing file " + path);
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font());
+    f->path_ = path;
+    f->name_ = Files::Stem(path);
+    if (!f->Open(faceIndex)) return nullptr;
+    return f;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::string& name, int faceIndex) {
+    if (bytes.empty()) {
+        Log::Error("Font: no data for " + name);
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font());
+    f->name_ = name;
+    f->bytes_ = std::move(bytes);
+    if (!f->Open(faceIndex)) return nullptr;
+    return f;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const { return base_ && FT_Get_Char_Index(base_, codepoint) != 0; }
+
+FT_Face Font::FaceAt(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto it = sized_.find(pixelSize);
+    if (it != sized_.end()) return it->second;
+    // One face per size: the shaper reads the size from the face itself.
+    FT_Face face = nullptr;
+    FT_Error err = bytes_.empty() ? FT_New_Face(Library(), path_.c_str(), faceIndex_, &face)
+                                  : FT_New_Memory_Face(Library(), bytes_.data(), static_cast<FT_Long>(bytes_.size()),
+                                                       faceIndex_, &face);
+    if (err != 0 || !face) return base_;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    sized_[pixelSize] = face;
+    return face;
+}
+
+FontMetrics Font::Metrics(int pixelSize) {
+    FT_Face face = FaceAt(pixelSize);
+    FontMetrics m;
+    if (!face || !face->size) return m;
+    const auto& sm = face->size->metrics;
+    m.ascent = sm.ascender / 64.0f;
+    m.descent = -sm.descender / 64.0f;
+    m.lineHeight = std::max(sm.height / 64.0f, m.ascent + m.descent);
+    return m;
+}
+
+}  // namespace engine
