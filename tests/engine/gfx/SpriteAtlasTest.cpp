@@ -5,6 +5,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/data/AssetBundle.h"
+#include "engine/data/AssetPacker.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "tests/engine/gfx/GfxTestUtil.h"
@@ -60,4 +62,31 @@ TEST(SpriteLoader, LoadsFromTheResourceStoreByPathWithoutExtension) {
     EXPECT_EQ(s->size(), Vector2(6, 5));
     Log::SetQuiet(true);
     EXPECT_EQ(LoadSpriteResource("icon/none"), nullptr);
+}
+
+TEST(SpriteLoader, LoadsFromAnAssetBundleByBareName) {
+    auto dir = Paths::MakeTempFolder("gfx_bundle");
+    auto content = Files::Join(dir, "content");
+    auto pic = gfxtest::Gradient(7, 3);
+    ASSERT_TRUE(ImageCodec::SavePng(*pic, Files::Join(content, "bg/bg001.png")));
+    ASSERT_TRUE(Files::WriteText(Files::Join(content, "bg/broken.png"), "garbage"));
+    auto archive = Files::Join(dir, "bg.zip");
+    ASSERT_TRUE(AssetPacker::PackFolder(content, archive));
+    auto bundle = AssetBundle::LoadFromFile(archive);
+    ASSERT_TRUE(bundle);
+    auto sprite = LoadSprite(*bundle, "bg001");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->name, "bg001");
+    EXPECT_EQ(sprite->texture->pixels(), pic->pixels());
+    // The texture rebuilds from its bytes even after the bundle is gone.
+    bundle->Unload(false);
+    sprite->texture->ReleasePixels();
+    ASSERT_TRUE(sprite->texture->Reload());
+    EXPECT_EQ(sprite->texture->pixels(), pic->pixels());
+
+    Log::SetQuiet(true);
+    auto again = AssetBundle::LoadFromFile(archive);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(LoadTexture(*again, "broken"), nullptr);
+    EXPECT_EQ(LoadTexture(*again, "absent"), nullptr);
 }
