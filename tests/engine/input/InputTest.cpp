@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+void Frame() { FrameLoop::Step(1.0 / 60.0); }
+}  // namespace
+
+TEST(Input, KeyDownAndUpLastExactlyOneFrameEvenWhenQueuedTogether) {
+    InputDriver::TapKey(KeyCode::Return);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+    EXPECT_TRUE(Input::anyKeyDown());
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Return));
+    EXPECT_FALSE(Input::anyKeyDown());
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+}
+
+TEST(Input, HeldKeyReportsDownOnlyOnceAndCountsHeldTime) {
+    InputDriver::PressKey(KeyCode::Space);
+    InputDriver::PressKey(KeyCode::Space);  // a repeat press changes nothing
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_FLOAT_EQ(Input::GetKeyHeldTime(KeyCode::Space), 0.0f);
+    for (int i = 0; i < 90; ++i) Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_NEAR(Input::GetKeyHeldTime(KeyCode::Space), 1.5f, 1e-3f);
+    InputDriver::ReleaseKey(KeyCode::Space);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetKeyHeldTime(KeyCode::Space), 0.0f);
+}
+
+TEST(Input, NamedPadButtonsAndUnknownNames) {
+    for (const auto& name : Input::ButtonNames()) {
+        InputDriver::TapButton(name);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(name)) << name;
+        EXPECT_TRUE(Input::GetButton(name)) << name;
+        Frame();
+        EXPECT_TRUE(Input::GetButtonUp(name)) << name;
+        EXPECT_FALSE(Input::GetButton(name)) << name;
+    }
+    InputDriver::PressButton("Jump");
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::anyKeyDown());
+}
+
+TEST(Input, AxesFromStickWithDeadZoneAndFromArrowKeys) {
+    InputDriver::SetAxis("Horizontal", 0.1f);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Horizontal"));
+    InputDriver::SetAxis("Horizontal", -0.6f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -0.6f);
+    EXPECT_TRUE(Input::GetButtonDown("Horizontal"));
+    Frame();
+    EXPECT_FALSE(Input::GetButtonDown("Horizontal"));
+    EXPECT_TRUE(Input::GetButton("Horizontal"));
+    InputDriver::SetAxis("Horizontal", 0);
+
+    InputDriver::PressKey(KeyCode::UpArrow);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+    EXPECT_TRUE(Input::GetButtonDown("Vertical"));
+    // Eased value climbs at 3 units a second.
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 3.0f / 60.0f, 1e-4f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    InputDriver::ReleaseKey(KeyCode::UpArrow);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::GetButtonUp("Vertical"));
+}
+
+TEST(Input, ScrollWheelLastsOneFrame) {
+    InputDriver::Scroll(2);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+}
+
+TEST(Input, TouchPhasesOneChangePerFrame) {
+    InputDriver::TouchDown({10, 20}, 3);
+    InputDriver::TouchMove({15, 20}, 3);
+    InputDriver::TouchMove({30, 25}, 3);  // collapses with the previous move
+    InputDriver::TouchUp({30, 25}, 3);
+    struct Step {
+        TouchPhase phase;
+        Vector2 pos;
+    };
+    const Step expected[] = {{TouchPhase::Began, {10, 20}}, {TouchPhase::Moved, {30, 25}}, {TouchPhase::Ended, {30, 25}}};
+    for (const auto& e : expected) {
+        Frame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        Touch t = Input::GetTouch(0);
+        EXPECT_EQ(t.fingerId, 3);
+        EXPECT_EQ(t.phase, e.phase);
+        EXPECT_EQ(t.position, e.pos);
+    }
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // out of range reads a blank touch
+}
+
+TEST(Input, StationaryTouchAndStrayReleaseIgnored) {
+    InputDriver::TouchUp({1, 1}, 7);  // never went down
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    InputDriver::TouchDown({5, 5});
+    Frame();
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST(Input, MouseClickKeepsPressAndReleasePositions) {
+    InputDriver::MouseDown({100, 200});
+    InputDriver::MouseUp({140, 210});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_EQ(Input::mousePosition(), Vector2(100, 200));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector2(140, 210));
+}
+
+TEST(Input, TypedTextIsReadForOneFrame) {
+    InputDriver::Type("ab");
+    InputDriver::Type("日本");
+    Frame();
+    EXPECT_EQ(Input::inputString(), "ab日本");
+    Frame();
+    EXPECT_EQ(Input::inputString(), "");
+}
