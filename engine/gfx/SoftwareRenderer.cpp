@@ -20,6 +20,12 @@ inline void BlendOver(uint8_t* d, int r, int g, int b, int a) {
         return;
     }
     int inv = 255 - a;
+    if (d[3] == 255) {  // opaque target: the common case, no division by a variable
+        d[0] = static_cast<uint8_t>((r * a + d[0] * inv + 127) / 255);
+        d[1] = static_cast<uint8_t>((g * a + d[1] * inv + 127) / 255);
+        d[2] = static_cast<uint8_t>((b * a + d[2] * inv + 127) / 255);
+        return;
+    }
     int da = (d[3] * inv + 127) / 255;
     int oa = a + da;
     d[0] = static_cast<uint8_t>((r * a + d[0] * da + oa / 2) / oa);
@@ -122,6 +128,31 @@ void SoftwareRenderer::DrawQuad(const QuadDraw& q) {
     const int tr = ToByte(q.tint.r), tg = ToByte(q.tint.g), tb = ToByte(q.tint.b), ta = ToByte(q.tint.a);
     const Material* mat = q.material;
     uint8_t* pixels = target_->pixels().data();
+
+    // Unscaled, unrotated, pixel-aligned images (most UI pictures and every
+    // glyph) copy texels straight across without sampling.
+    if (tex && !mat && c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y &&
+        e1.x == src.width && e2.y == src.height && c[0].x == std::floor(c[0].x) && c[0].y == std::floor(c[0].y) &&
+        src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
+        const int offX = static_cast<int>(src.x - c[0].x), offY = static_cast<int>(src.y - c[0].y);
+        const int TW = tex->width(), TH = tex->height();
+        const uint8_t* tp = tex->pixels().data();
+        for (int row = rowStart; row < rowEnd; ++row) {
+            int ty = row + offY;
+            if (ty < 0 || ty >= TH) continue;
+            int x0 = std::max(clipX0, static_cast<int>(c[0].x)), x1 = std::min(clipX1, static_cast<int>(c[3].x));
+            x0 = std::max(x0, -offX);
+            x1 = std::min(x1, TW - offX);
+            const uint8_t* sp = tp + (static_cast<size_t>(TH - 1 - ty) * TW + x0 + offX) * 4;
+            uint8_t* dst = pixels + (static_cast<size_t>(H - 1 - row) * W + x0) * 4;
+            for (int x = x0; x < x1; ++x, sp += 4, dst += 4) {
+                int a = (sp[3] * ta + 127) / 255;
+                if (a) BlendOver(dst, (sp[0] * tr + 127) / 255, (sp[1] * tg + 127) / 255, (sp[2] * tb + 127) / 255, a);
+            }
+        }
+        target_->MarkChanged();
+        return;
+    }
 
     for (int row = rowStart; row < rowEnd; ++row) {
         const float yc = row + 0.5f;

@@ -198,3 +198,19 @@ TEST(SoftwareRenderer, RendersIntoRenderTextureAndSavesFrames) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels(), rt->pixels());
 }
+
+TEST(SoftwareRenderer, MaskClipsUnscaledImagesToo) {
+    auto tex = gfxtest::Gradient(20, 20);
+    SoftwareRenderer r;
+    r.BeginFrame(30, 30, kBg);
+    r.PushClipRect({8, 6, 5, 4});
+    r.DrawTexture(*tex, CornersOf({5, 5, 20, 20}));
+    r.PopClip();
+    EXPECT_EQ(CountChanged(r, {0, 0, 30, 30}), 20);
+    EXPECT_TRUE(Near(r.PixelAt(8, 6), tex->GetPixelBottomUp(3, 1)));
+    EXPECT_TRUE(Near(r.PixelAt(12, 9), tex->GetPixelBottomUp(7, 4)));
+    // Partly off the frame: only the visible part is drawn, nothing wraps around.
+    r.BeginFrame(30, 30, kBg);
+    r.DrawTexture(*tex, CornersOf({-10, 20, 20, 20}));
+    EXPECT_EQ(CountChanged(r, {0, 0, 30, 30}), 10 * 10);
+}

@@ -1,0 +1,87 @@
+// One 1920x1080 software frame: 200 image quads and 50 texts, with and without relayout.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/SoftwareRenderer.h"
+#include "engine/gfx/TextDrawer.h"
+#include "engine/gfx/TextLayout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080, kQuads = 200, kTexts = 50;
+
+const char* kSample = "今日はいい天気ですね。<color=#FF8800>Hello</color>, world! 「散歩」に行きましょう。";
+
+std::shared_ptr<Texture> Picture() {
+    auto t = std::make_shared<Texture>(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) t->SetPixel(x, y, Color(x / 128.f, y / 128.f, 0.5f, (x + y) % 3 ? 1.f : 0.5f));
+    return t;
+}
+
+TextSettings Settings() {
+    TextSettings s;
+    s.fontSize = 24;
+    s.color = Color::white();
+    s.boxSize = {600, 100};
+    return s;
+}
+
+void DrawQuads(Renderer& r, const Texture& tex) {
+    for (int i = 0; i < kQuads; ++i) {
+        float x = static_cast<float>((i * 97) % (kW - 160)), y = static_cast<float>((i * 53) % (kH - 160));
+        if (i % 5 == 0) {
+            // Some rotated ones.
+            float a = 0.3f + i * 0.01f, c = std::cos(a) * 64, s = std::sin(a) * 64;
+            Vector2 m{x + 80, y + 80};
+            r.DrawTexture(tex, {m + Vector2{-c + s, -s - c}, m + Vector2{-c - s, -s + c}, m + Vector2{c - s, s + c},
+                                m + Vector2{c + s, s - c}});
+        } else {
+            r.DrawTexture(tex, CornersOf({x, y, 128, 128}), {}, Color(1, 1, 1, 0.8f));
+        }
+    }
+}
+
+Rect TextBox(int i) { return {static_cast<float>((i * 131) % (kW - 600)), static_cast<float>((i * 71) % (kH - 100)), 600, 100}; }
+
+void BM_FrameWithRelayout(benchmark::State& state) {
+    auto tex = Picture();
+    SoftwareRenderer r;
+    for (auto _ : state) {
+        r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
+        DrawQuads(r, *tex);
+        for (int i = 0; i < kTexts; ++i) {
+            TextLayout layout(kSample, Settings());
+            DrawTextLayout(r, layout, TextBox(i));
+        }
+        r.EndFrame();
+        benchmark::DoNotOptimize(r.frame().pixels().data());
+    }
+    state.SetLabel("time per frame");
+}
+BENCHMARK(BM_FrameWithRelayout)->Unit(benchmark::kMillisecond);
+
+void BM_FrameLayoutsBuilt(benchmark::State& state) {
+    auto tex = Picture();
+    std::vector<TextLayout> layouts(kTexts);
+    for (auto& l : layouts) l.Build(kSample, Settings());
+    SoftwareRenderer r;
+    for (auto _ : state) {
+        r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
+        DrawQuads(r, *tex);
+        for (int i = 0; i < kTexts; ++i) DrawTextLayout(r, layouts[i], TextBox(i));
+        r.EndFrame();
+        benchmark::DoNotOptimize(r.frame().pixels().data());
+    }
+    state.SetLabel("time per frame");
+}
+BENCHMARK(BM_FrameLayoutsBuilt)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
