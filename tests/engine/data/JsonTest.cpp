@@ -34,6 +34,11 @@ struct History {
 VELQ_JSON_FIELDS(History, id, stamp, rate, total, enable, date, big, opt, flag, memo, counts, answers, points, best,
                  last)
 
+struct Single {
+    std::map<std::string, std::vector<Answer>> byKey;
+};
+VELQ_JSON_FIELDS(Single, byKey)
+
 }  // namespace rec
 
 namespace {
@@ -162,6 +167,12 @@ TEST(JsonTest, NestedVectorsOfRecords) {
     EXPECT_TRUE(grid[1].empty());
     EXPECT_TRUE(grid[2].empty());  // not an array: stays default, keeps its index
     EXPECT_EQ(grid[3][0].questionNumber, 2);
+
+    auto single = Json::ParseRecord<rec::Single>(R"({"byKey": {"a": [{"text": "t"}], "b": 4}})");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->byKey.at("a").at(0).text, "t");
+    EXPECT_TRUE(single->byKey.at("b").empty());
+    EXPECT_EQ(json(*single).dump(), R"({"byKey":{"a":[{"questionNumber":null,"text":"t"}],"b":[]}})");
 }
 
 TEST(JsonTest, WritesFloatsAsDoublesAndNullsForEmptyOptionals) {
