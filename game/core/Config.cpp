@@ -1,0 +1,124 @@
+#include "game/core/Config.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/data/PlayerPrefs.h"
+#include "game/core/PlayerFaceConfigStatics.h"
+#include "game/story/ADVManager.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* kLanguageKey = "velq_language_type";
+constexpr float kNotSet = -1.0f;
+constexpr float kDefaultVolume = 0.8f;
+
+constexpr std::array<const char*, 11> kSuffixes = {"_de", "_fr", "_en", "_ja", "_pt", "_es",
+                                                   "_ru", "_id", "_ko", "_ar", "_it"};
+
+}  // namespace
+
+std::string Config::GetLanguageSuffix(int type) {
+    if (type < 0 || type >= static_cast<int>(kSuffixes.size())) return "";
+    return kSuffixes[static_cast<size_t>(type)];
+}
+
+std::string Config::GetLanguage() { return GetLanguageSuffix(languageType); }
+
+std::string Config::GetLanguageCode() {
+    std::string suffix = GetLanguage();
+    return suffix.empty() ? suffix : suffix.substr(1);
+}
+
+Config::LangType Config::GetLangType(int type) {
+    if (type < German || type > Italian) return Unknown;
+    return static_cast<LangType>(type);
+}
+
+Config::LangType Config::GetLangType() { return GetLangType(languageType); }
+
+void Config::SetLanguageType(int type) {
+    languageType = type;
+    PlayerPrefs::SetInt(kLanguageKey, type);
+    PlayerPrefs::Save();
+}
+
+void Config::LoadConfig() {
+    languageType = PlayerPrefs::GetInt(kLanguageKey, English);
+    PlayerPrefs::Save();
+}
+
+float Config::VolumeToDecibel(float volume, float max) {
+    // NaN would slip through both clamps; treat it as silence.
+    if (std::isnan(volume)) volume = 0.0f;
+    float v = std::clamp(volume, 0.0001f, std::max(max, 0.0001f));
+    float db = 20.0f * std::log10(v);
+    return std::clamp(db, -80.0f, 0.0f);
+}
+
+float Config::DecibelToVolume(float decibel) { return std::pow(10.0f, decibel / 20.0f); }
+
+void Config::SetMixerFloat(const std::string& parameter, float decibel) {
+    if (sound.mixer) sound.mixer->SetFloat(parameter, decibel);
+}
+
+void Config::InitConfig() {
+    initConfig = true;
+    SetMixerFloat("BGMVolume", VolumeToDecibel(kDefaultVolume * sound.bgmMaxVol, sound.bgmMaxVol));
+    SetMixerFloat("SEVolume", VolumeToDecibel(kDefaultVolume * sound.seMaxVol, sound.seMaxVol));
+    SetMixerFloat("VOICEVolume", VolumeToDecibel(kDefaultVolume, 1.0f));
+    SetMixerFloat("ETCVolume", 0.0f);
+    if (sound.resetSystemVoice) sound.resetSystemVoice();
+    ADVManager::messageSpeed = 0.8f;
+    ADVManager::messageTransparent = 1.0f;
+    ADVManager::autoSpeed = 0.8f;
+    ADVManager::skipSpeed = 1.0f;
+    ADVManager::forceskip = false;
+    PlayerFaceConfigStatics::faceON = true;
+}
+
+const char* Config::SettingKey(Setting setting) {
+    switch (setting) {
+        case Setting::MessageTextTransparent: return "velq_message_text_transparent";
+        case Setting::MessageTransparent: return "velq_message_transparent";
+        case Setting::MessageSpeed: return "velq_message_speed";
+        case Setting::VoiceVolume: return "velq_voice_volume";
+        case Setting::BgmVolume: return "velq_bgm_volume";
+        case Setting::SeVolume: return "velq_se_volume";
+    }
+    return "";
+}
+
+void Config::ApplySetting(Setting setting, float value) {
+    switch (setting) {
+        case Setting::MessageTextTransparent: ADVManager::messageTextTransparent = value; break;
+        case Setting::MessageTransparent: ADVManager::messageTransparent = value; break;
+        case Setting::MessageSpeed: ADVManager::messageSpeed = value; break;
+        case Setting::VoiceVolume: SetMixerFloat("VOICEVolume", VolumeToDecibel(value, 1.0f)); break;
+        case Setting::BgmVolume:
+            SetMixerFloat("BGMVolume", VolumeToDecibel(value * sound.bgmMaxVol, sound.bgmMaxVol));
+            break;
+        case Setting::SeVolume:
+            SetMixerFloat("SEVolume", VolumeToDecibel(value * sound.seMaxVol, sound.seMaxVol));
+            break;
+    }
+}
+
+void Config::StoreSetting(Setting setting, float value) {
+    ApplySetting(setting, value);
+    PlayerPrefs::SetFloat(SettingKey(setting), value);
+    PlayerPrefs::Save();
+}
+
+void Config::LoadConfig_VELQ() {
+    constexpr Setting order[] = {Setting::MessageTextTransparent, Setting::MessageTransparent,
+                                 Setting::MessageSpeed,           Setting::VoiceVolume,
+                                 Setting::BgmVolume,              Setting::SeVolume};
+    for (Setting s : order) {
+        float v = PlayerPrefs::GetFloat(SettingKey(s), kNotSet);
+        if (v != kNotSet) ApplySetting(s, v);
+    }
+}

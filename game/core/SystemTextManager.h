@@ -1,0 +1,59 @@
+#pragma once
+// The localised user-visible texts, one table for the whole run, looked up by
+// section and entry in the current interface language.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/core/SystemTextSections.h"
+
+class SystemTextManager {
+public:
+    using SystemText = systemtext::SystemText;
+    using SystemLanguage = systemtext::SystemLanguage;
+    using SystemTextJson = systemtext::SystemTextJson;
+    using SystemTextItem_Help = systemtext::SystemTextItem_Help;
+    using SystemTextItem_FAQ = systemtext::SystemTextItem_FAQ;
+    using SystemTextItem_EventFAQ = systemtext::SystemTextItem_EventFAQ;
+    using SystemTextItem_ETC = systemtext::SystemTextItem_ETC;
+    using SystemTextItem_ADV = systemtext::SystemTextItem_ADV;
+
+    static inline SystemTextJson systemTextJson;
+
+    // Reads "Json/SystemText" from the built-in resources. False (and a
+    // logged error) when it is missing or unreadable; the table then stays
+    // as it was.
+    static bool InitSystemText();
+    // Maps a JSON text onto a table; false on malformed text.
+    static bool ParseSystemText(const std::string& jsonText, SystemTextJson& out);
+
+    static std::string GetSystemTextAutoLanguageSelect(const SystemLanguage& entry);
+    static std::string GetSystemTitleAutoLanguageSelect(const SystemLanguage& entry);
+    static std::string GetSystemTextLanguageSelect(const SystemLanguage& entry, const std::string& lang);
+    static std::string GetSystemTitleLanguageSelect(const SystemLanguage& entry, const std::string& lang);
+
+    // Sets a text element (anything with a `text` string) when it is present.
+    template <class TextElement>
+    static void SetText(TextElement* element, const SystemLanguage& entry) {
+        if (element) element->text = GetSystemTextAutoLanguageSelect(entry);
+    }
+    template <class TextElement>
+    static void SetTitle(TextElement* element, const SystemLanguage& entry) {
+        if (element) element->text = GetSystemTitleAutoLanguageSelect(entry);
+    }
+
+    // Successive occurrences of target take successive values.
+    static std::string TextReplace(std::string text, const std::string& target,
+                                   const std::vector<std::string>& strArray);
+
+    // The member a suffix picks: the ten listed suffixes pick their own,
+    // anything else Japanese. An absent member falls back to English, then
+    // Japanese.
+    static const SystemText* Pick(const SystemLanguage& entry, const std::string& suffix);
+
+    // The privacy policy is shown in two text elements when it reaches this
+    // many characters: the split is at the last line break within them.
+    static constexpr size_t kPrivacyPolicySplit = 14000;
+    // First and second part; the second is empty when no split is needed.
+    static std::pair<std::string, std::string> SplitPrivacyPolicy(const std::string& text);
+};

@@ -1,0 +1,163 @@
+#pragma once
+// The story scene controller: reads a scenario script line by line, shows
+// its message blocks under speaker names, follows labels, jumps and macros,
+// hands display tags to the stage display and turns taps, keys and pad
+// buttons into advance, skip and auto requests. One instance per story
+// scene; the process-wide state is the statics it inherits.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/story/ADVManagerStatics.h"
+#include "game/story/ScriptText.h"
+#include "game/story/StoryPorts.h"
+#include "game/story/StoryWidgets.h"
+
+class ADVManager : public engine::MonoBehaviour, public ADVManagerStatics {
+public:
+    enum class ReadScriptMode : int { Normal = 0, SkipLine = 1, SkipBlock = 2, Convert = 3, Macro = 4 };
+
+    static constexpr int BIT_FLAG_1 = 1, BIT_FLAG_2 = 2, BIT_FLAG_3 = 4, BIT_FLAG_4 = 8;
+    static constexpr int BIT_FLAG_5 = 16, BIT_FLAG_6 = 32, BIT_FLAG_7 = 64, BIT_FLAG_8 = 128;
+    static constexpr int DEFAULT_MESSAGE_TEXT_FONTSIZE = 35;
+    static constexpr float DEFAULT_MESSAGE_TEXT_LINESPACING = 0.8f;
+    static constexpr const char* DEFAULT_MESSAGE_TEXT_COLOR = "#003F69FF";
+    static constexpr const char* DEFAULT_MESSAGE_TEXT_COLOR_READED = "#003F69FF";
+    static constexpr const char* ALREADY_READ_MESSAGE_TEXT_COLOR = "#003F69FF";
+    static constexpr const char* DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR = "#000000FF";
+    static constexpr float SkipDetectTime = 1.5f;
+    static constexpr size_t kBacklogLimit = 999;
+
+    // --- services (taken from story::StoryServices when the scene is built) ---
+    std::shared_ptr<story::IStoryInput> input;
+    std::shared_ptr<story::IStoryAudio> audiomanager;
+    std::shared_ptr<story::IStageDisplay> stage;
+    std::shared_ptr<story::IScriptFiles> filemanager;
+
+    // --- scene references (set by the scene builder) --------------------------
+    engine::Ref<story::MessageWindow> messagescript;
+    engine::Ref<story::GroupAlpha> messageCanvasGroup;
+    engine::Ref<story::TextLabel> maintext, charaname, extratext;
+    engine::Ref<story::GroupAlpha> extraTextCanvasGroup;
+    engine::Ref<engine::GameObject> nameplate, messagewait;
+    engine::Ref<story::AutoSkip> autoskipscript;
+    engine::Ref<engine::GameObject> _canvasobj, _selectobj, tapButton, backlogui;
+    engine::Ref<engine::GameObject> transitionObj, alphaTransition, DateCutIn;
+    engine::Ref<story::Transition> transition;
+    engine::Ref<engine::GameObject> CameraLayer, _UITransition;
+    bool convert = false;
+
+    // --- fields set by code -----------------------------------------------------
+    int fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
+    float lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
+    story::Rgba textColor, textOutlineColor;
+    bool isTextColorChange = false;
+    std::string playerdefaultname = "default";
+    std::array<std::string, 2> voicedata{"", ""};
+    std::string skipCheckStr;
+    bool isSelectExist = false, isSkipNameEdit = false;
+    bool caninput = false, inputDisable = false, inputed = false, longtapflag = false, longpress = false;
+    float totalPressTime = 0;
+    int presstime = 0;
+    bool enterbreak = false;
+    bool skipend = false, autoend = false;
+    bool skipend_afterfuncFlag = false;
+    std::string skipend_afterfunction;
+    bool sceneback = false;
+    int selline = 0;
+    std::vector<std::string> seltextList, seltargetList, seleffectList;
+    std::vector<int> seltrustList, seltrustTargetList;
+    std::optional<std::string> target;
+    bool targetcheck = false;
+    std::vector<engine::Routine> coroutineList;
+    bool begintrans = false;
+    int beginEndTransTime = -1;
+    bool showname = false;
+    std::string showcharaname;
+    bool cachewait = true;
+    bool fpschanged = true;
+    bool quickloadflag = false;
+    int wait = 0;
+    int autowait = 0;
+    engine::Vector2 canvasReferenceResolution{1920, 1080};
+    bool systemmenuOpen = false;  // the system menu is up (it takes all story input)
+    bool dialogShown = false;     // the common dialog is up
+    bool movieLoaded = false;     // the movie scene is over the story
+
+    // Actions the player asks for by name ("StartCoroutine(QuickSave())",
+    // "MessageWindowShowHide()", ...). The window toggle is built in; the
+    // others are filled by the parts of the story player that own them.
+    std::map<std::string, std::function<void()>> actions;
+
+    // --- routines (each returns an unstarted routine; start it on the controller) ---
+    engine::Routine ReadScript(std::string filename);
+    engine::Routine MultiReadScript(ReadScriptMode readScriptMode, story::ScriptReader sr, bool main,
+                                    std::string scenariofilename);
+    engine::Routine Wait(int time);
+
+    // --- small operations -------------------------------------------------------
+    void SetMainText(const std::string& text);
+    void ShowMessageWindow(bool isShow);
+    void PlayVoice();
+    void StopAuto();
+    void StopSkip();
+    static int BitFLAGForNum(int num);
+
+    // --- input (per frame while a block or choice waits) --------------------------
+    void InputUpDate();
+    void CheckEnter(bool tapflag);
+    void CheckLongPress();
+    void CheckSkip(bool flag);
+    void CheckAuto(bool flag);
+    void MessageWindowShowHide();
+    void SetLongTapFlag(bool flag) { longtapflag = flag; }
+    void SetSkipEndAfterFunction(const std::string& func);
+    void SkipEndAfterFunction();
+
+    // --- choices ---------------------------------------------------------------------
+    void PushSelectButton(int no);
+
+    // --- macros --------------------------------------------------------------------------
+    // Body of a macro: "macro.txt" of the file store when it exists, else the
+    // built-in text "macro". Read anew at every call.
+    std::string ParseMacro(const std::string& macro);
+
+    // Built-in scripts by name, in the order the resource store lists them.
+    static void IndexBuiltInScenarios();
+
+    // Script position for error lines: "<scenario> line <n>".
+    std::string Where() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Run;
+    engine::Routine TagChain(Run* run, std::string line);
+    engine::Routine MessageBlock(Run* run, std::string first);
+    engine::Routine Typewriter(Run* run, std::string text);
+    engine::Routine CenterText(Run* run, std::string text);
+    engine::Routine WaitForPlayer(Run* run);
+    engine::Routine EndBlock(Run* run);
+    engine::Routine DisplayRoutine(Run* run, engine::Routine routine, bool waitForIt);
+    engine::Routine EndOfRun(Run* run);
+    void SystemCommand(Run* run, const std::string& line);
+    void ClearTexts();
+    void AppendBacklog(const std::string& name, const std::string& text);
+    void TrimBacklog();
+    void StopSkipAndAuto();
+    void Defer(const std::string& name);
+    void RunAction(const std::string& name);
+    void ApplyBlockFont();
+    void StartIndicatorShow();
+    void StartIndicatorHide();
+    bool CanvasFree() const;
+};
