@@ -1,0 +1,7 @@
+#pragma once
+// libcurl's process-wide set-up, done once before the first handle.
+namespace engine::net {
+
+void EnsureCurlGlobal();
+
+}  // namespace engine::net

@@ -1,0 +1,44 @@
+#include "engine/net/WWWForm.h"
+
+#include <curl/curl.h>
+
+#include "engine/net/CurlGlobal.h"
+
+namespace engine {
+
+void WWWForm::AddField(const std::string& name, const std::string& value) {
+    fields_.push_back({name, value});
+}
+
+void WWWForm::AddField(const std::string& name, int value) {
+    fields_.push_back({name, std::to_string(value)});
+}
+
+void WWWForm::AddBinaryData(const std::string& name, std::vector<uint8_t> data,
+                            const std::string& fileName, const std::string& mimeType) {
+    parts_.push_back({name, std::move(data), fileName.empty() ? "file.dat" : fileName,
+                      mimeType.empty() ? "application/octet-stream" : mimeType});
+}
+
+std::string UrlEscape(const std::string& text) {
+    net::EnsureCurlGlobal();
+    if (text.empty()) return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) return {};
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
+}
+
+std::string WWWForm::EncodeUrl() const {
+    std::string out;
+    for (const auto& f : fields_) {
+        if (!out.empty()) out += '&';
+        out += UrlEscape(f.name);
+        out += '=';
+        out += UrlEscape(f.value);
+    }
+    return out;
+}
+
+}  // namespace engine

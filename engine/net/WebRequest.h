@@ -1,0 +1,139 @@
+#pragma once
+// HTTP requests on libcurl's multi interface. All transfers share one multi
+// handle that the frame loop pumps once per frame (BeginFrame); nothing here
+// ever blocks a frame. Main thread only.
+//
+//   auto req = WebRequest::Post(url, form);
+//   req->SetRequestHeader("X-USER-TOKEN", token);
+//   co_await req->SendWebRequest();
+//   if (req->isNetworkError()) ...; else if (req->isHttpError()) ...;
+//   use(req->downloadHandler.text());
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/net/WWWForm.h"
+
+namespace engine {
+
+class WebRequest;
+
+enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+// What co_await waits on; done when the request has finished, failed or was
+// aborted.
+class WebRequestAsyncOperation : public AsyncOperation {
+public:
+    // The request, or null once it has been destroyed.
+    std::shared_ptr<WebRequest> webRequest() const { return request_.lock(); }
+
+private:
+    friend class WebRequest;
+    std::weak_ptr<WebRequest> request_;
+};
+
+// The received body (empty when it went to a file).
+struct DownloadHandler {
+    std::vector<uint8_t> data;
+    std::string text() const { return std::string(data.begin(), data.end()); }
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    // method: "GET", "POST", "PUT", "DELETE", ...
+    WebRequest(std::string url, std::string method);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    static std::shared_ptr<WebRequest> Get(const std::string& url);
+    // URL-encoded, or multipart when the form holds binary data.
+    static std::shared_ptr<WebRequest> Post(const std::string& url, const WWWForm& form);
+    // The body as given, with "Content-Type" = contentType.
+    static std::shared_ptr<WebRequest> PostRaw(const std::string& url, std::string body,
+                                               const std::string& contentType);
+
+    // --- before sending ----------------------------------------------------
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    // Replaces the body (any method); an empty type sends none.
+    void SetUploadData(std::string body, const std::string& contentType);
+    // Streams the body to path: written under a temporary name and renamed
+    // into place only when the whole body arrived, so a cut transfer never
+    // leaves a truncated file there. Bodies of HTTP errors stay in memory.
+    void DownloadToFile(const std::string& path);
+
+    int timeout = 0;            // whole request, seconds; 0: none
+    int connectTimeout = 30;    // seconds
+    int stallTimeout = 60;      // no byte for this many seconds: network error; 0: off
+
+    // Starts the transfer. A second call returns the same operation.
+    std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
+    // Ends a running transfer as a connection error ("Request aborted").
+    void Abort();
+    // Releases the transfer; the destructor does it too.
+    void Dispose();
+
+    // --- results -------------------------------------------------------------
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+    bool isDone() const { return result_ != WebRequestResult::InProgress; }
+    WebRequestResult result() const { return result_; }
+    long responseCode() const { return responseCode_; }
+    // No usable reply: connection, time-out, stall, cut transfer, or a body
+    // that could not be stored.
+    bool isNetworkError() const {
+        return result_ == WebRequestResult::ConnectionError || result_ == WebRequestResult::DataProcessingError;
+    }
+    bool isHttpError() const { return result_ == WebRequestResult::ProtocolError; }
+    const std::string& error() const { return error_; }
+    const std::string& downloadPath() const { return downloadPath_; }
+
+    DownloadHandler downloadHandler;
+    uint64_t downloadedBytes() const { return downloaded_; }
+    // Content-Length of the reply, once its headers arrived.
+    std::optional<uint64_t> expectedBytes() const { return expected_; }
+    // 0 to 1; 0 while the size is unknown, 1 when done.
+    float downloadProgress() const;
+    uint64_t uploadedBytes() const { return uploaded_; }
+
+    // --- process-wide --------------------------------------------------------
+    // An extra trusted CA bundle (PEM); empty for the system's only. Peers and
+    // host names are always verified.
+    static void SetCaFile(const std::string& path);
+    static const std::string& caFile();
+    // One step of every running transfer; the frame loop calls it.
+    static void PumpAll();
+    static size_t RunningCount();
+
+    struct Impl;
+
+private:
+    void Finish(int curlCode);
+    void Complete(WebRequestResult result, std::string error);
+    bool OpenTempFile();
+    void CloseTempFile(bool keep);
+
+    friend struct Impl;
+    std::string url_;
+    std::string method_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    std::optional<std::string> body_;
+    std::optional<WWWForm> multipart_;
+    std::string downloadPath_;
+
+    WebRequestResult result_ = WebRequestResult::InProgress;
+    long responseCode_ = 0;
+    std::string error_;
+    uint64_t downloaded_ = 0;
+    uint64_t uploaded_ = 0;
+    std::optional<uint64_t> expected_;
+
+    std::shared_ptr<WebRequestAsyncOperation> op_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+#include "testing/fakeserver/FakeGameServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace velq::testing {
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> ParseUrlEncoded(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t pos = 0;
+    while (pos <= text.size() && !text.empty()) {
+        size_t amp = text.find('&', pos);
+        if (amp == std::string::npos) amp = text.size();
+        std::string pair = text.substr(pos, amp - pos);
+        if (!pair.empty()) {
+            size_t eq = pair.find('=');
+            std::string name = pair.substr(0, eq);
+            std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
+            out.emplace_back(httplib::detail::decode_url(name, true), httplib::detail::decode_url(value, true));
+        }
+        pos = amp + 1;
+    }
+    return out;
+}
+
+std::string PathOf(const httplib::Request& req) {
+    std::string p = req.path;
+    if (!p.empty() && p[0] == '/') p.erase(0, 1);
+    return p;
+}
+
+Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
+    Call call;
+    call.method = req.method;
+    call.path = PathOf(req);
+    call.hasToken = req.has_header("X-USER-TOKEN");
+    call.token = req.get_header_value("X-USER-TOKEN");
+    call.contentType = req.get_header_value("Content-Type");
+    call.body = req.body;
+    call.baseUrl = baseUrl;
+    call.time = std::chrono::steady_clock::now();
+    if (size_t q = req.target.find('?'); q != std::string::npos)
+        call.query = ParseUrlEncoded(req.target.substr(q + 1));
+    if (call.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+        call.form = ParseUrlEncoded(req.body);
+    } else if (req.is_multipart_form_data()) {
+        for (const auto& [name, part] : req.files) {
+            call.form.emplace_back(name, part.content);
+            call.parts.push_back({name, part.filename, part.content_type});
+        }
+    }
+    return call;
+}
+
+void Send(httplib::Response& res, const Reply& reply) {
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+}
+
+}  // namespace
+
+// --- Call / Reply ------------------------------------------------------------
+
+bool Call::Has(const std::string& field) const {
+    return std::any_of(form.begin(), form.end(), [&](const auto& f) { return f.first == field; });
+}
+
+std::string Call::Field(const std::string& field) const {
+    for (const auto& f : form)
+        if (f.first == field) return f.second;
+    return {};
+}
+
+std::vector<std::string> Call::FieldNames() const {
+    std::vector<std::string> out;
+    for (const auto& f : form) out.push_back(f.first);
+    return out;
+}
+
+Reply Reply::Json(const nlohmann::json& value, int status) {
+    return Reply{status, value.dump(), "application/json"};
+}
+
+Reply Reply::Error(int status, const std::string& errors, std::optional<int> hour) {
+    nlohmann::json body = {{"errors", errors}};
+    if (hour) body["hour"] = *hour;
+    return Json(body, status);
+}
+
+// --- server ------------------------------------------------------------------
+
+FakeGameServer::FakeGameServer(Model model) : model_(std::move(model)) {
+    RegisterDefaultRoutes(*this);
+}
+
+FakeGameServer::~FakeGameServer() {
+    Stop();
+}
+
+std::string FakeGameServer::baseUrl() const {
+    return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+bool FakeGameServer::Start(int port) {
+    if (server_) return false;
+    https_ = false;
+    server_ = std::make_unique<httplib::Server>();
+    return Listen(port);
+}
+
+bool FakeGameServer::StartHttps(const std::string& certFile, const std::string& keyFile, int port) {
+    if (server_) return false;
+    auto ssl = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+    if (!ssl->is_valid()) {
+        engine::Log::Error("fake server: cannot load " + certFile + " / " + keyFile);
+        return false;
+    }
+    https_ = true;
+    server_ = std::move(ssl);
+    return Listen(port);
+}
+
+bool FakeGameServer::Listen(int port) {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    Install();
+    // A kept-alive connection holds its worker until it times out, and Stop
+    // waits for every worker; close connections after each reply instead.
+    server_->set_keep_alive_timeout(0);
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else {
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (port_ <= 0) {
+        server_.reset();
+        port_ = 0;
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server_->is_running();
+}
+
+void FakeGameServer::Stop() {
+    if (!server_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    cv_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+bool FakeGameServer::running() const {
+    return server_ && server_->is_running();
+}
+
+void FakeGameServer::Route(const std::string& path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = std::move(handler);
+}
+
+bool FakeGameServer::HasRoute(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return routes_.count(path) != 0;
+}
+
+void FakeGameServer::FailNext(Fault fault, int count, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (count > 0) faults_.push_back({path, fault, count});
+}
+
+void FakeGameServer::FailAlways(Fault fault, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back({path, fault, -1});
+}
+
+void FakeGameServer::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::optional<Fault> FakeGameServer::TakeFault(const std::string& path) {
+    // Caller holds the lock.
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (!it->path.empty() && it->path != path) continue;
+        Fault f = it->fault;
+        if (it->remaining > 0 && --it->remaining == 0) faults_.erase(it);
+        return f;
+    }
+    return std::nullopt;
+}
+
+bool FakeGameServer::SleepUnlessStopped(double seconds) {
+    std::unique_lock lock(mutex_);
+    return !cv_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+}
+
+std::vector<Call> FakeGameServer::Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<Call> FakeGameServer::CallsTo(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Call> out;
+    for (const auto& c : calls_)
+        if (c.path == path) out.push_back(c);
+    return out;
+}
+
+size_t FakeGameServer::CallCount() const {
+    std::lock_guard lock(mutex_);
+    return calls_.size();
+}
+
+void FakeGameServer::ClearCalls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+}
+
+bool FakeGameServer::WaitForCalls(size_t n, double timeoutSeconds) const {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return calls_.size() >= n; });
+}
+
+void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
+    std::lock_guard lock(mutex_);
+    fn(model_);
+}
+
+void FakeGameServer::AddFile(const std::string& name, std::string content) {
+    std::lock_guard lock(mutex_);
+    model_.AddFile(name, std::move(content));
+}
+
+void FakeGameServer::Install() {
+    auto api = [this](const httplib::Request& req, httplib::Response& res) {
+        Call call = MakeCall(req, baseUrl());
+        std::optional<Fault> fault;
+        Handler handler;
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(call);
+            fault = TakeFault(call.path);
+            if (auto it = routes_.find(call.path); it != routes_.end()) handler = it->second;
+        }
+        cv_.notify_all();
+
+        if (fault) {
+            switch (fault->kind) {
+                case Fault::Kind::Http429: return Send(res, Reply::Error(429, "too many requests"));
+                case Fault::Kind::Http500: return Send(res, Reply::Error(500, "internal server error"));
+                case Fault::Kind::AuthError: return Send(res, Reply::Error(500, "auth error"));
+                case Fault::Kind::MalformedBody:
+                    return Send(res, Reply{200, "{\"userID\": 1, \"firstName\": \"", "application/json"});
+                case Fault::Kind::Stall:
+                    if (!SleepUnlessStopped(fault->seconds)) return;
+                    break;
+                case Fault::Kind::DropConnection: {
+                    // Declares a body and closes the connection part way.
+                    auto body = std::make_shared<std::string>(R"({"errors": null, "padding": "xxxxxxxxxxxx"})");
+                    res.set_content_provider(body->size() * 2, "application/json",
+                                             [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                                 if (offset > 0) return false;
+                                                 sink.write(body->data(), body->size());
+                                                 return true;
+                                             });
+                    return;
+                }
+            }
+        }
+        if (!handler) return Send(res, Reply::Error(404, "not found: " + call.path));
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            reply = handler(call, model_);
+        }
+        Send(res, reply);
+    };
+
+    auto files = [this](const httplib::Request& req, httplib::Response& res) {
+        Call call = MakeCall(req, baseUrl());
+        const std::string name = call.path.substr(std::string("files/").size());
+        std::optional<Fault> fault;
+        std::shared_ptr<const std::string> content;
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(call);
+            fault = TakeFault(call.path);
+            content = model_.File(name);
+        }
+        cv_.notify_all();
+        if (fault && fault->kind != Fault::Kind::Stall && fault->kind != Fault::Kind::DropConnection) {
+            const int status = fault->kind == Fault::Kind::Http429 ? 429 : 500;
+            return Send(res, Reply::Error(status, "file store error"));
+        }
+        if (!content) return Send(res, Reply{404, "Not Found", "text/plain"});
+        if (content->empty()) return Send(res, Reply{200, "", "application/octet-stream"});
+        const size_t half = content->size() / 2;
+        auto stalled = std::make_shared<bool>(false);
+        res.status = 200;
+        res.set_content_provider(
+            content->size(), "application/octet-stream",
+            [this, content, fault, half, stalled](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (fault && offset >= half && !*stalled) {
+                    if (fault->kind == Fault::Kind::DropConnection) return false;
+                    *stalled = true;
+                    if (!SleepUnlessStopped(fault->seconds)) return false;
+                }
+                size_t end = offset + std::min<size_t>(length, 1 << 20);
+                if (fault && offset < half) end = std::min(end, half);
+                return sink.write(content->data() + offset, end - offset);
+            });
+    };
+
+    server_->Get(R"(/files/.+)", files);
+    server_->Post(R"(/.*)", api);
+    server_->Get(R"(/.*)", api);
+    server_->Put(R"(/.*)", api);
+    server_->Delete(R"(/.*)", api);
+}
+
+}  // namespace velq::testing

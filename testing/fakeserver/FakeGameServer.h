@@ -1,0 +1,163 @@
+#pragma once
+// A fake game server on 127.0.0.1 (random port, own thread) that speaks the
+// game's API paths: form posts with "lang", the "X-USER-TOKEN" header, JSON
+// replies and the error body {"errors": ..., "hour": ...}. It records every
+// call, injects faults on demand and serves content files under /files/.
+//
+//   FakeGameServer server(Model::FromFixture("new_player"));
+//   server.Start();
+//   ... post to server.apiUrl() + "user/status" ...
+//   server.FailNext(Fault::Http429(), 3, "user/status");
+//   auto calls = server.Calls();
+//
+// Adding a path is one line in Routes.cpp (or server.Route(path, handler)).
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "testing/fakeserver/Model.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace velq::testing {
+
+// One request as the server saw it.
+struct Call {
+    std::string method;
+    std::string path;  // without the leading "/", e.g. "user/status"
+    bool hasToken = false;
+    std::string token;  // "X-USER-TOKEN"
+    // Form fields: URL-encoded ones in the order sent, multipart ones by name.
+    std::vector<std::pair<std::string, std::string>> form;
+    std::vector<std::pair<std::string, std::string>> query;
+    // Multipart only: each part's file name and type, by name.
+    struct Part {
+        std::string name;
+        std::string fileName;
+        std::string contentType;
+    };
+    std::vector<Part> parts;
+    std::string contentType;
+    std::string body;
+    std::string baseUrl;  // "http://127.0.0.1:<port>/"
+    std::chrono::steady_clock::time_point time;
+
+    bool Has(const std::string& field) const;
+    // The first value of a form field, "" when absent.
+    std::string Field(const std::string& field) const;
+    std::vector<std::string> FieldNames() const;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+
+    static Reply Json(const nlohmann::json& value, int status = 200);
+    // The game's error body: {"errors": text} plus "hour" when given.
+    static Reply Error(int status, const std::string& errors, std::optional<int> hour = std::nullopt);
+};
+
+using Handler = std::function<Reply(const Call&, Model&)>;
+
+struct Fault {
+    enum class Kind { Http429, Http500, Stall, MalformedBody, AuthError, DropConnection };
+    Kind kind = Kind::Http500;
+    double seconds = 0;  // stall length
+
+    static Fault Http429() { return {Kind::Http429}; }
+    static Fault Http500() { return {Kind::Http500}; }
+    // No reply for this long; a file download sends half its body first.
+    static Fault Stall(double seconds) { return {Kind::Stall, seconds}; }
+    static Fault MalformedBody() { return {Kind::MalformedBody}; }
+    static Fault AuthError() { return {Kind::AuthError}; }
+    // Headers and part of the body, then the connection closes.
+    static Fault DropConnection() { return {Kind::DropConnection}; }
+};
+
+class FakeGameServer {
+public:
+    explicit FakeGameServer(Model model = Model());
+    ~FakeGameServer();
+    FakeGameServer(const FakeGameServer&) = delete;
+    FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    // Listens on 127.0.0.1 at a free port (or the given one). False when it
+    // cannot bind. HTTPS when cert and key (PEM files) are given.
+    bool Start(int port = 0);
+    bool StartHttps(const std::string& certFile, const std::string& keyFile, int port = 0);
+    // Ends stalls early, stops listening and joins the thread.
+    void Stop();
+    bool running() const;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>/" (https in HTTPS mode); API paths and
+    // "files/<name>" are relative to it.
+    std::string baseUrl() const;
+    std::string apiUrl() const { return baseUrl(); }
+    std::string fileUrl(const std::string& name) const { return baseUrl() + "files/" + name; }
+
+    // Adds or replaces the handler of a POST path ("user/status").
+    void Route(const std::string& path, Handler handler);
+    bool HasRoute(const std::string& path) const;
+
+    // --- faults: "" as path means any path (files as "files/<name>") -------
+    // The next `count` matching calls get the fault.
+    void FailNext(Fault fault, int count = 1, const std::string& path = "");
+    // Every matching call gets the fault until cleared.
+    void FailAlways(Fault fault, const std::string& path = "");
+    void ClearFaults();
+
+    // --- recorded calls, oldest first ---------------------------------------
+    std::vector<Call> Calls() const;
+    std::vector<Call> CallsTo(const std::string& path) const;
+    size_t CallCount() const;
+    void ClearCalls();
+    // Blocks (real time) until at least n calls arrived.
+    bool WaitForCalls(size_t n, double timeoutSeconds) const;
+
+    // Runs fn on the model under the server's lock.
+    void WithModel(const std::function<void(Model&)>& fn);
+    void AddFile(const std::string& name, std::string content);
+
+private:
+    struct FaultRule {
+        std::string path;
+        Fault fault;
+        int remaining;  // -1: always
+    };
+    bool Listen(int port);
+    void Install();
+    std::optional<Fault> TakeFault(const std::string& path);
+    bool SleepUnlessStopped(double seconds);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    bool https_ = false;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable cv_;
+    bool stopping_ = false;
+    Model model_;
+    std::map<std::string, Handler> routes_;
+    std::vector<FaultRule> faults_;
+    std::vector<Call> calls_;
+};
+
+// The routes of the game's API; FakeGameServer installs them at creation.
+void RegisterDefaultRoutes(FakeGameServer& server);
+
+}  // namespace velq::testing

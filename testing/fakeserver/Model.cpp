@@ -1,0 +1,115 @@
+#include "testing/fakeserver/Model.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace velq::testing {
+
+namespace {
+
+std::string RandomHex(size_t digits) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < digits; ++i) out += hex[rng() % 16];
+    return out;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+Model::Model() : Model(nlohmann::json::object()) {}
+
+Model::Model(nlohmann::json d) : data(std::move(d)) {
+    if (!data.is_object()) data = nlohmann::json::object();
+    if (!data.contains("players")) data["players"] = nlohmann::json::array();
+    if (!data.contains("retiredTokens")) data["retiredTokens"] = nlohmann::json::array();
+    if (!data.contains("nextUserID")) data["nextUserID"] = 100;
+    if (!data.contains("appVersions"))
+        data["appVersions"] = {{"versions", {{{"platform", "android"}, {"version", "1.0.0"}}}}};
+    if (data.contains("files") && data["files"].is_object())
+        for (auto& [name, content] : data["files"].items())
+            if (content.is_string()) AddFile(name, content.get<std::string>());
+}
+
+std::string Model::FixturePath(const std::string& name) {
+    return std::string(VELQ_FAKESERVER_FIXTURES) + "/" + name + ".json";
+}
+
+Model Model::FromFixture(const std::string& name) {
+    const std::string path = FixturePath(name);
+    auto text = ReadWhole(path);
+    if (!text) throw std::runtime_error("fake server: no fixture " + path);
+    try {
+        return Model(nlohmann::json::parse(*text));
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error("fake server: broken fixture " + path + ": " + e.what());
+    }
+}
+
+nlohmann::json* Model::PlayerByToken(const std::string& token) {
+    if (token.empty()) return nullptr;
+    for (auto& p : data["players"])
+        if (p.value("userToken", "") == token) return &p;
+    return nullptr;
+}
+
+bool Model::IsRetiredToken(const std::string& token) const {
+    for (const auto& t : data["retiredTokens"])
+        if (t == token) return true;
+    return false;
+}
+
+void Model::RetireToken(const std::string& token) {
+    data["retiredTokens"].push_back(token);
+}
+
+nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::string& platform) {
+    const int id = data["nextUserID"].get<int>();
+    data["nextUserID"] = id + 1;
+    nlohmann::json player = {
+        {"userToken", RandomHex(40)},
+        {"transferCode", RandomHex(10)},
+        {"deviceID", deviceID},
+        {"status",
+         {{"userID", id},
+          {"userCreatedAt", "2024-04-01 12:00:00"},
+          {"firstName", ""},
+          {"lastName", ""},
+          {"point", 0},
+          {"birthday", nullptr},
+          {"coin", 0},
+          {"coinFragments", 0},
+          {"platform", platform},
+          {"scenarioStatus", nlohmann::json::array()}}},
+    };
+    data["players"].push_back(std::move(player));
+    return data["players"].back();
+}
+
+void Model::AddFile(const std::string& name, std::string content) {
+    files_[name] = std::make_shared<const std::string>(std::move(content));
+}
+
+std::shared_ptr<const std::string> Model::File(const std::string& name) const {
+    if (auto it = files_.find(name); it != files_.end()) return it->second;
+    if (folder_.empty() || name.find("..") != std::string::npos || name.empty() || name[0] == '/') return nullptr;
+    auto text = ReadWhole(folder_ + "/" + name);
+    if (!text) return nullptr;
+    return std::make_shared<const std::string>(std::move(*text));
+}
+
+void Model::ServeFolder(const std::string& folder) {
+    folder_ = folder;
+}
+
+}  // namespace velq::testing

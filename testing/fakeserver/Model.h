@@ -1,0 +1,54 @@
+#pragma once
+// The fake game server's state: players keyed by token, the version list, the
+// content list and the cloud file store. Seeded from a fixture JSON file
+// (testing/fakeserver/fixtures/<name>.json) and changed by the routes.
+//
+// Fixture shape:
+//   { "appVersions": {"versions": [{"platform": "android", "version": "1.0.0"}]},
+//     "timestamp": "...",                       // content list timestamp
+//     "assets": [{"assetID", "lang", "file", "fileSize"?}],   // "file": a name in "files"
+//     "files": {"name": "text content", ...},
+//     "nextUserID": 100,
+//     "players": [{"userToken", "transferCode", "deviceID", "status": {UserStatus}, ...}] }
+// A player object carries any further per-path records the routes read
+// ("storyGet", "characterGet", "eventGet", ...), stored under the record's name.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace velq::testing {
+
+class Model {
+public:
+    Model();
+    explicit Model(nlohmann::json data);
+
+    // fixtures/<name>.json; throws std::runtime_error when missing or broken.
+    static Model FromFixture(const std::string& name);
+    static std::string FixturePath(const std::string& name);
+
+    nlohmann::json data;
+
+    // The player holding this token, or null (unknown or moved away).
+    nlohmann::json* PlayerByToken(const std::string& token);
+    // True when the token belonged to an account that was moved to another device.
+    bool IsRetiredToken(const std::string& token) const;
+    void RetireToken(const std::string& token);
+    // A new player with a fresh token, ID and transfer code.
+    nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
+
+    // The cloud file store. Files are shared, not copied, when served.
+    void AddFile(const std::string& name, std::string content);
+    std::shared_ptr<const std::string> File(const std::string& name) const;
+    // Also serve every file below a folder, by its path relative to it.
+    void ServeFolder(const std::string& folder);
+
+private:
+    std::map<std::string, std::shared_ptr<const std::string>> files_;
+    std::string folder_;
+};
+
+}  // namespace velq::testing
