@@ -132,8 +132,8 @@ bool FakeGameServer::Listen(int port) {
     }
     Install();
     // A kept-alive connection holds its worker until it times out, and Stop
-    // waits for every worker; close connections after each reply instead.
-    server_->set_keep_alive_timeout(0);
+    // waits for every worker; one reply per connection ("Connection: close").
+    server_->set_keep_alive_max_count(1);
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
