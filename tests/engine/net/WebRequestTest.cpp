@@ -172,6 +172,31 @@ TEST_F(WebRequestTest, EmptyBodyDownloadMakesAnEmptyFile) {
     EXPECT_EQ(Files::Size(path).value_or(99), 0u);
 }
 
+TEST_F(WebRequestTest, UnwritableTargetIsADataProcessingError) {
+    server.AddFile("d.bin", Pattern(4096));
+    ASSERT_TRUE(Files::WriteText(dir + "/blocker", "a file where a folder should be"));
+    auto req = WebRequest::Get(server.fileUrl("d.bin"));
+    req->DownloadToFile(dir + "/blocker/d.bin");
+    Run(req);
+    EXPECT_EQ(req->result(), WebRequestResult::DataProcessingError);
+    EXPECT_TRUE(req->isNetworkError());
+    EXPECT_FALSE(req->error().empty());
+    EXPECT_EQ(Files::List(dir), std::vector<std::string>{"blocker"});
+}
+
+TEST_F(WebRequestTest, AbortedDownloadLeavesNoTemporary) {
+    server.AddFile("e.bin", Pattern(2 * 1024 * 1024));
+    server.FailNext(Fault::Stall(60), 1, "files/e.bin");
+    auto req = WebRequest::Get(server.fileUrl("e.bin"));
+    req->DownloadToFile(dir + "/e.bin");
+    auto op = req->SendWebRequest();
+    ASSERT_TRUE(StepFramesUntil([&] { return req->downloadedBytes() > 0; }));
+    EXPECT_FALSE(Files::List(dir).empty());  // the temporary is there meanwhile
+    req->Abort();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(Files::List(dir).empty());
+}
+
 struct FaultCase {
     const char* name;
     Fault fault;

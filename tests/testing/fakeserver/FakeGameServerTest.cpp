@@ -234,6 +234,17 @@ TEST_F(FakeGameServerTest, FilesOutsideTheServedFolderAreRefused) {
     EXPECT_EQ(client->Get("/files/%2e%2e/FakeGameServer.h")->status, 404);
 }
 
+TEST_F(FakeGameServerTest, QueryOfTheAddressIsRecordedApartFromTheForm) {
+    Open(Model::FromFixture("mid_story"));
+    httplib::Headers headers{{"X-USER-TOKEN", "token-mid-story"}};
+    auto res = client->Post("/time/get?dummy=4711", headers, httplib::Params{{"lang", "ja"}});
+    ASSERT_TRUE(res && res->status == 200);
+    EXPECT_TRUE(json::parse(res->body)["time"].contains("timezone"));
+    auto call = server->CallsTo("time/get").at(0);
+    EXPECT_EQ(call.query, (std::vector<std::pair<std::string, std::string>>{{"dummy", "4711"}}));
+    EXPECT_EQ(call.FieldNames(), std::vector<std::string>{"lang"});
+}
+
 TEST(FakeGameServerModelTest, FixturesLoadAndMissingOnesThrow) {
     for (const char* name : {"new_player", "mid_story", "in_event"}) EXPECT_NO_THROW(Model::FromFixture(name)) << name;
     EXPECT_THROW(Model::FromFixture("no_such_fixture"), std::runtime_error);
