@@ -6,7 +6,7 @@
 
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/story/ADVManager.h"
+#include "game/story/ADVManagerStatics.h"
 
 using engine::PlayerPrefs;
 
@@ -72,11 +72,11 @@ void Config::InitConfig() {
     SetMixerFloat("VOICEVolume", VolumeToDecibel(kDefaultVolume, 1.0f));
     SetMixerFloat("ETCVolume", 0.0f);
     if (sound.resetSystemVoice) sound.resetSystemVoice();
-    ADVManager::messageSpeed = 0.8f;
-    ADVManager::messageTransparent = 1.0f;
-    ADVManager::autoSpeed = 0.8f;
-    ADVManager::skipSpeed = 1.0f;
-    ADVManager::forceskip = false;
+    ADVManagerStatics::messageSpeed = 0.8f;
+    ADVManagerStatics::messageTransparent = 1.0f;
+    ADVManagerStatics::autoSpeed = 0.8f;
+    ADVManagerStatics::skipSpeed = 1.0f;
+    ADVManagerStatics::forceskip = false;
     PlayerFaceConfigStatics::faceON = true;
 }
 
@@ -94,9 +94,9 @@ const char* Config::SettingKey(Setting setting) {
 
 void Config::ApplySetting(Setting setting, float value) {
     switch (setting) {
-        case Setting::MessageTextTransparent: ADVManager::messageTextTransparent = value; break;
-        case Setting::MessageTransparent: ADVManager::messageTransparent = value; break;
-        case Setting::MessageSpeed: ADVManager::messageSpeed = value; break;
+        case Setting::MessageTextTransparent: ADVManagerStatics::messageTextTransparent = value; break;
+        case Setting::MessageTransparent: ADVManagerStatics::messageTransparent = value; break;
+        case Setting::MessageSpeed: ADVManagerStatics::messageSpeed = value; break;
         case Setting::VoiceVolume: SetMixerFloat("VOICEVolume", VolumeToDecibel(value, 1.0f)); break;
         case Setting::BgmVolume:
             SetMixerFloat("BGMVolume", VolumeToDecibel(value * sound.bgmMaxVol, sound.bgmMaxVol));

@@ -13,8 +13,8 @@ using engine::PlayerPrefs;
 
 namespace {
 
-const LocalDateTime kNoTime{1, 1, 1, 0, 0, 0};
-const LocalDateTime kReviewDefault{2019, 1, 1, 0, 0, 0};
+const LocalDateTime kNoTime{1, 1, 1, 0, 0, 0, 0};
+const LocalDateTime kReviewDefault{2019, 1, 1, 0, 0, 0, 0};
 
 constexpr const char* kLastTimePrefix = "velq_last_date_time_";
 constexpr const char* kLoginBonusSuffix = "_loginbonus";
@@ -47,7 +47,7 @@ Gauge MiniGameGauge() {
 }
 
 void SetNextTime(const Gauge& g) {
-    LocalDateTime last = LocalDateTime::Load(kLastTimePrefix, g.timeSuffix, kNoTime);
+    LocalDateTime last = StoredDateTime::Load(kLastTimePrefix, g.timeSuffix, kNoTime);
     g.next = VELQMainSystem::GetResetNextTime5or17(last);
 }
 
@@ -62,12 +62,12 @@ bool Set(const Gauge& g, int value) {
 void Check(const Gauge& g) {
     if (!ApplicationManager::isCheckOK) return;
     if (!g.next) SetNextTime(g);
-    LocalDateTime now = LocalDateTime::Now();
-    int64_t seconds = SecondsBetween(now, *g.next);
-    g.recoverMinutes = static_cast<int>(seconds / 60);  // truncated toward zero
+    LocalDateTime now = engine::Clock::Now();
+    double seconds = g.next->SecondsSince(now);
+    g.recoverMinutes = static_cast<int>(seconds / 60.0);  // truncated toward zero
     if (seconds < 0) {
         Set(g, g.max);
-        now.Store(kLastTimePrefix, g.timeSuffix);
+        StoredDateTime::Store(now, kLastTimePrefix, g.timeSuffix);
         SetNextTime(g);
     }
 }
@@ -99,9 +99,9 @@ void VELQMainSystem::LoadSettings() {
 // --- gauges ------------------------------------------------------------------
 
 LocalDateTime VELQMainSystem::GetResetNextTime5or17(const LocalDateTime& last) {
-    if (last.hour < 5) return last.At(5, 0, 0);
-    if (last.hour < 17) return last.At(17, 0, 0);
-    return last.AddDays(1).At(5, 0, 0);
+    if (last.hour < 5) return StoredDateTime::At(last, 5, 0, 0);
+    if (last.hour < 17) return StoredDateTime::At(last, 17, 0, 0);
+    return StoredDateTime::At(last.AddDays(1), 5, 0, 0);
 }
 
 void VELQMainSystem::StoryGaugeInit() { Init(StoryGauge()); }
@@ -130,17 +130,17 @@ int VELQMainSystem::MiniGameGaugeGet() {
 // --- clocks ------------------------------------------------------------------
 
 void VELQMainSystem::CheckLoginBonusTime() {
-    LocalDateTime last = LocalDateTime::Load(kLastTimePrefix, kLoginBonusSuffix, kNoTime);
-    LocalDateTime nextMidnight = last.AddDays(1).At(0, 0, 0);
-    if (SecondsBetween(LocalDateTime::Now(), nextMidnight) < 0) isLoginBonus = true;
+    LocalDateTime last = StoredDateTime::Load(kLastTimePrefix, kLoginBonusSuffix, kNoTime);
+    LocalDateTime nextMidnight = last.AddDays(1).Date();
+    if (nextMidnight.SecondsSince(engine::Clock::Now()) < 0) isLoginBonus = true;
 }
 
 void VELQMainSystem::SaveLoginBonusTime() {
-    LocalDateTime::Now().Store(kLastTimePrefix, kLoginBonusSuffix);
+    StoredDateTime::Store(engine::Clock::Now(), kLastTimePrefix, kLoginBonusSuffix);
     isLoginBonus = false;
 }
 
-LocalDateTime VELQMainSystem::GetWatchRecoveryTime_FREE() { return LocalDateTime::Load(kWatchPrefix, "", kNoTime); }
+LocalDateTime VELQMainSystem::GetWatchRecoveryTime_FREE() { return StoredDateTime::Load(kWatchPrefix, "", kNoTime); }
 
 void VELQMainSystem::UpdateWatchRecoveryTime_FREE() {
     int count = PlayerPrefs::GetInt(kWatchCountKey, 0);
@@ -151,26 +151,26 @@ void VELQMainSystem::UpdateWatchRecoveryTime_FREE() {
     }
     PlayerPrefs::Transaction tx;
     PlayerPrefs::SetInt(kWatchCountKey, 0);
-    LocalDateTime::Now().AddHours(12).Store(kWatchPrefix, "");
+    StoredDateTime::Store(engine::Clock::Now().AddHours(12), kWatchPrefix, "");
     tx.Commit();
     PlayerPrefs::Save();
 }
 
 void VELQMainSystem::UpdateReviewRecoveryTime(int adddays, bool isUpdateOtherThanTimeSetting) {
-    LocalDateTime t = LocalDateTime::Now().AddDays(adddays);
+    LocalDateTime t = engine::Clock::Now().AddDays(adddays);
     PlayerPrefs::Transaction tx;
     if (isUpdateOtherThanTimeSetting) {
         PlayerPrefs::SetInt(kReviewDisplayedKey, 1);
         PlayerPrefs::SetInt(kReviewActivationsKey, 0);
     }
-    t.Store(kReviewPrefix, "");
+    StoredDateTime::Store(t, kReviewPrefix, "");
     tx.Commit();
     PlayerPrefs::Save();
 }
 
 std::chrono::seconds VELQMainSystem::ReviewRecoveryTimeGet() {
-    LocalDateTime t = LocalDateTime::Load(kReviewPrefix, "", kReviewDefault);
-    return std::chrono::seconds(SecondsBetween(LocalDateTime::Now(), t));
+    LocalDateTime t = StoredDateTime::Load(kReviewPrefix, "", kReviewDefault);
+    return std::chrono::seconds(static_cast<long long>(t.SecondsSince(engine::Clock::Now())));
 }
 
 bool VELQMainSystem::ReviewRecoveryCheck() {

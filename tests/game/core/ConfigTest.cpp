@@ -7,7 +7,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/Config.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/story/ADVManager.h"
+#include "game/story/ADVManagerStatics.h"
 
 using engine::PlayerPrefs;
 
@@ -92,11 +92,11 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     int systemVoice = 3;
     Config::sound.mixer = mixer;
     Config::sound.resetSystemVoice = [&systemVoice] { systemVoice = 0; };
-    ADVManager::messageSpeed = 0.1f;
-    ADVManager::messageTransparent = 0.2f;
-    ADVManager::autoSpeed = 0.3f;
-    ADVManager::skipSpeed = 0.4f;
-    ADVManager::forceskip = true;
+    ADVManagerStatics::messageSpeed = 0.1f;
+    ADVManagerStatics::messageTransparent = 0.2f;
+    ADVManagerStatics::autoSpeed = 0.3f;
+    ADVManagerStatics::skipSpeed = 0.4f;
+    ADVManagerStatics::forceskip = true;
     PlayerFaceConfigStatics::faceON = false;
 
     Config::LoadConfig();
@@ -109,11 +109,11 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     EXPECT_NEAR(Param(mixer, "SEVolume"), -1.9382f, 1e-3f);
     EXPECT_NEAR(Param(mixer, "VOICEVolume"), -1.9382f, 1e-3f);
     EXPECT_FLOAT_EQ(Param(mixer, "ETCVolume"), 0.0f);
-    EXPECT_FLOAT_EQ(ADVManager::messageSpeed, 0.8f);
-    EXPECT_FLOAT_EQ(ADVManager::messageTransparent, 1.0f);
-    EXPECT_FLOAT_EQ(ADVManager::autoSpeed, 0.8f);
-    EXPECT_FLOAT_EQ(ADVManager::skipSpeed, 1.0f);
-    EXPECT_FALSE(ADVManager::forceskip);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageSpeed, 0.8f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageTransparent, 1.0f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::autoSpeed, 0.8f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::skipSpeed, 1.0f);
+    EXPECT_FALSE(ADVManagerStatics::forceskip);
     EXPECT_TRUE(PlayerFaceConfigStatics::faceON);
     EXPECT_EQ(systemVoice, 0);
     // Loading writes nothing back.
@@ -134,16 +134,16 @@ TEST_F(ConfigStoreTest, StoredVolumesReachTheMixer) {
     EXPECT_FLOAT_EQ(Param(mixer, "BGMVolume"), -80.0f);
     EXPECT_FLOAT_EQ(Param(mixer, "SEVolume"), 0.0f);
     EXPECT_NEAR(Param(mixer, "VOICEVolume"), -6.0206f, 1e-3f);
-    EXPECT_FLOAT_EQ(ADVManager::messageSpeed, 0.25f);
-    EXPECT_FLOAT_EQ(ADVManager::messageTextTransparent, 0.5f);
-    EXPECT_FLOAT_EQ(ADVManager::messageTransparent, 1.0f);  // not stored: default stays
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageSpeed, 0.25f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageTextTransparent, 0.5f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageTransparent, 1.0f);  // not stored: default stays
 }
 
 TEST_F(ConfigStoreTest, MinusOneCountsAsNotSet) {
-    ADVManager::messageSpeed = 0.33f;
+    ADVManagerStatics::messageSpeed = 0.33f;
     PlayerPrefs::SetFloat("velq_message_speed", -1.0f);
     Config::LoadConfig_VELQ();
-    EXPECT_FLOAT_EQ(ADVManager::messageSpeed, 0.33f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageSpeed, 0.33f);
 }
 
 TEST_F(ConfigStoreTest, SliderStoresTheFractionNotTheDecibels) {
@@ -153,7 +153,7 @@ TEST_F(ConfigStoreTest, SliderStoresTheFractionNotTheDecibels) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("velq_bgm_volume", -1.0f), 0.5f);
     EXPECT_NEAR(Param(mixer, "BGMVolume"), -6.0206f, 1e-3f);
     Config::StoreSetting(Config::Setting::MessageTransparent, 0.7f);
-    EXPECT_FLOAT_EQ(ADVManager::messageTransparent, 0.7f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageTransparent, 0.7f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("velq_message_transparent", -1.0f), 0.7f);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ConfigStoreTest, WithoutAMixerSettingsStillApplyElsewhere) {
     Config::StoreSetting(Config::Setting::SeVolume, 0.3f);
     Config::InitConfig();
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("velq_se_volume", -1.0f), 0.3f);
-    EXPECT_FLOAT_EQ(ADVManager::messageSpeed, 0.8f);
+    EXPECT_FLOAT_EQ(ADVManagerStatics::messageSpeed, 0.8f);
 }
 
 TEST_F(ConfigStoreTest, LanguageSurvivesARestart) {
