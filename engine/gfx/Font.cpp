@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ FT_Library Library() {
 }  // namespace
 
 Font::~Font() {
+    for (auto& [size, font] : shaping_) hb_font_destroy(font);
     for (auto& [size, face] : sized_) FT_Done_Face(face);
     if (base_) FT_Done_Face(base_);
 }
@@ -83,7 +85,19 @@ FT_Face Font::FaceAt(int pixelSize) {
     return face;
 }
 
+hb_font_t* Font::ShapingFontAt(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto it = shaping_.find(pixelSize);
+    if (it != shaping_.end()) return it->second;
+    // Building one reads the font's layout tables, far dearer than shaping a label.
+    hb_font_t* font = hb_ft_font_create_referenced(FaceAt(pixelSize));
+    shaping_[pixelSize] = font;
+    return font;
+}
+
 FontMetrics Font::Metrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (auto it = metrics_.find(pixelSize); it != metrics_.end()) return it->second;
     FT_Face face = FaceAt(pixelSize);
     FontMetrics m;
     if (!face || !face->size) return m;
@@ -91,6 +105,7 @@ FontMetrics Font::Metrics(int pixelSize) {
     m.ascent = sm.ascender / 64.0f;
     m.descent = -sm.descender / 64.0f;
     m.lineHeight = std::max(sm.height / 64.0f, m.ascent + m.descent);
+    metrics_[pixelSize] = m;
     return m;
 }
 

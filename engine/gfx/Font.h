@@ -7,6 +7,7 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
 
 namespace engine {
 
@@ -32,6 +33,8 @@ public:
     // The FreeType face set to this pixel size (cached per size).
     FT_Face FaceAt(int pixelSize);
     FontMetrics Metrics(int pixelSize);
+    // The shaping font over FaceAt(pixelSize), kept as long as the font.
+    hb_font_t* ShapingFontAt(int pixelSize);
 
 private:
     Font() = default;
@@ -42,6 +45,8 @@ private:
     std::vector<uint8_t> bytes_;
     FT_Face base_ = nullptr;
     std::map<int, FT_Face> sized_;
+    std::map<int, hb_font_t*> shaping_;
+    std::map<int, FontMetrics> metrics_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -1,12 +1,12 @@
 #include "engine/gfx/TextLayout.h"
 
 #include <fribidi.h>
-#include <raqm.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/LineBreaker.h"
+#include "engine/gfx/TextShaper.h"
 #include "engine/gfx/Utf8.h"
 
 namespace engine {
@@ -24,46 +24,13 @@ struct CharInfo {
     size_t plainByte = 0;
 };
 
-struct ShapedGlyph {
-    raqm_glyph_t g;
-    int cp;  // index into the shaped range's code points
-};
+using TextShaper::Glyph;
 
-// Shapes code points [from, to) as one bidi paragraph.
-std::vector<ShapedGlyph> Shape(const std::u32string& cps, const std::vector<CharInfo>& info, size_t from, size_t to,
-                               const FontChain& chain) {
-    std::vector<ShapedGlyph> out;
-    if (from >= to) return out;
-    std::string text;
-    std::vector<size_t> offsets;  // byte of each code point in `text`
-    for (size_t i = from; i < to; ++i) {
-        offsets.push_back(text.size());
-        Utf8::Append(text, cps[i]);
-    }
-    offsets.push_back(text.size());
-    raqm_t* rq = raqm_create();
-    if (!rq) return out;
-    bool ok = raqm_set_text_utf8(rq, text.data(), text.size()) && raqm_set_par_direction(rq, RAQM_DIRECTION_DEFAULT);
-    for (size_t i = from; ok && i < to;) {
-        size_t j = i + 1;
-        while (j < to && info[j].font == info[i].font && info[j].size == info[i].size) ++j;
-        FT_Face face = chain.fonts()[info[i].font]->FaceAt(info[i].size);
-        ok = raqm_set_freetype_face_range(rq, face, offsets[i - from], offsets[j - from] - offsets[i - from]);
-        i = j;
-    }
-    if (ok && raqm_layout(rq)) {
-        size_t n = 0;
-        raqm_glyph_t* glyphs = raqm_get_glyphs(rq, &n);
-        out.reserve(n);
-        for (size_t k = 0; k < n; ++k) {
-            auto it = std::upper_bound(offsets.begin(), offsets.end(), glyphs[k].cluster);
-            int cp = static_cast<int>(it - offsets.begin()) - 1;
-            cp = std::clamp(cp, 0, static_cast<int>(to - from) - 1);
-            out.push_back({glyphs[k], cp});
-        }
-    }
-    raqm_destroy(rq);
-    return out;
+// Shapes code points [from, to) as one bidi paragraph; glyph cps count from `from`.
+TextShaper::Result Shape(const std::u32string& cps, const std::vector<TextShaper::FaceRef>& faces, size_t from,
+                         size_t to) {
+    if (from >= to) return {};
+    return TextShaper::Shape(cps.data() + from, to - from, faces.data() + from);
 }
 
 bool ParagraphIsRtl(const std::u32string& cps, size_t from, size_t to) {
@@ -140,13 +107,25 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
             prevFont = c.font;
         }
     }
+    // Sized face and shaping font of every code point.
+    std::vector<TextShaper::FaceRef> faces(cps.size());
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (i > 0 && info[i].font == info[i - 1].font && info[i].size == info[i - 1].size) {
+            faces[i] = faces[i - 1];
+            continue;
+        }
+        Font& f = *chain.fonts()[info[i].font];
+        faces[i] = {f.FaceAt(info[i].size), f.ShapingFontAt(info[i].size)};
+    }
 
     const FontMetrics baseMetrics = chain.primary()->Metrics(size);
     const float maxWidth = settings_.wrap ? settings_.boxSize.x : 0.0f;
     float baseline = 0;
     bool firstLine = true;
 
-    auto addLine = [&](size_t from, size_t to, bool rtl) {
+    // para: the shaping of the paragraph [paraStart, ...) holding the line, when there is one.
+    std::vector<Glyph> sliced;
+    auto addLine = [&](size_t from, size_t to, bool rtl, const TextShaper::Result* para, size_t paraStart) {
         // Trailing spaces take no room at a wrap.
         size_t end = to;
         while (end > from && IsSpace(cps[end - 1])) --end;
@@ -168,17 +147,29 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
         line.baseline = baseline;
         float pen = 0;
         int lineIndex = static_cast<int>(lines_.size());
-        for (const auto& sg : Shape(cps, info, from, end, chain)) {
+        // A line that is its whole paragraph, or a slice shaping would not
+        // change, reuses the paragraph's glyphs.
+        TextShaper::Result own;
+        const std::vector<Glyph>* shaped = nullptr;
+        if (para && from == paraStart && end == paraStart + para->scripts.size()) {
+            shaped = &para->glyphs;
+        } else if (para && TextShaper::Slice(*para, cps.data() + paraStart, from - paraStart, end - paraStart, sliced)) {
+            shaped = &sliced;
+        } else {
+            own = Shape(cps, faces, from, end);
+            shaped = &own.glyphs;
+        }
+        for (const Glyph& sg : *shaped) {
             size_t cp = from + sg.cp;
             const CharInfo& c = info[cp];
             LaidGlyph g;
-            g.face = static_cast<FT_Face>(sg.g.ftface);
-            g.glyphIndex = sg.g.index;
+            g.face = sg.face;
+            g.glyphIndex = sg.index;
             g.pixelSize = c.size;
             g.bold = c.bold;
             g.italic = c.italic;
-            g.position = {pen + sg.g.x_offset / 64.0f, baseline - sg.g.y_offset / 64.0f};
-            g.advance = sg.g.x_advance / 64.0f;
+            g.position = {pen + sg.xOffset / 64.0f, baseline - sg.yOffset / 64.0f};
+            g.advance = sg.xAdvance / 64.0f;
             g.color = c.color;
             g.line = lineIndex;
             g.charIndex = static_cast<int>(cp);
@@ -196,11 +187,12 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
         while (p1 < cps.size() && cps[p1] != U'\n') ++p1;
         const bool rtl = ParagraphIsRtl(cps, p0, p1);
         if (maxWidth <= 0 || p1 == p0) {
-            addLine(p0, p1, rtl);
+            addLine(p0, p1, rtl, nullptr, 0);
         } else {
             // Widths per code point from shaping the whole paragraph once.
+            const TextShaper::Result para = Shape(cps, faces, p0, p1);
             std::vector<float> adv(p1 - p0, 0.0f);
-            for (const auto& sg : Shape(cps, info, p0, p1, chain)) adv[sg.cp] += sg.g.x_advance / 64.0f;
+            for (const Glyph& sg : para.glyphs) adv[sg.cp] += sg.xAdvance / 64.0f;
             std::vector<LineBreaker::Break> brk =
                 LineBreaker::Compute(std::u32string(cps.begin() + p0, cps.begin() + p1));
             size_t start = p0;
@@ -217,14 +209,14 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
                             break;
                         }
                     if (cut == i && LineBreaker::IsLineStartForbidden(cps[i]) && i - 1 > start) cut = i - 1;
-                    addLine(start, cut, rtl);
+                    addLine(start, cut, rtl, &para, p0);
                     start = cut;
                     width = 0;
                     for (size_t k = start; k < i; ++k) width += adv[k - p0];
                 }
                 width += w;
             }
-            addLine(start, p1, rtl);
+            addLine(start, p1, rtl, &para, p0);
         }
         if (p1 >= cps.size()) break;
         p0 = p1 + 1;

@@ -1,0 +1,143 @@
+#include "engine/gfx/TextShaper.h"
+
+#include <gtest/gtest.h>
+#include <raqm.h>
+
+#include <algorithm>
+
+#include "engine/gfx/FontChain.h"
+#include "engine/gfx/Utf8.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kTexts[] = {
+    "The quick brown fox, AVAWAY office affluent",
+    "今日はいい天気ですね。<Hello>, world! 「散歩」に行きましょう。",
+    "مرحبا بالعالم",
+    "abc مرحبا 123 def (שלום 45) ghi",
+    "(«[שלום]») end",
+    "e\xcc\x81t\xc3\xa9 cafe\xcc\x81 na\xc3\xafve",
+    "Привет 日本語 한국어 سلام 12.5%",
+    "  leading and trailing  ",
+    "\xe2\x80\x8f" "rtl mark, then latin",
+    "1234 ٤٥٦ 7",
+};
+
+struct Input {
+    std::u32string cps;
+    std::vector<TextShaper::FaceRef> faces;
+};
+
+Input Prepare(const std::string& text, int size) {
+    Input in;
+    in.cps = Utf8::Decode(text).text;
+    const FontChain& chain = FontChain::Default();
+    int prev = 0;
+    for (char32_t c : in.cps) {
+        int f = chain.FontFor(c, prev);
+        if (f < 0) f = prev;
+        prev = f;
+        in.faces.push_back({chain.fonts()[f]->FaceAt(size), chain.fonts()[f]->ShapingFontAt(size)});
+    }
+    return in;
+}
+
+// The same paragraph through raqm, the reference for run splitting and order.
+std::vector<TextShaper::Glyph> ShapeWithRaqm(const Input& in) {
+    std::string utf8;
+    std::vector<size_t> offsets;
+    for (char32_t c : in.cps) {
+        offsets.push_back(utf8.size());
+        Utf8::Append(utf8, c);
+    }
+    offsets.push_back(utf8.size());
+    std::vector<TextShaper::Glyph> out;
+    raqm_t* rq = raqm_create();
+    bool ok = raqm_set_text_utf8(rq, utf8.data(), utf8.size()) && raqm_set_par_direction(rq, RAQM_DIRECTION_DEFAULT);
+    for (size_t i = 0; ok && i < in.cps.size(); ++i)
+        ok = raqm_set_freetype_face_range(rq, in.faces[i].face, offsets[i], offsets[i + 1] - offsets[i]);
+    if (ok && raqm_layout(rq)) {
+        size_t n = 0;
+        raqm_glyph_t* g = raqm_get_glyphs(rq, &n);
+        for (size_t k = 0; k < n; ++k) {
+            TextShaper::Glyph s;
+            s.face = static_cast<FT_Face>(g[k].ftface);
+            s.index = g[k].index;
+            s.xAdvance = g[k].x_advance;
+            s.xOffset = g[k].x_offset;
+            s.yOffset = g[k].y_offset;
+            s.cp = static_cast<int>(std::upper_bound(offsets.begin(), offsets.end(), g[k].cluster) - offsets.begin()) - 1;
+            out.push_back(s);
+        }
+    }
+    raqm_destroy(rq);
+    return out;
+}
+
+void ExpectSameGlyphs(const std::vector<TextShaper::Glyph>& a, const std::vector<TextShaper::Glyph>& b,
+                      const std::string& what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].index, b[i].index) << what << " glyph " << i;
+        EXPECT_EQ(a[i].face, b[i].face) << what << " glyph " << i;
+        EXPECT_EQ(a[i].cp, b[i].cp) << what << " glyph " << i;
+        EXPECT_EQ(a[i].xAdvance, b[i].xAdvance) << what << " glyph " << i;
+        EXPECT_EQ(a[i].xOffset, b[i].xOffset) << what << " glyph " << i;
+        EXPECT_EQ(a[i].yOffset, b[i].yOffset) << what << " glyph " << i;
+    }
+}
+
+class Shaper : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (FontChain::Default().empty()) GTEST_SKIP() << "no fonts installed";
+    }
+};
+
+}  // namespace
+
+TEST_P(Shaper, MatchesRaqmOnTheWholeParagraph) {
+    for (int size : {13, 24}) {
+        Input in = Prepare(GetParam(), size);
+        auto ours = TextShaper::Shape(in.cps.data(), in.cps.size(), in.faces.data());
+        ExpectSameGlyphs(ours.glyphs, ShapeWithRaqm(in), std::string(GetParam()) + " @" + std::to_string(size));
+    }
+}
+
+TEST_P(Shaper, SlicesEqualShapingTheSliceAlone) {
+    Input in = Prepare(GetParam(), 20);
+    const size_t n = in.cps.size();
+    auto whole = TextShaper::Shape(in.cps.data(), n, in.faces.data());
+    std::vector<TextShaper::Glyph> slice;
+    for (size_t from = 0; from < n; ++from) {
+        for (size_t to = from + 1; to <= n; ++to) {
+            if (!TextShaper::Slice(whole, in.cps.data(), from, to, slice)) continue;
+            auto alone = TextShaper::Shape(in.cps.data() + from, to - from, in.faces.data() + from);
+            ExpectSameGlyphs(slice, alone.glyphs, std::string(GetParam()) + " [" + std::to_string(from) + "," +
+                                                      std::to_string(to) + ")");
+            if (HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Shaper, ::testing::ValuesIn(kTexts));
+
+TEST(ShaperSlice, ReusesPlainTextAtWordsAndRefusesRightToLeft) {
+    if (FontChain::Default().empty()) GTEST_SKIP() << "no fonts installed";
+    std::vector<TextShaper::Glyph> out;
+    Input latin = Prepare("quick brown fox", 20);
+    auto whole = TextShaper::Shape(latin.cps.data(), latin.cps.size(), latin.faces.data());
+    EXPECT_TRUE(whole.plainLtr);
+    EXPECT_TRUE(TextShaper::Slice(whole, latin.cps.data(), 6, 11, out));
+    EXPECT_EQ(out.size(), 5u);
+    EXPECT_EQ(out.front().cp, 0);
+    Input japanese = Prepare("今日はいい天気ですね", 20);
+    whole = TextShaper::Shape(japanese.cps.data(), japanese.cps.size(), japanese.faces.data());
+    EXPECT_TRUE(TextShaper::Slice(whole, japanese.cps.data(), 3, 7, out));
+    Input arabic = Prepare("abc مرحبا def", 20);
+    whole = TextShaper::Shape(arabic.cps.data(), arabic.cps.size(), arabic.faces.data());
+    EXPECT_FALSE(whole.plainLtr);
+    EXPECT_FALSE(TextShaper::Slice(whole, arabic.cps.data(), 0, 3, out));
+}
