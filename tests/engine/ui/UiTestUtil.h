@@ -1,0 +1,67 @@
+#pragma once
+// Small builders for canvases and widgets in the UI tests.
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace uitest {
+
+using namespace engine;
+
+inline void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) FrameLoop::Step(1.0 / 60.0);
+}
+
+inline GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
+    GameObject* go = GameObject::Create(name);
+    auto* c = go->AddComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    return go;
+}
+
+// A rectangle of the given size, its centre at pos relative to the parent's centre.
+inline GameObject* MakeRect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    go->transform()->anchoredPosition = pos;
+    go->transform()->sizeDelta = size;
+    return go;
+}
+
+inline Image* MakeImage(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                        Color color = Color::white()) {
+    auto* img = MakeRect(name, parent, pos, size)->AddComponent<Image>();
+    img->color = color;
+    return img;
+}
+
+inline Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size = {100, 50}) {
+    Image* img = MakeImage(name, parent, pos, size);
+    return img->gameObject()->AddComponent<Button>();
+}
+
+inline EventSystem* MakeEventSystem() {
+    return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+}
+
+// Screen point of a canvas-centred position on a 1920 x 1080 canvas.
+inline Vector2 At(Vector2 fromCentre) { return {960 + fromCentre.x, 540 + fromCentre.y}; }
+
+inline void Tap(Vector2 p) {
+    InputDriver::TouchDown(p);
+    InputDriver::TouchUp(p);
+    Frame(2);
+}
+
+inline GameObject* TopHit(Vector2 p) {
+    auto hits = EventSystem::RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+}  // namespace uitest
