@@ -84,6 +84,15 @@ public:
     bool quickloadflag = false;
     int wait = 0;
     int autowait = 0;
+    int targetLine = 0;  // line that asked for the pending jump, for the error when the label is missing
+    int macroDepth = 0;
+    int pendingBacklogLine = 0;  // restore line of the speaker line before the coming block
+    // Stage table: stage word -> background file, and the words in file order.
+    std::map<std::string, std::string> stageDic;
+    std::vector<std::string> stageList;
+    std::string stagetime;
+    std::vector<std::string> stagetimeList;
+    std::map<std::string, std::string> stagetimeDic;
     engine::Vector2 canvasReferenceResolution{1920, 1080};
     bool systemmenuOpen = false;  // the system menu is up (it takes all story input)
     bool dialogShown = false;     // the common dialog is up
@@ -129,6 +138,8 @@ public:
 
     // Built-in scripts by name, in the order the resource store lists them.
     static void IndexBuiltInScenarios();
+    // Empties every backlog list.
+    static void InitBackLog();
 
     // Script position for error lines: "<scenario> line <n>".
     std::string Where() const;
@@ -147,7 +158,6 @@ private:
     engine::Routine CenterText(Run* run, std::string text);
     engine::Routine WaitForPlayer(Run* run);
     engine::Routine EndBlock(Run* run);
-    engine::Routine DisplayRoutine(Run* run, engine::Routine routine, bool waitForIt);
     engine::Routine EndOfRun(Run* run);
     void SystemCommand(Run* run, const std::string& line);
     void ClearTexts();
@@ -157,7 +167,19 @@ private:
     void Defer(const std::string& name);
     void RunAction(const std::string& name);
     void ApplyBlockFont();
+    void ApplyModeEnds();
     void StartIndicatorShow();
     void StartIndicatorHide();
     bool CanvasFree() const;
+    void ReadStageTable();
+};
+
+// The full-screen tap button: a press advances (and starts the hold), the
+// release ends the hold.
+class ButtonTapEvent : public engine::MonoBehaviour {
+public:
+    engine::Ref<ADVManager> advManager;
+
+protected:
+    void Update() override;
 };

@@ -1,0 +1,440 @@
+#include "game/story/ADVManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "game/core/VELQMainSystem.h"
+
+using engine::Log;
+using engine::NextFrame;
+using engine::Routine;
+using story::Attribute;
+using story::Contains;
+using story::ParseInt;
+using story::ScriptReader;
+using story::StoryExit;
+
+#include "game/story/ADVManagerRun.h"
+
+
+// --- life cycle ------------------------------------------------------------------------
+
+void ADVManager::Awake() {
+    story::StoryServices::FillStandIns();
+    if (!input) input = story::StoryServices::input;
+    if (!audiomanager) audiomanager = story::StoryServices::audio;
+    if (!stage) stage = story::StoryServices::stage;
+    if (!filemanager) filemanager = story::StoryServices::files;
+    select = false;
+    textType = TextType::Normal;
+    stage->InitFaceInfo();
+    stage->InitCharaInfo(CharaList);
+    textColor = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
+    textOutlineColor = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
+    voicedata = {"", ""};
+    presstime = 0;
+    stagetime = "昼";
+    stagetimeList = {"昼", "夕", "夕方", "夜", "早朝（明け方）", "深夜（消灯）"};
+    stagetimeDic = {{"昼", "_a"}, {"夕", "_b"}, {"夕方", "_b"}, {"夜", "_c"}, {"早朝（明け方）", "_d"}, {"深夜（消灯）", "_e"}};
+    ReadStageTable();
+    if (!actions.count("MessageWindowShowHide()")) actions["MessageWindowShowHide()"] = [this] { MessageWindowShowHide(); };
+}
+
+void ADVManager::ReadStageTable() {
+    auto text = engine::Resources::LoadText("Json/stage");
+    if (!text) {
+        Log::Warning("story: stage table Json/stage is missing; stage words show no background");
+        return;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("stagedata") || !json["stagedata"].is_array()) {
+        Log::Error("story: stage table Json/stage is unreadable");
+        return;
+    }
+    for (const auto& e : json["stagedata"]) {
+        if (!e.is_object() || !e.contains("stageName") || !e["stageName"].is_string()) continue;
+        std::string name = e["stageName"].get<std::string>();
+        std::string file = e.contains("fileName") && e["fileName"].is_string() ? e["fileName"].get<std::string>() : "";
+        if (stageDic.count(name)) {
+            Log::Warning("story: stage \"" + name + "\" is listed twice in Json/stage; the first entry is used");
+            continue;
+        }
+        stageDic[name] = file;
+        stageList.push_back(name);
+    }
+}
+
+void ADVManager::Start() {
+    if (_canvasobj) canvasReferenceResolution = {1920, 1080};
+    cachewait = true;
+    universal = false;
+    skip = false;
+    auto_ = false;
+    audiomanager->StopAllAudio();
+    if (ScenarioID.empty()) IndexBuiltInScenarios();
+    StartCoroutine(ReadScript(scenario));
+    if (initbacklog) {
+        initbacklog = false;
+        InitBackLog();
+    }
+}
+
+void ADVManager::Update() {
+    if (messageCanvasGroup && messageCanvasGroup->alpha != messageTransparent) messageCanvasGroup->alpha = messageTransparent;
+    if (maintext && maintext->color.a != messageTextTransparent) maintext->color.a = messageTextTransparent;
+    if (charaname && charaname->color.a != messageTextTransparent) charaname->color.a = messageTextTransparent;
+    if ((caninput || select) && !inputDisable) InputUpDate();
+    if (convert) skip = true;
+}
+
+void ADVManager::OnDestroy() {
+    selJumpFlag.clear();
+    selJumpLabel.clear();
+    selJumpScenario.clear();
+    FaceObjDic.clear();
+    BodyObjDic.clear();
+    BodyObjCacheDic.clear();
+    FaceObjCacheDic.clear();
+    engine::FramePacing::targetFrameRate = 60;
+}
+
+void ADVManager::IndexBuiltInScenarios() {
+    int index = 0;
+    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario")) {
+        std::string name = story::FileStem(path);
+        if (ScenarioID.count(name)) {
+            Log::Warning("story: two built-in scripts are named \"" + name + "\"; read marks use the first");
+        } else {
+            ScenarioID[name] = index;
+        }
+        ++index;
+    }
+}
+
+void ADVManager::InitBackLog() {
+    for (auto* list : {&backlogText, &backlogName, &backlogVoice, &backlogScenario, &backlogSelectJumpScenario,
+                       &backlogSelectJumpLabel, &backLogSelectJumpFlag, &scenarioTitle_back})
+        list->clear();
+    for (auto* list : {&backlogLine, &backlogBlock, &backLogSelectJumpMonth, &backLogSelectJumpDay,
+                       &backLogSelectJumpTime, &scenarioRoot_back, &date_month_back, &date_day_back, &date_time_back})
+        list->clear();
+    trustPoint_back.clear();
+}
+
+std::string ADVManager::Where() const { return scenario + " line " + std::to_string(loadline); }
+
+int ADVManager::BitFLAGForNum(int num) { return num >= 1 && num <= 8 ? 1 << (num - 1) : 0; }
+
+// --- small operations -----------------------------------------------------------------------
+
+void ADVManager::SetMainText(const std::string& text) {
+    if (!maintext) return;
+    maintext->gameObject()->SetActive(false);
+    maintext->text = text;
+    ++maintext->rebuilds;
+    maintext->gameObject()->SetActive(true);
+}
+
+void ADVManager::ShowMessageWindow(bool isShow) {
+    if (textType == TextType::Center || !messagescript) return;
+    if (isShow)
+        messagescript->MessageShow();
+    else
+        messagescript->MessageHide();
+}
+
+void ADVManager::PlayVoice() {
+    if (!voicedata[0].empty()) StartCoroutine(audiomanager->PlayVoice(voicedata[0], voicedata[1], 0));
+}
+
+void ADVManager::StopAuto() {
+    auto_ = false;
+    autoend = true;
+}
+void ADVManager::StopSkip() {
+    skip = false;
+    skipend = true;
+}
+void ADVManager::StopSkipAndAuto() {
+    StopSkip();
+    StopAuto();
+}
+
+void ADVManager::StartIndicatorShow() {
+    if (autoskipscript) StartCoroutine(autoskipscript->AutoSkipShow());
+}
+void ADVManager::StartIndicatorHide() {
+    if (autoskipscript) StartCoroutine(autoskipscript->AutoSkipHide());
+}
+
+void ADVManager::ClearTexts() {
+    if (charaname) charaname->text.clear();
+    if (maintext) {
+        maintext->gameObject()->SetActive(false);
+        maintext->text.clear();
+        maintext->gameObject()->SetActive(true);
+    }
+    if (extratext) extratext->text.clear();
+}
+
+void ADVManager::ApplyBlockFont() {
+    story::TextLabel* label = textType == TextType::Center ? extratext.get() : maintext.get();
+    if (!label) return;
+    label->fontSize = fontsize;
+    label->lineSpacing = lineSpacing;
+    if (isTextColorChange) {
+        float a = label->color.a;
+        label->color = textColor;
+        label->color.a = a;
+        label->outlineColor = textOutlineColor;
+    }
+}
+
+std::string ADVManager::ParseMacro(const std::string& macro) {
+    if (filemanager && filemanager->FileExists("macro.txt")) {
+        auto text = filemanager->ReadText("macro.txt");
+        return text ? story::ParseMacroText(*text, macro) : std::string();
+    }
+    auto text = engine::Resources::LoadText("macro");
+    return text ? story::ParseMacroText(*text, macro) : std::string();
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+bool ADVManager::CanvasFree() const {
+    auto* g = _canvasobj ? _canvasobj->GetComponent<story::GroupAlpha>() : nullptr;
+    return g && !g->blocksRaycasts;
+}
+
+void ADVManager::InputUpDate() {
+    if (forceauto || dialogShown) return;
+    auto* selectGroup = _selectobj ? _selectobj->GetComponent<story::GroupAlpha>() : nullptr;
+    if (systemmenuOpen || skipend_afterfuncFlag) {
+        if (tapButton && tapButton->activeSelf()) tapButton->SetActive(false);
+        if (_selectobj && _selectobj->activeSelf()) _selectobj->SetActive(false);
+        if (auto* g = _canvasobj ? _canvasobj->GetComponent<story::GroupAlpha>() : nullptr) {
+            if (_config && g->blocksRaycasts) g->blocksRaycasts = false;
+            if (!_config && !g->blocksRaycasts) g->blocksRaycasts = true;
+        }
+        if (selectGroup) selectGroup->blocksRaycasts = false;
+        return;
+    }
+    inputed = false;
+    if (tapButton && !tapButton->activeSelf()) tapButton->SetActive(true);
+    if (movieLoaded) {
+        CheckEnter(false);
+        return;
+    }
+    if (selectGroup && !selectGroup->blocksRaycasts) {
+        selectGroup->blocksRaycasts = true;
+        _selectobj->SetActive(true);
+    }
+    if (backlogui && backlogui->activeInHierarchy()) {
+        if (!inputed && (input->GetDown("B") || input->GetDown("Cross"))) {
+            inputed = true;
+            StopSkipAndAuto();
+            talkobjname.clear();
+            RunAction("BackLogChangeActive()");
+            if (textType == TextType::Normal && !select && messagescript) messagescript->MessageShow();
+        }
+        if (select && _selectobj && _selectobj->activeSelf() && backlogui && backlogui->activeInHierarchy()) {
+            StopSkipAndAuto();
+            talkobjname.clear();
+            RunAction("BackLogChangeActive()");
+        }
+        return;
+    }
+    for (auto [key, pad, action] : {std::tuple{"R", "Left Shoulder", "StartCoroutine(QuickSave())"},
+                                    std::tuple{"T", "Right Shoulder", "StartCoroutine(QuickLoad())"}}) {
+        if (inputed || !(input->GetDown(key) || input->GetDown(pad))) continue;
+        inputed = true;
+        if (skip) {
+            Defer(action);
+        } else {
+            StopSkipAndAuto();
+            RunAction(action);
+        }
+    }
+    if (!inputed && (input->GetDown("B") || input->GetDown("Cross"))) {
+        inputed = true;
+        if (skip) {
+            if (textType == TextType::Normal) Defer("MessageWindowShowHide()");
+        } else {
+            StopSkipAndAuto();
+            if (textType == TextType::Normal) MessageWindowShowHide();
+        }
+    }
+    CheckEnter(false);
+    CheckLongPress();
+    CheckSkip(false);
+    CheckAuto(false);
+}
+
+void ADVManager::CheckEnter(bool tapflag) {
+    if (forceauto) return;
+    if (!tapflag && !(input->GetDown("Return") || input->GetDown("Circle"))) return;
+    if (skip) {
+        skipend = true;
+    } else if (!enterbreak) {
+        enterkey = true;
+    }
+}
+
+void ADVManager::CheckLongPress() {
+    if (forceauto) return;
+    if (longtapflag || input->GetHeld("Return") || input->GetHeld("Circle")) {
+        totalPressTime += engine::Time::deltaTime;
+        if (totalPressTime >= SkipDetectTime) longpress = true;
+    } else {
+        longpress = false;
+        totalPressTime = 0;
+    }
+}
+
+void ADVManager::CheckSkip(bool flag) {
+    if (forceauto) return;
+    if (enterkey) skipend = true;
+    if (flag || input->GetDown("Space") || input->GetDown("Select")) {
+        if (skip) {
+            skipend = true;
+        } else {
+            skipend = false;
+            skip = true;
+            StartIndicatorShow();
+        }
+    }
+    if (longpress) skip = true;
+}
+
+void ADVManager::CheckAuto(bool flag) {
+    if (forceauto) return;
+    if (flag || input->GetDown("5") || input->GetDown("Start")) {
+        if (auto_) {
+            autoend = true;
+        } else {
+            autoend = false;
+            auto_ = true;
+            StartIndicatorShow();
+        }
+    }
+}
+
+void ADVManager::MessageWindowShowHide() {
+    if (select) {
+        if (_selectobj) _selectobj->SetActive(!_selectobj->activeSelf());
+        return;
+    }
+    if (!messagescript || textType != TextType::Normal) return;
+    if (story::MessageWindow::show)
+        messagescript->MessageHide();
+    else
+        messagescript->MessageShow();
+}
+
+void ADVManager::Defer(const std::string& name) {
+    skipend_afterfunction = name;
+    skipend_afterfuncFlag = true;
+}
+
+void ADVManager::SetSkipEndAfterFunction(const std::string& func) { Defer(func); }
+
+void ADVManager::SkipEndAfterFunction() {
+    StopSkipAndAuto();
+    std::string name = skipend_afterfunction;
+    skipend_afterfunction.clear();
+    skipend_afterfuncFlag = false;
+    RunAction(name);
+}
+
+void ADVManager::RunAction(const std::string& name) {
+    auto it = actions.find(name);
+    if (it != actions.end() && it->second) {
+        it->second();
+        return;
+    }
+    Log::Info("story: \"" + name + "\" is not available in this build");
+}
+
+void ADVManager::PushSelectButton(int no) {
+    if (no < 0 || no >= static_cast<int>(seltargetList.size())) return;
+    target = seltargetList[static_cast<size_t>(no)];
+    targetLine = loadline;
+    std::string key = std::to_string(ScenarioID.count(story::FileStem(scenario)) ? ScenarioID[story::FileStem(scenario)] : -1) +
+                      "_" + target.value_or("");
+    if (!AlreadyRead_Select.count(key)) {
+        if (!forceskip) skipend = true;
+        AlreadyRead_Select[key] = 1;
+    }
+    enterkey = false;
+    select = false;
+}
+
+void ButtonTapEvent::Update() {
+    ADVManager* adv = advManager.get();
+    if (!adv || !adv->input) return;
+    if (adv->input->PointerDown()) {
+        adv->SetLongTapFlag(true);
+        adv->CheckEnter(true);
+    }
+    if (adv->input->PointerUp()) adv->SetLongTapFlag(false);
+}
+
+// --- routines ------------------------------------------------------------------------------------
+
+Routine ADVManager::Wait(int time) {
+    int step = 1000 / std::max(1, engine::FramePacing::targetFrameRate);
+    for (;;) {
+        if (time <= 0) co_return;
+        if (enterkey || skip || _config) co_return;
+        time -= step;
+        if (time < 1) co_return;
+        co_await NextFrame{};
+    }
+}
+
+Routine ADVManager::ReadScript(std::string filename) {
+    co_await stage->CacheClear();
+    std::optional<std::string> text;
+    bool fromRecord = false;
+    auto record = [](int source) -> std::optional<std::string> {
+        if (!story::StorySources::convertRecord) {
+            Log::Warning("story: a server story record is present but no record converter is installed");
+            return std::nullopt;
+        }
+        return story::StorySources::convertRecord(source);
+    };
+    if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart) {
+        text = record(story::StorySources::EventStory);
+    } else if (VELQMainSystem::isSideStoryPlay && VELQMainSystem::sideStoryStart) {
+        text = record(story::StorySources::SideStory);
+    } else if (VELQMainSystem::scenarioStart) {
+        text = record(story::StorySources::MainStory);
+    }
+    fromRecord = text.has_value();
+    if (!text) {
+        scenario = filename;
+        if (filemanager->FileExists(filename)) {
+            text = filemanager->ReadText(filename);
+            if (!text) Log::Error("script error: local script \"" + filename + "\" could not be read");
+        } else if (auto it = BoolDic.find("StoryManager"); it != BoolDic.end() && it->second) {
+            text = story::StorySources::authoringText;
+        } else {
+            std::string folder = engine::Files::Parent(filename);
+            std::string path = "scenario/" + (folder.empty() ? "" : folder + "/") + story::FileStem(filename);
+            text = engine::Resources::LoadText(path);
+            if (!text) Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
+        }
+    }
+    if (!text) co_return;
+    std::string prepared = story::PrepareScriptText(*text, fromRecord ? std::string("server story") : filename);
+    co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(prepared)), true, "");
+    co_await NextFrame{};
+    co_yield true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The state of one interpreter run, shared by the controller's sources.
+#include "game/story/ADVManager.h"
+
+// State of one run of the interpreter (the main run, a macro body, a silent
+// replay); it lives in the run's routine frame.
+struct ADVManager::Run {
+    ReadScriptMode mode = ReadScriptMode::Normal;
+    bool main = false;
+    std::shared_ptr<const std::string> whole;
+    story::ScriptReader reader;
+    std::string buffer;
+    bool canAddBlock = true, toTitle = false, preload = false, canAddLoadBlock = false;
+    int silentLines = 0, silentBlocks = 0;
+    bool ended = false;  // a handler ended the run (scene left, next script)
+    bool visible() const { return mode == ReadScriptMode::Normal; }
+};
+

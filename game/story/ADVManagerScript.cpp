@@ -1,0 +1,873 @@
+// The interpreter loop, the tag chain and message blocks.
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "game/story/ADVManagerRun.h"
+
+using engine::Log;
+using engine::NextFrame;
+using engine::Routine;
+using story::Attribute;
+using story::Contains;
+using story::ParseInt;
+using story::ScriptReader;
+using story::StartsWith;
+using story::StoryExit;
+
+namespace {
+
+bool HasWord(const std::string& line, const std::string& word) {
+    return Contains(line, " " + word + " ") || Contains(line, " " + word + "]");
+}
+
+int IntAttr(const std::string& line, const char* key, int fallback) {
+    auto v = Attribute(line, key);
+    if (!v) return fallback;
+    return ParseInt(*v).value_or(fallback);
+}
+
+// Macro bodies may call macros; a body that calls itself must not run away.
+constexpr int kMaxMacroDepth = 32;
+
+size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+}  // namespace
+
+Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader sr, bool main, std::string) {
+    Run run;
+    run.mode = readScriptMode;
+    run.main = main;
+    run.reader = ScriptReader(sr.ReadToEnd());
+    run.whole = run.reader.text();
+    run.toTitle = main;
+    if (run.visible() && main) {
+        // Only the main run owns the remaining text and the text mode; a macro
+        // body keeps the mode its caller set.
+        skipCheckStr = *run.whole;
+        textType = TextType::Normal;
+    }
+    if (readScriptMode == ReadScriptMode::SkipBlock) {
+        engine::FramePacing::vSyncCount = 0;
+        engine::FramePacing::targetFrameRate = 9999;
+        if (_UITransition) _UITransition->transform()->anchoredPosition = {0, 0};
+        if (CameraLayer) CameraLayer->transform()->anchoredPosition = {0, 0};
+        skipToPointBlock = _loadblock;
+        skipToPoint = true;
+    } else if (main) {
+        loadline = 0;
+        loadblock = 0;
+        if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
+        if (_loadline == 0 && !skipToPoint && !advReturn) {
+            inputDisable = true;
+            StartCoroutine(stage->CharaPreLoad(*run.whole, *run.whole, true));
+            if (cachewait) cachewait = false;
+            co_await stage->CharaPreLoad(*run.whole, *run.whole, false);
+            inputDisable = false;
+        }
+        if (convert) engine::FramePacing::targetFrameRate = 9999;
+        if (_loadline != 0 || _loadblock != 0) {
+            Log::Warning("story: restoring to a stored position is not available in this build; playing from the top");
+            _loadline = 0;
+            _loadblock = 0;
+        }
+    }
+
+    for (;;) {
+        if (run.ended) co_return;
+        auto next = run.reader.ReadLine();
+        if (!next) break;
+        std::string line = std::move(*next);
+        wait = 0;
+        if (main && run.visible()) {
+            ++loadline;
+            if (advReturn && loadline < advReturnLine) {
+                // Lines before the return point only keep the block count right.
+                if (line.empty()) {
+                    run.canAddBlock = true;
+                } else if (!(line[0] == ';' || line[0] == '*' || line[0] == '#' || line[0] == '@' || line[0] == '[')) {
+                    if (run.canAddBlock) {
+                        ++loadblock;
+                        run.canAddBlock = false;
+                    }
+                }
+                continue;
+            }
+            if (advReturn && loadline >= advReturnLine) {
+                skipCheckStr = run.reader.Rest().ReadToEnd();
+                advReturn = false;
+            }
+            if (skip != fpschanged) {
+                engine::FramePacing::vSyncCount = 1;
+                engine::FramePacing::targetFrameRate = 60;
+                fpschanged = skip;
+            }
+        } else if (main && readScriptMode == ReadScriptMode::SkipBlock) {
+            engine::FramePacing::vSyncCount = 0;
+            engine::FramePacing::targetFrameRate = 9999;
+            ++run.silentLines;
+        }
+        if (story::TrimStart(line).empty()) {
+            if (readScriptMode == ReadScriptMode::SkipBlock) run.canAddBlock = true;
+            continue;
+        }
+        if (target) {
+            if (readScriptMode == ReadScriptMode::SkipBlock && !targetcheck) {
+                targetcheck = true;
+                run.reader = ScriptReader(run.whole, 0);
+                continue;
+            }
+            if (!StartsWith(*target, "*")) {
+                target.reset();
+                targetcheck = false;
+            } else {
+                std::string head = line.substr(0, line.find('|'));
+                if (head == *target) {
+                    target.reset();
+                    if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
+                    targetcheck = false;
+                } else if (run.visible() && !targetcheck) {
+                    if (main) loadline = 0;
+                    targetcheck = true;
+                    run.reader = ScriptReader(run.whole, 0);
+                    continue;
+                } else {
+                    continue;
+                }
+            }
+        }
+        switch (story::ClassifyLine(line)) {
+        case story::LineKind::Empty:
+        case story::LineKind::Comment:
+        case story::LineKind::Label:
+        case story::LineKind::Ignored: break;
+        case story::LineKind::System: SystemCommand(&run, line); break;
+        case story::LineKind::Tag: co_await TagChain(&run, line); break;
+        case story::LineKind::Speaker:
+            if (run.visible()) {
+                ApplyBlockFont();
+                if (run.canAddLoadBlock && main) {
+                    run.canAddLoadBlock = false;
+                    ++loadblock;
+                }
+                saveloadline = loadline - 1;
+                if (!voicedata[0].empty()) --saveloadline;
+                pendingBacklogLine = saveloadline;
+                showname = true;
+                showcharaname = story::SpeakerName(line, playername, playerlastnames);
+                if (skip) audiomanager->StopVoice(0);
+            }
+            break;
+        case story::LineKind::Text:
+            if (run.visible()) {
+                co_await MessageBlock(&run, line);
+            } else if (run.canAddBlock) {
+                ++run.silentBlocks;
+                run.canAddBlock = false;
+            }
+            break;
+        }
+    }
+    co_await EndOfRun(&run);
+}
+
+Routine ADVManager::EndOfRun(Run* run) {
+    if (run->ended) co_return;
+    if (target && run->main) {
+        Log::Error("script error: " + scenario + ": jump target \"" + *target + "\" (asked for at line " +
+                   std::to_string(targetLine) + ") is not in the script; the story ends");
+        target.reset();
+        targetcheck = false;
+    } else if (target) {
+        // A jump out of a macro body goes on in the calling script, searched from its top.
+        targetcheck = false;
+    }
+    if (run->mode == ReadScriptMode::SkipBlock) {
+        if (run->main) {
+            engine::FramePacing::vSyncCount = 1;
+            engine::FramePacing::targetFrameRate = 60;
+            skipToPoint = false;
+        }
+        co_return;
+    }
+    if (!run->main) co_return;
+    if (isNormalPlay) {
+        if (auto it = BoolDic.find("ScriptWork"); it != BoolDic.end() && it->second) {
+            audiomanager->StopAllAudio();
+            StoryExit::Load("ScriptWorkTitle");
+        } else if (auto sm = BoolDic.find("StoryManager"); sm != BoolDic.end() && sm->second) {
+            StoryExit::Load("StoryManager");
+        } else {
+            InitBackLog();
+            audiomanager->StopAllAudio();
+            StoryExit::nextScene = returnScene.empty() ? "Story" : returnScene;
+            returnScene.clear();
+            StoryExit::nowloading = true;
+            StoryExit::returnUIName = "Title1";
+            StoryExit::returnShowType = "Show";
+            StoryExit::Load("Stopover");
+        }
+    } else {
+        StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
+        isStillRePlay = false;
+        StoryExit::nowloading = true;
+        StoryExit::Load("Stopover");
+    }
+    run->ended = true;
+}
+
+// --- system commands ----------------------------------------------------------------------------
+
+void ADVManager::SystemCommand(Run* run, const std::string& line) {
+    if (Contains(line, "@varadd ") && run->visible() && Contains(line, " trust")) {
+        int value = IntAttr(line, "value", 0);
+        int chara = IntAttr(line, "charaNo", 0);
+        if (chara >= 0 && chara < CHARA_NUM) {
+            trustPoint[static_cast<size_t>(chara)] += value;
+            Log::Info("trustPoint[" + std::to_string(chara) + "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
+        }
+    }
+    if (Contains(line, "@scenariotitle ")) scenarioTitle = Attribute(line, "label=").value_or("");
+    if (Contains(line, "@replayflag ")) AlreadyRead_Scenario[Attribute(line, "label=").value_or("")] = 1;
+    if (Contains(line, "@battleflag ")) AlreadyRead_Battle[Attribute(line, "label=").value_or("")] = 1;
+    if (Contains(line, "@seljumpregister ")) {
+        if (auto f = Attribute(line, "flag")) selJumpFlag = *f;
+        selJumpScenario = Attribute(line, "scenario").value_or("");
+        selJumpLabel = Attribute(line, "label").value_or("");
+        if (Attribute(line, "month")) selJump_date_month = IntAttr(line, "month", -1);
+        if (Attribute(line, "day")) selJump_date_day = IntAttr(line, "day", -1);
+        if (Attribute(line, "times")) selJump_date_time = IntAttr(line, "times", -1);
+    }
+    if (Contains(line, "@seljumpflag ")) AlreadyRead_SelectJump[Attribute(line, "var").value_or("")] = 1;
+}
+
+// --- the tag chain ------------------------------------------------------------------------------------
+
+Routine ADVManager::TagChain(Run* run, std::string line) {
+    const bool vis = run->visible();
+    ClearTexts();
+    run->buffer.clear();
+
+    // 1 to 4: leaving the story scene.
+    if (vis && ((Contains(line, "[stillreplayend]") && !isNormalPlay && isStillRePlay) ||
+                (Contains(line, "[replayend]") && !isNormalPlay && !isStillRePlay))) {
+        audiomanager->StopAllAudio();
+        co_await stage->AllImageDelete("[allimage delete]");
+        StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
+        isStillRePlay = false;
+        StoryExit::nowloading = true;
+        StoryExit::Load("Stopover");
+        run->ended = true;
+        co_return;
+    }
+    if (vis && Contains(line, "[movie ") && (Contains(line, " file") || Contains(line, " storage"))) {
+        auto file = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
+        advReturn = true;
+        advReturnLine = loadline + 1;
+        StoryExit::movieFile = file.value_or("");
+        StoryExit::movieNextScene = "Main";
+        StoryExit::Load("Movie");
+        run->ended = true;
+        co_return;
+    }
+    if (vis && Contains(line, "[name_edit]") && !isSkipNameEdit) {
+        audiomanager->StopAllAudio();
+        advReturn = true;
+        advReturnLine = loadline + 1;
+        StoryExit::nextScene = "ChangeName";
+        StoryExit::nowloading = true;
+        StoryExit::Load("Stopover");
+        run->ended = true;
+        co_return;
+    }
+    if (vis && Contains(line, "[route_select]")) {
+        audiomanager->StopAllAudio();
+        StoryExit::nextScene = "RouteSelect";
+        StoryExit::nowloading = true;
+        StoryExit::Load("Stopover");
+        run->ended = true;
+        co_return;
+    }
+    // 5: eye-catch.
+    if (vis && Contains(line, "[aicatch]")) co_await stage->AiCatch();
+    // 6: [clearvoice.
+    if (vis && Contains(line, "[clearvoice ")) {
+        StopSkipAndAuto();
+        if (auto ev = Attribute(line, "evfile=")) co_await stage->EVFunc("[" + *ev + "]");
+        if (auto v = Attribute(line, "voice=")) {
+            std::string voice = *v;
+            if (story::FileStem(voice) == voice && voice.find('.') == std::string::npos) voice += ".wav";
+            std::string chara = Attribute(line, "chara=").value_or("");
+            co_await audiomanager->PlayVoice(voice, chara, 0);
+            while (audiomanager->GetVoiceisPlay(0) || audiomanager->GetVoiceTime(0) != 0) co_await NextFrame{};
+            co_await stage->AllImageDelete("[allimage delete]");
+        }
+    }
+    // 7: date cut-in.
+    if (vis && Contains(line, "[datecutin ")) {
+        if (Attribute(line, "month")) date_month = IntAttr(line, "month", 0);
+        if (Attribute(line, "day")) date_day = IntAttr(line, "day", 0);
+        if (Attribute(line, "times")) date_time = IntAttr(line, "times", 0);
+        if (DateCutIn) DateCutIn->SetActive(true);
+        for (int n = 0;;) {
+            if (input->SingleTouchBegan() || input->GetDown("Return") || input->GetDown("Circle") ||
+                input->MouseButtonDown())
+                break;
+            ++n;
+            co_await NextFrame{};
+            if (n >= 305) break;
+        }
+        if (DateCutIn) DateCutIn->SetActive(false);
+    }
+    // 8 to 16: switches.
+    if (Contains(line, "[routechange ")) scenarioRoot = IntAttr(line, "value", scenarioRoot);
+    if (Contains(line, "[messageoff]")) ShowMessageWindow(false);
+    if (Contains(line, "[messageon]")) ShowMessageWindow(true);
+    if (Contains(line, "[autoon]")) {
+        StartIndicatorShow();
+        forceauto = true;
+        skip = false;
+        skipend = true;
+    }
+    if (Contains(line, "[autooff]")) {
+        StartIndicatorHide();
+        forceauto = false;
+    }
+    if (Contains(line, "[enterlock]")) enterbreak = true;
+    if (Contains(line, "[enterunlock]")) enterbreak = false;
+    if (size_t at = line.find("[textmode="); at != std::string::npos) {
+        auto mode = ParseInt(story::GetNameEqual(std::string_view(line).substr(at + 1), 0));
+        if (mode == 1) {
+            textType = TextType::Center;
+            if (messagescript) messagescript->MessageHide();
+        } else if (mode == 0) {
+            textType = TextType::Normal;
+        }
+    }
+    if (Contains(line, "[font ")) {
+        if (auto v = Attribute(line, "size=")) fontsize = ParseInt(*v).value_or(fontsize);
+        if (auto v = Attribute(line, "linespacing=")) lineSpacing = story::ParseFloat(*v).value_or(lineSpacing);
+        if (auto v = Attribute(line, "color=")) {
+            if (auto c = story::ParseHtmlColor(*v)) textColor = *c;
+            else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
+            isTextColorChange = true;
+        }
+        if (auto v = Attribute(line, "outlinecolor=")) {
+            if (auto c = story::ParseHtmlColor(*v)) textOutlineColor = *c;
+            else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
+            isTextColorChange = true;
+        }
+    }
+    if (Contains(line, "[cacheclear]") && vis) co_await stage->CacheClear();
+    if (Contains(line, "[begintrans")) {
+        if (vis && transition) {
+            if (transitionObj) transitionObj->SetActive(true);
+            co_await transition->SetPrevRenderTexture();
+            if (transitionObj) transitionObj->SetActive(false);
+        }
+        begintrans = true;
+    }
+    if (Contains(line, "[endtrans")) {
+        begintrans = false;
+        int t = 0;
+        if (Contains(line, " time")) {
+            t = IntAttr(line, "time", 0);
+            beginEndTransTime = t;
+        }
+        if (vis) {
+            std::vector<Routine> queued = std::move(coroutineList);
+            coroutineList.clear();
+            for (auto& r : queued) StartCoroutine(std::move(r));
+            if (Contains(line, " universal")) {
+                universal = true;
+                std::string rule = Attribute(line, "rule").value_or("");
+                if (t != 0 && transition) {
+                    if (transitionObj) transitionObj->SetActive(true);
+                    if (alphaTransition) alphaTransition->SetActive(true);
+                    co_await transition->StartTransition(rule, engine::Color(0, 0, 0, 0), t);
+                    if (transitionObj) transitionObj->SetActive(false);
+                    if (alphaTransition) alphaTransition->SetActive(false);
+                }
+                universal = false;
+            }
+        } else {
+            coroutineList.clear();
+        }
+    }
+    // 17: macro call.
+    {
+        std::string name = story::TagFirstWord(line);
+        std::string body = name.empty() ? std::string() : ParseMacro(name);
+        if (!body.empty()) {
+            if (macroDepth >= kMaxMacroDepth) {
+                Log::Error("script error: " + Where() + ": macro \"" + name + "\" nests deeper than " +
+                           std::to_string(kMaxMacroDepth) + " calls; not run");
+            } else {
+                ++macroDepth;
+                co_await MultiReadScript(vis ? ReadScriptMode::Normal : ReadScriptMode::SkipBlock,
+                                         ScriptReader(std::move(body)), false, "");
+                --macroDepth;
+            }
+        }
+    }
+    // 18 to 23: choices, map points, next script and jumps.
+    if (vis && !convert) {
+        if (Contains(line, "[seladd")) {
+            if (selline == 0) selline = loadline;
+            seltextList.push_back(Attribute(line, "text=", 1).value_or(""));
+            seltargetList.push_back(Attribute(line, "target=").value_or(""));
+            seleffectList.push_back(Attribute(line, "effect=").value_or(""));
+            if (Contains(line, " trustadd=")) seltrustList.push_back(IntAttr(line, "trustadd=", 0));
+            if (Contains(line, " trustno=")) seltrustTargetList.push_back(IntAttr(line, "trustno=", 0));
+            co_return;
+        }
+        if (Contains(line, "[mapinit ") || Contains(line, "[mapset ")) co_return;  // read by the map scene
+        if (Contains(line, "[mapselect]")) {
+            co_await stage->AllImageDelete("[allimage delete]");
+            audiomanager->StopAllAudio();
+            StoryExit::Load("Map");
+            run->ended = true;
+            co_return;
+        }
+        if (Contains(line, "[select]")) {
+            selJumpFlag.clear();
+            selJumpLabel.clear();
+            selJumpScenario.clear();
+            select = true;
+            saveloadline = selline - 1;
+            if (seltargetList.empty())
+                Log::Error("script error: " + Where() + ": [select] without any [seladd] choice");
+            while (select) {
+                if (sceneback) {
+                    inputDisable = false;
+                    sceneback = false;
+                }
+                if (skipend_afterfuncFlag) SkipEndAfterFunction();
+                if (seltargetList.empty()) break;
+                co_await NextFrame{};
+            }
+            select = false;
+            selline = 0;
+            seltextList.clear();
+            seltargetList.clear();
+            seleffectList.clear();
+            seltrustList.clear();
+            seltrustTargetList.clear();
+            co_return;
+        }
+        if (Contains(line, "[next")) {
+            bool hasFile = Contains(line, " file");
+            bool hasStorage = Contains(line, " storage");
+            if (hasFile || hasStorage) {
+                if (!Contains(line, "eval=")) {
+                    std::string file = (hasFile ? Attribute(line, "file") : Attribute(line, "storage")).value_or("");
+                    if (!Reminiscence) StartCoroutine(ReadScript(file));
+                    run->ended = true;
+                    co_return;
+                }
+            } else if (Contains(line, " target")) {
+                bool taken;
+                if (Contains(line, "!(f.isDefaultName)"))
+                    taken = playername != playerdefaultname;
+                else if (Contains(line, "eval=")) {
+                    auto it = BoolDic.find(Attribute(line, "eval").value_or(""));
+                    taken = it != BoolDic.end() && it->second;
+                } else {
+                    taken = true;
+                }
+                if (taken) {
+                    target = Attribute(line, "target").value_or("");
+                    targetLine = loadline;
+                    co_return;
+                }
+            }
+        }
+    }
+    // 24: shake and camera.
+    if (Contains(line, "[env ")) {
+        if (vis) {
+            for (const char* word : {"ガクガク", "ガクガク大", "カメラガクガク"})
+                if (HasWord(line, word)) StartCoroutine(stage->EnvAction(line, word));
+            if (Contains(line, " カメラ移動")) StartCoroutine(stage->EnvAction(line, "カメラ移動"));
+        } else if (Contains(line, " カメラ移動") && CameraLayer) {
+            auto& p = CameraLayer->transform()->anchoredPosition;
+            if (Attribute(line, "xpos")) p.x = -static_cast<float>(IntAttr(line, "xpos", 0));
+            if (Attribute(line, "ypos")) p.y = -static_cast<float>(IntAttr(line, "ypos", 0));
+            if (Attribute(line, "zpos"))
+                CameraLayer->transform()->localPosition.z = -static_cast<float>(IntAttr(line, "zpos", 0));
+        }
+        co_return;
+    }
+    // 25, 26: clearing the stage.
+    if (Contains(line, "[allimage") && vis) {
+        Routine r = stage->AllImageDelete(line);
+        if (begintrans) coroutineList.push_back(std::move(r));
+        else co_await std::move(r);
+    }
+    if (Contains(line, "[charaimage") && vis) {
+        Routine r = stage->CharaImageDelete(line);
+        if (begintrans) coroutineList.push_back(std::move(r));
+        else co_await std::move(r);
+    }
+    // 27 to 29: sound.
+    if (Contains(line, "[se")) {
+        if (skip && !Contains(line, "stop")) co_return;
+        int channel = IntAttr(line, "channel", 0);
+        if (Contains(line, " file") || Contains(line, " storage")) {
+            auto name = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
+            if (vis) StartCoroutine(audiomanager->PlaySE(story::SoundFileName(name.value_or("")), channel));
+            co_return;
+        }
+        if (HasWord(line, "stop")) {
+            int time = IntAttr(line, "time", 0);
+            if (vis) {
+                if (Contains(line, " channel")) StartCoroutine(audiomanager->StopSE(channel, time));
+                else StartCoroutine(audiomanager->StopSEAll(time));
+            }
+            co_return;
+        }
+    }
+    if (Contains(line, "[lse")) {
+        if (skip && !Contains(line, "stop")) co_return;
+        int channel = IntAttr(line, "channel", 0);
+        if (Contains(line, " file") || Contains(line, " storage")) {
+            auto name = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
+            if (vis) StartCoroutine(audiomanager->PlayLSE(story::SoundFileName(name.value_or("")), channel));
+            co_return;
+        }
+        if (HasWord(line, "stop")) {
+            if (vis) StartCoroutine(audiomanager->StopLSE(Contains(line, " channel") ? channel : 0, IntAttr(line, "time", 0)));
+            co_return;
+        }
+    }
+    if (Contains(line, "[bgm")) {
+        std::string name;
+        if (Contains(line, " file") || Contains(line, " storage")) {
+            name = (Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage")).value_or("");
+        } else if (HasWord(line, "stop")) {
+            if (vis) StartCoroutine(audiomanager->StopBGM(IntAttr(line, "time", 1000)));
+            co_return;
+        } else {
+            name = story::TagFirstWord(line);
+        }
+        if (vis) {
+            if (HasWord(line, "waitloading")) co_await audiomanager->PlayBGM(name, false, true, true);
+            else StartCoroutine(audiomanager->PlayBGM(name, false, true, true));
+        }
+        co_return;
+    }
+    // 30, 31: the voice of the next block.
+    if (vis && Contains(line, " voice")) {
+        voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
+        voicedata[1].clear();
+        talkobjname.clear();
+        for (size_t n = 0; n < CharaList.size(); ++n) {
+            if (Contains(line, "[" + CharaList[n])) {
+                voicedata[1] = CharaList[n];
+                talkobjname = "chara" + std::to_string(n);
+                break;
+            }
+        }
+        co_return;
+    }
+    if (vis && Contains(line, " nextvoice")) {
+        voicedata[0] = story::SoundFileName(Attribute(line, "nextvoice").value_or(""));
+        co_return;
+    }
+    // 32: pictures.
+    if (vis) {
+        Routine ev = stage->EVFunc(line);
+        if (begintrans) coroutineList.push_back(std::move(ev));
+        else co_await std::move(ev);
+        Routine ef = stage->EFFunc(line);
+        if (begintrans) coroutineList.push_back(std::move(ef));
+        else StartCoroutine(std::move(ef));
+        Routine cut = stage->CutInFunc(line);
+        if (begintrans) coroutineList.push_back(std::move(cut));
+        else StartCoroutine(std::move(cut));
+        Routine bg = stage->BGFunc(line);
+        if (begintrans) coroutineList.push_back(std::move(bg));
+        else co_await std::move(bg);
+    }
+    // 33: icon.
+    if (vis && Contains(line, "[icon ")) co_await stage->IconFunc(line);
+    // 34: waits.
+    if (vis && Contains(line, "[wait ")) {
+        if (Contains(line, " time")) {
+            if (auto v = Attribute(line, "time")) {
+                if (auto ms = ParseInt(*v)) wait = *ms;
+                else Log::Warning("script error: " + Where() + ": unreadable wait time \"" + *v + "\"");
+            }
+            if (!begintrans) {
+                if (wait > 0) co_await Wait(wait);
+                wait = 0;
+                beginEndTransTime = -1;
+                co_await NextFrame{};
+            }
+        }
+        if (HasWord(line, "keyinput")) {
+            while (!enterkey && !skip) co_await NextFrame{};
+            enterkey = false;
+        }
+    }
+    // 35: characters.
+    for (size_t i = 0; i < CharaList.size(); ++i) {
+        const std::string& name = CharaList[i];
+        if (name.empty() || !Contains(line, "[" + name)) continue;
+        if (!stage->CheckBustUpShowAndHide(line)) line = story::ReplaceAll(line, name, name + " 出 ");
+        if (!vis) continue;
+        Routine r = stage->CharaFunc(line, static_cast<int>(i));
+        if (begintrans) coroutineList.push_back(std::move(r));
+        else StartCoroutine(std::move(r));
+        bool side = false;
+        for (const char* w : {"出右", "出左", "消右", "消左"})
+            for (const char* s : {"", "速", "遅"})
+                if (HasWord(line, std::string(w) + s)) side = true;
+        if (side) wait = Contains(line, "遅") ? 800 : Contains(line, "速") ? 200 : 500;
+        if (!begintrans && wait >= 1) {
+            co_await Wait(wait);
+            wait = 0;
+            co_await NextFrame{};
+        }
+        if (Contains(line, " wait")) wait = IntAttr(line, "wait", wait);
+        if (!begintrans && wait > 0) {
+            co_await Wait(wait);
+            wait = 0;
+            co_await NextFrame{};
+        }
+    }
+}
+
+// --- message blocks ---------------------------------------------------------------------------------
+
+Routine ADVManager::MessageBlock(Run* run, std::string first) {
+    ApplyBlockFont();
+    if (run->canAddLoadBlock && run->main) {
+        run->canAddLoadBlock = false;
+        ++loadblock;
+    }
+    if (!showname) saveloadline = loadline - 1;
+
+    caninput = true;
+    lipSync = !StartsWith(first, "（");
+    if (skip) {
+        audiomanager->StopVoice(0);
+    } else if (!voicedata[0].empty()) {
+        if (auto_ || forceauto) co_await audiomanager->PlayVoice(voicedata[0], voicedata[1], 0);
+        else StartCoroutine(audiomanager->PlayVoice(voicedata[0], voicedata[1], 0));
+    }
+    if (charaname) charaname->text = showname ? showcharaname : "";
+    if (maintext) {
+        maintext->gameObject()->SetActive(false);
+        maintext->text.clear();
+        maintext->gameObject()->SetActive(true);
+    }
+    if (extratext) extratext->text.clear();
+
+    std::string text = first;
+    backlogLine.push_back(showname ? pendingBacklogLine : loadline - 1);
+    backlogBlock.push_back(loadblock);
+    while (auto next = run->reader.ReadLine()) {
+        if (run->main) ++loadline;
+        if (next->empty()) break;
+        if ((*next)[0] == ';') continue;
+        text += "\n";
+        text += *next;
+    }
+    Log::Info("シナリオキー：" + scenario);
+    Log::Info("key:" + scenario);
+
+    std::string stem = story::FileStem(scenario);
+    auto id = ScenarioID.find(stem);
+    std::string key = id == ScenarioID.end() ? std::string() : std::to_string(id->second) + "_" + std::to_string(loadblock);
+    if (key.empty() || !AlreadyRead.count(key)) {
+        if (!forceskip) skipend = true;
+        if (!key.empty()) AlreadyRead[key] = 1;
+    }
+    text = story::ReplacePlayerNames(std::move(text), playername, playerlastnames);
+    run->preload = false;
+    enterbreak = false;
+    AppendBacklog(showname ? showcharaname : "", text);
+    if (textType == TextType::Normal && messagescript) messagescript->MessageShow();
+    if (nameplate) nameplate->SetActive(showname);
+    run->buffer.clear();
+    if (skipend_afterfuncFlag) SkipEndAfterFunction();
+    if (sceneback) {
+        inputDisable = false;
+        sceneback = false;
+    }
+    if (textType == TextType::Center)
+        co_await CenterText(run, text);
+    else
+        co_await Typewriter(run, text);
+    co_await WaitForPlayer(run);
+    co_await EndBlock(run);
+}
+
+void ADVManager::AppendBacklog(const std::string& name, const std::string& text) {
+    backlogName.push_back(name);
+    backlogText.push_back(text);
+    backlogVoice.push_back(voicedata[0]);
+    backlogScenario.push_back(scenario);
+    backlogSelectJumpScenario.push_back(selJumpScenario);
+    backlogSelectJumpLabel.push_back(selJumpLabel);
+    backLogSelectJumpFlag.push_back(selJumpFlag);
+    backLogSelectJumpMonth.push_back(selJump_date_month);
+    backLogSelectJumpDay.push_back(selJump_date_day);
+    backLogSelectJumpTime.push_back(selJump_date_time);
+    trustPoint_back.push_back(trustPoint);
+    scenarioRoot_back.push_back(scenarioRoot);
+    scenarioTitle_back.push_back(scenarioTitle);
+    date_month_back.push_back(date_month);
+    date_day_back.push_back(date_day);
+    date_time_back.push_back(date_time);
+}
+
+void ADVManager::TrimBacklog() {
+    if (backlogText.size() <= kBacklogLimit) return;
+    auto drop = [](auto& list) {
+        if (!list.empty()) list.erase(list.begin());
+    };
+    drop(backlogText); drop(backlogName); drop(backlogVoice); drop(backlogLine); drop(backlogBlock);
+    drop(backlogScenario); drop(backlogSelectJumpScenario); drop(backlogSelectJumpLabel); drop(backLogSelectJumpFlag);
+    drop(backLogSelectJumpMonth); drop(backLogSelectJumpDay); drop(backLogSelectJumpTime); drop(trustPoint_back);
+    drop(scenarioRoot_back); drop(scenarioTitle_back); drop(date_month_back); drop(date_day_back); drop(date_time_back);
+}
+
+Routine ADVManager::Typewriter(Run* run, std::string text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        ApplyModeEnds();
+        if (enterkey || skip || _config || messageSpeed >= 1) {
+            SetMainText(text);
+            enterkey = false;
+            break;
+        }
+        if (text[i] == '[') {
+            size_t close = text.find(']', i);
+            // An unclosed "[" shows the rest at once instead of repeating it.
+            if (close == std::string::npos) close = text.size() - 1;
+            run->buffer.append(text, i, close - i + 1);
+            i = close + 1;
+        } else {
+            size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+            run->buffer.append(text, i, len);
+            i += len;
+        }
+        SetMainText(run->buffer);
+        co_await engine::WaitForSeconds{0.2f - 0.2f * messageSpeed};
+    }
+}
+
+void ADVManager::ApplyModeEnds() {
+    if (skipend) {
+        skip = false;
+        skipend = false;
+        StartIndicatorHide();
+    }
+    if (autoend) {
+        auto_ = false;
+        autoend = false;
+        StartIndicatorHide();
+    }
+}
+
+Routine ADVManager::CenterText(Run*, std::string text) {
+    if (extratext) extratext->text = text;
+    auto* group = extraTextCanvasGroup.get();
+    for (int n = 0;;) {
+        ApplyModeEnds();
+        if (enterkey || skip || _config || messageSpeed >= 1) {
+            enterkey = false;
+            if (group) group->alpha = 1;
+            break;
+        }
+        if (group) group->alpha = static_cast<float>(n) / 30.0f;
+        co_await NextFrame{};
+        if (++n >= 30) {
+            if (group) group->alpha = 1;
+            break;
+        }
+    }
+}
+
+Routine ADVManager::WaitForPlayer(Run*) {
+    if (!skip) co_await NextFrame{};
+    if (messagewait) messagewait->SetActive(true);
+    while (!enterkey && !skip) {
+        if (auto_ || forceauto) {
+            if (static_cast<float>(autowait) >= 600.0f - 600.0f * autoSpeed && !audiomanager->GetVoiceisPlay(0) &&
+                audiomanager->GetVoiceTime(0) == 0) {
+                enterkey = true;
+                break;
+            }
+            ++autowait;
+        }
+        if (autoend) {
+            autoend = false;
+            auto_ = false;
+            StartIndicatorHide();
+        }
+        co_await NextFrame{};
+    }
+    if (skip) co_await engine::WaitForSeconds{1.0f - skipSpeed};
+    if (!skip) caninput = false;
+    if (textType == TextType::Center) {
+        enterkey = false;
+        auto* group = extraTextCanvasGroup.get();
+        for (int n = 0;;) {
+            if (enterkey || skip || _config || messageSpeed >= 1) {
+                enterkey = false;
+                if (group) group->alpha = 0;
+                break;
+            }
+            if (group) group->alpha = 1.0f - static_cast<float>(n) / 30.0f;
+            co_await NextFrame{};
+            if (++n >= 30) {
+                if (group) group->alpha = 0;
+                break;
+            }
+        }
+    }
+}
+
+Routine ADVManager::EndBlock(Run* run) {
+    TrimBacklog();
+    autowait = 0;
+    if (messagewait) messagewait->SetActive(false);
+    audiomanager->StopVoice(0);
+    voicedata = {"", ""};
+    showname = false;
+    run->canAddLoadBlock = true;
+    co_await NextFrame{};
+    run->buffer.clear();
+    enterkey = false;
+    if (!skip) {
+        // Only throw-away objects hang under the controller.
+        auto* t = transform();
+        for (int c = t->childCount() - 1; c >= 0; --c) engine::Destroy(t->GetChild(c)->gameObject());
+        co_await stage->CharaPreLoad(run->reader.Rest().ReadToEnd(), *run->whole, false);
+        run->preload = true;
+    }
+    co_await NextFrame{};
+    fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
+    lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
+    if (isTextColorChange) {
+        auto color = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
+        auto outline = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
+        for (story::TextLabel* label : {maintext.get(), extratext.get()}) {
+            if (!label) continue;
+            float a = label->color.a;
+            label->color = color;
+            label->color.a = a;
+            label->outlineColor = outline;
+        }
+    }
+}

@@ -1,0 +1,297 @@
+#include "game/story/ScriptText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/data/Encoding.h"
+
+namespace story {
+
+ScriptReader::ScriptReader(std::string text)
+    : text_(std::make_shared<const std::string>(std::move(text))) {}
+
+ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, size_t pos)
+    : text_(std::move(text)), pos_(pos) {}
+
+std::optional<std::string> ScriptReader::ReadLine() {
+    if (AtEnd()) return std::nullopt;
+    const std::string& t = *text_;
+    size_t end = t.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) {
+        std::string line = t.substr(pos_);
+        pos_ = t.size();
+        return line;
+    }
+    std::string line = t.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (t[end] == '\r' && pos_ < t.size() && t[pos_] == '\n') ++pos_;
+    return line;
+}
+
+std::string ScriptReader::ReadToEnd() {
+    if (AtEnd()) return {};
+    std::string rest = text_->substr(pos_);
+    pos_ = text_->size();
+    return rest;
+}
+
+std::string_view TrimStart(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' ||
+                            s[i] == '\f'))
+        ++i;
+    // The ideographic space counts as white space too.
+    while (s.substr(i, 3) == "\xE3\x80\x80") {
+        i += 3;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    }
+    return s.substr(i);
+}
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return s;
+}
+
+bool CheckTextInPlayerName(std::string_view text) {
+    return Contains(text, "[主人公]") || Contains(text, "[主人公氏名]") || Contains(text, "[主人公苗字]");
+}
+
+LineKind ClassifyLine(std::string_view line) {
+    if (TrimStart(line).empty()) return LineKind::Empty;
+    switch (line[0]) {
+    case ';': return LineKind::Comment;
+    case '*': return LineKind::Label;
+    case '#': return LineKind::Ignored;
+    case '@': return LineKind::System;
+    case '[': return CheckTextInPlayerName(line) ? LineKind::Text : LineKind::Tag;
+    default: break;
+    }
+    if (StartsWith(line, "【")) return LineKind::Speaker;
+    return LineKind::Text;
+}
+
+std::string GetNameEqual(std::string_view str, int type) {
+    std::string s(TrimStart(str));
+    if (type == 0) {
+        size_t sp = s.find(' ');
+        if (sp != std::string::npos) s.resize(sp);
+    }
+    s = ReplaceAll(std::move(s), "\"\"", "\"");
+    std::string value;
+    size_t q1 = s.find('"');
+    if (q1 != std::string::npos) {
+        size_t q2 = s.find('"', q1 + 1);
+        if (q2 != std::string::npos) {
+            value = s.substr(q1 + 1, q2 - q1 - 1);
+        } else {
+            // Unterminated quote: the value runs to the tag's end.
+            value = s.substr(q1 + 1);
+            size_t br = value.find(']');
+            if (br != std::string::npos) value.resize(br);
+        }
+    } else {
+        size_t eq = s.find('=');
+        if (eq == std::string::npos) return {};
+        size_t next = s.find('=', eq + 1);
+        value = s.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+        size_t br = value.find(']');
+        if (br != std::string::npos) value.resize(br);
+    }
+    return ReplaceAll(std::move(value), "@=@", "\"");
+}
+
+std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type) {
+    std::string needle = " ";
+    needle += key;
+    size_t at = line.find(needle);
+    if (at == std::string_view::npos) return std::nullopt;
+    return GetNameEqual(line.substr(at + 1), type);
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    s = TrimStart(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseFloat(std::string_view s) {
+    s = TrimStart(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.empty() || s.size() > 64) return std::nullopt;
+    std::string copy(s);
+    char* end = nullptr;
+    float v = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return v;
+}
+
+namespace {
+
+// Cuts at the first occurrence of any of the characters.
+std::string_view CutAt(std::string_view s, char c) {
+    size_t at = s.find(c);
+    return at == std::string_view::npos ? s : s.substr(0, at);
+}
+
+std::optional<std::string> MacroDefinitionName(std::string_view line) {
+    size_t open = line.find('[');
+    std::string_view head = line.substr(open + 1);
+    head = CutAt(head, '[');
+    head = CutAt(TrimStart(head), ' ');
+    if (head != "macro") return std::nullopt;
+    size_t at = line.find("name=");
+    if (at == std::string_view::npos) return std::nullopt;  // a definition without a name defines nothing
+    std::string_view rest = line.substr(at);
+    rest = rest.substr(rest.find('=') + 1);
+    rest = CutAt(CutAt(TrimStart(rest), ' '), ']');
+    return ReplaceAll(std::string(rest), "\"", "");
+}
+
+}  // namespace
+
+std::string ParseMacroText(std::string_view macroText, std::string_view name) {
+    ScriptReader reader{std::string(macroText)};
+    while (auto raw = reader.ReadLine()) {
+        std::string_view line = TrimStart(*raw);
+        if (line.empty() || line[0] != '[') continue;
+        auto defined = MacroDefinitionName(line);
+        if (!defined || *defined != name) continue;
+        std::string body;
+        while (auto bodyLine = reader.ReadLine()) {
+            std::string_view trimmed = TrimStart(*bodyLine);
+            if (!trimmed.empty() && Contains(trimmed, "endmacro")) return body;
+            if (trimmed.empty())
+                body += *bodyLine;
+            else
+                body += trimmed;
+            body += '\n';
+        }
+        return body;
+    }
+    return {};
+}
+
+std::string TagFirstWord(std::string_view line) {
+    line = TrimStart(line);
+    size_t open = line.find('[');
+    if (open == std::string_view::npos) return {};
+    std::string_view word = line.substr(open + 1);
+    word = CutAt(CutAt(word, ' '), ']');
+    return std::string(word);
+}
+
+std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames) {
+    size_t open = line.find("【");
+    std::string_view name = open == std::string_view::npos ? line : line.substr(open + 3);
+    size_t close = name.find("】");
+    if (close != std::string_view::npos) name = name.substr(0, close);
+    std::string out(name);
+    if (Contains(out, "player_firstname"))
+        out = ReplaceAll(out, "player_firstname", playername);
+    else if (Contains(out, "player_lastname"))
+        out = ReplaceAll(out, "player_lastname", playerlastnames);
+    else
+        out = ReplaceAll(out, "player", playerlastnames + playername);
+    size_t slash = out.find('/');
+    if (slash != std::string::npos) {
+        size_t next = out.find('/', slash + 1);
+        out = out.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    }
+    return out;
+}
+
+std::string ReplacePlayerNames(std::string text, const std::string& playername, const std::string& playerlastnames) {
+    text = ReplaceAll(std::move(text), "[主人公]", playername);
+    text = ReplaceAll(std::move(text), "[主人公苗字]", playerlastnames);
+    text = ReplaceAll(std::move(text), "[主人公氏名]", playerlastnames + " " + playername);
+    return text;
+}
+
+std::string SoundFileName(std::string name) {
+    if (name.size() >= 4) {
+        std::string ext = name.substr(name.size() - 4);
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext == ".WAV") return name;
+    }
+    return name + ".wav";
+}
+
+std::string FileStem(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash != std::string_view::npos) path = path.substr(slash + 1);
+    size_t dot = path.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+    return std::string(path);
+}
+
+std::optional<Rgba> ParseHtmlColor(std::string_view text) {
+    text = TrimStart(text);
+    if (!text.empty() && text[0] == '#') text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < text.size() / 2; ++i) {
+        unsigned v = 0;
+        auto [ptr, ec] = std::from_chars(text.data() + i * 2, text.data() + i * 2 + 2, v, 16);
+        if (ec != std::errc() || ptr != text.data() + i * 2 + 2) return std::nullopt;
+        parts[i] = static_cast<float>(v) / 255.0f;
+    }
+    return Rgba{parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::string PrepareScriptText(std::string_view text, std::string_view scriptName) {
+    std::string clean;
+    if (engine::Encoding::IsValidUtf8(text)) {
+        clean.assign(text);
+    } else {
+        engine::Log::Error("script error: " + std::string(scriptName) +
+                           " is not valid UTF-8; bad bytes are shown as U+FFFD");
+        clean = engine::Encoding::SanitizeUtf8(text);
+    }
+    std::string out;
+    out.reserve(clean.size());
+    size_t lineStart = 0;
+    int lineNo = 1;
+    while (lineStart <= clean.size()) {
+        size_t end = clean.find_first_of("\r\n", lineStart);
+        size_t stop = end == std::string::npos ? clean.size() : end;
+        size_t len = stop - lineStart;
+        if (len > kMaxLineBytes) {
+            engine::Log::Error("script error: " + std::string(scriptName) + " line " + std::to_string(lineNo) +
+                               " is " + std::to_string(len) + " bytes long; cut to " +
+                               std::to_string(kMaxLineBytes));
+            size_t cut = kMaxLineBytes;
+            // Never cut inside a UTF-8 sequence.
+            while (cut > 0 && (static_cast<unsigned char>(clean[lineStart + cut]) & 0xC0) == 0x80) --cut;
+            out.append(clean, lineStart, cut);
+        } else {
+            out.append(clean, lineStart, len);
+        }
+        if (end == std::string::npos) break;
+        out += clean[end];
+        lineStart = end + 1;
+        if (clean[end] == '\r' && lineStart < clean.size() && clean[lineStart] == '\n') {
+            out += '\n';
+            ++lineStart;
+        }
+        ++lineNo;
+    }
+    return out;
+}
+
+}  // namespace story

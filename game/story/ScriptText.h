@@ -1,0 +1,101 @@
+#pragma once
+// The text side of the story language: the line reader, line kinds, the tag
+// attribute reader, macro lookup over a macro text, speaker names and the
+// small parsing rules the tag handlers share. Pure functions on strings, so
+// the fuzz target and the tests can drive them without a scene.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace story {
+
+// Reads a script one line at a time. Lines end at "\n", "\r" or "\r\n".
+// Readers share the text, so a jump can restart over the whole script or
+// continue over the rest without copying.
+class ScriptReader {
+public:
+    ScriptReader() = default;
+    explicit ScriptReader(std::string text);
+    ScriptReader(std::shared_ptr<const std::string> text, size_t pos);
+
+    std::optional<std::string> ReadLine();
+    // Everything not read yet.
+    std::string ReadToEnd();
+    bool AtEnd() const { return !text_ || pos_ >= text_->size(); }
+    // A new reader over what is left (the current one is not moved).
+    ScriptReader Rest() const { return ScriptReader(text_, pos_); }
+    const std::shared_ptr<const std::string>& text() const { return text_; }
+    size_t position() const { return pos_; }
+
+private:
+    std::shared_ptr<const std::string> text_;
+    size_t pos_ = 0;
+};
+
+enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
+
+// Kind by the first character as read (no trimming); a line blank after its
+// leading white space is Empty. A "[" line holding a player-name
+// placeholder is text.
+LineKind ClassifyLine(std::string_view line);
+
+std::string_view TrimStart(std::string_view s);
+bool Contains(std::string_view s, std::string_view part);
+bool StartsWith(std::string_view s, std::string_view prefix);
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
+
+// "[主人公]", "[主人公氏名]" or "[主人公苗字]" in the text.
+bool CheckTextInPlayerName(std::string_view text);
+
+// Attribute value from a tag text that starts at the key (mode 0: the first
+// word only; mode 1: spaces allowed, for choice labels). A text without "="
+// and without a double quote gives "".
+std::string GetNameEqual(std::string_view str, int type);
+
+// The value of attribute `key` in a tag line: read from the first
+// occurrence of " " + key; nullopt when the line does not hold it.
+std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type = 0);
+
+// Decimal integer (optional sign, surrounding blanks allowed); nullopt for
+// anything else, including values out of the int range.
+std::optional<int> ParseInt(std::string_view s);
+std::optional<float> ParseFloat(std::string_view s);
+
+// Body of the first definition of `name` in a macro text; "" when none.
+std::string ParseMacroText(std::string_view macroText, std::string_view name);
+
+// The tag's first word: after the first "[", up to the first space, then up
+// to the first "]" (leading white space of the line skipped).
+std::string TagFirstWord(std::string_view line);
+
+// Speaker shown for a "【name】" line, placeholders and the "/" form applied.
+std::string SpeakerName(std::string_view line, const std::string& playername,
+                        const std::string& playerlastnames);
+
+// Name placeholders of a message block.
+std::string ReplacePlayerNames(std::string text, const std::string& playername,
+                               const std::string& playerlastnames);
+
+// Sound file names: ".wav" is appended unless the name already ends in
+// ".wav" (any case).
+std::string SoundFileName(std::string name);
+
+// File name without folder and extension ("ep/ep01.txt" -> "ep01").
+std::string FileStem(std::string_view path);
+
+// "#RRGGBBAA" or "#RRGGBB"; nullopt when unreadable.
+struct Rgba {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+std::optional<Rgba> ParseHtmlColor(std::string_view text);
+
+// A line of this many bytes or more is cut there when a script is loaded;
+// nothing in a script needs more and a runaway line must not stall a frame.
+inline constexpr size_t kMaxLineBytes = 64 * 1024;
+
+// Script text as the interpreter reads it: invalid UTF-8 replaced, lines
+// longer than kMaxLineBytes cut. Problems are logged with the script name.
+std::string PrepareScriptText(std::string_view text, std::string_view scriptName);
+
+}  // namespace story

@@ -1,0 +1,211 @@
+#include "game/story/StoryPorts.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/story/ADVManagerStatics.h"
+#include "game/story/ScriptText.h"
+
+namespace story {
+
+// --- scripted input ----------------------------------------------------------
+
+int ScriptedInput::NextFrame() { return engine::Time::frameCount + 1; }
+
+void ScriptedInput::Press(const std::string& name) {
+    downAt_[name] = NextFrame();
+    upAt_[name] = NextFrame() + 1;
+}
+void ScriptedInput::Hold(const std::string& name) {
+    downAt_[name] = NextFrame();
+    upAt_[name] = 0;
+}
+void ScriptedInput::Release(const std::string& name) {
+    if (downAt_.count(name)) upAt_[name] = NextFrame();
+}
+void ScriptedInput::Tap() {
+    pointerDownAt_ = NextFrame();
+    pointerUpAt_ = NextFrame();
+}
+void ScriptedInput::TouchDown() {
+    pointerDownAt_ = NextFrame();
+    pointerUpAt_ = -1;
+}
+void ScriptedInput::TouchUp() { pointerUpAt_ = NextFrame(); }
+
+bool ScriptedInput::GetDown(const std::string& name) {
+    auto it = downAt_.find(name);
+    return it != downAt_.end() && it->second == engine::Time::frameCount;
+}
+bool ScriptedInput::GetHeld(const std::string& name) {
+    auto it = downAt_.find(name);
+    if (it == downAt_.end() || it->second > engine::Time::frameCount) return false;
+    int up = upAt_[name];
+    return up == 0 || engine::Time::frameCount < up;
+}
+bool ScriptedInput::PointerDown() { return pointerDownAt_ == engine::Time::frameCount; }
+bool ScriptedInput::PointerUp() { return pointerUpAt_ == engine::Time::frameCount; }
+bool ScriptedInput::SingleTouchBegan() { return PointerDown(); }
+
+// --- recording audio -----------------------------------------------------------
+
+engine::Routine RecordingAudio::Record(std::string call) {
+    calls.push_back(std::move(call));
+    co_return;
+}
+
+engine::Routine RecordingAudio::PlayVoice(std::string voice, std::string chara, int channel) {
+    calls.push_back("PlayVoice:" + voice + ":" + chara + ":" + std::to_string(channel));
+    if (channel == 0) {
+        auto it = voiceSeconds.find(voice);
+        voicePlaying = it == voiceSeconds.end() ? "" : voice;
+        voiceLength_ = it == voiceSeconds.end() ? 0.0f : it->second;
+        voiceStart_ = engine::Time::time;
+    }
+    co_return;
+}
+void RecordingAudio::StopVoice(int channel) {
+    if (channel == 0) {
+        voicePlaying.clear();
+        voiceLength_ = 0;
+    }
+}
+bool RecordingAudio::GetVoiceisPlay(int channel) {
+    if (channel != 0 || voicePlaying.empty()) return false;
+    if (engine::Time::time - voiceStart_ >= voiceLength_) {
+        voicePlaying.clear();
+        return false;
+    }
+    return true;
+}
+float RecordingAudio::GetVoiceTime(int channel) {
+    return GetVoiceisPlay(channel) ? engine::Time::time - voiceStart_ : 0.0f;
+}
+engine::Routine RecordingAudio::PlaySE(std::string name, int channel) {
+    return Record("PlaySE:" + name + ":" + std::to_string(channel));
+}
+engine::Routine RecordingAudio::StopSE(int channel, int time) {
+    return Record("StopSE:" + std::to_string(channel) + ":" + std::to_string(time));
+}
+engine::Routine RecordingAudio::StopSEAll(int time) { return Record("StopSEAll:" + std::to_string(time)); }
+engine::Routine RecordingAudio::PlayLSE(std::string name, int channel) {
+    return Record("PlayLSE:" + name + ":" + std::to_string(channel));
+}
+engine::Routine RecordingAudio::StopLSE(int channel, int time) {
+    return Record("StopLSE:" + std::to_string(channel) + ":" + std::to_string(time));
+}
+engine::Routine RecordingAudio::PlayBGM(std::string name, bool, bool, bool) { return Record("PlayBGM:" + name); }
+engine::Routine RecordingAudio::StopBGM(int time) { return Record("StopBGM:" + std::to_string(time)); }
+void RecordingAudio::StopAllAudio() {
+    calls.push_back("StopAllAudio");
+    StopVoice(0);
+}
+
+// --- recording stage -----------------------------------------------------------
+
+engine::Routine RecordingStage::Record(std::string name, std::string detail) {
+    calls.push_back(name + ":" + detail);
+    auto it = framesFor.find(name);
+    int frames = it == framesFor.end() ? 0 : it->second;
+    for (int i = 0; i < frames; ++i) {
+        // The finish request of every stage routine.
+        if (ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+void RecordingStage::InitFaceInfo() { calls.push_back("InitFaceInfo:"); }
+void RecordingStage::InitCharaInfo(std::vector<std::string>& charaList) {
+    calls.push_back("InitCharaInfo:");
+    charaList = charaNames;
+}
+engine::Routine RecordingStage::EVFunc(std::string line) { return Record("EVFunc", std::move(line)); }
+engine::Routine RecordingStage::EFFunc(std::string line) { return Record("EFFunc", std::move(line)); }
+engine::Routine RecordingStage::CutInFunc(std::string line) { return Record("CutInFunc", std::move(line)); }
+engine::Routine RecordingStage::BGFunc(std::string line) {
+    if (StartsWith(TrimStart(line), "[bg")) {
+        if (auto file = Attribute(line, "file")) background = *file;
+    }
+    return Record("BGFunc", std::move(line));
+}
+engine::Routine RecordingStage::AllImageDelete(std::string line) {
+    if (Contains(line, " hide") || Contains(line, " delete")) {
+        background.clear();
+        cleared = true;
+    }
+    return Record("AllImageDelete", std::move(line));
+}
+engine::Routine RecordingStage::CharaImageDelete(std::string line) {
+    return Record("CharaImageDelete", std::move(line));
+}
+engine::Routine RecordingStage::IconFunc(std::string line) { return Record("IconFunc", std::move(line)); }
+engine::Routine RecordingStage::EnvAction(std::string line, std::string action) {
+    return Record("EnvAction", action + "|" + line);
+}
+engine::Routine RecordingStage::CharaFunc(std::string line, int index) {
+    return Record("CharaFunc", std::to_string(index) + "|" + line);
+}
+engine::Routine RecordingStage::CharaPreLoad(std::string, std::string, bool cache) {
+    return Record("CharaPreLoad", cache ? "cache" : "load");
+}
+engine::Routine RecordingStage::CacheClear() { return Record("CacheClear", ""); }
+engine::Routine RecordingStage::AiCatch() { return Record("AiCatch", ""); }
+
+bool RecordingStage::CheckBustUpShowAndHide(const std::string& line) {
+    static const char* words[] = {"出", "出右", "出左", "立ち上がり", "しゃがみ", "消", "消右", "消左",
+                                  "立ち上がり消", "しゃがみ消"};
+    static const char* speeds[] = {"", "速", "遅"};
+    for (const char* w : words)
+        for (const char* s : speeds) {
+            std::string word = std::string(" ") + w + s;
+            if (Contains(line, word + " ") || Contains(line, word + "]")) return true;
+        }
+    return Contains(line, " 顔 ") || Contains(line, " 顔]");
+}
+
+std::vector<std::string> RecordingStage::CallsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+        if (StartsWith(c, prefix)) out.push_back(c);
+    return out;
+}
+
+// --- local files -----------------------------------------------------------------
+
+bool FolderScriptFiles::FileExists(const std::string& name) {
+    return !folder_.empty() && !name.empty() && engine::Files::Exists(engine::Files::Join(folder_, name));
+}
+std::optional<std::string> FolderScriptFiles::ReadText(const std::string& name) {
+    if (!FileExists(name)) return std::nullopt;
+    return engine::Files::ReadText(engine::Files::Join(folder_, name));
+}
+
+// --- services ---------------------------------------------------------------------
+
+void StoryServices::FillStandIns() {
+    if (!input) input = std::make_shared<ScriptedInput>();
+    if (!audio) audio = std::make_shared<RecordingAudio>();
+    if (!stage) stage = std::make_shared<RecordingStage>();
+    if (!files) files = std::make_shared<FolderScriptFiles>();
+}
+
+void StoryServices::Reset() {
+    input.reset();
+    audio.reset();
+    stage.reset();
+    files.reset();
+}
+
+void StoryExit::Load(const std::string& scene) {
+    if (loadScene) {
+        loadScene(scene);
+        return;
+    }
+    if (engine::SceneManager::IsRegistered(scene))
+        engine::SceneManager::LoadSceneAsync(scene);
+    else
+        engine::Log::Info("story: scene \"" + scene + "\" is not available; the story stays");
+}
+
+}  // namespace story

@@ -1,0 +1,216 @@
+#pragma once
+// What the story player needs of its neighbours, as small interfaces:
+// input, sound, the stage display, the scenario file store and the hand-over
+// to the hub scene. Each has a stand-in here that records what it is asked
+// and plays nothing, so the interpreter runs headless and deterministic; the
+// real services fill these interfaces as they arrive.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace story {
+
+// Keys and pad buttons by the names the story uses: keys "Return", "Space",
+// "B", "R", "T", "5"; pad "Circle", "Cross", "Select", "Start",
+// "Left Shoulder", "Right Shoulder". Pointer: the full-screen tap area.
+class IStoryInput {
+public:
+    virtual ~IStoryInput() = default;
+    virtual bool GetDown(const std::string& name) = 0;  // went down this frame
+    virtual bool GetHeld(const std::string& name) = 0;  // is down this frame
+    virtual bool PointerDown() = 0;                     // tap area pressed this frame
+    virtual bool PointerUp() = 0;                       // released this frame
+    virtual bool SingleTouchBegan() = 0;                // exactly one touch, begun this frame
+    virtual bool MouseButtonDown() = 0;                 // primary mouse button this frame
+};
+
+// Scripted input: what a test presses before stepping a frame is seen in
+// that next frame.
+class ScriptedInput : public IStoryInput {
+public:
+    void Press(const std::string& name);    // down and up within the next frame
+    void Hold(const std::string& name);     // down from the next frame until Release
+    void Release(const std::string& name);  // up from the next frame
+    void Tap();                              // pointer down and up in the next frame
+    void TouchDown();                        // pointer held from the next frame
+    void TouchUp();
+
+    bool GetDown(const std::string& name) override;
+    bool GetHeld(const std::string& name) override;
+    bool PointerDown() override;
+    bool PointerUp() override;
+    bool SingleTouchBegan() override;
+    bool MouseButtonDown() override { return false; }
+
+private:
+    static int NextFrame();
+    std::map<std::string, int> downAt_;     // frame the key goes down
+    std::map<std::string, int> upAt_;       // first frame it is up again (0: held)
+    int pointerDownAt_ = -1, pointerUpAt_ = -1;
+};
+
+// The sound service as the story uses it; channel 0 is the story voice.
+class IStoryAudio {
+public:
+    virtual ~IStoryAudio() = default;
+    virtual engine::Routine PlayVoice(std::string voice, std::string chara, int channel) = 0;
+    virtual void StopVoice(int channel) = 0;
+    virtual bool GetVoiceisPlay(int channel) = 0;
+    virtual float GetVoiceTime(int channel) = 0;
+    virtual engine::Routine PlaySE(std::string name, int channel) = 0;
+    virtual engine::Routine StopSE(int channel, int time) = 0;
+    virtual engine::Routine StopSEAll(int time) = 0;
+    virtual engine::Routine PlayLSE(std::string name, int channel) = 0;
+    virtual engine::Routine StopLSE(int channel, int time) = 0;
+    virtual engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) = 0;
+    virtual engine::Routine StopBGM(int time) = 0;
+    virtual void StopAllAudio() = 0;
+};
+
+// Records every call; a voice "plays" for the length given in voiceSeconds
+// (missing voices are silent), measured in frame time.
+class RecordingAudio : public IStoryAudio {
+public:
+    std::vector<std::string> calls;
+    std::map<std::string, float> voiceSeconds;
+
+    engine::Routine PlayVoice(std::string voice, std::string chara, int channel) override;
+    void StopVoice(int channel) override;
+    bool GetVoiceisPlay(int channel) override;
+    float GetVoiceTime(int channel) override;
+    engine::Routine PlaySE(std::string name, int channel) override;
+    engine::Routine StopSE(int channel, int time) override;
+    engine::Routine StopSEAll(int time) override;
+    engine::Routine PlayLSE(std::string name, int channel) override;
+    engine::Routine StopLSE(int channel, int time) override;
+    engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
+    engine::Routine StopBGM(int time) override;
+    void StopAllAudio() override;
+
+    std::string voicePlaying;  // "" when channel 0 is silent
+
+private:
+    engine::Routine Record(std::string call);
+    float voiceStart_ = 0, voiceLength_ = 0;
+};
+
+// The stage display's routines as the interpreter hands lines to them. Each
+// takes the whole tag line and acts only on its own keyword.
+class IStageDisplay {
+public:
+    virtual ~IStageDisplay() = default;
+    virtual void InitFaceInfo() = 0;
+    // Fills the character name list (table order).
+    virtual void InitCharaInfo(std::vector<std::string>& charaList) = 0;
+    virtual engine::Routine EVFunc(std::string line) = 0;
+    virtual engine::Routine EFFunc(std::string line) = 0;
+    virtual engine::Routine CutInFunc(std::string line) = 0;
+    virtual engine::Routine BGFunc(std::string line) = 0;
+    virtual engine::Routine AllImageDelete(std::string line) = 0;
+    virtual engine::Routine CharaImageDelete(std::string line) = 0;
+    virtual engine::Routine IconFunc(std::string line) = 0;
+    virtual engine::Routine EnvAction(std::string line, std::string action) = 0;
+    virtual engine::Routine CharaFunc(std::string line, int index) = 0;
+    virtual engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) = 0;
+    virtual engine::Routine CacheClear() = 0;
+    virtual engine::Routine AiCatch() = 0;
+    // An appear, vanish or window-face word in a character tag line.
+    virtual bool CheckBustUpShowAndHide(const std::string& line) = 0;
+};
+
+// Records the calls and keeps the last background and CG words so that a
+// headless picture can show something; every routine ends at once unless
+// a frame count is set for its name.
+class RecordingStage : public IStageDisplay {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> charaNames;
+    std::map<std::string, int> framesFor;  // routine name -> frames it lasts
+    std::string background;                // last [bg file=...] value
+    bool cleared = false;
+
+    void InitFaceInfo() override;
+    void InitCharaInfo(std::vector<std::string>& charaList) override;
+    engine::Routine EVFunc(std::string line) override;
+    engine::Routine EFFunc(std::string line) override;
+    engine::Routine CutInFunc(std::string line) override;
+    engine::Routine BGFunc(std::string line) override;
+    engine::Routine AllImageDelete(std::string line) override;
+    engine::Routine CharaImageDelete(std::string line) override;
+    engine::Routine IconFunc(std::string line) override;
+    engine::Routine EnvAction(std::string line, std::string action) override;
+    engine::Routine CharaFunc(std::string line, int index) override;
+    engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) override;
+    engine::Routine CacheClear() override;
+    engine::Routine AiCatch() override;
+    bool CheckBustUpShowAndHide(const std::string& line) override;
+
+    // Calls whose text starts with the prefix.
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+
+private:
+    engine::Routine Record(std::string name, std::string detail);
+};
+
+// Local scenario files (the file store's part).
+class IScriptFiles {
+public:
+    virtual ~IScriptFiles() = default;
+    virtual bool FileExists(const std::string& name) = 0;
+    virtual std::optional<std::string> ReadText(const std::string& name) = 0;  // as UTF-8
+};
+
+// Files in one folder; no folder means no local files at all.
+class FolderScriptFiles : public IScriptFiles {
+public:
+    explicit FolderScriptFiles(std::string folder = {}) : folder_(std::move(folder)) {}
+    bool FileExists(const std::string& name) override;
+    std::optional<std::string> ReadText(const std::string& name) override;
+
+private:
+    std::string folder_;
+};
+
+// The services the story scene takes when it is built. Unset ones get the
+// stand-ins above.
+struct StoryServices {
+    static inline std::shared_ptr<IStoryInput> input;
+    static inline std::shared_ptr<IStoryAudio> audio;
+    static inline std::shared_ptr<IStageDisplay> stage;
+    static inline std::shared_ptr<IScriptFiles> files;
+    static void FillStandIns();
+    static void Reset();
+};
+
+// Hand-over to the hub scene when the story ends: the hub reads nextScene.
+struct StoryExit {
+    static inline std::string nextScene;
+    static inline bool nowloading = false;
+    static inline std::string returnUIName;
+    static inline std::string returnShowType = "show";
+    // The movie scene's request ("Movie" plays movieFile, then loads movieNextScene).
+    static inline std::string movieFile = "test.mp4";
+    static inline std::string movieNextScene = "Title";
+    // Loads a scene; the default loads it through the scene manager when it
+    // is registered and only logs otherwise.
+    static inline std::function<void(const std::string&)> loadScene;
+    static void Load(const std::string& scene);
+};
+
+// Texts the script loader can take from elsewhere.
+struct StorySources {
+    // The authoring tool's text (played while BoolDic["StoryManager"]).
+    static inline std::string authoringText;
+    // Server story records turned into script text; unset until the record
+    // converter exists, then the records are skipped with a log line.
+    static inline std::function<std::optional<std::string>(int source)> convertRecord;
+    enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
+};
+
+}  // namespace story

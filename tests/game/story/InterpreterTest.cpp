@@ -1,0 +1,348 @@
+#include "StoryTestSupport.h"
+
+using story::StoryExit;
+
+TEST_F(StoryTest, LineKindsAndSystemCommands) {
+    Play("; a comment that never shows\n"
+         "# an ignored line\n"
+         "*start|opening\n"
+         "@scenariotitle label=Rain\n"
+         "@replayflag @battleflag label=r1\n"
+         "@varadd value=3 trust charaNo=2\n"
+         "@varadd value=5 charaNo=1\n"
+         "【ミナ】\n"
+         "First line.\n"
+         "; hidden inside the block\n"
+         "   \n"
+         "Second line.\n"
+         "\n"
+         " [bg file=x] is text\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "First line.\n   \nSecond line.");
+    EXPECT_EQ(Speaker(), "ミナ");
+    EXPECT_EQ(ADVManager::scenarioTitle, "Rain");
+    EXPECT_EQ(ADVManager::AlreadyRead_Scenario["r1"], 1);
+    EXPECT_EQ(ADVManager::AlreadyRead_Battle["r1"], 1);
+    EXPECT_EQ(ADVManager::trustPoint[2], 3);
+    EXPECT_EQ(ADVManager::trustPoint[1], 0);
+    EXPECT_TRUE(adv->nameplate->activeSelf());
+    Advance();
+    EXPECT_EQ(Shown(), " [bg file=x] is text");
+    EXPECT_EQ(Speaker(), "");
+    EXPECT_FALSE(adv->nameplate->activeSelf());
+    EXPECT_TRUE(stage->CallsStartingWith("BGFunc").empty());
+    Advance();
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(StoryExit::returnUIName, "Title1");
+}
+
+TEST_F(StoryTest, TagChainRunsEveryMatchingStepInOrder) {
+    WriteFile("macro.txt", "[macro name=bg]\n@scenariotitle label=from_macro\n[endmacro]\n");
+    Play("[messageoff] [autooff] [enterlock]\n"
+         "[bg file=room time=500]\n"
+         "[allimage delete]\n"
+         "[se file=door]\n"
+         "[bgm file=theme]\n"
+         "Done.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    // The macro step (17) comes before the picture routines (32).
+    EXPECT_EQ(ADVManager::scenarioTitle, "from_macro");
+    std::vector<std::string> picture;
+    for (const auto& c : stage->calls)
+        if (c.find("room") != std::string::npos) picture.push_back(c.substr(0, c.find(':')));
+    EXPECT_EQ(picture, (std::vector<std::string>{"EVFunc", "EFFunc", "CutInFunc", "BGFunc"}));
+    // "[allimage" clears, then still reaches the picture routines.
+    EXPECT_EQ(stage->CallsStartingWith("AllImageDelete:[allimage delete]").size(), 1u);
+    EXPECT_EQ(stage->CallsStartingWith("EVFunc:[allimage delete]").size(), 1u);
+    // Sound lines end the chain: no picture routine sees them.
+    EXPECT_TRUE(stage->CallsStartingWith("EVFunc:[se").empty());
+    EXPECT_TRUE(stage->CallsStartingWith("EVFunc:[bgm").empty());
+    auto& calls = audio->calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PlaySE:door.wav:0"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PlayBGM:theme"), calls.end());
+    EXPECT_FALSE(adv->enterbreak);  // the block start clears the lock
+}
+
+TEST_F(StoryTest, JumpsDownAndUp) {
+    Play("[next target=*down]\n"
+         "Skipped.\n"
+         "\n"
+         "*up\n"
+         "After up.\n"
+         "\n"
+         "[next target=*end]\n"
+         "*down|comment after the bar\n"
+         "After down.\n"
+         "\n"
+         "[next target=*up]\n"
+         "*end\n"
+         "The end.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "After down.");
+    EXPECT_EQ(ADVManager::loadline, 10);
+    Advance();
+    EXPECT_EQ(Shown(), "After up.");
+    EXPECT_EQ(ADVManager::loadline, 6);  // read again from the top: the label's line number and the block
+    Advance();
+    EXPECT_EQ(Shown(), "The end.");
+    Advance();
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(StoryTest, JumpToMissingLabelLogsLabelAndLine) {
+    Play("Before.\n\n[next target=*nowhere]\nNever shown.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    Advance();
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(engine::Log::Contains("\"*nowhere\""));
+    EXPECT_TRUE(engine::Log::Contains("line 3"));
+    EXPECT_TRUE(engine::Log::Contains("fixture.txt"));
+}
+
+TEST_F(StoryTest, MacrosAndNestedMacros) {
+    WriteFile("macro.txt",
+              "[macro name=inner]\n"
+              "@varadd value=1 trust charaNo=5\n"
+              "[endmacro]\n"
+              "[macro name=outer]\n"
+              "[inner]\n"
+              "[inner]\n"
+              "Macro text.\n"
+              "[endmacro]\n"
+              "[macro name=loop]\n"
+              "[loop]\n"
+              "[endmacro]\n");
+    Play("[outer]\n[loop]\nAfter.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "Macro text.");
+    EXPECT_EQ(ADVManager::trustPoint[5], 2);
+    Advance();
+    EXPECT_EQ(Shown(), "After.");
+    EXPECT_TRUE(engine::Log::Contains("macro \"loop\" nests deeper"));
+}
+
+TEST_F(StoryTest, TypewriterTimingPerCharacter) {
+    ADVManager::messageSpeed = 0.5f;  // 0.1 s per character
+    Play("ABCDEFGHIJKLMNOPQRST\n");
+    int start = engine::Time::frameCount;
+    driver.StepUntil([this] { return Shown().size() == 1; }, 20);
+    start = engine::Time::frameCount;
+    driver.StepUntil([this] { return Shown().size() == 11; }, 200);
+    int frames = engine::Time::frameCount - start;
+    EXPECT_NEAR(frames, 60, 10);  // ten characters at six frames each
+    // A tap shows the rest at once.
+    input->Tap();
+    driver.Step(8);
+    EXPECT_EQ(Shown(), "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(StoryTest, BracketRunTypesInOneStepAndUnclosedBracketShowsRest) {
+    ADVManager::messageSpeed = 0.5f;
+    Play("a[ruby]b\n\nc[never closed\n");
+    driver.StepUntil([this] { return Shown() == "a[ruby]"; }, 40);
+    EXPECT_EQ(Shown(), "a[ruby]");
+    ASSERT_TRUE(StepUntilWaiting());
+    Advance();
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "c[never closed");
+}
+
+TEST_F(StoryTest, AutoWaitsForTheVoice) {
+    audio->voiceSeconds["v_long.wav"] = 4.0f;  // longer than the auto time (120 frames)
+    Play("[ミナ voice=v_long]\nSpoken.\n\nSilent.\n\nEnd.\n");
+    ADVManager::auto_ = true;
+    ASSERT_TRUE(StepUntilWaiting());
+    int shownAt = engine::Time::frameCount;
+    driver.StepUntil([this] { return Shown() == "Silent."; }, 600);
+    int spoken = engine::Time::frameCount - shownAt;
+    EXPECT_GE(spoken, 235);  // the 4 s voice, not the 2 s auto time
+    EXPECT_LE(spoken, 250);
+    ASSERT_TRUE(StepUntilWaiting());
+    shownAt = engine::Time::frameCount;
+    driver.StepUntil([this] { return Shown() == "End."; }, 600);
+    int silent = engine::Time::frameCount - shownAt;
+    EXPECT_GE(silent, 118);
+    EXPECT_LE(silent, 135);
+}
+
+TEST_F(StoryTest, HoldOneAndAHalfSecondsToSkip) {
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += "Line " + std::to_string(i) + ".\n\n";
+    ADVManager::forceskip = true;  // unread blocks would end the skip again
+    Play(script);
+    ASSERT_TRUE(StepUntilWaiting());
+    input->TouchDown();
+    driver.StepSeconds(1.4);
+    input->TouchUp();
+    driver.Step(1);
+    EXPECT_FALSE(ADVManager::skip);
+    ASSERT_TRUE(StepUntilWaiting());
+    input->TouchDown();
+    driver.StepSeconds(1.6);
+    input->TouchUp();
+    driver.Step(1);
+    EXPECT_TRUE(ADVManager::skip);
+}
+
+TEST_F(StoryTest, SkipStopsAtUnreadTextAndIndicatorHides) {
+    Play("One.\n\nTwo.\n\nThree.\n");
+    // Mark the first two blocks as read.
+    int id = ADVManager::ScenarioID["fixture"];
+    ADVManager::AlreadyRead[std::to_string(id) + "_1"] = 1;
+    ASSERT_TRUE(StepUntilWaiting());
+    input->Press("Space");
+    driver.Step(1);
+    EXPECT_TRUE(ADVManager::skip);
+    driver.StepUntil([this] { return Shown() == "Three."; }, 300);
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_FALSE(ADVManager::skip);  // block 2 was never read
+    driver.Step(40);
+    EXPECT_FLOAT_EQ(adv->autoskipscript->canvasgroup->alpha, 0.0f);
+}
+
+TEST_F(StoryTest, ForceSkipRunsThroughUnreadText) {
+    ADVManager::forceskip = true;
+    Play("One.\n\nTwo.\n\nThree.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    input->Press("Space");
+    driver.StepUntil([this] { return Ended(); }, 300);
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(StoryTest, ActionsAskedForDuringSkipRunWhenItEnds) {
+    ADVManager::forceskip = true;
+    std::string script = "Start.\n\n";
+    for (int i = 0; i < 30; ++i) script += "Read " + std::to_string(i) + ".\n\n";
+    Play(script);
+    int saves = 0;
+    adv->actions["StartCoroutine(QuickSave())"] = [&saves] { ++saves; };
+    ASSERT_TRUE(StepUntilWaiting());
+    input->Press("Space");
+    driver.Step(2);
+    ASSERT_TRUE(ADVManager::skip);
+    input->Press("R");
+    driver.Step(1);
+    EXPECT_TRUE(adv->skipend_afterfuncFlag);
+    driver.StepUntil([&] { return saves > 0; }, 20);
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(ADVManager::skip);
+    EXPECT_FALSE(ADVManager::auto_);
+    EXPECT_FALSE(adv->skipend_afterfuncFlag);
+}
+
+TEST_F(StoryTest, WindowHideAndShowWithB) {
+    Play("Hello.\n\nAgain.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    driver.Step(20);
+    EXPECT_TRUE(story::MessageWindow::show);
+    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<story::GroupAlpha>()->alpha, 1.0f);
+    ADVManager::auto_ = true;
+    input->Press("B");
+    driver.Step(20);
+    EXPECT_FALSE(ADVManager::auto_);
+    EXPECT_FALSE(story::MessageWindow::show);
+    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<story::GroupAlpha>()->alpha, 0.0f);
+    EXPECT_EQ(Shown(), "Hello.");  // hiding does not advance
+    input->Press("Cross");
+    driver.Step(20);
+    EXPECT_TRUE(story::MessageWindow::show);
+}
+
+TEST_F(StoryTest, TapWhileSkippingEndsSkipWithoutAdvancing) {
+    Play("One.\n\nTwo.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    ADVManager::skip = true;
+    adv->caninput = true;
+    input->Tap();
+    driver.Step(1);
+    EXPECT_TRUE(adv->skipend);
+    EXPECT_FALSE(ADVManager::enterkey);
+}
+
+TEST_F(StoryTest, WaitCountsMillisecondsInFrames) {
+    struct Case {
+        int ms, frames;
+    } cases[] = {{500, 31}, {200, 12}, {800, 49}, {1000, 62}, {0, 0}, {-5, 0}};
+    for (const auto& c : cases) {
+        std::string script = "[wait time=" + std::to_string(c.ms) + "]\nAfter.\n";
+        engine::SceneManager::Reset();
+        Play(script, "wait" + std::to_string(c.ms) + ".txt");
+        int start = engine::Time::frameCount;
+        driver.StepUntil([this] { return !Shown().empty(); }, 200);
+        int frames = engine::Time::frameCount - start;
+        // The wait, its closing frame and the first typed character.
+        EXPECT_NEAR(frames, c.frames + 1, 2) << c.ms;
+    }
+}
+
+TEST_F(StoryTest, CentredTextFadesInAndOut) {
+    Play("[textmode=1]\nIn the middle.\n\n[textmode=0]\nBack in the window.\n");
+    driver.Step(15);
+    float mid = adv->extraTextCanvasGroup->alpha;
+    EXPECT_GT(mid, 0.2f);
+    EXPECT_LT(mid, 0.8f);
+    EXPECT_EQ(adv->extratext->text, "In the middle.");
+    EXPECT_TRUE(Shown().empty());
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_FLOAT_EQ(adv->extraTextCanvasGroup->alpha, 1.0f);
+    Advance();
+    EXPECT_EQ(Shown(), "Back in the window.");
+}
+
+TEST_F(StoryTest, DateCutInEndsOnInputOrAfter305Frames) {
+    Play("[datecutin month=12 day=31 times=2]\nNext.\n");
+    driver.Step(2);
+    EXPECT_TRUE(adv->DateCutIn->activeSelf());
+    EXPECT_EQ(ADVManager::date_month, 12);
+    auto pics = adv->DateCutIn->GetComponentsInChildren<story::DateCutInPicture>();
+    ASSERT_EQ(pics.size(), 4u);
+    EXPECT_EQ(pics[0]->image->sprite, "date_12");
+    EXPECT_EQ(pics[1]->image->sprite, "date_3");
+    EXPECT_EQ(pics[2]->image->sprite, "date_1");
+    driver.Step(310);
+    EXPECT_FALSE(adv->DateCutIn->activeSelf());
+}
+
+TEST_F(StoryTest, MalformedScriptsPlayOnOrEndWithALoggedError) {
+    const std::vector<std::string> scripts = {
+        "[bg file=room\nUnclosed tag above.\n",
+        "[wait time=abc]\n[font size=huge color=#nothex]\n@varadd value=x trust charaNo=zz\nBad numbers.\n",
+        "[nosuchtag a=b]\n[]\n[\n@\n【\nUnknown tags.\n",
+        std::string(200000, 'x') + "\n",
+        "Bad \xff\xfe bytes \xc3.\n",
+        "[next target=]\n[next target=nostar]\n[select]\nAfter.\n",
+    };
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        engine::SceneManager::Reset();
+        StoryExit::nextScene.clear();
+        ADVManager::forceskip = true;
+        ADVManager::skip = false;
+        Play(scripts[i], "bad" + std::to_string(i) + ".txt");
+        ADVManager::skip = true;
+        driver.StepUntil([this] { return Ended(); }, 5000);
+        EXPECT_TRUE(Ended()) << "script " << i;
+    }
+    EXPECT_TRUE(engine::Log::Contains("unreadable wait time"));
+    EXPECT_TRUE(engine::Log::Contains("bad4.txt is not valid UTF-8"));
+    EXPECT_TRUE(engine::Log::Contains("bad3.txt line 1"));
+}
+
+TEST_F(StoryTest, MissingScriptLogsAndPlaysNothing) {
+    ADVManager::scenario = "nowhere/none.txt";
+    ADVManager::ScenarioID["x"] = 0;
+    engine::SceneManager::LoadScene("Main");
+    driver.Step(5);
+    EXPECT_TRUE(engine::Log::Contains("scenario/nowhere/none"));
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(StoryTest, AuthoringTextPlaysWhenPreviewing) {
+    ADVManager::BoolDic["StoryManager"] = true;
+    story::StorySources::authoringText = "From the tool.\n";
+    ADVManager::scenario = "tool.txt";
+    ADVManager::ScenarioID["tool"] = 0;
+    engine::SceneManager::LoadScene("Main");
+    adv = story::FindStoryController();
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "From the tool.");
+}

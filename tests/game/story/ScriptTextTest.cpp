@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/story/ScriptText.h"
+
+using namespace story;
+
+TEST(ScriptText, ReaderSplitsEveryLineEnding) {
+    ScriptReader r(std::string("a\nb\r\nc\rd\n\ne"));
+    std::vector<std::string> lines;
+    while (auto l = r.ReadLine()) lines.push_back(*l);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+}
+
+TEST(ScriptText, LineKindsByFirstCharacter) {
+    struct Case {
+        const char* line;
+        LineKind kind;
+    } cases[] = {
+        {"", LineKind::Empty},           {"   ", LineKind::Empty},
+        {"; note", LineKind::Comment},   {"*start|comment", LineKind::Label},
+        {"# off", LineKind::Ignored},    {"@scenariotitle label=a", LineKind::System},
+        {"[bg file=a]", LineKind::Tag},  {"[主人公]は笑った。", LineKind::Text},
+        {" [bg file=a]", LineKind::Text}, {"【ミナ】", LineKind::Speaker},
+        {"Hello.", LineKind::Text},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClassifyLine(c.line), c.kind) << c.line;
+}
+
+TEST(ScriptText, AttributeReaderModes) {
+    struct Case {
+        const char* text;
+        int mode;
+        const char* value;
+    } cases[] = {
+        {"file=room01]", 0, "room01"},
+        {"file=room01 time=500]", 0, "room01"},
+        {"time=500]", 0, "500"},
+        {"text=\"Go to the park\" target=*a]", 1, "Go to the park"},
+        {"text=\"Go to the park\" target=*a]", 0, "Go"},
+        {"text=\"Say @=@hi@=@\"]", 1, "Say \"hi\""},
+        {"storage=bg02]", 0, "bg02"},
+        {"storage=bg02]", 1, "bg02"},
+        {"storage=\"bg 02\"]", 0, "bg"},
+        {"storage=\"bg 02\"]", 1, "bg 02"},
+        {"storage=\"\"]", 0, ""},
+        {"storage]", 0, ""},
+        {"  file=x]", 0, "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetNameEqual(c.text, c.mode), c.value) << c.text << " mode " << c.mode;
+    EXPECT_EQ(Attribute("[bg file=room time=500]", "time").value_or("?"), "500");
+    EXPECT_FALSE(Attribute("[bg file=room]", "time").has_value());
+}
+
+TEST(ScriptText, MacroLookup) {
+    const std::string text =
+        "; macros\n"
+        "[macro name=greet]\n"
+        "  [bg file=a]\n"
+        "\n"
+        "Hello\n"
+        "[endmacro]\n"
+        "[macro name=\"quoted\"]\nQ\n[endmacro]\n"
+        "[macro]\nnot a definition\n[endmacro]\n"
+        "[macro name=greet]\nsecond\n[endmacro]\n"
+        "[macro name=open]\nrest\n";
+    EXPECT_EQ(ParseMacroText(text, "greet"), "[bg file=a]\n\nHello\n");
+    EXPECT_EQ(ParseMacroText(text, "quoted"), "Q\n");
+    EXPECT_EQ(ParseMacroText(text, "open"), "rest\n");
+    EXPECT_EQ(ParseMacroText(text, "Greet"), "");
+    EXPECT_EQ(ParseMacroText(text, "macro]"), "");
+}
+
+TEST(ScriptText, SpeakerNamesAndPlaceholders) {
+    EXPECT_EQ(SpeakerName("【ミナ】", "Aki", "Sato"), "ミナ");
+    EXPECT_EQ(SpeakerName("【player】", "Aki", "Sato"), "SatoAki");
+    EXPECT_EQ(SpeakerName("【player_firstname】", "Aki", "Sato"), "Aki");
+    EXPECT_EQ(SpeakerName("【ext/ミナ/x】", "Aki", "Sato"), "ミナ");
+    EXPECT_EQ(SpeakerName("【ミナ", "Aki", "Sato"), "ミナ");
+    EXPECT_EQ(ReplacePlayerNames("[主人公氏名]と[主人公]", "Aki", "Sato"), "Sato AkiとAki");
+}
+
+TEST(ScriptText, NumbersSoundNamesColours) {
+    EXPECT_EQ(ParseInt(" 42 "), 42);
+    EXPECT_EQ(ParseInt("-7"), -7);
+    EXPECT_FALSE(ParseInt("12x").has_value());
+    EXPECT_FALSE(ParseInt("99999999999").has_value());
+    EXPECT_FALSE(ParseInt("").has_value());
+    EXPECT_EQ(SoundFileName("v01"), "v01.wav");
+    EXPECT_EQ(SoundFileName("v01.WAV"), "v01.WAV");
+    EXPECT_EQ(SoundFileName("v01.ogg"), "v01.ogg.wav");
+    EXPECT_EQ(FileStem("ep/ep01.txt"), "ep01");
+    auto c = ParseHtmlColor("#003F69FF");
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->g, 63.0f / 255.0f, 1e-6);
+    EXPECT_FALSE(ParseHtmlColor("#zz0000").has_value());
+}
+
+TEST(ScriptText, PrepareRepairsBadUtf8AndCutsHugeLines) {
+    engine::Log::SetQuiet(true);
+    std::string bad = "ok\n\xff\xfe text\n";
+    std::string out = PrepareScriptText(bad, "bad.txt");
+    EXPECT_NE(out.find("\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_TRUE(engine::Log::Contains("bad.txt is not valid UTF-8"));
+    std::string huge(kMaxLineBytes + 100, 'a');
+    out = PrepareScriptText("x\n" + huge + "\ny", "huge.txt");
+    EXPECT_EQ(out.size(), 2 + kMaxLineBytes + 2);
+    EXPECT_TRUE(engine::Log::Contains("huge.txt line 2"));
+}

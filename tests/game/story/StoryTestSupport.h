@@ -1,0 +1,73 @@
+#pragma once
+// A story scene driven frame by frame over fixture scripts in a temporary
+// folder, with scripted input and recording sound and stage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/story/ADVManager.h"
+#include "game/story/StoryScene.h"
+
+class StoryTest : public ::testing::Test {
+protected:
+    std::shared_ptr<story::ScriptedInput> input = std::make_shared<story::ScriptedInput>();
+    std::shared_ptr<story::RecordingAudio> audio = std::make_shared<story::RecordingAudio>();
+    std::shared_ptr<story::RecordingStage> stage = std::make_shared<story::RecordingStage>();
+    std::string dir;
+    engine::HeadlessDriver driver;
+    ADVManager* adv = nullptr;
+
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        dir = (std::filesystem::temp_directory_path() /
+               ("story_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        story::StoryServices::input = input;
+        story::StoryServices::audio = audio;
+        story::StoryServices::stage = stage;
+        story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
+        story::RegisterStoryScene();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void WriteFile(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(engine::Files::WriteText(engine::Files::Join(dir, name), text));
+    }
+
+    // Loads "Main" over the script and steps the first frame.
+    void Play(const std::string& script, const std::string& name = "fixture.txt") {
+        WriteFile(name, script);
+        ADVManager::scenario = name;
+        if (!ADVManager::ScenarioID.count(story::FileStem(name)))
+            ADVManager::ScenarioID[story::FileStem(name)] = static_cast<int>(ADVManager::ScenarioID.size());
+        engine::SceneManager::LoadScene("Main");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        driver.Step(1);
+    }
+
+    std::string Shown() const { return adv->maintext->text; }
+    std::string Speaker() const { return adv->charaname->text; }
+    bool Ended() const { return story::StoryExit::nextScene == "Story"; }
+
+    // Steps until the whole current block is shown and waits for the player.
+    bool StepUntilWaiting(int maxFrames = 2000) {
+        return driver.StepUntil([this] { return adv->messagewait && adv->messagewait->activeSelf(); }, maxFrames);
+    }
+    // Taps and steps until the next block waits (or the story ends).
+    void Advance() {
+        input->Tap();
+        driver.Step(1);
+        driver.StepUntil([this] { return Ended() || !adv->messagewait->activeSelf(); }, 300);
+        driver.StepUntil([this] { return Ended() || (adv->messagewait && adv->messagewait->activeSelf()); }, 3000);
+    }
+};
