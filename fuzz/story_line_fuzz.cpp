@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the line reader and the tag readers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/story/ScriptText.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::string text = story::PrepareScriptText(input, "fuzz");
+    story::ScriptReader reader(text);
+    while (auto line = reader.ReadLine()) {
+        story::ClassifyLine(*line);
+        story::GetNameEqual(*line, 0);
+        story::GetNameEqual(*line, 1);
+        story::Attribute(*line, "file");
+        story::Attribute(*line, "text=", 1);
+        story::TagFirstWord(*line);
+        story::SpeakerName(*line, "a", "b");
+        story::ParseInt(*line);
+        story::ParseHtmlColor(*line);
+    }
+    story::ParseMacroText(input, "m");
+    return 0;
+}
