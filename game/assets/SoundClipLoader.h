@@ -1,0 +1,59 @@
+#pragma once
+// Turns a sound name into a clip. Which sources are asked, and in which
+// order, depends on the kind of sound and on the preview mode: the preview
+// server, the local development files, the asset archives of the category and
+// the built-in resource store. Every chain is a routine that waits frame by
+// frame and writes its clip (or null when every source failed) to *answer;
+// nothing here reports a failure to the player.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Routine.h"
+
+class SoundClipLoader {
+public:
+    using Answer = std::shared_ptr<engine::AudioClipPtr>;
+
+    enum class Kind { BGM, SE, VOICE };
+
+    // Where sounds come from. The staff tools' preview settings write these;
+    // the game itself keeps the defaults.
+    enum PreViewMode : int { AllServer = 0, ServerAndLocalAndBuildIn = 1, LocalAndBuildIn = 2, BuildIn = 3 };
+    static inline int preViewMode = BuildIn;
+    static inline std::string preViewFileURL;
+    static inline std::string preViewFileDir_BGM = "bgm/";
+    static inline std::string preViewFileDir_SE = "se/";
+    static inline std::string preViewFileDir_VOICE = "voice/";
+
+    SoundClipLoader() = delete;
+
+    // Music, effects and voices: the chain of the preview mode.
+    static engine::Routine Load(Kind kind, std::string sounddata, Answer answer);
+    // System effects: the preloaded map (by stem), a file of the local file
+    // store, the archives, then "sysse/" + the unchanged name built in.
+    static engine::Routine LoadSysSE(std::string sounddata, const std::map<std::string, engine::AudioClipPtr>* preloaded,
+                                     Answer answer);
+    // System voices: a file of the local file store, else the name itself built in.
+    static engine::Routine LoadSysVoice(std::string sounddata, Answer answer);
+    // The address of a file of the local file store, "" when there is none.
+    static std::string LocalFileAddress(const std::string& name);
+
+    // Fetches an address (network or "file://") as a clip whose format is
+    // read from the data; ".wav" is appended to an address without extension.
+    // *bytes (when given) receives how many bytes arrived.
+    struct Fetch {
+        engine::AudioClipPtr clip;
+        bool networkError = false;
+        bool httpError = false;
+        size_t bytes = 0;
+    };
+    static engine::Routine LoadAddress(std::string address, std::shared_ptr<Fetch> result);
+
+    // "a/b/bgm008_d.ogg" -> "bgm008_d".
+    static std::string Stem(const std::string& name);
+    // Appends ".wav" when the last segment has no extension (or an empty one).
+    static std::string WithDefaultExtension(const std::string& address);
+    static const char* BuiltInFolder(Kind kind);
+};
