@@ -1,6 +1,7 @@
 #pragma once
 // Renderer that rasterises on the CPU into a Texture; needs no display.
 #include <memory>
+#include <vector>
 
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Renderer.h"
@@ -25,6 +26,7 @@ public:
 
 private:
     std::shared_ptr<Texture> target_;
+    std::vector<uint8_t> scratch_;  // one row of source pixels, kept between quads
 };
 
 }  // namespace engine

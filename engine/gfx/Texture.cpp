@@ -6,6 +6,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/Rasterizer.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ void Texture::Resize(int width, int height, Color fill) {
 
 void Texture::Fill(Color c) {
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+    Rasterizer::FillPixels(pixels_.data(), pixels_.size() / 4, px);
     MarkChanged();
 }
 

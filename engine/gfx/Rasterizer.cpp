@@ -1,0 +1,320 @@
+#include "engine/gfx/Rasterizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace engine::Rasterizer {
+
+namespace {
+
+int ToByte(float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.0f)); }
+
+// x / 255 rounded down, exact for 0 <= x < 65535, without a division.
+inline int Div255(int x) { return (x + 1 + (x >> 8)) >> 8; }
+// a * b / 255 rounded to nearest, for bytes a and b.
+inline int MulByte(int a, int b) { return Div255(a * b + 127); }
+
+// Source-over with straight alpha; all values 0..255.
+inline void BlendOver(uint8_t* d, int r, int g, int b, int a) {
+    if (a <= 0) return;
+    if (a >= 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    int inv = 255 - a;
+    if (d[3] == 255) {
+        d[0] = static_cast<uint8_t>(Div255(r * a + d[0] * inv + 127));
+        d[1] = static_cast<uint8_t>(Div255(g * a + d[1] * inv + 127));
+        d[2] = static_cast<uint8_t>(Div255(b * a + d[2] * inv + 127));
+        return;
+    }
+    int da = Div255(d[3] * inv + 127);
+    int oa = a + da;
+    d[0] = static_cast<uint8_t>((r * a + d[0] * da + oa / 2) / oa);
+    d[1] = static_cast<uint8_t>((g * a + d[1] * da + oa / 2) / oa);
+    d[2] = static_cast<uint8_t>((b * a + d[2] * da + oa / 2) / oa);
+    d[3] = static_cast<uint8_t>(oa);
+}
+
+// Source-over of n pixels. Over an opaque row (the frame, nearly always) the
+// blend has no branches, so the compiler vectorises it.
+void BlendSpan(uint8_t* dst, const uint8_t* src, int n) {
+    unsigned srcAlpha = 255, dstAlpha = 255;
+    for (int i = 0; i < n; ++i) {
+        srcAlpha &= src[i * 4 + 3];
+        dstAlpha &= dst[i * 4 + 3];
+    }
+    if (srcAlpha == 255) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        return;
+    }
+    if (dstAlpha != 255) {
+        for (int i = 0; i < n; ++i, src += 4, dst += 4) BlendOver(dst, src[0], src[1], src[2], src[3]);
+        return;
+    }
+    // Two channels per multiply: red and blue sit in 16-bit lanes of one word.
+    static_assert(std::endian::native == std::endian::little, "pixel words are read as R, G, B, A from the low byte");
+    for (int i = 0; i < n; ++i, src += 4, dst += 4) {
+        uint32_t sp, dp;
+        std::memcpy(&sp, src, 4);
+        std::memcpy(&dp, dst, 4);
+        const uint32_t a = sp >> 24, inv = 255 - a;
+        uint32_t rb = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * inv + 0x007F007Fu;
+        uint32_t g = ((sp >> 8) & 0xFFu) * a + ((dp >> 8) & 0xFFu) * inv + 0x7Fu;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+        const uint32_t out = rb | (g << 8) | (dp & 0xFF000000u);
+        std::memcpy(dst, &out, 4);
+    }
+}
+
+struct Tint {
+    int r, g, b, a;
+    bool white() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+// Tints n source pixels into work (which may be src itself) unless the tint
+// is white, and blends them.
+void TintAndBlend(uint8_t* dst, const uint8_t* src, int n, Tint t, uint8_t* work) {
+    if (!t.white()) {
+        uint8_t* out = work;
+        for (int i = 0; i < n * 4; i += 4) {
+            out[i] = static_cast<uint8_t>(MulByte(src[i], t.r));
+            out[i + 1] = static_cast<uint8_t>(MulByte(src[i + 1], t.g));
+            out[i + 2] = static_cast<uint8_t>(MulByte(src[i + 2], t.b));
+            out[i + 3] = static_cast<uint8_t>(MulByte(src[i + 3], t.a));
+        }
+        src = out;
+    }
+    BlendSpan(dst, src, n);
+}
+
+// Bilinear fetch in texture pixels (y up), clamped to the source rect so
+// neighbouring atlas cells never bleed in. Split per axis so an unrotated
+// quad can work out each column and each row once.
+struct Axis {
+    int i0, i1, w;  // texel pair and the weight of the second, 0..256
+};
+
+inline Axis AxisAt(float p, float lo, float hi, int size) {
+    float f = std::clamp(p - 0.5f, lo, hi);
+    int i0 = static_cast<int>(f);
+    int w = static_cast<int>((f - i0) * 256.0f);
+    return {i0, std::min(i0 + (w > 0 ? 1 : 0), size - 1), w};
+}
+
+struct Sampler {
+    const Texture* tex;
+    float minX, maxX, minY, maxY;  // texel centre limits
+    Axis Column(float px) const { return AxisAt(px, minX, maxX, tex->width()); }
+    Axis Row(float py) const { return AxisAt(py, minY, maxY, tex->height()); }
+    inline void Fetch(const Axis& x, const Axis& y, uint8_t* out) const {
+        const int w = tex->width(), h = tex->height();
+        const uint8_t* base = tex->pixels().data();
+        const uint8_t* r0 = base + static_cast<size_t>(h - 1 - y.i0) * w * 4;
+        const uint8_t* r1 = base + static_cast<size_t>(h - 1 - y.i1) * w * 4;
+        const uint8_t *p00 = r0 + x.i0 * 4, *p10 = r0 + x.i1 * 4, *p01 = r1 + x.i0 * 4, *p11 = r1 + x.i1 * 4;
+        for (int i = 0; i < 4; ++i) {
+            int top = p00[i] * (256 - x.w) + p10[i] * x.w;
+            int bottom = p01[i] * (256 - x.w) + p11[i] * x.w;
+            out[i] = static_cast<uint8_t>((top * (256 - y.w) + bottom * y.w + 32768) >> 16);
+        }
+    }
+};
+
+}  // namespace
+
+void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
+    if (n == 0) return;
+    std::memcpy(dst, rgba, 4);
+    // Doubling copies: a handful of memcpy calls for a whole frame.
+    for (size_t done = 1; done < n;) {
+        size_t step = std::min(done, n - done);
+        std::memcpy(dst + done * 4, dst, step * 4);
+        done += step;
+    }
+}
+
+void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t>& scratch, Route route) {
+    const int W = target.width(), H = target.height();
+    if (W == 0 || H == 0) return;
+    const bool fast = route == Route::Fastest;
+    const auto& c = q.corners;
+    // Signed area picks the side that counts as inside.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2& a = c[i];
+        const Vector2& b = c[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(area) < 1e-6f) return;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+
+    float minY = c[0].y, maxY = c[0].y;
+    for (const auto& p : c) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    minY = std::max(minY, clip.y);
+    maxY = std::min(maxY, clip.yMax());
+    int rowStart = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int rowEnd = std::min(H, static_cast<int>(std::ceil(maxY - 0.5f)));
+    int clipX0 = std::max(0, static_cast<int>(std::ceil(clip.x - 0.5f)));
+    int clipX1 = std::min(W, static_cast<int>(std::ceil(clip.xMax() - 0.5f)));
+    if (rowStart >= rowEnd || clipX0 >= clipX1) return;
+
+    // Texture coordinates follow the parallelogram spanned at the bottom-left corner.
+    const Vector2 e1 = c[3] - c[0], e2 = c[1] - c[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-9f) return;
+    const float dsdx = e2.y / det, dtdx = -e1.y / det;
+
+    const Texture* tex = q.texture && !q.texture->empty() ? q.texture : nullptr;
+    Rect src = q.source;
+    Sampler sampler{};
+    if (tex) {
+        if (src.width <= 0 || src.height <= 0)
+            src = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+        sampler.tex = tex;
+        sampler.minX = std::clamp(src.x, 0.0f, static_cast<float>(tex->width() - 1));
+        sampler.maxX = std::clamp(src.xMax() - 1.0f, sampler.minX, static_cast<float>(tex->width() - 1));
+        sampler.minY = std::clamp(src.y, 0.0f, static_cast<float>(tex->height() - 1));
+        sampler.maxY = std::clamp(src.yMax() - 1.0f, sampler.minY, static_cast<float>(tex->height() - 1));
+    }
+    const Tint tint{ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b), ToByte(q.tint.a)};
+    const Material* mat = q.material;
+    uint8_t* pixels = target.pixels().data();
+    auto dstAt = [&](int row, int x) { return pixels + (static_cast<size_t>(H - 1 - row) * W + x) * 4; };
+
+    // Unscaled, unrotated, pixel-aligned images (most UI pictures and every
+    // glyph) copy texels straight across without sampling.
+    if (fast && tex && !mat && c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y &&
+        e1.x == src.width && e2.y == src.height && c[0].x == std::floor(c[0].x) && c[0].y == std::floor(c[0].y) &&
+        src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
+        const int offX = static_cast<int>(src.x - c[0].x), offY = static_cast<int>(src.y - c[0].y);
+        const int TW = tex->width(), TH = tex->height();
+        const uint8_t* tp = tex->pixels().data();
+        int x0 = std::max(clipX0, static_cast<int>(c[0].x)), x1 = std::min(clipX1, static_cast<int>(c[3].x));
+        x0 = std::max(x0, -offX);
+        x1 = std::min(x1, TW - offX);
+        if (x0 < x1) scratch.resize(std::max(scratch.size(), static_cast<size_t>(x1 - x0) * 4));
+        for (int row = rowStart; row < rowEnd && x0 < x1; ++row) {
+            int ty = row + offY;
+            if (ty < 0 || ty >= TH) continue;
+            const uint8_t* sp = tp + (static_cast<size_t>(TH - 1 - ty) * TW + x0 + offX) * 4;
+            TintAndBlend(dstAt(row, x0), sp, x1 - x0, tint, scratch.data());
+        }
+        target.MarkChanged();
+        return;
+    }
+
+    // Solid colour: the whole span gets one value.
+    uint8_t solid[4] = {static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b),
+                        static_cast<uint8_t>(tint.a)};
+    if (fast && !tex && !mat && tint.a == 0) return;
+
+    // Unrotated images sample the same columns on every row and the same rows
+    // across a span: work both out once.
+    const bool axisAligned = fast && tex && e1.y == 0 && e2.x == 0;
+    static thread_local std::vector<Axis> columns;
+    int columnsFrom = -1;
+    if (fast && !mat) scratch.resize(std::max(scratch.size(), static_cast<size_t>(clipX1 - clipX0) * 4));
+
+    for (int row = rowStart; row < rowEnd; ++row) {
+        const float yc = row + 0.5f;
+        float lo = -1e30f, hi = 1e30f;
+        bool empty = false;
+        for (int i = 0; i < 4 && !empty; ++i) {
+            const Vector2& a = c[i];
+            const Vector2& b = c[(i + 1) % 4];
+            // Inside when A*x + B >= 0; a shared edge is a lower bound for one
+            // quad and an (exclusive) upper bound for its neighbour.
+            float A = -(b.y - a.y) * sign;
+            float B = sign * ((b.x - a.x) * (yc - a.y) + (b.y - a.y) * a.x);
+            if (A > 0) lo = std::max(lo, -B / A);
+            else if (A < 0) hi = std::min(hi, -B / A);
+            else if (B < 0) empty = true;
+        }
+        if (empty || lo >= hi) continue;
+        int x0 = std::max(clipX0, static_cast<int>(std::ceil(std::max(lo, -1e9f) - 0.5f)));
+        int x1 = std::min(clipX1, static_cast<int>(std::ceil(std::min(hi, 1e9f) - 0.5f)));
+        if (x0 >= x1) continue;
+        const int n = x1 - x0;
+        uint8_t* dst = dstAt(row, x0);
+
+        const Vector2 d0{x0 + 0.5f - c[0].x, yc - c[0].y};
+        float s = (d0.x * e2.y - d0.y * e2.x) / det;
+        float t = (e1.x * d0.y - e1.y * d0.x) / det;
+
+        if (fast && !mat && !tex) {
+            if (tint.a == 255) FillPixels(dst, static_cast<size_t>(n), solid);
+            else {
+                FillPixels(scratch.data(), static_cast<size_t>(n), solid);
+                BlendSpan(dst, scratch.data(), n);
+            }
+            continue;
+        }
+        if (fast && !mat) {
+            uint8_t* out = scratch.data();
+            if (axisAligned) {
+                // s only depends on the column and t on the row here.
+                if (columnsFrom != x0 || columns.size() != static_cast<size_t>(n)) {
+                    columns.resize(static_cast<size_t>(n));
+                    columnsFrom = x0;
+                    float cs = s;
+                    for (int i = 0; i < n; ++i, cs += dsdx) columns[i] = sampler.Column(src.x + cs * src.width);
+                }
+                const Axis ry = sampler.Row(src.y + t * src.height);
+                for (int i = 0; i < n; ++i) sampler.Fetch(columns[i], ry, out + i * 4);
+            } else {
+                for (int i = 0; i < n; ++i, s += dsdx, t += dtdx)
+                    sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height),
+                                  out + i * 4);
+            }
+            TintAndBlend(dst, out, n, tint, out);
+            continue;
+        }
+
+        for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx, dst += 4) {
+            uint8_t texel[4] = {255, 255, 255, 255};
+            if (tex)
+                sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height), texel);
+            if (!mat) {
+                int a = MulByte(texel[3], tint.a);
+                BlendOver(dst, MulByte(texel[0], tint.r), MulByte(texel[1], tint.g), MulByte(texel[2], tint.b), a);
+                continue;
+            }
+            ShaderInput in;
+            in.quadUV = {Clamp01(s), Clamp01(t)};
+            if (tex)
+                in.uv = {(src.x + Clamp01(s) * src.width) / tex->width(),
+                         (src.y + Clamp01(t) * src.height) / tex->height()};
+            else
+                in.uv = in.quadUV;
+            in.texel = {texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, texel[3] / 255.0f};
+            in.textured = tex != nullptr;
+            in.tint = q.tint;
+            in.destination = {dst[0] / 255.0f, dst[1] / 255.0f, dst[2] / 255.0f, dst[3] / 255.0f};
+            in.material = mat;
+            in.x = x;
+            in.y = row;
+            Color out = mat->Shade(in);
+            if (mat->blend == BlendMode::Replace) {
+                dst[0] = static_cast<uint8_t>(ToByte(out.r));
+                dst[1] = static_cast<uint8_t>(ToByte(out.g));
+                dst[2] = static_cast<uint8_t>(ToByte(out.b));
+                dst[3] = static_cast<uint8_t>(ToByte(out.a));
+            } else {
+                BlendOver(dst, ToByte(out.r), ToByte(out.g), ToByte(out.b), ToByte(out.a));
+            }
+        }
+    }
+    target.MarkChanged();
+}
+
+}  // namespace engine::Rasterizer

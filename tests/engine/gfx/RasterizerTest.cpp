@@ -1,0 +1,101 @@
+#include "engine/gfx/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Texture> Noise(int w, int h, std::mt19937& rng, bool opaque) {
+    auto t = std::make_shared<Texture>(w, h);
+    for (auto& b : t->pixels()) b = static_cast<uint8_t>(rng() & 0xff);
+    if (opaque)
+        for (size_t i = 3; i < t->pixels().size(); i += 4) t->pixels()[i] = 255;
+    return t;
+}
+
+struct Shape {
+    const char* name;
+    bool rotated, scaled, textured, pixelAligned;
+};
+
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+    std::string n = info.param.name;
+    std::replace(n.begin(), n.end(), ' ', '_');
+    return n;
+}
+
+class FastRoute : public ::testing::TestWithParam<Shape> {};
+
+}  // namespace
+
+// Every fast path must draw what the general per-pixel route draws.
+TEST_P(FastRoute, MatchesGeneralRouteWithinTwoLevels) {
+    const Shape& shape = GetParam();
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto tex = Noise(37, 29, rng, false);
+    auto opaqueTex = Noise(16, 16, rng, true);
+    std::vector<uint8_t> scratch;
+    for (int trial = 0; trial < 40; ++trial) {
+        // Half the trials on a transparent target (render textures), half opaque.
+        Color bg(unit(rng), unit(rng), unit(rng), trial % 2 ? 1.0f : unit(rng));
+        Texture fast(64, 48, bg), general(64, 48, bg);
+        QuadDraw q;
+        float x = unit(rng) * 60 - 10, y = unit(rng) * 44 - 10;
+        float w = shape.scaled ? 3 + unit(rng) * 50 : 16, h = shape.scaled ? 3 + unit(rng) * 40 : 16;
+        if (shape.pixelAligned) {
+            x = std::floor(x);
+            y = std::floor(y);
+        }
+        q.corners = CornersOf({x, y, w, h});
+        if (shape.rotated) {
+            float a = unit(rng) * 6.28f, cs = std::cos(a), sn = std::sin(a);
+            Vector2 m{x + w / 2, y + h / 2};
+            for (auto& p : q.corners) {
+                Vector2 d = p - m;
+                p = m + Vector2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+            }
+        }
+        if (shape.textured) {
+            q.texture = trial % 3 == 0 ? opaqueTex.get() : tex.get();
+            // A part of the larger texture (the whole one when unscaled).
+            if (trial % 4 == 1 && q.texture == tex.get())
+                q.source = shape.scaled ? Rect{2, 3, 11, 9} : Rect{2, 3, 16, 16};
+        }
+        const float tints[][4] = {{1, 1, 1, 1}, {1, 1, 1, 0.8f}, {0.3f, 0.9f, 0.5f, 0.6f}, {0.2f, 0.4f, 1, 1}};
+        const auto& tn = tints[trial % 4];
+        q.tint = Color(tn[0], tn[1], tn[2], tn[3]);
+        Rect clip = trial % 5 == 0 ? Rect{7.5f, 5, 40, 30} : Rect{0, 0, 64, 48};
+        Rasterizer::DrawQuad(fast, q, clip, scratch, Rasterizer::Route::Fastest);
+        Rasterizer::DrawQuad(general, q, clip, scratch, Rasterizer::Route::General);
+        const auto& a = fast.pixels();
+        const auto& b = general.pixels();
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_LE(std::abs(a[i] - b[i]), 2) << shape.name << " trial " << trial << " pixel " << i / 4
+                                                << " channel " << i % 4;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FastRoute,
+                         ::testing::Values(Shape{"unscaled image", false, false, true, true},
+                                           Shape{"scaled image", false, true, true, false},
+                                           Shape{"rotated image", true, true, true, false},
+                                           Shape{"solid rect", false, true, false, false},
+                                           Shape{"rotated solid", true, true, false, false}),
+                         ShapeName);
+
+TEST(FillPixels, RepeatsOneValueOverAnyLength) {
+    const uint8_t v[4] = {1, 2, 3, 4};
+    for (size_t n : {0u, 1u, 2u, 3u, 7u, 64u, 1000u}) {
+        std::vector<uint8_t> buf(n * 4 + 4, 9);
+        Rasterizer::FillPixels(buf.data(), n, v);
+        for (size_t i = 0; i < n * 4; ++i) ASSERT_EQ(buf[i], v[i % 4]) << n;
+        for (size_t i = n * 4; i < buf.size(); ++i) ASSERT_EQ(buf[i], 9) << "wrote past the end at " << n;
+    }
+}
