@@ -56,7 +56,7 @@ Routine BuiltIn(std::string path, SoundClipLoader::Answer answer) {
 // effects and voices accept an HTTP error status from a local file.
 Routine RequestStep(SoundClipLoader::Kind kind, std::string address, bool server, SoundClipLoader::Answer answer) {
     auto fetch = std::make_shared<SoundClipLoader::Fetch>();
-    co_await SoundClipLoader::LoadAddress(address, fetch);
+    co_await SoundClipLoader::LoadAddress(SoundClipLoader::WithDefaultExtension(address), fetch);
     bool take = !fetch->networkError && (!fetch->httpError || (kind != SoundClipLoader::Kind::BGM && !server));
     *answer = take ? fetch->clip : nullptr;
 }
@@ -89,7 +89,6 @@ std::string SoundClipLoader::LocalFileAddress(const std::string& name) {
 }
 
 Routine SoundClipLoader::LoadAddress(std::string address, std::shared_ptr<Fetch> result) {
-    address = WithDefaultExtension(address);
     const std::string name = Stem(address);
     if (address.rfind(kFileScheme, 0) == 0) {
         // A local file: read it whole, handed over in the next frame like a

@@ -41,8 +41,8 @@ public:
     static std::string LocalFileAddress(const std::string& name);
 
     // Fetches an address (network or "file://") as a clip whose format is
-    // read from the data; ".wav" is appended to an address without extension.
-    // *bytes (when given) receives how many bytes arrived.
+    // read from the data, as it stands. (The preview-server and development
+    // steps append ".wav" to an address without extension first.)
     struct Fetch {
         engine::AudioClipPtr clip;
         bool networkError = false;

@@ -27,6 +27,7 @@ protected:
         engine::AudioRecorder::Clear();
         engine::FramePacing::targetFrameRate = 60;
         FileManager::installDataPath = work_ + "/install";
+        ASSERT_TRUE(engine::Files::CreateDirectories(FileManager::installDataPath));
         CopyResource("Audio/NewAudioMixer.json");
         CopyResource("config/sysvoice_info.txt");
         for (const char* scene : {"Boot", "Menu", "MyPage", "Gacha", "Stopover", "Main", "Story", "Error", "Title"})
