@@ -59,6 +59,19 @@ inline void Tap(Vector2 p) {
     Frame(2);
 }
 
+// A finger pressed at from, moved to `to` in `steps` frames, then lifted.
+inline void Drag(Vector2 from, Vector2 to, int steps, bool lift = true) {
+    InputDriver::TouchDown(from);
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+        InputDriver::TouchMove(from + (to - from) * (static_cast<float>(i) / steps));
+        Frame();
+    }
+    if (!lift) return;
+    InputDriver::TouchUp(to);
+    Frame();
+}
+
 inline GameObject* TopHit(Vector2 p) {
     auto hits = EventSystem::RaycastAll(p);
     return hits.empty() ? nullptr : hits.front().gameObject;
