@@ -1,0 +1,282 @@
+#include "game/assets/SpriteAtlasManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/data/AssetBundleCreateRequest.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/assets/Encrypt_Decrypt.h"
+#include "game/assets/FileManager.h"
+#include "game/assets/MyAssetBundleManager.h"
+#include "game/core/Config.h"
+
+using engine::Log;
+using engine::NextFrame;
+using engine::Routine;
+using engine::SpriteAtlasPtr;
+using engine::SpritePtr;
+
+const std::array<std::string, 10> SpriteAtlasManager::files = {
+    "aabBT_01b00_FR_SpriteAtlas", "aabBT_02b00_FR_SpriteAtlas", "aabBT_03b00_FR_SpriteAtlas",
+    "aabBT_04b00_FR_SpriteAtlas", "aabBT_05b00_FR_SpriteAtlas", "aabBT_06b00_FR_SpriteAtlas",
+    "aabBT_07b00_FR_SpriteAtlas", "aabBT_08b00_FR_SpriteAtlas", "aabBT_09b00_FR_SpriteAtlas",
+    "aabBT_10b00_FR_SpriteAtlas"};
+
+namespace {
+
+constexpr const char* kNoAtlas = "spriteAtlas = null : ";
+constexpr const char* kNoSprite = "sprite = null : ";
+
+SpritePtr From(const SpriteAtlasPtr& atlas, const std::string& name) {
+    return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+// Builds an atlas from its description; textureOf turns the texture name
+// into a texture.
+template <class TextureOf>
+SpriteAtlasPtr FromDescription(const std::string& text, const std::string& name, TextureOf textureOf) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() ||
+        !doc.contains("sprites") || !doc["sprites"].is_array()) {
+        Log::Error("SpriteAtlasManager: " + name + " is not a sprite atlas");
+        return nullptr;
+    }
+    engine::TexturePtr texture = textureOf(doc["texture"].get<std::string>());
+    if (!texture) {
+        Log::Error("SpriteAtlasManager: texture of " + name + " is missing or damaged");
+        return nullptr;
+    }
+    std::vector<engine::NamedRect> rects;
+    for (const auto& s : doc["sprites"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) continue;
+        engine::NamedRect r;
+        r.name = s["name"].get<std::string>();
+        r.rect = engine::Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        if (s.contains("rect") && s["rect"].is_array() && s["rect"].size() == 4) {
+            const auto& v = s["rect"];
+            bool numbers = v[0].is_number() && v[1].is_number() && v[2].is_number() && v[3].is_number();
+            if (!numbers) continue;
+            r.rect = engine::Rect{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+        }
+        rects.push_back(r);
+    }
+    return engine::SpriteAtlas::FromRects(name, texture, rects);
+}
+
+}  // namespace
+
+// --- atlas assets ----------------------------------------------------------------
+
+SpriteAtlasPtr SpriteAtlasManager::LoadAtlas(engine::AssetBundle& bundle, const std::string& name) {
+    if (!bundle.Contains(name)) return nullptr;
+    auto text = bundle.LoadText(name);
+    if (!text) return nullptr;
+    return FromDescription(*text, name, [&bundle](const std::string& texture) -> engine::TexturePtr {
+        return bundle.Contains(texture) ? engine::LoadTexture(bundle, texture) : nullptr;
+    });
+}
+
+SpriteAtlasPtr SpriteAtlasManager::LoadAtlasResource(const std::string& path) {
+    auto text = engine::Resources::LoadText(path);
+    if (!text) return nullptr;
+    const std::string folder = engine::Files::Parent(path);
+    return FromDescription(*text, engine::Files::Stem(path), [&folder](const std::string& texture) {
+        return engine::LoadTextureResource(folder.empty() ? texture : folder + "/" + texture);
+    });
+}
+
+// --- cache routines -------------------------------------------------------------------
+
+void SpriteAtlasManager::Finished(int count) {
+    processingCount -= count;
+    if (processingCount <= 0) {
+        processingCount = 0;
+        isDone = true;
+    }
+}
+
+Routine SpriteAtlasManager::SpriteAtlasCache() {
+    isDone = false;
+    processingCount += 1;
+    const std::string plain = std::string(kUIAtlasArchive) + Config::GetLanguage();
+    const std::string enciphered = Encrypt_Decrypt::EncryptionString(plain);
+    FileManager* fm = FileManager::Instance();
+    std::string path;
+    if (fm->FileExists(plain)) path = fm->FilePath(plain);
+    else if (fm->FileExists(enciphered)) path = fm->FilePath(enciphered);
+    else path = MyAssetBundleManager::GetAssetBundlePath(plain + MyAssetBundleManager::addStrUISPRITEATLAS);
+
+    auto request = engine::AssetBundle::LoadFromFileAsync(path);
+    co_await request;
+    if (auto bundle = request->assetBundle) {
+        co_await NextFrame{};  // the atlas load takes its own frame
+        spriteAtlas = LoadAtlas(*bundle, kUIAtlasAsset);
+        bundle->Unload(false);
+    }
+    Finished(1);
+}
+
+void SpriteAtlasManager::SpriteAtlasCache_InitialData() {
+    spriteAtlas_InitialData = LoadAtlasResource(kInitialAtlasPath + Config::GetLanguage());
+}
+
+Routine SpriteAtlasManager::LoadADVBTAtlases(std::string path) {
+    const int count = static_cast<int>(files.size());
+    auto request = engine::AssetBundle::LoadFromFileAsync(path);
+    co_await request;
+    auto bundle = request->assetBundle;
+    if (!bundle) {
+        Finished(count);
+        co_return;
+    }
+    for (const std::string& file : files) {
+        co_await NextFrame{};
+        spriteAtlasDic[file] = LoadAtlas(*bundle, engine::Files::Stem(file));
+        processingCount -= 1;
+    }
+    bundle->Unload(false);
+    Finished(0);
+}
+
+Routine SpriteAtlasManager::ADVBTSpriteAtlasCache() {
+    const int count = static_cast<int>(files.size());
+    isDone = false;
+    processingCount += count;
+    FileManager* fm = FileManager::Instance();
+    const std::string enciphered = Encrypt_Decrypt::EncryptionString(kADVBTArchive);
+    if (fm->FileExists(enciphered)) {
+        co_await LoadADVBTAtlases(fm->FilePath(enciphered));
+        co_return;
+    }
+    Finished(count);
+    co_await ADVBTSpriteAtlasCache_Initial();
+}
+
+Routine SpriteAtlasManager::ADVBTSpriteAtlasCache_Initial() {
+    isDone = false;
+    processingCount += static_cast<int>(files.size());
+    co_await LoadADVBTAtlases(
+        MyAssetBundleManager::GetAssetBundlePath(std::string(kADVBTArchive) + kBuiltInADVBTSuffix));
+}
+
+Routine SpriteAtlasManager::SpriteAtlasCache(std::string name1, std::string name2) {
+    isDone = false;
+    processingCount += 1;
+    FileManager* fm = FileManager::Instance();
+    const std::string enciphered = Encrypt_Decrypt::EncryptionString(name1);
+    if (fm->FileExists(enciphered)) {
+        auto request = engine::AssetBundle::LoadFromFileAsync(fm->FilePath(enciphered));
+        co_await request;
+        if (auto bundle = request->assetBundle) {
+            MyAssetBundleManager::assetBundleDic[name1] = bundle;
+            MyAssetBundleManager::assetBundleNameList.push_back(name1);
+            spriteAtlasDic[name2] = LoadAtlas(*bundle, engine::Files::Stem(name2));
+        }
+    }
+    Finished(1);
+}
+
+void SpriteAtlasManager::CacheClear() {
+    spriteAtlas = nullptr;
+    spriteAtlasDic.clear();
+}
+
+// --- the component ----------------------------------------------------------------------
+
+SpritePtr SpriteAtlasManager::GetButtonSprite(SpritePtr sprite, const std::string& name) {
+    if (spriteAtlas) sprite = spriteAtlas->GetSprite(name);
+    if (!sprite && spriteAtlas_InitialData) sprite = spriteAtlas_InitialData->GetSprite(name);
+    if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(name);
+    return sprite;
+}
+
+void SpriteAtlasManager::SetSprite() {
+    if (filename.empty()) {
+        if (!spriteAtlas) Log::Info(kNoAtlas + filename);
+        else isUpdate = false;
+        return;
+    }
+    auto* image = GetComponent<engine::Image>();
+    if (!image) {
+        Log::Info(kNoSprite + filename);
+        return;
+    }
+    auto* button = GetComponent<engine::Button>();
+    const bool swaps = button && button->transition == engine::Selectable::Transition::SpriteSwap;
+    SpritePtr highlighted, pressed, disabled;
+    SpritePtr sprite;
+
+    switch (spriteAtlasType) {
+        case UISpriteAtlas:
+            if (!spriteAtlas) Log::Info(kNoAtlas + filename);
+            sprite = From(spriteAtlas, filename);
+            if (!sprite) {
+                if (!spriteAtlas_InitialData) {
+                    Log::Info(kNoAtlas + filename);
+                    return;
+                }
+                sprite = spriteAtlas_InitialData->GetSprite(filename);
+            }
+            if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
+            if (swaps) {
+                highlighted = GetButtonSprite(nullptr, highlightedSpriteFileName);
+                pressed = GetButtonSprite(nullptr, pressedSpriteFileName);
+                disabled = GetButtonSprite(nullptr, disabledSpriteFileName);
+            }
+            break;
+        case UISpriteAtlas_InitialData:
+            if (!spriteAtlas_InitialData) {
+                Log::Info(kNoAtlas + filename);
+                return;
+            }
+            sprite = spriteAtlas_InitialData->GetSprite(filename);
+            if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
+            if (swaps) {
+                highlighted = spriteAtlas_InitialData->GetSprite(highlightedSpriteFileName);
+                pressed = spriteAtlas_InitialData->GetSprite(pressedSpriteFileName);
+                disabled = spriteAtlas_InitialData->GetSprite(disabledSpriteFileName);
+            }
+            break;
+        case ADVBTSpriteAtlas:
+            sprite = MyAssetBundleManager::GetAssetBundleADVBT(filename);
+            break;
+    }
+
+    if (!sprite) {
+        Log::Info(kNoSprite + filename);
+        return;
+    }
+    image->sprite = sprite;
+    if (isUpdate) image->set_enabled(true);
+    if (swaps && spriteAtlasType != ADVBTSpriteAtlas) {
+        button->spriteState.highlightedSprite = highlighted;
+        button->spriteState.pressedSprite = pressed;
+        button->spriteState.disabledSprite = disabled;
+    }
+    if (setNativeSize) image->SetNativeSize();
+    isUpdate = false;
+}
+
+void SpriteAtlasManager::UpdateSprite(std::string name, bool isNativeSize) {
+    if (auto* image = GetComponent<engine::Image>()) {
+        image->set_enabled(false);
+        isUpdate = true;
+    }
+    set_enabled(false);
+    filename = std::move(name);
+    setNativeSize = isNativeSize;
+    set_enabled(true);
+}
+
+void SpriteAtlasManager::Awake() {
+    auto* image = GetComponent<engine::Image>();
+    if (image && image->sprite && !isUpdate) filename = image->sprite->name;
+    SetSprite();
+}
+
+void SpriteAtlasManager::OnEnable() { SetSprite(); }
