@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
+
+#include "UiTestUtil.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/SoftwareRenderer.h"
+#include "engine/ui/Gallery.h"
+#include "engine/ui/Text.h"
+
+using namespace uitest;
+
+namespace {
+
+bool Near(Color a, Color b, float tol = 3.0f / 255.0f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+std::string Str(Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UI::clearColor = Color::black();
+        UI::SetRenderer(&renderer);
+        canvas = MakeCanvas("Canvas");
+    }
+    void TearDown() override { UI::SetRenderer(nullptr); }
+    Color Px(int x, int y) const { return renderer.PixelAt(x, y); }
+    SoftwareRenderer renderer;
+    GameObject* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, ImageColourAndPlacement) {
+    Image* img = MakeImage("img", canvas, {-860, -440}, {100, 50}, Color(1, 0, 0));  // spans 50..150 x 75..125
+    Frame();
+    EXPECT_TRUE(Near(Px(100, 100), Color(1, 0, 0))) << Str(Px(100, 100));
+    EXPECT_TRUE(Near(Px(52, 77), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(Px(48, 100), Color::black()));
+    EXPECT_TRUE(Near(Px(100, 128), Color::black()));
+    img->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_TRUE(Near(Px(100, 100), Color::black()));
+}
+
+TEST_F(RenderTest, SlicedImageKeepsCornersAndStretchesMiddle) {
+    // 30 x 30 sprite: 10 px red corners, green edges, blue centre.
+    auto tex = std::make_shared<Texture>(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool ex = x < 10 || x >= 20, ey = y < 10 || y >= 20;
+            tex->SetPixel(x, y, ex && ey ? Color(1, 0, 0) : (ex || ey ? Color(0, 1, 0) : Color(0, 0, 1)));
+        }
+    Image* img = MakeImage("nine", canvas, {0, 0}, {300, 200});  // 810..1110 x 440..640
+    img->sprite = Sprite::Create(tex, Rect(0, 0, 30, 30), {0.5f, 0.5f}, 100, SpriteBorder{10, 10, 10, 10});
+    img->type = Image::Type::Sliced;
+    Frame();
+    struct Probe {
+        int x, y;
+        Color expected;
+    } probes[] = {
+        {815, 445, {1, 0, 0}},  {1105, 635, {1, 0, 0}},  // corners keep 10 px
+        {825, 445, {0, 1, 0}},  {960, 445, {0, 1, 0}},   // bottom edge stretched
+        {815, 540, {0, 1, 0}},  {1105, 540, {0, 1, 0}},  // side edges
+        {825, 455, {0, 0, 1}},  {960, 540, {0, 0, 1}},   // centre
+    };
+    for (const auto& p : probes) EXPECT_TRUE(Near(Px(p.x, p.y), p.expected)) << p.x << "," << p.y << " " << Str(Px(p.x, p.y));
+    img->fillCenter = false;
+    Frame();
+    EXPECT_TRUE(Near(Px(960, 540), Color::black()));
+}
+
+TEST_F(RenderTest, MaskClipsChildAndCanvasGroupFades) {
+    GameObject* view = MakeImage("view", canvas, {0, 0}, {100, 100}, Color(0, 0, 1))->gameObject();
+    view->AddComponent<Mask>();
+    MakeImage("child", view, {50, 0}, {100, 300}, Color(1, 1, 0));  // spills right and up
+    GameObject* faded = MakeRect("faded", canvas, {-400, 0}, {100, 100});
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    MakeImage("white", faded, {0, 0}, {100, 100}, Color::white());
+    Frame();
+    EXPECT_TRUE(Near(Px(930, 540), Color(0, 0, 1))) << "the mask's own graphic";
+    EXPECT_TRUE(Near(Px(990, 540), Color(1, 1, 0))) << "child inside the mask";
+    EXPECT_TRUE(Near(Px(1030, 540), Color::black())) << "child clipped at the right";
+    EXPECT_TRUE(Near(Px(990, 620), Color::black())) << "child clipped at the top";
+    EXPECT_TRUE(Near(Px(560, 540), Color(0.5f, 0.5f, 0.5f), 0.02f)) << Str(Px(560, 540));
+    view->GetComponent<Mask>()->showMaskGraphic = false;
+    Frame();
+    EXPECT_TRUE(Near(Px(930, 540), Color::black()));
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsBoxOnly) {
+    Text* t = MakeRect("t", canvas, {0, 0}, {400, 100})->AddComponent<Text>();  // 760..1160 x 490..590
+    t->text = "Hello World";
+    t->fontSize = 48;
+    t->color = Color::white();
+    t->alignment = TextAnchor::MiddleCenter;
+    Frame();
+    int inside = 0, outside = 0;
+    for (int y = 400; y < 680; ++y)
+        for (int x = 700; x < 1220; ++x) {
+            if (Px(x, y).r <= 0.5f) continue;
+            bool in = x >= 760 && x < 1160 && y >= 490 && y < 590;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 800) << "glyph pixels drawn";
+    EXPECT_EQ(outside, 0);
+    // Colour tint applies to the glyphs.
+    t->color = Color(1, 0, 0);
+    Frame();
+    int red = 0;
+    for (int y = 490; y < 590; ++y)
+        for (int x = 760; x < 1160; ++x)
+            if (Px(x, y).r > 0.5f && Px(x, y).g < 0.1f) ++red;
+    EXPECT_GT(red, 800);
+}
+
+TEST(GalleryTest, RendersHeadlessToAPng) {
+    RegisterWidgetGallery();
+    ASSERT_TRUE(SceneManager::IsRegistered("WidgetGallery"));
+    SoftwareRenderer renderer;
+    UI::SetRenderer(&renderer);
+    SceneManager::LoadScene("WidgetGallery");
+    Frame(3);
+    auto dir = std::filesystem::temp_directory_path() / ("ui_gallery_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "gallery.png").string();
+    ASSERT_TRUE(renderer.SaveFramePng(path));
+    auto png = Texture::FromFile(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 1920);
+    EXPECT_EQ(png->height(), 1080);
+    std::set<uint32_t> colours;
+    int nonBackground = 0, total = 0;
+    const auto& px = png->pixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 7) {
+        colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+        ++total;
+        // Background is (31, 33, 43).
+        if (std::abs(px[i] - 31) + std::abs(px[i + 1] - 33) + std::abs(px[i + 2] - 43) > 12) ++nonBackground;
+    }
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(nonBackground, total / 5);
+    // The CJK, Hangul and Arabic samples drew glyphs (a missing font leaves their boxes empty).
+    int lit = 0;
+    for (int row : {1, 2, 4})
+        for (int y = 1080 - 60 - row * 110 - 100; y < 1080 - 60 - row * 110; ++y)
+            for (int x = 1440; x < 1880; ++x)
+                if (png->GetPixelBottomUp(x, y).r > 0.7f) ++lit;
+    EXPECT_GT(lit, 600);
+    UI::SetRenderer(nullptr);
+    std::filesystem::remove_all(dir);
+}
