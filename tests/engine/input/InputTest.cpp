@@ -148,3 +148,57 @@ TEST(Input, TypedTextIsReadForOneFrame) {
     Frame();
     EXPECT_EQ(Input::inputString(), "");
 }
+
+#include <SDL2/SDL.h>
+
+TEST(Input, SdlControllerButtonsKeysAndTouchesMapToNames) {
+    struct Case {
+        Uint8 button;
+        const char* name;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, "Cross"},          {SDL_CONTROLLER_BUTTON_B, "Circle"},
+                 {SDL_CONTROLLER_BUTTON_X, "Square"},         {SDL_CONTROLLER_BUTTON_Y, "Triangle"},
+                 {SDL_CONTROLLER_BUTTON_BACK, "Select"},      {SDL_CONTROLLER_BUTTON_START, "Start"},
+                 {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Left Shoulder"},
+                 {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Right Shoulder"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Dleft"},  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Ddown"}};
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = c.button;
+        Input::HandleSdlEvent(e, 1920, 1080);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(c.name)) << c.name;
+        e.type = SDL_CONTROLLERBUTTONUP;
+        Input::HandleSdlEvent(e, 1920, 1080);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonUp(c.name)) << c.name;
+    }
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_f;
+    Input::HandleSdlEvent(k, 1920, 1080);
+    k.key.keysym.sym = SDLK_F12;
+    Input::HandleSdlEvent(k, 1920, 1080);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F12));
+
+    // Stick y grows downwards in SDL and upwards here.
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERAXISMOTION;
+    a.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    a.caxis.value = 32767;
+    Input::HandleSdlEvent(a, 1920, 1080);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -1.0f);
+
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 4;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.0f;
+    Input::HandleSdlEvent(f, 1920, 1080);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(480, 1079));
+}
