@@ -15,6 +15,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -22,16 +23,10 @@ std::unique_ptr<SoftwareRenderer>& Owned() {
     static auto* r = new std::unique_ptr<SoftwareRenderer>();
     return *r;
 }
-std::function<void(Renderer&)>& Draw() {
-    static auto* d = new std::function<void(Renderer&)>();
-    return *d;
-}
 SdlRenderer* g_window = nullptr;
 }  // namespace
 
 Renderer* App::renderer() { return Owned().get(); }
-
-void App::SetDrawFunction(std::function<void(Renderer&)> draw) { Draw() = std::move(draw); }
 
 bool App::Init(const AppOptions& options) {
     options_ = options;
@@ -53,13 +48,12 @@ bool App::Init(const AppOptions& options) {
     std::string ca = Settings::GetString("ca_file", "");
     if (!ca.empty()) WebRequest::SetCaFile(ca);
     Application::SetPlaying(true);
-    renderHook_ = FrameLoop::AddHook(FramePhase::Render, [this] {
-        Renderer* r = renderer();
-        if (!r) return;
-        r->BeginFrame(options_.width, options_.height, Color::black());
-        if (Draw()) Draw()(*r);
-        r->EndFrame();
-    });
+    // The canvases draw themselves into our renderer once a frame.
+    Screen::width = options.width;
+    Screen::height = options.height;
+    UI::SetRenderer(renderer());
+    UI::Install();
+    if (!headless_) SDL_StartTextInput();
     return true;
 }
 
@@ -107,8 +101,7 @@ int App::Run(const std::function<void(int)>& perFrame) {
 }
 
 void App::Shutdown() {
-    if (renderHook_) FrameLoop::RemoveHook(renderHook_);
-    renderHook_ = 0;
+    UI::SetRenderer(nullptr);
     Application::SetPlaying(false);
     if (g_window) g_window->Close();
     g_window = nullptr;

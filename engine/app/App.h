@@ -28,16 +28,13 @@ public:
     void Shutdown();
 
     bool headless() const { return headless_; }
-    // The renderer frames are drawn to (offscreen when headless).
+    // The renderer the canvases draw to (offscreen when headless).
     static Renderer* renderer();
-    // Called once a frame to draw; the UI layer installs its canvas pass here.
-    static void SetDrawFunction(std::function<void(Renderer&)> draw);
 
 private:
     bool PumpWindowEvents();
     AppOptions options_;
     bool headless_ = true;
-    size_t renderHook_ = 0;
 };
 
 }  // namespace engine
