@@ -77,6 +77,16 @@ VELQMainSystem::ScenarioStart MainRecord() {
     return sd;
 }
 
+template <class Record>
+Record RoutesOnly(std::optional<int> routeChoice) {
+    Record sd;
+    sd.route1ScenarioData = "R1";
+    sd.route2ScenarioData = "R2";
+    sd.afterChoiceScenarioData = "AFTER";
+    sd.routeChoice = routeChoice;
+    return sd;
+}
+
 void MarkRead(const std::string& storyID, const std::string& scenarioID) {
     auto status = std::make_shared<ServerRecords::StoryStatus>();
     ServerRecords::StoryStatusScenarioData data;
@@ -146,18 +156,9 @@ TEST(ScenarioText, OnlyRouteTwoPlaysTheSecondRoute) {
         main.routeChoice = c.routeChoice;
         EXPECT_EQ(expected, ScenarioTextBuilder::FromScenarioStart(main).text);
 
-        VELQMainSystem::SideStoryStart side;
-        side.route1ScenarioData = "R1";
-        side.route2ScenarioData = "R2";
-        side.afterChoiceScenarioData = "AFTER";
-        side.routeChoice = c.routeChoice;
+        auto side = RoutesOnly<VELQMainSystem::SideStoryStart>(c.routeChoice);
         EXPECT_EQ(expected, ScenarioTextBuilder::FromSideStoryStart(side).text);
-
-        VELQMainSystem::EventScenarioStart event;
-        event.route1ScenarioData = "R1";
-        event.route2ScenarioData = "R2";
-        event.afterChoiceScenarioData = "AFTER";
-        event.routeChoice = c.routeChoice;
+        auto event = RoutesOnly<VELQMainSystem::EventScenarioStart>(c.routeChoice);
         EXPECT_EQ(expected, ScenarioTextBuilder::FromEventScenarioStart(event).text);
     }
 }
