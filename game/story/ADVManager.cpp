@@ -28,7 +28,6 @@ using story::StoryExit;
 
 void ADVManager::Awake() {
     story::StoryServices::FillStandIns();
-    if (!input) input = story::StoryServices::input;
     if (!audiomanager) audiomanager = story::StoryServices::audio;
     if (!stage) stage = story::StoryServices::stage;
     if (!filemanager) filemanager = story::StoryServices::files;
@@ -103,6 +102,9 @@ void ADVManager::OnDestroy() {
     BodyObjCacheDic.clear();
     FaceObjCacheDic.clear();
     engine::FramePacing::targetFrameRate = 60;
+    // A press cut off by the end of the scene must not leave every screen deaf.
+    if (pressing_ && VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
+    pressing_ = false;
 }
 
 void ADVManager::IndexBuiltInScenarios() {
@@ -138,7 +140,7 @@ void ADVManager::SetMainText(const std::string& text) {
     if (!maintext) return;
     maintext->gameObject()->SetActive(false);
     maintext->text = text;
-    ++maintext->rebuilds;
+    maintext->visibleCharacters = -1;
     maintext->gameObject()->SetActive(true);
 }
 
@@ -179,21 +181,22 @@ void ADVManager::ClearTexts() {
     if (maintext) {
         maintext->gameObject()->SetActive(false);
         maintext->text.clear();
+        maintext->visibleCharacters = -1;
         maintext->gameObject()->SetActive(true);
     }
     if (extratext) extratext->text.clear();
 }
 
 void ADVManager::ApplyBlockFont() {
-    story::TextLabel* label = textType == TextType::Center ? extratext.get() : maintext.get();
+    engine::Text* label = textType == TextType::Center ? extratext.get() : static_cast<engine::Text*>(maintext.get());
     if (!label) return;
     label->fontSize = fontsize;
     label->lineSpacing = lineSpacing;
     if (isTextColorChange) {
         float a = label->color.a;
-        label->color = textColor;
+        label->color = story::ToEngineColor(textColor);
         label->color.a = a;
-        label->outlineColor = textOutlineColor;
+        if (auto* outline = label->GetComponent<engine::Outline>()) outline->effectColor = story::ToEngineColor(textOutlineColor);
     }
 }
 
@@ -209,17 +212,17 @@ std::string ADVManager::ParseMacro(const std::string& macro) {
 // --- input ------------------------------------------------------------------------------------
 
 bool ADVManager::CanvasFree() const {
-    auto* g = _canvasobj ? _canvasobj->GetComponent<story::GroupAlpha>() : nullptr;
+    auto* g = _canvasobj ? _canvasobj->GetComponent<engine::CanvasGroup>() : nullptr;
     return g && !g->blocksRaycasts;
 }
 
 void ADVManager::InputUpDate() {
     if (forceauto || dialogShown) return;
-    auto* selectGroup = _selectobj ? _selectobj->GetComponent<story::GroupAlpha>() : nullptr;
+    auto* selectGroup = _selectobj ? _selectobj->GetComponent<engine::CanvasGroup>() : nullptr;
     if (systemmenuOpen || skipend_afterfuncFlag) {
         if (tapButton && tapButton->activeSelf()) tapButton->SetActive(false);
         if (_selectobj && _selectobj->activeSelf()) _selectobj->SetActive(false);
-        if (auto* g = _canvasobj ? _canvasobj->GetComponent<story::GroupAlpha>() : nullptr) {
+        if (auto* g = _canvasobj ? _canvasobj->GetComponent<engine::CanvasGroup>() : nullptr) {
             if (_config && g->blocksRaycasts) g->blocksRaycasts = false;
             if (!_config && !g->blocksRaycasts) g->blocksRaycasts = true;
         }
@@ -237,7 +240,7 @@ void ADVManager::InputUpDate() {
         _selectobj->SetActive(true);
     }
     if (backlogui && backlogui->activeInHierarchy()) {
-        if (!inputed && (input->GetDown("B") || input->GetDown("Cross"))) {
+        if (!inputed && (story::InputDown("B") || story::InputDown("Cross"))) {
             inputed = true;
             StopSkipAndAuto();
             talkobjname.clear();
@@ -253,7 +256,7 @@ void ADVManager::InputUpDate() {
     }
     for (auto [key, pad, action] : {std::tuple{"R", "Left Shoulder", "StartCoroutine(QuickSave())"},
                                     std::tuple{"T", "Right Shoulder", "StartCoroutine(QuickLoad())"}}) {
-        if (inputed || !(input->GetDown(key) || input->GetDown(pad))) continue;
+        if (inputed || !(story::InputDown(key) || story::InputDown(pad))) continue;
         inputed = true;
         if (skip) {
             Defer(action);
@@ -262,7 +265,7 @@ void ADVManager::InputUpDate() {
             RunAction(action);
         }
     }
-    if (!inputed && (input->GetDown("B") || input->GetDown("Cross"))) {
+    if (!inputed && (story::InputDown("B") || story::InputDown("Cross"))) {
         inputed = true;
         if (skip) {
             if (textType == TextType::Normal) Defer("MessageWindowShowHide()");
@@ -279,7 +282,7 @@ void ADVManager::InputUpDate() {
 
 void ADVManager::CheckEnter(bool tapflag) {
     if (forceauto) return;
-    if (!tapflag && !(input->GetDown("Return") || input->GetDown("Circle"))) return;
+    if (!tapflag && !(story::InputDown("Return") || story::InputDown("Circle"))) return;
     if (skip) {
         skipend = true;
     } else if (!enterbreak) {
@@ -289,7 +292,7 @@ void ADVManager::CheckEnter(bool tapflag) {
 
 void ADVManager::CheckLongPress() {
     if (forceauto) return;
-    if (longtapflag || input->GetHeld("Return") || input->GetHeld("Circle")) {
+    if (longtapflag || story::InputHeld("Return") || story::InputHeld("Circle")) {
         totalPressTime += engine::Time::deltaTime;
         if (totalPressTime >= SkipDetectTime) longpress = true;
     } else {
@@ -301,7 +304,7 @@ void ADVManager::CheckLongPress() {
 void ADVManager::CheckSkip(bool flag) {
     if (forceauto) return;
     if (enterkey) skipend = true;
-    if (flag || input->GetDown("Space") || input->GetDown("Select")) {
+    if (flag || story::InputDown("Space") || story::InputDown("Select")) {
         if (skip) {
             skipend = true;
         } else {
@@ -315,7 +318,7 @@ void ADVManager::CheckSkip(bool flag) {
 
 void ADVManager::CheckAuto(bool flag) {
     if (forceauto) return;
-    if (flag || input->GetDown("5") || input->GetDown("Start")) {
+    if (flag || story::InputDown("5") || story::InputDown("Start")) {
         if (auto_) {
             autoend = true;
         } else {
@@ -362,28 +365,15 @@ void ADVManager::RunAction(const std::string& name) {
     Log::Info("story: \"" + name + "\" is not available in this build");
 }
 
-void ADVManager::PushSelectButton(int no) {
-    if (no < 0 || no >= static_cast<int>(seltargetList.size())) return;
-    target = seltargetList[static_cast<size_t>(no)];
-    targetLine = loadline;
-    std::string key = std::to_string(ScenarioID.count(story::FileStem(scenario)) ? ScenarioID[story::FileStem(scenario)] : -1) +
-                      "_" + target.value_or("");
-    if (!AlreadyRead_Select.count(key)) {
-        if (!forceskip) skipend = true;
-        AlreadyRead_Select[key] = 1;
-    }
-    enterkey = false;
-    select = false;
-}
-
-void ButtonTapEvent::Update() {
-    ADVManager* adv = advManager.get();
-    if (!adv || !adv->input) return;
-    if (adv->input->PointerDown()) {
+void ButtonTapEvent::OnPointerDown(engine::PointerEventData&) {
+    if (ADVManager* adv = advManager.get()) {
         adv->SetLongTapFlag(true);
         adv->CheckEnter(true);
     }
-    if (adv->input->PointerUp()) adv->SetLongTapFlag(false);
+}
+
+void ButtonTapEvent::OnPointerUp(engine::PointerEventData&) {
+    if (ADVManager* adv = advManager.get()) adv->SetLongTapFlag(false);
 }
 
 // --- routines ------------------------------------------------------------------------------------

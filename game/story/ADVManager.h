@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "game/story/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
@@ -34,22 +35,24 @@ public:
     static constexpr size_t kBacklogLimit = 999;
 
     // --- services (taken from story::StoryServices when the scene is built) ---
-    std::shared_ptr<story::IStoryInput> input;
     std::shared_ptr<story::IStoryAudio> audiomanager;
     std::shared_ptr<story::IStageDisplay> stage;
     std::shared_ptr<story::IScriptFiles> filemanager;
 
     // --- scene references (set by the scene builder) --------------------------
     engine::Ref<story::MessageWindow> messagescript;
-    engine::Ref<story::GroupAlpha> messageCanvasGroup;
-    engine::Ref<story::TextLabel> maintext, charaname, extratext;
-    engine::Ref<story::GroupAlpha> extraTextCanvasGroup;
+    engine::Ref<engine::CanvasGroup> messageCanvasGroup;
+    engine::Ref<story::MessageText> maintext;
+    engine::Ref<engine::Text> charaname, extratext;
+    engine::Ref<engine::CanvasGroup> extraTextCanvasGroup;
     engine::Ref<engine::GameObject> nameplate, messagewait;
     engine::Ref<story::AutoSkip> autoskipscript;
     engine::Ref<engine::GameObject> _canvasobj, _selectobj, tapButton, backlogui;
     engine::Ref<engine::GameObject> transitionObj, alphaTransition, DateCutIn;
     engine::Ref<story::Transition> transition;
     engine::Ref<engine::GameObject> CameraLayer, _UITransition;
+    // Choice panel templates: entry 0 lays out two choices, entry 1 three.
+    std::vector<const engine::Template*> _selectprefab;
     bool convert = false;
 
     // --- fields set by code -----------------------------------------------------
@@ -129,7 +132,16 @@ public:
     void SkipEndAfterFunction();
 
     // --- choices ---------------------------------------------------------------------
+    // Puts up the panel for the pending choice lists.
+    void SetSelectButton();
+    // Click handler of choice button `no`: starts the press routine.
     void PushSelectButton(int no);
+    engine::Routine PushSelectButtonCoroutine(int no);
+    // The panel on screen (null when none).
+    engine::GameObject* SelectPanel() const { return selectPanel_.get(); }
+    // The backlog text of a choice: every label on its own line, the chosen
+    // one after "→", the others after an ideographic space.
+    static std::string ChoiceBacklogText(const std::vector<std::string>& labels, int chosen);
 
     // --- macros --------------------------------------------------------------------------
     // Body of a macro: "macro.txt" of the file store when it exists, else the
@@ -161,7 +173,10 @@ private:
     engine::Routine EndOfRun(Run* run);
     void SystemCommand(Run* run, const std::string& line);
     void ClearTexts();
-    void AppendBacklog(const std::string& name, const std::string& text);
+    void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);
+    void ApplyMapTag(const std::string& line);
+    engine::Ref<engine::GameObject> selectPanel_;
+    bool pressing_ = false;  // a choice press is between its two steps
     void TrimBacklog();
     void StopSkipAndAuto();
     void Defer(const std::string& name);
@@ -176,10 +191,11 @@ private:
 
 // The full-screen tap button: a press advances (and starts the hold), the
 // release ends the hold.
-class ButtonTapEvent : public engine::MonoBehaviour {
+class ButtonTapEvent : public engine::MonoBehaviour,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler {
 public:
     engine::Ref<ADVManager> advManager;
-
-protected:
-    void Update() override;
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/RichText.h"
+#include "engine/input/Input.h"
 #include "game/story/ADVManagerRun.h"
 
 using engine::Log;
@@ -317,8 +319,8 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
         if (Attribute(line, "times")) date_time = IntAttr(line, "times", 0);
         if (DateCutIn) DateCutIn->SetActive(true);
         for (int n = 0;;) {
-            if (input->SingleTouchBegan() || input->GetDown("Return") || input->GetDown("Circle") ||
-                input->MouseButtonDown())
+            if (story::SingleTouchBegan() || story::InputDown("Return") || story::InputDown("Circle") ||
+                engine::Input::GetMouseButtonDown(0))
                 break;
             ++n;
             co_await NextFrame{};
@@ -428,7 +430,10 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
             if (Contains(line, " trustno=")) seltrustTargetList.push_back(IntAttr(line, "trustno=", 0));
             co_return;
         }
-        if (Contains(line, "[mapinit ") || Contains(line, "[mapset ")) co_return;  // read by the map scene
+        if (Contains(line, "[mapinit ") || Contains(line, "[mapset ")) {
+            ApplyMapTag(line);  // read by the map scene
+            co_return;
+        }
         if (Contains(line, "[mapselect]")) {
             co_await stage->AllImageDelete("[allimage delete]");
             audiomanager->StopAllAudio();
@@ -444,6 +449,8 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
             saveloadline = selline - 1;
             if (seltargetList.empty())
                 Log::Error("script error: " + Where() + ": [select] without any [seladd] choice");
+            else
+                SetSelectButton();
             while (select) {
                 if (sceneback) {
                     inputDisable = false;
@@ -454,6 +461,8 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
                 co_await NextFrame{};
             }
             select = false;
+            if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
+            selectPanel_ = nullptr;
             selline = 0;
             seltextList.clear();
             seltargetList.clear();
@@ -667,6 +676,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     if (maintext) {
         maintext->gameObject()->SetActive(false);
         maintext->text.clear();
+        maintext->visibleCharacters = -1;
         maintext->gameObject()->SetActive(true);
     }
     if (extratext) extratext->text.clear();
@@ -694,7 +704,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     text = story::ReplacePlayerNames(std::move(text), playername, playerlastnames);
     run->preload = false;
     enterbreak = false;
-    AppendBacklog(showname ? showcharaname : "", text);
+    AppendBacklog(showname ? showcharaname : "", text, voicedata[0]);
     if (textType == TextType::Normal && messagescript) messagescript->MessageShow();
     if (nameplate) nameplate->SetActive(showname);
     run->buffer.clear();
@@ -711,10 +721,10 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     co_await EndBlock(run);
 }
 
-void ADVManager::AppendBacklog(const std::string& name, const std::string& text) {
+void ADVManager::AppendBacklog(const std::string& name, const std::string& text, const std::string& voice) {
     backlogName.push_back(name);
     backlogText.push_back(text);
-    backlogVoice.push_back(voicedata[0]);
+    backlogVoice.push_back(voice);
     backlogScenario.push_back(scenario);
     backlogSelectJumpScenario.push_back(selJumpScenario);
     backlogSelectJumpLabel.push_back(selJumpLabel);
@@ -742,28 +752,39 @@ void ADVManager::TrimBacklog() {
 }
 
 Routine ADVManager::Typewriter(Run* run, std::string text) {
+    // The block is laid out once; each step reveals one more code point (a
+    // bracketed run at once) of its plain text.
+    std::string plain = engine::RichText::Parse(text, maintext ? maintext->supportRichText : true).plain;
+    if (maintext) {
+        maintext->gameObject()->SetActive(false);
+        maintext->text = text;
+        maintext->visibleCharacters = 0;
+        maintext->gameObject()->SetActive(true);
+    }
     size_t i = 0;
-    while (i < text.size()) {
+    int shown = 0;
+    while (i < plain.size()) {
         ApplyModeEnds();
         if (enterkey || skip || _config || messageSpeed >= 1) {
-            SetMainText(text);
+            run->buffer = plain;
             enterkey = false;
             break;
         }
-        if (text[i] == '[') {
-            size_t close = text.find(']', i);
+        size_t from = i;
+        if (plain[i] == '[') {
+            size_t close = plain.find(']', i);
             // An unclosed "[" shows the rest at once instead of repeating it.
-            if (close == std::string::npos) close = text.size() - 1;
-            run->buffer.append(text, i, close - i + 1);
-            i = close + 1;
+            i = close == std::string::npos ? plain.size() : close + 1;
         } else {
-            size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-            run->buffer.append(text, i, len);
-            i += len;
+            i += std::min(Utf8Length(static_cast<unsigned char>(plain[i])), plain.size() - i);
         }
-        SetMainText(run->buffer);
+        for (size_t k = from; k < i; ++k)
+            if ((static_cast<unsigned char>(plain[k]) & 0xC0) != 0x80) ++shown;
+        run->buffer.append(plain, from, i - from);
+        if (maintext) maintext->visibleCharacters = shown;
         co_await engine::WaitForSeconds{0.2f - 0.2f * messageSpeed};
     }
+    if (maintext) maintext->visibleCharacters = -1;
 }
 
 void ADVManager::ApplyModeEnds() {
@@ -862,12 +883,12 @@ Routine ADVManager::EndBlock(Run* run) {
     if (isTextColorChange) {
         auto color = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
         auto outline = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
-        for (story::TextLabel* label : {maintext.get(), extratext.get()}) {
+        for (engine::Text* label : {static_cast<engine::Text*>(maintext.get()), extratext.get()}) {
             if (!label) continue;
             float a = label->color.a;
-            label->color = color;
+            label->color = story::ToEngineColor(color);
             label->color.a = a;
-            label->outlineColor = outline;
+            if (auto* o = label->GetComponent<engine::Outline>()) o->effectColor = story::ToEngineColor(outline);
         }
     }
 }

@@ -9,8 +9,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SoftwareRenderer.h"
-#include "engine/gfx/TextDrawer.h"
-#include "engine/gfx/TextLayout.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -25,54 +26,36 @@ engine::Color StageColor(const std::string& background) {
                          0.3f + static_cast<float>((h / 9000) % 83) / 160.0f, 1);
 }
 
-engine::Color ToColor(const Rgba& c, float alpha) { return engine::Color(c.r, c.g, c.b, c.a * alpha); }
-
-// Canvas rectangle of a child of the 1920 x 1080 canvas (centre anchors).
-engine::Rect RectOf(engine::RectTransform* t) {
-    engine::Vector2 p{0, 0};
-    for (auto* r = t; r && r->parent(); r = r->parent()) p = p + r->anchoredPosition;
-    engine::Vector2 size = t->sizeDelta;
-    return engine::Rect(kStoryWidth / 2.0f + p.x - size.x / 2, kStoryHeight / 2.0f + p.y - size.y / 2, size.x, size.y);
+engine::Image* Background() {
+    auto* go = engine::GameObject::Find("Canvas/CameraLayer/_UITransition/bgimage");
+    return go ? go->GetComponent<engine::Image>() : nullptr;
 }
 
-void DrawLabel(engine::Renderer& r, TextLabel* label, float alpha) {
-    if (!label || label->text.empty() || !label->gameObject()->activeInHierarchy() || alpha <= 0) return;
-    engine::TextSettings settings;
-    settings.fontSize = label->fontSize;
-    settings.lineSpacing = label->lineSpacing < 0.5f ? 1.0f : label->lineSpacing + 0.4f;
-    settings.color = ToColor(label->color, 1);
-    engine::Rect box = RectOf(label->transform());
-    settings.boxSize = {box.width, box.height};
-    engine::TextLayout layout(label->text, settings);
-    engine::TextDrawOptions options;
-    options.tint = engine::Color(1, 1, 1, alpha);
-    engine::DrawTextLayout(r, layout, box, options);
-}
-
+// One picture of the story canvases; during a rule transition the frozen
+// picture and the new stage through the rule go beneath them.
 void DrawStory(engine::SoftwareRenderer& r, ADVManager& adv, const RecordingStage* stage) {
-    r.BeginFrame(kStoryWidth, kStoryHeight, engine::Color::black());
-    engine::Rect full(0, 0, kStoryWidth, kStoryHeight);
     engine::Color now = StageColor(stage ? stage->background : "");
+    engine::Image* bg = Background();
+    if (bg) bg->color = now;
+    engine::UI::PrepareFrame();
+    r.BeginFrame(kStoryWidth, kStoryHeight, engine::Color::black());
     auto* trans = adv.transition.get();
     if (trans && ADVManager::universal && trans->_PrevRT) {
-        // The frozen picture, with the new stage revealed through the rule.
+        engine::Rect full(0, 0, kStoryWidth, kStoryHeight);
         r.DrawTexture(*trans->_PrevRT, engine::CornersOf(full));
         engine::Texture next(4, 4, now);
         r.DrawTexture(next, engine::CornersOf(full), {}, engine::Color::white(), trans->material.get());
-    } else {
-        r.FillRect(full, now);
+        if (bg) bg->color.a = 0;
     }
-    if (auto* window = adv.messagescript.get()) {
-        float a = window->GetComponent<GroupAlpha>()->alpha * (adv.messageCanvasGroup ? adv.messageCanvasGroup->alpha : 1);
-        if (a > 0) {
-            r.FillRect(RectOf(window->transform()), engine::Color(0.95f, 0.95f, 1.0f, 0.85f * a));
-            if (adv.nameplate && adv.nameplate->activeInHierarchy())
-                r.FillRect(RectOf(adv.nameplate->transform()), engine::Color(0.2f, 0.35f, 0.55f, a));
-            DrawLabel(r, adv.charaname.get(), a);
-            DrawLabel(r, adv.maintext.get(), a);
-        }
-    }
-    if (adv.extraTextCanvasGroup) DrawLabel(r, adv.extratext.get(), adv.extraTextCanvasGroup->alpha);
+    engine::UI::DrawCanvases(r);
+    r.EndFrame();
+    if (bg) bg->color = now;
+}
+
+// A tap in the middle of the screen, on the story's tap area.
+void Tap() {
+    engine::InputDriver::TouchDown({kStoryWidth / 2.0f, kStoryHeight / 2.0f});
+    engine::InputDriver::TouchUp({kStoryWidth / 2.0f, kStoryHeight / 2.0f});
 }
 
 }  // namespace
@@ -82,7 +65,6 @@ bool RunStoryDemo(const std::string& outDir, int frames) {
     auto stage = std::make_shared<RecordingStage>();
     StoryServices::stage = stage;
     StoryServices::FillStandIns();
-    auto input = std::dynamic_pointer_cast<ScriptedInput>(StoryServices::input);
     StoryExit::loadScene = [](const std::string& scene) {
         StoryExit::nextScene = scene;
         engine::Log::Info("story demo: the story hands over to " + scene);
@@ -117,13 +99,13 @@ bool RunStoryDemo(const std::string& outDir, int frames) {
         }
         bool waiting = adv->messagewait && adv->messagewait->activeSelf();
         waitedFrames = waiting ? waitedFrames + 1 : 0;
-        if (!message && waiting && waitedFrames == 20 && !adv->maintext->text.empty()) {
+        if (!message && waiting && waitedFrames == 20 && !adv->maintext->text.empty() && !adv->charaname->text.empty()) {
             DrawStory(renderer, *adv, stage.get());
             message = renderer.SaveFramePng(engine::Files::Join(outDir, "message.png"));
         }
-        if (waitedFrames == 30 && input) input->Tap();
+        if (waitedFrames == 30) Tap();
         // A date cut-in waits for a tap too.
-        if (adv->DateCutIn && adv->DateCutIn->activeSelf() && f % 30 == 0 && input) input->Tap();
+        if (adv->DateCutIn && adv->DateCutIn->activeSelf() && f % 30 == 0) Tap();
     }
     engine::FrameLoop::RemoveHook(hook);
     return message && transition;

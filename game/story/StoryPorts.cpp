@@ -4,49 +4,68 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/assets/AudioManager.h"
+#include "game/assets/FileManager.h"
 #include "game/story/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace story {
 
-// --- scripted input ----------------------------------------------------------
+// --- input ------------------------------------------------------------------
 
-int ScriptedInput::NextFrame() { return engine::Time::frameCount + 1; }
+engine::KeyCode StoryKey(const std::string& name) {
+    if (name == "Return") return engine::KeyCode::Return;
+    if (name == "Space") return engine::KeyCode::Space;
+    if (name == "B") return engine::KeyCode::B;
+    if (name == "R") return engine::KeyCode::R;
+    if (name == "T") return engine::KeyCode::T;
+    if (name == "5") return engine::KeyCode::Alpha5;
+    if (name == "F12") return engine::KeyCode::F12;
+    return engine::KeyCode::None;
+}
 
-void ScriptedInput::Press(const std::string& name) {
-    downAt_[name] = NextFrame();
-    upAt_[name] = NextFrame() + 1;
+bool InputDown(const std::string& name) {
+    auto key = StoryKey(name);
+    return key != engine::KeyCode::None ? engine::Input::GetKeyDown(key) : engine::Input::GetButtonDown(name);
 }
-void ScriptedInput::Hold(const std::string& name) {
-    downAt_[name] = NextFrame();
-    upAt_[name] = 0;
-}
-void ScriptedInput::Release(const std::string& name) {
-    if (downAt_.count(name)) upAt_[name] = NextFrame();
-}
-void ScriptedInput::Tap() {
-    pointerDownAt_ = NextFrame();
-    pointerUpAt_ = NextFrame();
-}
-void ScriptedInput::TouchDown() {
-    pointerDownAt_ = NextFrame();
-    pointerUpAt_ = -1;
-}
-void ScriptedInput::TouchUp() { pointerUpAt_ = NextFrame(); }
 
-bool ScriptedInput::GetDown(const std::string& name) {
-    auto it = downAt_.find(name);
-    return it != downAt_.end() && it->second == engine::Time::frameCount;
+bool InputHeld(const std::string& name) {
+    auto key = StoryKey(name);
+    return key != engine::KeyCode::None ? engine::Input::GetKey(key) : engine::Input::GetButton(name);
 }
-bool ScriptedInput::GetHeld(const std::string& name) {
-    auto it = downAt_.find(name);
-    if (it == downAt_.end() || it->second > engine::Time::frameCount) return false;
-    int up = upAt_[name];
-    return up == 0 || engine::Time::frameCount < up;
+
+bool SingleTouchBegan() {
+    return engine::Input::touchCount() == 1 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
 }
-bool ScriptedInput::PointerDown() { return pointerDownAt_ == engine::Time::frameCount; }
-bool ScriptedInput::PointerUp() { return pointerUpAt_ == engine::Time::frameCount; }
-bool ScriptedInput::SingleTouchBegan() { return PointerDown(); }
+
+// --- the sound service -----------------------------------------------------------
+
+engine::Routine AudioManagerStoryAudio::PlayVoice(std::string voice, std::string chara, int channel) {
+    return AudioManager::Instance()->PlayVoice(std::move(voice), std::move(chara), channel);
+}
+void AudioManagerStoryAudio::StopVoice(int channel) { AudioManager::Instance()->StopVoice(channel); }
+bool AudioManagerStoryAudio::GetVoiceisPlay(int channel) { return AudioManager::Instance()->GetVoiceisPlay(channel); }
+float AudioManagerStoryAudio::GetVoiceTime(int channel) { return AudioManager::Instance()->GetVoiceTime(channel); }
+engine::Routine AudioManagerStoryAudio::PlaySE(std::string name, int channel) {
+    return AudioManager::Instance()->PlaySE(std::move(name), channel);
+}
+engine::Routine AudioManagerStoryAudio::StopSE(int channel, int time) {
+    return AudioManager::Instance()->StopSE(channel, time);
+}
+engine::Routine AudioManagerStoryAudio::StopSEAll(int time) { return AudioManager::Instance()->StopSEAll(time); }
+engine::Routine AudioManagerStoryAudio::PlayLSE(std::string name, int channel) {
+    return AudioManager::Instance()->PlayLSE(std::move(name), channel);
+}
+engine::Routine AudioManagerStoryAudio::StopLSE(int channel, int time) {
+    return AudioManager::Instance()->StopLSE(channel, time);
+}
+engine::Routine AudioManagerStoryAudio::PlayBGM(std::string name, bool fade, bool stopfade, bool loop) {
+    return AudioManager::Instance()->PlayBGM(std::move(name), fade, stopfade, loop);
+}
+engine::Routine AudioManagerStoryAudio::StopBGM(int time) { return AudioManager::Instance()->StopBGM(time); }
+void AudioManagerStoryAudio::StopAllAudio() { AudioManager::Instance()->StopAllAudio(); }
+void AudioManagerStoryAudio::PlaySysSEStart(std::string name) { AudioManager::Instance()->PlaySysSEStart(std::move(name)); }
 
 // --- recording audio -----------------------------------------------------------
 
@@ -97,6 +116,7 @@ engine::Routine RecordingAudio::StopLSE(int channel, int time) {
 }
 engine::Routine RecordingAudio::PlayBGM(std::string name, bool, bool, bool) { return Record("PlayBGM:" + name); }
 engine::Routine RecordingAudio::StopBGM(int time) { return Record("StopBGM:" + std::to_string(time)); }
+void RecordingAudio::PlaySysSEStart(std::string name) { calls.push_back("PlaySysSE:" + name); }
 void RecordingAudio::StopAllAudio() {
     calls.push_back("StopAllAudio");
     StopVoice(0);
@@ -173,6 +193,14 @@ std::vector<std::string> RecordingStage::CallsStartingWith(const std::string& pr
 
 // --- local files -----------------------------------------------------------------
 
+bool FileManagerScriptFiles::FileExists(const std::string& name) {
+    return !name.empty() && FileManager::Instance()->FileExists(name);
+}
+std::optional<std::string> FileManagerScriptFiles::ReadText(const std::string& name) {
+    if (!FileExists(name)) return std::nullopt;
+    return engine::Files::ReadText(FileManager::Instance()->ScenarioFilePath(name));
+}
+
 bool FolderScriptFiles::FileExists(const std::string& name) {
     return !folder_.empty() && !name.empty() && engine::Files::Exists(engine::Files::Join(folder_, name));
 }
@@ -184,14 +212,12 @@ std::optional<std::string> FolderScriptFiles::ReadText(const std::string& name) 
 // --- services ---------------------------------------------------------------------
 
 void StoryServices::FillStandIns() {
-    if (!input) input = std::make_shared<ScriptedInput>();
-    if (!audio) audio = std::make_shared<RecordingAudio>();
+    if (!audio) audio = std::make_shared<AudioManagerStoryAudio>();
     if (!stage) stage = std::make_shared<RecordingStage>();
-    if (!files) files = std::make_shared<FolderScriptFiles>();
+    if (!files) files = std::make_shared<FileManagerScriptFiles>();
 }
 
 void StoryServices::Reset() {
-    input.reset();
     audio.reset();
     stage.reset();
     files.reset();

@@ -1,9 +1,9 @@
 #pragma once
 // What the story player needs of its neighbours, as small interfaces:
-// input, sound, the stage display, the scenario file store and the hand-over
-// to the hub scene. Each has a stand-in here that records what it is asked
-// and plays nothing, so the interpreter runs headless and deterministic; the
-// real services fill these interfaces as they arrive.
+// sound, the stage display, the scenario file store and the hand-over to the
+// hub scene. Sound and files go to the process's services; the recording
+// versions play nothing, so the interpreter runs headless and deterministic
+// in tests, and the stage display stays a recording stand-in until it exists.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,47 +13,17 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/input/Input.h"
 
 namespace story {
 
-// Keys and pad buttons by the names the story uses: keys "Return", "Space",
-// "B", "R", "T", "5"; pad "Circle", "Cross", "Select", "Start",
-// "Left Shoulder", "Right Shoulder". Pointer: the full-screen tap area.
-class IStoryInput {
-public:
-    virtual ~IStoryInput() = default;
-    virtual bool GetDown(const std::string& name) = 0;  // went down this frame
-    virtual bool GetHeld(const std::string& name) = 0;  // is down this frame
-    virtual bool PointerDown() = 0;                     // tap area pressed this frame
-    virtual bool PointerUp() = 0;                       // released this frame
-    virtual bool SingleTouchBegan() = 0;                // exactly one touch, begun this frame
-    virtual bool MouseButtonDown() = 0;                 // primary mouse button this frame
-};
-
-// Scripted input: what a test presses before stepping a frame is seen in
-// that next frame.
-class ScriptedInput : public IStoryInput {
-public:
-    void Press(const std::string& name);    // down and up within the next frame
-    void Hold(const std::string& name);     // down from the next frame until Release
-    void Release(const std::string& name);  // up from the next frame
-    void Tap();                              // pointer down and up in the next frame
-    void TouchDown();                        // pointer held from the next frame
-    void TouchUp();
-
-    bool GetDown(const std::string& name) override;
-    bool GetHeld(const std::string& name) override;
-    bool PointerDown() override;
-    bool PointerUp() override;
-    bool SingleTouchBegan() override;
-    bool MouseButtonDown() override { return false; }
-
-private:
-    static int NextFrame();
-    std::map<std::string, int> downAt_;     // frame the key goes down
-    std::map<std::string, int> upAt_;       // first frame it is up again (0: held)
-    int pointerDownAt_ = -1, pointerUpAt_ = -1;
-};
+// Keys and pad buttons by the names the story uses, read from the engine's
+// input: keys "Return", "Space", "B", "R", "T", "5"; any other name is a pad
+// button ("Circle", "Cross", "Select", "Start", "Left Shoulder", ...).
+engine::KeyCode StoryKey(const std::string& name);  // KeyCode::None for a pad button
+bool InputDown(const std::string& name);  // went down this frame
+bool InputHeld(const std::string& name);  // is down this frame
+bool SingleTouchBegan();                  // exactly one touch, begun this frame
 
 // The sound service as the story uses it; channel 0 is the story voice.
 class IStoryAudio {
@@ -71,6 +41,26 @@ public:
     virtual engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) = 0;
     virtual engine::Routine StopBGM(int time) = 0;
     virtual void StopAllAudio() = 0;
+    // An interface sound by name; returns at once.
+    virtual void PlaySysSEStart(std::string name) = 0;
+};
+
+// The story's sound through the process's sound service.
+class AudioManagerStoryAudio : public IStoryAudio {
+public:
+    engine::Routine PlayVoice(std::string voice, std::string chara, int channel) override;
+    void StopVoice(int channel) override;
+    bool GetVoiceisPlay(int channel) override;
+    float GetVoiceTime(int channel) override;
+    engine::Routine PlaySE(std::string name, int channel) override;
+    engine::Routine StopSE(int channel, int time) override;
+    engine::Routine StopSEAll(int time) override;
+    engine::Routine PlayLSE(std::string name, int channel) override;
+    engine::Routine StopLSE(int channel, int time) override;
+    engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
+    engine::Routine StopBGM(int time) override;
+    void StopAllAudio() override;
+    void PlaySysSEStart(std::string name) override;
 };
 
 // Records every call; a voice "plays" for the length given in voiceSeconds
@@ -92,6 +82,7 @@ public:
     engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
     engine::Routine StopBGM(int time) override;
     void StopAllAudio() override;
+    void PlaySysSEStart(std::string name) override;
 
     std::string voicePlaying;  // "" when channel 0 is silent
 
@@ -166,6 +157,14 @@ public:
     virtual std::optional<std::string> ReadText(const std::string& name) = 0;  // as UTF-8
 };
 
+// Scripts of the file store: known by FileManager.FileExists, read from
+// FileManager.ScenarioFilePath.
+class FileManagerScriptFiles : public IScriptFiles {
+public:
+    bool FileExists(const std::string& name) override;
+    std::optional<std::string> ReadText(const std::string& name) override;
+};
+
 // Files in one folder; no folder means no local files at all.
 class FolderScriptFiles : public IScriptFiles {
 public:
@@ -178,9 +177,8 @@ private:
 };
 
 // The services the story scene takes when it is built. Unset ones get the
-// stand-ins above.
+// sound service, the file store and the recording stage.
 struct StoryServices {
-    static inline std::shared_ptr<IStoryInput> input;
     static inline std::shared_ptr<IStoryAudio> audio;
     static inline std::shared_ptr<IStageDisplay> stage;
     static inline std::shared_ptr<IScriptFiles> files;

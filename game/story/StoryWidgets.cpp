@@ -1,21 +1,119 @@
 #include "game/story/StoryWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/RichText.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "engine/gfx/TextDrawer.h"
 #include "engine/gfx/Texture.h"
+#include "game/assets/FileManager.h"
 #include "game/story/ADVManagerStatics.h"
 
 namespace story {
 
+engine::Color ToEngineColor(const Rgba& c) { return engine::Color(c.r, c.g, c.b, c.a); }
+
+engine::SpritePtr FindStorySprite(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto it = FileManager::spriteDic.find(name); it != FileManager::spriteDic.end() && it->second) return it->second;
+    return engine::LoadSpriteResource("ui/adv/" + name);
+}
+
+// --- message text ----------------------------------------------------------------
+
+namespace {
+
+// Byte length of the first n code points of s.
+size_t PrefixBytes(const std::string& s, int n) {
+    size_t i = 0;
+    for (int k = 0; k < n && i < s.size(); ++k) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        i = std::min(s.size(), i + len);
+    }
+    return i;
+}
+
+int CodePoints(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string MessageText::VisibleText() const {
+    std::string plain = engine::RichText::Parse(text, supportRichText).plain;
+    if (visibleCharacters < 0) return plain;
+    return plain.substr(0, PrefixBytes(plain, visibleCharacters));
+}
+
+int MessageText::CharacterCount() const { return CodePoints(engine::RichText::Parse(text, supportRichText).plain); }
+
+void MessageText::Draw(engine::UIDrawContext& ctx) {
+    if (visibleCharacters < 0) {
+        engine::Text::Draw(ctx);
+        return;
+    }
+    if (!ctx.renderer || text.empty() || visibleCharacters == 0) return;
+    engine::Color tint = EffectiveColor(ctx);
+    if (tint.a <= 0) return;
+    const engine::RectTransform* rt = transform();
+    engine::Rect r = rt->rect();
+    engine::Vector2 c[4];
+    rt->GetWorldCorners(c);
+    float scale = (c[3] - c[0]).magnitude() / (r.width > 0 ? r.width : 1.0f);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
+    // Colour tags are baked into the layout; plain text takes the colour as a tint.
+    bool tinted = !supportRichText || text.find("<color") == std::string::npos;
+    engine::TextSettings s;
+    s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    s.lineSpacing = lineSpacing;
+    s.color = tinted ? engine::Color::white() : color;
+    s.alignment = alignment;
+    s.richText = supportRichText;
+    s.wrap = horizontalOverflow == engine::HorizontalWrapMode::Wrap;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(resizeTextMinSize) * scale)));
+    s.maxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(resizeTextMaxSize) * scale)));
+    s.boxSize = engine::Vector2{r.width, r.height} * scale;
+    if (!cache_.valid || cache_.text != text || cache_.settings.fontSize != s.fontSize ||
+        cache_.settings.lineSpacing != s.lineSpacing || !(cache_.settings.color == s.color) ||
+        cache_.settings.alignment != s.alignment || cache_.settings.richText != s.richText ||
+        cache_.settings.wrap != s.wrap || cache_.settings.bestFit != s.bestFit ||
+        !(cache_.settings.boxSize == s.boxSize)) {
+        cache_.layout.Build(text, s, font);
+        cache_.text = text;
+        cache_.settings = s;
+        cache_.valid = true;
+        ++layoutBuildCount;
+    }
+    engine::TextDrawOptions opt;
+    opt.tint = tinted ? tint : engine::Color{rendererColor_.r, rendererColor_.g, rendererColor_.b, tint.a};
+    opt.material = material.get();
+    opt.visibleCharacters = visibleCharacters;
+    if (auto* o = GetComponent<engine::Outline>(); o && o->enabled()) {
+        opt.outline = true;
+        opt.outlineColor = o->effectColor;
+        if (o->useGraphicAlpha) opt.outlineColor.a *= tint.a;
+        opt.outlineWidth = std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y)) * scale;
+    }
+    float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    engine::DrawTextLayout(*ctx.renderer, cache_.layout, engine::Rect{minX, minY, maxX - minX, maxY - minY}, opt);
+}
+
 // --- message window ------------------------------------------------------------
 
 void MessageWindow::Awake() {
-    group_ = GetComponent<GroupAlpha>();
-    if (!group_) group_ = gameObject()->AddComponent<GroupAlpha>();
+    group_ = GetComponent<engine::CanvasGroup>();
+    if (!group_) group_ = gameObject()->AddComponent<engine::CanvasGroup>();
     auto p = Position();
     initpos = engine::Vector3(p.x, p.y, rectTransformMode ? 0 : transform()->localPosition.z);
     PrepareShow();
@@ -32,7 +130,7 @@ float MessageWindow::Frames(int ms) const {
 
 void MessageWindow::SetButtons(bool on) {
     for (auto& b : enableButtons)
-        if (b) b->interactable = on;
+        if (b) b->set_interactable(on);
 }
 
 void MessageWindow::PrepareShow() {
@@ -118,14 +216,15 @@ void MessageWindow::Update() {
 // --- auto/skip indicator ---------------------------------------------------------
 
 void AutoSkip::Start() {
-    if (!image) image = GetComponent<ImageLabel>();
-    if (!canvasgroup) canvasgroup = GetComponent<GroupAlpha>();
+    if (!image) image = GetComponent<engine::Image>();
+    if (!canvasgroup) canvasgroup = GetComponent<engine::CanvasGroup>();
     initposx = transform()->anchoredPosition.x;
 }
 
 void AutoSkip::Switch(const std::string& sprite, float step, int mode) {
+    shownSprite = sprite;
     if (image) {
-        image->sprite = sprite;
+        if (auto found = FindStorySprite(sprite)) image->sprite = found;
         image->color.a = 0;
     }
     alpha = step;
@@ -252,7 +351,7 @@ engine::Routine Transition::StartTransition(std::string file, engine::Color matc
 // --- date cut-in --------------------------------------------------------------------
 
 void DateCutInPicture::Awake() {
-    if (!image) image = GetComponent<ImageLabel>();
+    if (!image) image = GetComponent<engine::Image>();
     Refresh();
 }
 
@@ -266,7 +365,9 @@ void DateCutInPicture::Refresh() {
     case Part::Times: index = ADVManagerStatics::date_time; break;
     }
     // A date outside the picture set keeps the picture shown.
-    if (index >= 0 && index < static_cast<int>(sprites.size())) image->sprite = sprites[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(sprites.size())) return;
+    shownSprite = sprites[static_cast<size_t>(index)];
+    if (auto found = FindStorySprite(shownSprite)) image->sprite = found;
 }
 
 }  // namespace story

@@ -1,7 +1,6 @@
 #pragma once
-// The story screen's own widgets: plain data components that the story
-// controller writes and the story renderer draws (text, group alpha,
-// picture, a clickable flag), plus the message window motion, the auto/skip
+// The story screen's own widgets on the engine's UI: the message label with
+// its typewriter reveal, the message window motion, the auto/skip
 // indicator, the rule transition and the date cut-in pictures.
 #include <memory>
 #include <string>
@@ -10,32 +9,40 @@
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/story/ScriptText.h"
 
 namespace story {
 
-struct TextLabel : engine::Component {
-    std::string text;
-    int fontSize = 35;
-    float lineSpacing = 0.8f;
-    Rgba color{0, 63.0f / 255.0f, 105.0f / 255.0f, 1};
-    Rgba outlineColor{0, 0, 0, 1};
-    int rebuilds = 0;  // times the text was set while switched off (a fresh layout)
+// The story's message label: laid out once per block; the typewriter only
+// moves visibleCharacters (code points of the plain text; -1 shows all).
+class MessageText : public engine::Text {
+public:
+    int visibleCharacters = -1;
+    // The plain text as far as it is revealed.
+    std::string VisibleText() const;
+    // Code points of the plain text.
+    int CharacterCount() const;
+    void Draw(engine::UIDrawContext& ctx) override;
+
+private:
+    struct Cache {
+        std::string text;
+        engine::TextSettings settings;
+        engine::TextLayout layout;
+        bool valid = false;
+    } cache_;
 };
 
-struct GroupAlpha : engine::Component {
-    float alpha = 1;
-    bool blocksRaycasts = true;
-};
+engine::Color ToEngineColor(const Rgba& c);
 
-struct ImageLabel : engine::Component {
-    std::string sprite;
-    Rgba color{1, 1, 1, 1};
-};
-
-struct Clickable : engine::Component {
-    bool interactable = true;
-};
+// A sprite by bare name from the loaded story sprites or the built-in
+// store ("ui/adv/" + name); null when neither holds it.
+engine::SpritePtr FindStorySprite(const std::string& name);
 
 // Slides the message window between its show and hide positions with a fade.
 class MessageWindow : public engine::MonoBehaviour {
@@ -46,7 +53,7 @@ public:
     bool rectTransformMode = true;
     int showendposx = 0, showendposy = 0, showtime = 200;
     int hideendposx = 0, hideendposy = -300, hidetime = 200;
-    std::vector<engine::Ref<Clickable>> enableButtons;
+    std::vector<engine::Ref<engine::Selectable>> enableButtons;
     bool showmovepos = false;
     bool hidemovepos = true;
     bool moveposend = true;
@@ -70,7 +77,7 @@ private:
     engine::Vector2 Position() const;
     void SetPosition(engine::Vector2 p);
     float Frames(int ms) const;
-    engine::Ref<GroupAlpha> group_;
+    engine::Ref<engine::CanvasGroup> group_;
 };
 
 // The auto/skip indicator: picks the mode's picture and blinks it; the two
@@ -83,8 +90,9 @@ public:
     int frame = -1;
     bool show = false, hide = false;
     float initposx = 0;
-    engine::Ref<ImageLabel> image;
-    engine::Ref<GroupAlpha> canvasgroup;
+    std::string shownSprite;  // name of the mode picture on show
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::CanvasGroup> canvasgroup;
 
     engine::Routine AutoSkipShow();
     engine::Routine AutoSkipHide();
@@ -127,7 +135,8 @@ public:
     enum class Part { Month, DayUnits, DayTens, Times };
     Part part = Part::Month;
     std::vector<std::string> sprites;
-    engine::Ref<ImageLabel> image;
+    std::string shownSprite;  // name of the picture on show
+    engine::Ref<engine::Image> image;
     void Refresh();
 
 protected:

@@ -235,13 +235,13 @@ TEST_F(StoryTest, WindowHideAndShowWithB) {
     ASSERT_TRUE(StepUntilWaiting());
     driver.Step(20);
     EXPECT_TRUE(story::MessageWindow::show);
-    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<story::GroupAlpha>()->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
     ADVManager::auto_ = true;
     input->Press("B");
     driver.Step(20);
     EXPECT_FALSE(ADVManager::auto_);
     EXPECT_FALSE(story::MessageWindow::show);
-    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<story::GroupAlpha>()->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(adv->messagescript->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
     EXPECT_EQ(Shown(), "Hello.");  // hiding does not advance
     input->Press("Cross");
     driver.Step(20);
@@ -296,9 +296,9 @@ TEST_F(StoryTest, DateCutInEndsOnInputOrAfter305Frames) {
     EXPECT_EQ(ADVManager::date_month, 12);
     auto pics = adv->DateCutIn->GetComponentsInChildren<story::DateCutInPicture>();
     ASSERT_EQ(pics.size(), 4u);
-    EXPECT_EQ(pics[0]->image->sprite, "date_12");
-    EXPECT_EQ(pics[1]->image->sprite, "date_3");
-    EXPECT_EQ(pics[2]->image->sprite, "date_1");
+    EXPECT_EQ(pics[0]->shownSprite, "date_12");
+    EXPECT_EQ(pics[1]->shownSprite, "date_3");
+    EXPECT_EQ(pics[2]->shownSprite, "date_1");
     driver.Step(310);
     EXPECT_FALSE(adv->DateCutIn->activeSelf());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A story scene driven frame by frame over fixture scripts in a temporary
-// folder, with scripted input and recording sound and stage.
+// folder, with input through the engine's test driver and recording sound
+// and stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +12,38 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
+// Presses by the story's names: what is pressed before a frame is seen in
+// that frame; a tap lands in the middle of the screen.
+struct TestInput {
+    static engine::KeyCode Key(const std::string& name) { return story::StoryKey(name); }
+    void Press(const std::string& name) {
+        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::TapKey(k);
+        else engine::InputDriver::TapButton(name);
+    }
+    void Hold(const std::string& name) {
+        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::PressKey(k);
+        else engine::InputDriver::PressButton(name);
+    }
+    void Release(const std::string& name) {
+        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::ReleaseKey(k);
+        else engine::InputDriver::ReleaseButton(name);
+    }
+    static engine::Vector2 Centre() { return {960, 540}; }
+    void Tap(engine::Vector2 at = Centre()) {
+        engine::InputDriver::TouchDown(at);
+        engine::InputDriver::TouchUp(at);
+    }
+    void TouchDown(engine::Vector2 at = Centre()) { engine::InputDriver::TouchDown(at); }
+    void TouchUp(engine::Vector2 at = Centre()) { engine::InputDriver::TouchUp(at); }
+};
+
 class StoryTest : public ::testing::Test {
 protected:
-    std::shared_ptr<story::ScriptedInput> input = std::make_shared<story::ScriptedInput>();
+    std::unique_ptr<TestInput> input = std::make_unique<TestInput>();
     std::shared_ptr<story::RecordingAudio> audio = std::make_shared<story::RecordingAudio>();
     std::shared_ptr<story::RecordingStage> stage = std::make_shared<story::RecordingStage>();
     std::string dir;
@@ -31,7 +58,6 @@ protected:
                   .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        story::StoryServices::input = input;
         story::StoryServices::audio = audio;
         story::StoryServices::stage = stage;
         story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
@@ -55,7 +81,8 @@ protected:
         driver.Step(1);
     }
 
-    std::string Shown() const { return adv->maintext->text; }
+    // The message text as far as the typewriter has revealed it.
+    std::string Shown() const { return adv->maintext->VisibleText(); }
     std::string Speaker() const { return adv->charaname->text; }
     bool Ended() const { return story::StoryExit::nextScene == "Story"; }
 

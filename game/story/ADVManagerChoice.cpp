@@ -1,0 +1,182 @@
+// Choices: the button panel, the press and what it records, and the map
+// points that a script hands to the map scene.
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/core/VELQMainSystem.h"
+#include "game/story/ADVManagerRun.h"
+#include "game/story/Map.h"
+#include "game/story/StoryScene.h"
+
+using engine::Log;
+using engine::Routine;
+using story::Attribute;
+using story::Contains;
+
+namespace story {
+
+engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
+    auto* panel = engine::GameObject::Create("Select", parent);
+    panel->transform()->sizeDelta = {1920, 1080};
+    constexpr float kHeight = 120, kGap = 40;
+    float top = (static_cast<float>(count) * kHeight + static_cast<float>(count - 1) * kGap) / 2 - kHeight / 2;
+    auto pressed = engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, engine::Color(0.75f, 0.82f, 0.95f, 1)));
+    for (int i = 0; i < count; ++i) {
+        auto* obj = engine::GameObject::Create("SelectButton" + std::to_string(i), panel->transform());
+        obj->transform()->anchoredPosition = {0, top - static_cast<float>(i) * (kHeight + kGap)};
+        obj->transform()->sizeDelta = {1100, kHeight};
+        auto* image = obj->AddComponent<engine::Image>();
+        image->color = engine::Color(0.16f, 0.3f, 0.5f, 0.92f);
+        auto* button = obj->AddComponent<engine::Button>();
+        button->targetGraphic = image;
+        button->transition = engine::Selectable::Transition::SpriteSwap;
+        button->spriteState.pressedSprite = pressed;
+        auto* label = engine::GameObject::Create("Text", obj->transform());
+        auto* rt = label->transform();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        auto* text = label->AddComponent<engine::Text>();
+        text->alignment = engine::TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+    }
+    return panel;
+}
+
+}  // namespace story
+
+void ADVManager::SetSelectButton() {
+    if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
+    const int n = static_cast<int>(seltextList.size());
+    const int k = std::max(0, n - 2);
+    engine::RectTransform* area = _selectobj ? _selectobj->transform() : transform();
+    engine::GameObject* panel = nullptr;
+    // Two and three choices have their templates; other counts get a panel
+    // of their own size laid out the same way.
+    if (n <= 3 && k < static_cast<int>(_selectprefab.size()) && _selectprefab[static_cast<size_t>(k)])
+        panel = engine::Instantiate(*_selectprefab[static_cast<size_t>(k)], area);
+    else
+        panel = story::BuildChoicePanel(area, std::max(n, 1));
+    panel->name = "Select" + std::to_string(k);
+    panel->transform()->localScale = {1, 1, 1};
+    selectPanel_ = panel;
+    for (int i = 0;; ++i) {
+        auto* buttonT = panel->transform()->Find("SelectButton" + std::to_string(i));
+        if (!buttonT) break;
+        if (i >= n) {
+            buttonT->gameObject()->SetActive(false);  // a one-choice group on the two-choice layout
+            continue;
+        }
+        if (auto* textT = buttonT->Find("Text")) {
+            if (auto* text = textT->gameObject()->GetComponent<engine::Text>()) {
+                text->text = seltextList[static_cast<size_t>(i)];
+                text->color = engine::Color(1, 1, 1, 1);
+                text->fontSize = 36;
+                text->resizeTextForBestFit = true;
+                text->resizeTextMinSize = 20;
+                text->resizeTextMaxSize = 36;
+            }
+            textT->set_offsetMin({90, 15});
+            textT->set_offsetMax({-90, -8});
+        }
+        auto* button = buttonT->gameObject()->GetComponent<engine::Button>();
+        if (!button) continue;
+        button->onClick.AddListener([this, i] { PushSelectButton(i); });
+        engine::Ref<engine::Button> self = button;
+        button->onClick.AddListener([self] {
+            // The pressed button keeps its pressed look until the panel goes.
+            engine::Button* b = self.get();
+            auto* image = b ? b->GetComponent<engine::Image>() : nullptr;
+            if (image && b->spriteState.pressedSprite) image->sprite = b->spriteState.pressedSprite;
+        });
+    }
+}
+
+void ADVManager::PushSelectButton(int no) {
+    if (no < 0 || no >= static_cast<int>(seltextList.size()) || pressing_) return;
+    StartCoroutine(PushSelectButtonCoroutine(no));
+}
+
+std::string ADVManager::ChoiceBacklogText(const std::vector<std::string>& labels, int chosen) {
+    std::string text;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) text += "\n";
+        text += static_cast<int>(i) == chosen ? "→" : "\u3000";
+        text += labels[i];
+    }
+    return text;
+}
+
+Routine ADVManager::PushSelectButtonCoroutine(int no) {
+    pressing_ = true;
+    if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(false);
+    audiomanager->PlaySysSEStart("sysse_ok");
+    const auto index = static_cast<size_t>(no);
+    target = index < seltargetList.size() ? seltargetList[index] : std::string();
+    targetLine = loadline;
+    if (index < seltrustTargetList.size() && index < seltrustList.size()) {
+        int chara = seltrustTargetList[index];
+        if (chara >= 0 && chara < CHARA_NUM) {
+            trustPoint[static_cast<size_t>(chara)] += seltrustList[index];
+            Log::Info("trustPoint[" + std::to_string(chara) + "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
+        } else {
+            Log::Warning("script error: " + Where() + ": trustno=" + std::to_string(chara) + " is not a character");
+        }
+    }
+    // A scenario without an index (a server story) keys its marks with -1.
+    auto id = ScenarioID.find(story::FileStem(scenario));
+    std::string key = std::to_string(id == ScenarioID.end() ? -1 : id->second) + "_" + target.value_or("");
+    if (AlreadyRead_Select[key] != 1) {
+        if (!forceskip) skipend = true;
+        AlreadyRead_Select[key] = 1;
+    }
+    backlogLine.push_back(selline - 1);
+    backlogBlock.push_back(loadblock);
+    AppendBacklog("Your choice", ChoiceBacklogText(seltextList, no), "");
+    TrimBacklog();
+
+    co_await engine::WaitForSeconds{1.0f};
+
+    if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
+    selectPanel_ = nullptr;
+    enterkey = false;
+    select = false;
+    if (no <= 2) {
+        auto& post = VELQMainSystem::isEventStoryPlay ? VELQMainSystem::eventScenarioEnd_Post
+                                                      : VELQMainSystem::scenarioFinish_Post;
+        if (!post) post = std::make_shared<VELQMainSystem::ScenarioFinish_Post>();
+        post->choice = no + 1;
+    }
+    if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
+    pressing_ = false;
+}
+
+void ADVManager::ApplyMapTag(const std::string& line) {
+    if (Contains(line, "[mapinit ")) {
+        Map::mapSelectData = Map::MapSelectData{};
+        if (auto v = Attribute(line, "mapNo=")) {
+            if (auto n = story::ParseInt(*v)) Map::mapSelectData.mapNo = *n;
+            else Log::Warning("script error: " + Where() + ": unreadable mapNo \"" + *v + "\"");
+        }
+        return;
+    }
+    int index = 0;
+    if (auto v = Attribute(line, "selectNo=")) index = story::ParseInt(*v).value_or(0);
+    if (index < 0 || index >= Map::kPointCount) {
+        Log::Warning("script error: " + Where() + ": map point " + std::to_string(index) + " is out of range");
+        return;
+    }
+    auto& item = Map::mapSelectData.items[static_cast<size_t>(index)];
+    if (auto v = Attribute(line, "storage=")) item.nextScenario = *v;
+    if (auto v = Attribute(line, "charaIcon=")) item.charaIconNo = story::ParseInt(*v).value_or(item.charaIconNo);
+    if (auto v = Attribute(line, "supIcon=")) {
+        std::string lower = *v;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower == "true" || lower == "false") item.isOnSupIcon = lower == "true";
+        else Log::Warning("script error: " + Where() + ": supIcon \"" + *v + "\" is neither true nor false");
+    }
+    item.isOnSelectPoint = true;
+}

@@ -1,0 +1,167 @@
+#include "game/story/Map.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/story/ADVManagerStatics.h"
+#include "game/story/StoryPorts.h"
+#include "game/story/StoryScene.h"
+
+void Map::Start() {
+    story::StoryServices::FillStandIns();
+    Init();
+}
+
+void Map::Init() {
+    int mapNo = mapSelectData.mapNo;
+    if (mapNo < 0 || mapNo >= static_cast<int>(mapData.items.size())) {
+        // A request for a map this scene lacks still leaves a way on.
+        engine::Log::Error("map: no map " + std::to_string(mapNo) + " in the map scene; map 0 is shown");
+        mapNo = 0;
+    }
+    for (size_t m = 0; m < mapData.items.size(); ++m)
+        if (auto* obj = mapData.items[m].obj.get()) obj->SetActive(static_cast<int>(m) == mapNo);
+    buttonList.clear();
+    if (mapData.items.empty()) return;
+    auto& points = mapData.items[static_cast<size_t>(mapNo)].selectPoints;
+    for (size_t i = 0; i < points.size(); ++i) {
+        auto& point = points[i];
+        const MapSelectDataItem& item = i < mapSelectData.items.size() ? mapSelectData.items[i] : MapSelectDataItem{};
+        if (!item.isOnSelectPoint) {
+            if (point.obj) point.obj->SetActive(false);
+            continue;
+        }
+        if (point.obj) point.obj->SetActive(true);
+        if (point.charaIcon) {
+            if (item.charaIconNo >= 0 && item.charaIconNo < static_cast<int>(mapData.iconSprites.size())) {
+                point.charaIcon->sprite = mapData.iconSprites[static_cast<size_t>(item.charaIconNo)];
+                point.charaIcon->SetNativeSize();
+            } else {
+                engine::Log::Error("map: no character icon " + std::to_string(item.charaIconNo) + " for point " +
+                                   std::to_string(i));
+            }
+        }
+        if (point.supIconObj) point.supIconObj->SetActive(item.isOnSupIcon);
+        if (point.button) {
+            std::string scenario = item.nextScenario;
+            point.button->onClick.AddListener([this, scenario] { Decide(scenario); });
+            buttonList.push_back(point.button);
+        }
+    }
+    size_t m = buttonList.size();
+    for (size_t i = 0; i < m; ++i) {
+        engine::Navigation nav;
+        nav.mode = engine::Navigation::Mode::Explicit;
+        nav.selectOnLeft = buttonList[(i + m - 1) % m];
+        nav.selectOnRight = buttonList[(i + 1) % m];
+        buttonList[i]->navigation = nav;
+    }
+    if (m > 0 && buttonList[0] && engine::EventSystem::current)
+        engine::EventSystem::current->SetSelectedGameObject(buttonList[0]->gameObject());
+}
+
+void Map::Decide(const std::string& scenario) {
+    if (decideCount >= 2) return;
+    if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_ok");
+    ++decideCount;
+    if (decideCount == 1) {
+        HideButton();
+        return;
+    }
+    ADVManagerStatics::scenario = scenario;
+    StartCoroutine(ChangePage());
+}
+
+void Map::ShowButton() {
+    for (auto& b : buttonList)
+        if (b) b->gameObject()->SetActive(true);
+}
+
+void Map::HideButton() {
+    engine::GameObject* selected =
+        engine::EventSystem::current ? engine::EventSystem::current->currentSelectedGameObject() : nullptr;
+    for (auto& b : buttonList)
+        if (b && b->gameObject() != selected) b->gameObject()->SetActive(false);
+}
+
+void Map::Update() {
+    if (decideCount != 1) return;
+    if (story::InputDown("Cross") || story::InputDown("B")) {
+        ShowButton();
+        if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_cancel");
+        decideCount = 0;
+    }
+}
+
+engine::Routine Map::ChangePage() {
+    // The page switch of the common screens: one frame later the leaving
+    // page takes over and loads its next scene.
+    co_await engine::NextFrame{};
+    if (commonUI_hide) commonUI_hide->SetActive(true);
+    if (commonUI_show) commonUI_show->SetActive(false);
+    story::StoryExit::Load(nextscene);
+}
+
+namespace story {
+
+namespace {
+
+engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
+                         engine::Vector2 size) {
+    return MakeRect(parent, name, pos, size);
+}
+
+engine::SpritePtr Solid(engine::Color c) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(96, 96, c));
+}
+
+void Build(engine::Scene& scene) {
+    auto* root = scene.CreateRoot("Canvas");
+    root->AddComponent<engine::Canvas>();
+    auto* scaler = root->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    auto* show = Rect(root, "MapShow", {0, 0}, {1920, 1080});
+    auto* hide = Rect(root, "MapHide", {0, 0}, {1920, 1080});
+    hide->SetActive(false);
+
+    auto* ctrlObj = scene.CreateRoot("Map");
+    auto* map = ctrlObj->AddComponent<Map>();
+    map->commonUI_show = show;
+    map->commonUI_hide = hide;
+    map->mapData.iconSprites = {Solid(engine::Color(0.9f, 0.3f, 0.3f, 1)), Solid(engine::Color(0.3f, 0.8f, 0.4f, 1)),
+                                Solid(engine::Color(0.3f, 0.4f, 0.9f, 1))};
+    for (int m = 0; m < 2; ++m) {
+        auto* mapObj = Rect(show, "Map" + std::to_string(m), {0, 0}, {1920, 1080});
+        mapObj->AddComponent<engine::Image>()->color = m == 0 ? engine::Color(0.55f, 0.7f, 0.5f, 1)
+                                                              : engine::Color(0.5f, 0.55f, 0.7f, 1);
+        mapObj->GetComponent<engine::Image>()->raycastTarget = false;
+        Map::MapDataItem item;
+        item.obj = mapObj;
+        for (int p = 0; p < 5; ++p) {
+            auto* pointObj = Rect(mapObj, "Point" + std::to_string(p), {-600.0f + 300.0f * p, 0}, {200, 200});
+            auto* bg = pointObj->AddComponent<engine::Image>();
+            bg->color = engine::Color(1, 1, 1, 0.9f);
+            auto* button = pointObj->AddComponent<engine::Button>();
+            button->targetGraphic = bg;
+            auto* icon = Rect(pointObj, "CharaIcon", {0, 0}, {96, 96})->AddComponent<engine::Image>();
+            icon->raycastTarget = false;
+            auto* sup = Rect(pointObj, "SupIcon", {70, 70}, {48, 48});
+            auto* supImage = sup->AddComponent<engine::Image>();
+            supImage->color = engine::Color(1, 0.85f, 0.2f, 1);
+            supImage->raycastTarget = false;
+            sup->SetActive(false);
+            item.selectPoints.push_back({pointObj, button, icon, sup});
+        }
+        map->mapData.items.push_back(std::move(item));
+    }
+}
+
+}  // namespace
+
+void RegisterMapScene() { engine::SceneManager::Register("Map", Build); }
+
+}  // namespace story
