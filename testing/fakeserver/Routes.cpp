@@ -115,6 +115,205 @@ Reply TimeGet(const Call&, Model& model, json&) {
     return Reply::Json({{"time", {{"date", "2024-04-01 12:00:00.000000"}, {"timezone_type", 3}, {"timezone", "Asia/Tokyo"}}}});
 }
 
+
+int FieldInt(const Call& call, const std::string& name, int fallback = 0) {
+    try {
+        return std::stoi(call.Field(name));
+    } catch (...) {
+        return fallback;
+    }
+}
+
+int IntOf(const json& v, const char* key, int fallback = 0) {
+    return v.contains(key) && v[key].is_number_integer() ? v[key].get<int>() : fallback;
+}
+
+// Takes usePoint gems from the player; an error reply when they are short.
+std::optional<Reply> Spend(const Call& call, json& player, int& used) {
+    used = FieldInt(call, "usePoint", -1);
+    if (used < 0) return Reply::Error(400, "usePoint required");
+    json& status = player["status"];
+    const int coin = IntOf(status, "coin");
+    if (coin < used) return Reply::Error(400, "not enough coin");
+    status["coin"] = coin - used;
+    return std::nullopt;
+}
+
+json* MainStory(json& player, const std::string& storyID) {
+    for (auto& s : player["status"]["scenarioStatus"])
+        if (s.value("storyID", "") == storyID) return &s;
+    return nullptr;
+}
+
+json* EventRoute(json& player, const std::string& eventStoryID) {
+    if (!player.contains("eventStatus")) return nullptr;
+    for (auto& s : player["eventStatus"]["scenarioStatus"])
+        if (s.value("eventStoryID", "") == eventStoryID) return &s;
+    return nullptr;
+}
+
+// A gem purchase that raises one counter of a story or event route.
+Handler BuyPoints(bool event, const char* counter, const char* addedKey) {
+    return ForPlayer([=](const Call& call, Model&, json& player) {
+        json* target = event ? EventRoute(player, call.Field("eventStoryID")) : MainStory(player, call.Field("storyID"));
+        if (!target) return Reply::Error(400, "unknown story");
+        int used = 0;
+        if (auto err = Spend(call, player, used)) return *err;
+        const int now = IntOf(*target, counter) + used;
+        (*target)[counter] = now;
+        return Reply::Json({{"point", player["status"]["coin"]}, {addedKey, used}, {counter, now}});
+    });
+}
+
+Reply AddStoryGauge(const Call& call, Model&, json& player) {
+    int used = 0;
+    if (auto err = Spend(call, player, used)) return *err;
+    // One ticket for every five gems.
+    return Reply::Json({{"point", player["status"]["coin"]}, {"addGauge", used / 5}});
+}
+
+Reply StaminaAdd(const Call& call, Model&, json& player) {
+    int used = 0;
+    if (auto err = Spend(call, player, used)) return *err;
+    return Reply::Json({{"point", player["status"]["coin"]}});
+}
+
+Reply ScenarioStart(const Call& call, Model&, json& player) {
+    const std::string id = call.Field("scenarioID");
+    if (id.empty()) return Reply::Error(400, "scenarioID required");
+    for (const auto& s : player["status"]["scenarioStatus"])
+        for (const auto& next : s.value("nextScenarios", json::array()))
+            if (next.value("scenarioID", "") == id || s.value("currentScenarioID", "") == id)
+                return Reply::Json({{"scenarioID", id}, {"storyID", s["storyID"]}, {"title", "Scenario " + id},
+                                    {"stage", next.value("stage", 1)}, {"story", next.value("story", 1)},
+                                    {"requiredTicket", next.value("requiredTicket", 1)},
+                                    {"route1ScenarioData", "[ms]\n" + id + "\n[/ms]"}});
+    return Reply::Error(400, "scenario not open");
+}
+
+Reply ScenarioFinish(const Call& call, Model&, json& player) {
+    const std::string id = call.Field("scenarioID");
+    for (auto& s : player["status"]["scenarioStatus"]) {
+        json next = s.value("nextScenarios", json::array());
+        for (const auto& n : next) {
+            if (n.value("scenarioID", "") != id) continue;
+            // Every finished scenario adds 10 affection, a chosen branch 5 more.
+            const int points = IntOf(s, "currentStoryPoint") + 10 + (call.Field("choice").empty() ? 0 : 5);
+            s["currentStoryPoint"] = points;
+            s["currentScenarioID"] = id;
+            s["nextScenarios"] = json::array();
+            return Reply::Json({{"storyID", s["storyID"]}, {"nextScenarios", json::array()},
+                                {"currentStoryPoint", points}, {"still", json::array()}});
+        }
+    }
+    return Reply::Error(400, "scenario not started");
+}
+
+Reply GachaPlay(const Call& call, Model&, json& player) {
+    const std::string id = call.Field("gachaID");
+    const json gachas = player.value("gachaGet", json::object()).value("gachas", json::array());
+    for (const auto& g : gachas) {
+        if (g.value("gachaID", "") != id) continue;
+        const int draws = call.Field("all") == "true" ? 10 : 1;
+        const int cost = IntOf(g, "usePaidPoint", 10) * draws;
+        json& status = player["status"];
+        if (IntOf(status, "coin") < cost) return Reply::Error(400, "not enough coin");
+        status["coin"] = IntOf(status, "coin") - cost;
+        json present = json::array();
+        for (int i = 0; i < draws; ++i)
+            present.push_back({{"presentID", 9000 + i}, {"presentTitle", "Prize"}, {"items", json::array()}});
+        return Reply::Json({{"gachaID", id}, {"afterPaidPoint", status["coin"]}, {"present", present}});
+    }
+    return Reply::Error(400, "unknown gacha");
+}
+
+Reply ShopItemBuy(const Call& call, Model&, json& player) {
+    const std::string id = call.Field("shopItemID");
+    const json items = player.value("shopItemGet", json::object()).value("shopitems", json::array());
+    for (const auto& item : items) {
+        if (item.value("shopItemID", "") != id) continue;
+        const int price = IntOf(item, "pointPrice");
+        json& status = player["status"];
+        if (IntOf(status, "point") < price) return Reply::Error(400, "not enough point");
+        status["point"] = IntOf(status, "point") - price;
+        json reply = item;
+        reply.erase("items");
+        reply["items"] = json::array();
+        return Reply::Json(reply);
+    }
+    return Reply::Error(400, "unknown shop item");
+}
+
+// Marks a present of the box as received (1) or used (2).
+Handler PresentStep(int status) {
+    return ForPlayer([status](const Call& call, Model&, json& player) {
+        if (!player.contains("presentGet")) return Reply::Error(400, "unknown present");
+        for (auto& p : player["presentGet"]["presents"]) {
+            if (p.value("presentID", "") != call.Field("presentID")) continue;
+            p["status"] = status;
+            if (status == 2) return Reply::Json({{"items", p.value("items", json::array())}});
+            json reply = p;
+            reply["sendingDate"] = p.value("presentDate", "");
+            return Reply::Json(reply);
+        }
+        return Reply::Error(400, "unknown present");
+    });
+}
+
+Reply LoginBonusAdd(const Call& call, Model&, json& player) {
+    json& get = player["loginBonusGet"];
+    const int day = FieldInt(call, "day", -1);
+    if (day != IntOf(get, "currentDay") + 1) return Reply::Error(400, "wrong day");
+    get["currentDay"] = day;
+    return Reply::Json({{"currentDay", day}, {"presentID", 7000 + day}, {"presentTitle", "Day " + std::to_string(day)},
+                        {"items", json::array()}});
+}
+
+Reply EventEnd(const Call& call, Model&, json& player) {
+    if (call.Field("eventID").empty()) return Reply::Error(400, "eventID required");
+    if (player.contains("eventStatus")) player["eventStatus"]["status"] = "closed";
+    return Reply::Json({{"accept", "ok"}});
+}
+
+Reply EventScenarioStart(const Call& call, Model&, json&) {
+    const std::string id = call.Field("scenarioID");
+    if (id.empty()) return Reply::Error(400, "scenarioID required");
+    return Reply::Json({{"eventScenarioID", id}, {"title", "Event " + id}, {"route1ScenarioData", "[ms]\n" + id + "\n[/ms]"}});
+}
+
+Reply EventScenarioEnd(const Call& call, Model&, json& player) {
+    const json status = player.value("eventStatus", json::object());
+    return Reply::Json({{"eventStoryID", call.Field("route")}, {"nextScenarios", json::array()},
+                        {"status", status.value("status", "")}, {"restTime", status.value("restTime", 0)}});
+}
+
+Reply CheckFinish(const Call& call, Model&, json& player) {
+    json body = json::parse(call.body, nullptr, false);
+    if (!body.is_object() || !body.contains("answerA")) return Reply::Error(400, "answers required");
+    int score = 0;
+    for (const char* part : {"answerA", "answerB", "answerC", "answerD"})
+        for (const auto& a : body.value(part, json::array()))
+            if (a.is_number_integer()) score += a.get<int>();
+    const int count = IntOf(player, "stressCheckCount") + 1;
+    player["stressCheckCount"] = count;
+    return Reply::Json({{"id", count}, {"stressCheckCount", count}, {"addPoint", 5},
+                        {"all", {{"score", score}, {"level", score > 40 ? "high" : "low"}}}});
+}
+
+Reply MiniGamePlay(const Call& call, Model&, json& player) {
+    const bool skip = call.Has("skipCount");
+    return Reply::Json({{"mainStoryID", call.Field("storyID")}, {"mainStoryMissionPoint", skip ? 1 : 3},
+                        {"eventStoryID", call.Field("eventStoryID")}, {"eventStoryMissionPoint", skip ? 1 : 3},
+                        {"skipCpunt", IntOf(player, "skipCount")}, {"mingameID", call.Field("minigameID")},
+                        {"selections", {{"id", FieldInt(call, "selection", 0)}, {"title", "answer"}}}});
+}
+
+Reply RandomGamePlay(const Call& call, Model&, json&) {
+    return Reply::Json({{"randomgameID", "rg01"}, {"result", "park"}, {"mainStoryID", call.Field("storyID")},
+                        {"eventStoryID", call.Field("eventStoryID")}, {"mainStoryMissionPoint", 2},
+                        {"eventStoryMissionPoint", 2}});
+}
+
 }  // namespace
 
 void RegisterDefaultRoutes(FakeGameServer& s) {
@@ -140,15 +339,57 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/albumvoice/listen", Ack());
     s.Route("user/sidestory/finish", Ack());
 
+    s.Route("user/scenario/start", ForPlayer(ScenarioStart));
+    s.Route("user/scenario/finish", ForPlayer(ScenarioFinish));
+    s.Route("user/stage/get", Record("stageGet"));
+    s.Route("user/sidestory/start", Record("sideStoryStart"));
+    s.Route("user/homevoice/get", Record("homeVoiceGet"));
+    s.Route("user/mentaltips/get", Record("mentalTipsGet"));
+
+    // Points and gauges bought with gems.
+    s.Route("user/storypoint/addStoryPoint", BuyPoints(false, "currentStoryPoint", "addStoryPoint"));
+    s.Route("user/missionpoint/add", BuyPoints(false, "currentMissionPoint", "addMissionPoint"));
+    s.Route("user/storypoint/addStoryGauge", ForPlayer(AddStoryGauge));
+    s.Route("user/stamina/add", ForPlayer(StaminaAdd));
+    s.Route("event/storypoint/add", BuyPoints(true, "currentStoryPoint", "addStoryPoint"));
+    s.Route("event/missionpoint/add", BuyPoints(true, "currentMissionPoint", "addMissionPoint"));
+
     // Events.
     s.Route("event/get", Record("eventGet"));
+    s.Route("event/start", Record("eventStart"));
     s.Route("event/status", Record("eventStatus"));
+    s.Route("event/scenario/start", ForPlayer(EventScenarioStart));
+    s.Route("event/scenario/end", ForPlayer(EventScenarioEnd));
+    s.Route("event/end", ForPlayer(EventEnd));
+    s.Route("event/end/get", Record("eventEndGet"));
+    s.Route("event/reward/status", Record("eventRewardStatus"));
+    s.Route("event/read/get", Record("eventReadGet"));
 
-    // Notices.
+    // Gacha, trade, presents, login bonus, notices.
+    s.Route("user/gacha/get", Record("gachaGet"));
+    s.Route("user/gacha/detail", Record("gachaDetail"));
+    s.Route("user/gacha/play", ForPlayer(GachaPlay));
+    s.Route("shopitem/get", Record("shopItemGet"));
+    s.Route("shopitem/buy", ForPlayer(ShopItemBuy));
+    s.Route("user/present/get", Record("presentGet"));
+    s.Route("user/present/add", PresentStep(1));
+    s.Route("user/present/use", PresentStep(2));
     s.Route("user/loginbonus/get", Record("loginBonusGet"));
+    s.Route("user/loginbonus/add", ForPlayer(LoginBonusAdd));
     s.Route("info/get", Record("infoGet"));
     s.Route("limitinfo/get", Record("limitInfoGet"));
     s.Route("banner/get", Record("bannerGet"));
+
+    // Mini games and stress check.
+    s.Route("minigame/get", Record("miniGameGet"));
+    s.Route("user/minigame/play", ForPlayer(MiniGamePlay));
+    s.Route("randomgame/get", Record("randomGameGet"));
+    s.Route("user/randomgame/play", ForPlayer(RandomGamePlay));
+    s.Route("user/check/get", Record("checkGet"));
+    s.Route("user/check/start", Record("checkStart"));
+    s.Route("user/check/finish", ForPlayer(CheckFinish));
+    s.Route("user/check/memo/add", Ack());
+    s.Route("user/check/incentive", Record("checkIncentive"));
 }
 
 }  // namespace velq::testing

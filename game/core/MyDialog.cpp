@@ -1,0 +1,190 @@
+#include "game/core/MyDialog.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "game/core/DialogHelper.h"
+
+namespace {
+
+engine::Ref<MyDialog>& TheInstance() {
+    static engine::Ref<MyDialog> instance;
+    return instance;
+}
+
+constexpr float kInterstitialSeconds = 3.0f;
+
+}  // namespace
+
+MyDialog* MyDialog::Instance() { return TheInstance().get(); }
+
+void MyDialog::Awake() {
+    TheInstance() = this;
+    DialogHelper::startCloseDialog = [](const std::string& text, const std::string& title, int popsize) {
+        MyDialog* d = MyDialog::Instance();
+        if (!d) return engine::Coroutine{};
+        return d->ShowDialogCloseStart(text, title, static_cast<POPSIZE>(popsize));
+    };
+}
+
+void MyDialog::OnDestroy() {
+    if (TheInstance().get() != this) return;
+    TheInstance() = nullptr;
+    DialogHelper::startCloseDialog = nullptr;
+}
+
+void MyDialog::DecideYESNO(bool flag) {
+    decide = true;
+    retFlag = flag;
+}
+
+MyDialog::DialogClass& MyDialog::YesNoPanel(POPSIZE popsize) {
+    if (popsize == SS) return yesno_SS;
+    if (popsize == LL) return yesno_LL;
+    return yesno;
+}
+
+MyDialog::DialogClass& MyDialog::ClosePanel(POPSIZE popsize) {
+    if (popsize == SS) return close_SS;
+    if (popsize == LL) return close_LL;
+    return close;
+}
+
+void MyDialog::FitLongText(const DialogClass& panel) {
+    if (engine::Text* text = panel.text.get()) {
+        engine::RectTransform* rt = text->rectTransform();
+        rt->sizeDelta.y = text->preferredHeight();
+        rt->MarkChanged();
+    }
+    if (panel.scrollRect) panel.scrollRect->SetVerticalNormalizedPosition(1.0f);
+    if (panel.contentSizeFitter) panel.contentSizeFitter->SetLayoutVertical();
+}
+
+engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::string titleText, bool hasTitle,
+                                   bool fitLong, Style style) {
+    engine::Ref<MyDialog> self(this);
+    showDialog = true;
+    if (!panel.obj) {
+        engine::Log::Error("MyDialog: the panel to show is missing from the template");
+        showDialog = false;
+        co_return;
+    }
+    panel.obj->SetActive(true);
+    StartFade(panel.obj.get(), AlphaMotion::SHOW);
+
+    if (engine::Text* t = panel.text.get()) {
+        t->text = text;
+        if (style.setFonts) {
+            t->fontSize = style.fontSize;
+            t->lineSpacing = style.lineSpacing;
+        }
+    }
+    if (fitLong) FitLongText(panel);
+    if (hasTitle) {
+        if (engine::Text* t = panel.titleText.get()) {
+            t->text = titleText;
+            if (style.setFonts) {
+                t->fontSize = style.titleFontSize;
+                t->lineSpacing = style.titleLineSpacing;
+            }
+        }
+    }
+
+    // A press during the fade-in counts; the fade-out starts from there.
+    while (!decide) {
+        co_await engine::NextFrame{};
+        if (!self) co_return;
+    }
+    StartFade(panel.obj.get(), AlphaMotion::HIDE);
+    engine::Routine hidden = WaitFade(panel.obj);
+    co_await std::move(hidden);
+    if (!self) co_return;
+    if (panel.obj) panel.obj->SetActive(false);
+    decide = false;
+    showDialog = false;
+}
+
+engine::Routine MyDialog::ShowDialogYESNO(std::string text, std::string titleText, POPSIZE popsize, int fontSize,
+                                          float lineSpacing, int titleFontSize, float titleLineSpacing) {
+    showDialog = true;
+    Style style{true, fontSize, lineSpacing, titleFontSize, titleLineSpacing};
+    return RunPanel(YesNoPanel(popsize), std::move(text), std::move(titleText), true, popsize == LL, style);
+}
+
+engine::Routine MyDialog::ShowDialogSURENO(std::string text, std::string titleText, POPSIZE, int fontSize,
+                                           float lineSpacing, int titleFontSize, float titleLineSpacing) {
+    showDialog = true;
+    Style style{true, fontSize, lineSpacing, titleFontSize, titleLineSpacing};
+    return RunPanel(sureno_SS, std::move(text), std::move(titleText), true, false, style);
+}
+
+engine::Routine MyDialog::ShowDialogOK(std::string text) {
+    showDialog = true;
+    retFlag = false;
+    DialogClass panel{ok, okText, nullptr, nullptr, nullptr};
+    return RunPanel(panel, std::move(text), "", false, false, Style{});
+}
+
+engine::Routine MyDialog::ShowDialogCLOSE(std::string text, std::string titleText, POPSIZE popsize) {
+    showDialog = true;
+    return RunPanel(ClosePanel(popsize), std::move(text), std::move(titleText), true, popsize == LL, Style{});
+}
+
+engine::Coroutine MyDialog::ShowDialogCloseStart(std::string text, std::string titleText, POPSIZE popsize) {
+    return StartCoroutine(ShowDialogCLOSE(std::move(text), std::move(titleText), popsize));
+}
+
+// Sets a panel's fade going: 1 shows, 2 hides (from the alpha reached).
+void MyDialog::StartFade(engine::GameObject* panel, uint8_t motion) {
+    AlphaMotion* fade = panel ? panel->GetComponent<AlphaMotion>() : nullptr;
+    if (!fade) return;
+    if (motion == AlphaMotion::HIDE) fade->SetAnimationEnd(false);
+    fade->motiontype = motion;
+}
+
+// Until the panel's fade has ended. A panel switched off from outside, or one
+// without a fade, no longer fades: nothing to wait for then.
+engine::Routine MyDialog::WaitFade(engine::Ref<engine::GameObject> panel) {
+    engine::Ref<AlphaMotion> fade(panel ? panel->GetComponent<AlphaMotion>() : nullptr);
+    while (fade && !fade->GetAnimationEnd() && panel && panel->activeInHierarchy()) co_await engine::NextFrame{};
+}
+
+engine::Routine MyDialog::ShowDialogNOTIFY(std::string text) {
+    showDialog = true;
+    if (!notify) co_return;
+    notify->SetActive(true);
+    StartFade(notify.get(), AlphaMotion::SHOW);
+    if (notifyText) notifyText->text = text;
+    engine::Routine shown = WaitFade(notify);
+    co_await std::move(shown);
+}
+
+engine::Routine MyDialog::HideDialogNOTIFY() {
+    engine::Ref<MyDialog> self(this);
+    if (notify) {
+        StartFade(notify.get(), AlphaMotion::HIDE);
+        engine::Routine hidden = WaitFade(notify);
+        co_await std::move(hidden);
+        if (!self) co_return;
+        if (notify) notify->SetActive(false);
+    }
+    showDialog = false;
+}
+
+engine::Routine MyDialog::ShowInterstitial() {
+    engine::Ref<MyDialog> self(this);
+    showDialog = true;
+    if (engine::Ref<engine::GameObject> panel = showInterstitial) {
+        panel->SetActive(true);
+        StartFade(panel.get(), AlphaMotion::SHOW);
+        engine::Routine shown = WaitFade(panel);
+        co_await std::move(shown);
+        co_await engine::WaitForSecondsRealtime{kInterstitialSeconds};
+        if (!self) co_return;
+        StartFade(panel.get(), AlphaMotion::HIDE);
+        engine::Routine hidden = WaitFade(panel);
+        co_await std::move(hidden);
+        if (!self) co_return;
+        if (panel) panel->SetActive(false);
+    }
+    showDialog = false;
+}

@@ -1,0 +1,165 @@
+#include "game/core/MyWebRequest.h"
+
+#include <random>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "game/core/Config.h"
+#include "game/core/MyDialog.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/VELQMainSystem.h"
+
+namespace {
+
+std::string EtcText(const SystemTextManager::SystemLanguage& entry) {
+    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
+}
+
+const auto& Etc() { return SystemTextManager::systemTextJson.etc; }
+
+// "time/get" must never be answered from a cache.
+std::string CacheBuster() {
+    static std::mt19937 rng{std::random_device{}()};
+    std::uniform_int_distribution<int> dist(0, 99999998);
+    return "?dummy=" + std::to_string(dist(rng));
+}
+
+bool HasStoredToken() { return !engine::PlayerPrefs::GetString("velq_user_token", "").empty(); }
+
+}  // namespace
+
+engine::WWWForm MyWebRequest::LangForm() {
+    engine::WWWForm form;
+    form.AddField("lang", Config::GetLanguageCode());
+    return form;
+}
+
+void MyWebRequest::SetInputActive(bool active) {
+    if (engine::GameObject* obj = VELQMainSystem::eventSystemObj.get()) obj->SetActive(active);
+}
+
+MyDialog* MyWebRequest::Dialog() { return dialogSource ? dialogSource() : MyDialog::Instance(); }
+
+engine::Routine MyWebRequest::ShowOK(std::string text) {
+    MyDialog* dialog = Dialog();
+    if (!dialog) {
+        engine::Log::Error("MyWebRequest: no dialog to show: " + text);
+        co_return;
+    }
+    engine::Routine shown = dialog->ShowDialogOK(std::move(text));
+    co_await std::move(shown);
+}
+
+engine::Routine MyWebRequest::AskYesNo(std::string text, bool* answer) {
+    *answer = false;
+    MyDialog* dialog = Dialog();
+    if (!dialog) {
+        engine::Log::Error("MyWebRequest: no dialog to ask: " + text);
+        co_return;
+    }
+    engine::Ref<MyDialog> ref(dialog);
+    engine::Routine shown = dialog->ShowDialogYESNO(std::move(text), "", MyDialog::M, 26, 1.0f, 36, 1.0f);
+    co_await std::move(shown);
+    *answer = ref && ref->GetReturnYESNO();
+}
+
+engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogType,
+                                   std::optional<engine::WWWForm> form, bool eventSystemActiveChange,
+                                   std::optional<std::string> dialogText, std::optional<std::string> postJson,
+                                   CallbackPost callback) {
+    VELQMainSystem::apiError = nullptr;
+    bool ret = true;
+    int retryCount = 0;
+    long responseCode = -1;
+    if (!form) {
+        form = LangForm();
+        engine::Log::Info("formなし");
+        engine::Log::Info("lang : " + Config::GetLanguageCode());
+    } else {
+        engine::Log::Info("formあり");
+    }
+    // The platform gives up on a silent server after this long (network failure).
+    const int stallSeconds = engine::Settings::GetInt("api_stall_timeout_seconds", 60);
+    const int connectSeconds = engine::Settings::GetInt("api_connect_timeout_seconds", 30);
+
+    for (;;) {
+        if (eventSystemActiveChange) SetInputActive(false);
+        std::string address = VELQMainSystem::apiURL + url;
+        if (url == "time/get") address += CacheBuster();
+        engine::Log::Info(address);
+        std::shared_ptr<engine::WebRequest> request =
+            postJson ? engine::WebRequest::PostRaw(address, *postJson, "application/json")
+                     : engine::WebRequest::Post(address, *form);
+        request->SetRequestHeader("X-USER-TOKEN", VELQMainSystem::userToken);
+        request->stallTimeout = stallSeconds;
+        request->connectTimeout = connectSeconds;
+        auto sent = request->SendWebRequest();
+        co_await sent;
+        responseCode = request->responseCode() > 0 ? request->responseCode() : -1;
+
+        if (request->isNetworkError()) {
+            engine::Log::Warning("network error: " + request->error() + " (" + url + ")");
+            if (errorDialogType == NONE) continue;
+            if (eventSystemActiveChange) SetInputActive(true);
+            if (!dialogText) dialogText = EtcText(Etc().networkConnectionIsRequiredForGameProgress);
+            engine::Routine notice = ShowOK(*dialogText);
+            co_await std::move(notice);
+            continue;
+        }
+
+        if (!CheckRequestErrorAndSwitchAPIFunc(*request, url)) break;
+
+        const auto& error = VELQMainSystem::apiError;
+        if (error && error->errors == AUTO_RETRY) {
+            if (retryCount < maxRetryCount) {
+                ++retryCount;
+                engine::Log::Error("auto retry : " + std::to_string(retryCount));
+                co_await engine::WaitForSeconds{intervalRetry};
+                continue;
+            }
+            engine::Log::Error("stop retry : view error");
+            retryCount = 0;
+        }
+
+        if (HasStoredToken() && VELQMainSystem::apiError && VELQMainSystem::apiError->errors == "auth error") {
+            SetInputActive(true);
+            engine::Routine notice = ShowOK(EtcText(Etc().youCanNotLogInBecauseItIsAHandedOverAccount));
+            co_await std::move(notice);
+            ret = false;
+            break;
+        }
+
+        bool resend = false;
+        switch (errorDialogType) {
+            case YESNO: {
+                if (eventSystemActiveChange) SetInputActive(true);
+                std::string text = dialogText ? *dialogText : EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect);
+                bool yes = false;
+                engine::Routine question = AskYesNo(std::move(text), &yes);
+                co_await std::move(question);
+                resend = yes;
+                if (!yes) ret = false;
+                break;
+            }
+            case OK:
+            case OK_RETRY: {
+                if (eventSystemActiveChange) SetInputActive(true);
+                engine::Routine notice =
+                    ShowOK(dialogText ? *dialogText : EtcText(Etc().networkConnectionIsRequiredForGameProgress));
+                co_await std::move(notice);
+                resend = errorDialogType == OK_RETRY;
+                if (!resend) ret = false;
+                break;
+            }
+            case NOTIFY: break;
+            case NONE: ret = false; break;
+            case NONE_RETRY: resend = true; break;
+        }
+        if (!resend) break;
+    }
+
+    if (callback) callback(ret, responseCode);
+    co_yield ret;
+}
