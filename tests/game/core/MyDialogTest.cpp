@@ -1,0 +1,214 @@
+// The common dialog, frame-stepped: fades, presses, answers, sizes, and a
+// picture of the YES/NO panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/SoftwareRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/DialogHelper.h"
+#include "game/core/MyDialog.h"
+
+namespace {
+
+class Host : public engine::MonoBehaviour {};
+
+class MyDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MyDialog::RegisterTemplate();
+        root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
+        dialog = root->GetComponent<MyDialog>();
+        host = engine::GameObject::Create("Host")->AddComponent<Host>();
+        driver.Step();
+    }
+
+    engine::Button* ButtonOf(const MyDialog::DialogClass& panel, const char* name) {
+        return panel.obj->transform()->Find(std::string("Window/") + name)->gameObject()->GetComponent<engine::Button>();
+    }
+    static float Alpha(const MyDialog::DialogClass& panel) {
+        return panel.obj->GetComponent<engine::CanvasGroup>()->alpha;
+    }
+
+    engine::Coroutine AskMiddle(const std::string& text) {
+        return host->StartCoroutine(dialog->ShowDialogYESNO(text, "", MyDialog::M, 26, 1, 36, 1));
+    }
+
+    engine::HeadlessDriver driver;
+    engine::GameObject* root = nullptr;
+    MyDialog* dialog = nullptr;
+    Host* host = nullptr;
+};
+
+TEST_F(MyDialogTest, FadesInThenWaitsForThePressThenFadesOut) {
+    engine::Coroutine c = AskMiddle("Try again?");
+    EXPECT_TRUE(dialog->GetShowDialog());
+    EXPECT_TRUE(dialog->yesno.obj->activeSelf());
+    EXPECT_EQ(dialog->yesno.text->text, "Try again?");
+    EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 0.0f);
+    driver.Step();  // the first step after enabling does not move
+    EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 0.0f);
+    driver.Step(10);
+    EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 1.0f);
+    driver.Step(30);
+    EXPECT_TRUE(c.IsRunning()) << "waits for the player";
+    ButtonOf(dialog->yesno, "YesButton")->Press();
+    EXPECT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 30));
+    EXPECT_FALSE(dialog->yesno.obj->activeSelf());
+    EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 0.0f);
+    EXPECT_FALSE(dialog->GetShowDialog());
+    EXPECT_TRUE(dialog->GetReturnYESNO());
+}
+
+TEST_F(MyDialogTest, APressDuringTheFadeInFadesOutFromTheAlphaReached) {
+    engine::Coroutine c = AskMiddle("Quit?");
+    driver.Step(4);
+    const float reached = Alpha(dialog->yesno);
+    ASSERT_GT(reached, 0.0f);
+    ASSERT_LT(reached, 1.0f);
+    ButtonOf(dialog->yesno, "NoButton")->Press();
+    // The routine sees the press after this frame's fade step, so the fade
+    // turns one step later, well short of full.
+    float highest = 0.0f;
+    EXPECT_TRUE(driver.StepUntil([&] {
+        highest = std::max(highest, Alpha(dialog->yesno));
+        return c.IsDone();
+    }, 30));
+    EXPECT_LE(highest, reached + 0.1f + 1e-5f);
+    EXPECT_FALSE(dialog->GetReturnYESNO());
+}
+
+TEST_F(MyDialogTest, TheAnswerHoldsUntilTheNextQuestionAndOkClearsIt) {
+    engine::Coroutine c = AskMiddle("Q");
+    dialog->DecideYESNO(true);
+    ASSERT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 40));
+    EXPECT_TRUE(dialog->GetReturnYESNO());
+    driver.Step(5);
+    EXPECT_TRUE(dialog->GetReturnYESNO());
+    engine::Coroutine ok = host->StartCoroutine(dialog->ShowDialogOK("Done."));
+    EXPECT_EQ(dialog->okText->text, "Done.");
+    driver.Step(3);
+    dialog->ok->transform()->Find("Window/OkButton")->gameObject()->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(driver.StepUntil([&] { return ok.IsDone(); }, 40));
+    EXPECT_FALSE(dialog->GetReturnYESNO());
+}
+
+struct SizeCase {
+    MyDialog::POPSIZE size;
+    const char* yesno;
+    const char* close;
+};
+
+class DialogSizeTest : public MyDialogTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(DialogSizeTest, EachSizePicksItsPanel) {
+    const SizeCase& s = GetParam();
+    engine::Coroutine q = host->StartCoroutine(dialog->ShowDialogYESNO("text", "Title", s.size, 30, 1.2f, 40, 1));
+    EXPECT_EQ(dialog->YesNoPanel(s.size).obj->name, s.yesno);
+    EXPECT_TRUE(dialog->YesNoPanel(s.size).obj->activeSelf());
+    EXPECT_EQ(dialog->YesNoPanel(s.size).text->fontSize, 30);
+    EXPECT_EQ(dialog->YesNoPanel(s.size).titleText->text, "Title");
+    EXPECT_EQ(dialog->YesNoPanel(s.size).titleText->fontSize, 40);
+    dialog->DecideYESNO(true);
+    ASSERT_TRUE(driver.StepUntil([&] { return q.IsDone(); }, 40));
+
+    engine::Coroutine c = dialog->ShowDialogCloseStart("info", "", s.size);
+    EXPECT_EQ(dialog->ClosePanel(s.size).obj->name, s.close);
+    EXPECT_TRUE(dialog->ClosePanel(s.size).obj->activeSelf());
+    EXPECT_EQ(dialog->ClosePanel(s.size).titleText->text, "") << "an empty title clears the old one";
+    dialog->DecideCLOSE();
+    ASSERT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 40));
+
+    engine::Coroutine sure = host->StartCoroutine(dialog->ShowDialogSURENO("rate us?", "", s.size, 24, 1, 36, 1));
+    EXPECT_TRUE(dialog->sureno_SS.obj->activeSelf());
+    dialog->DecideYESNO(false);
+    ASSERT_TRUE(driver.StepUntil([&] { return sure.IsDone(); }, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogSizeTest,
+                         ::testing::Values(SizeCase{MyDialog::SS, "YesNo_SS", "Close_SS"},
+                                           SizeCase{MyDialog::S, "YesNo", "Close"},
+                                           SizeCase{MyDialog::M, "YesNo", "Close"},
+                                           SizeCase{MyDialog::L, "YesNo", "Close"},
+                                           SizeCase{MyDialog::LL, "YesNo_LL", "Close_LL"}));
+
+TEST_F(MyDialogTest, ALongPanelStartsAtTheTopWithTheMessageAsTallAsItsText) {
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += "Line " + std::to_string(i) + " of the terms of use.\n";
+    dialog->yesno_LL.scrollRect->SetVerticalNormalizedPosition(0.0f);
+    engine::Coroutine c = host->StartCoroutine(dialog->ShowDialogYESNO(text, "Terms", MyDialog::LL, 26, 1, 36, 1));
+    engine::Text* message = dialog->yesno_LL.text.get();
+    EXPECT_FLOAT_EQ(message->rectTransform()->sizeDelta.y, message->preferredHeight());
+    EXPECT_GT(message->rectTransform()->rect().height, dialog->yesno_LL.scrollRect->transform()->rect().height);
+    EXPECT_FLOAT_EQ(dialog->yesno_LL.scrollRect->verticalNormalizedPosition(), 1.0f);
+    dialog->DecideYESNO(true);
+    ASSERT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 40));
+}
+
+TEST_F(MyDialogTest, TheBusyNoticeStaysUpUntilHidden) {
+    engine::Coroutine show = host->StartCoroutine(dialog->ShowDialogNOTIFY("Connecting..."));
+    ASSERT_TRUE(driver.StepUntil([&] { return show.IsDone(); }, 40));
+    driver.Step(20);
+    EXPECT_TRUE(dialog->notify->activeSelf());
+    EXPECT_TRUE(dialog->GetShowDialog());
+    engine::Coroutine hide = host->StartCoroutine(dialog->HideDialogNOTIFY());
+    ASSERT_TRUE(driver.StepUntil([&] { return hide.IsDone(); }, 40));
+    EXPECT_FALSE(dialog->notify->activeSelf());
+    EXPECT_FALSE(dialog->GetShowDialog());
+}
+
+TEST_F(MyDialogTest, TheInterstitialStaysThreeRealSecondsWhateverTheTimeScale) {
+    engine::Time::timeScale = 0.1f;
+    engine::Coroutine c = host->StartCoroutine(dialog->ShowInterstitial());
+    const double start = engine::Time::realtimeSinceStartup;
+    ASSERT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 600));
+    engine::Time::timeScale = 1.0f;
+    EXPECT_GE(engine::Time::realtimeSinceStartup - start, 3.0);
+    EXPECT_LT(engine::Time::realtimeSinceStartup - start, 3.6);
+    EXPECT_FALSE(dialog->showInterstitial->activeSelf());
+}
+
+TEST_F(MyDialogTest, HintsShowTheCloseDialogThroughTheHelper) {
+    SystemTextManager::SystemLanguage entry;
+    entry.en = systemtext::SystemText{"Home", "This is your home."};
+    engine::Coroutine c = DialogHelper::ShowDialog(entry, MyDialog::SS);
+    ASSERT_TRUE(static_cast<bool>(c));
+    EXPECT_TRUE(dialog->close_SS.obj->activeSelf());
+    EXPECT_EQ(dialog->close_SS.text->text, "This is your home.");
+    EXPECT_EQ(dialog->close_SS.titleText->text, "Home");
+    dialog->DecideCLOSE();
+    EXPECT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 40));
+}
+
+TEST_F(MyDialogTest, TheYesNoPanelInSizeMIsDrawnHeadless) {
+    engine::SoftwareRenderer renderer;
+    engine::Coroutine c = AskMiddle("Could not connect to the network. Do you want to reconnect?");
+    driver.Step(15);
+    engine::UI::PrepareFrame();
+    renderer.BeginFrame(engine::Screen::width, engine::Screen::height, engine::Color::black());
+    engine::UI::DrawCanvases(renderer);
+    renderer.EndFrame();
+    const std::string path = engine::Paths::MakeTempFolder("dialog") + "/yesno_m.png";
+    ASSERT_TRUE(renderer.SaveFramePng(path));
+    // The window is light, the shade around it dark, the YES button coloured.
+    engine::Color centre = renderer.PixelAt(960, 640);
+    engine::Color corner = renderer.PixelAt(20, 20);
+    EXPECT_GT(centre.r, 0.8f);
+    EXPECT_LT(corner.r, 0.1f);
+    engine::Color yes = renderer.PixelAt(960 + 220, 540 - 300 + 80);
+    EXPECT_GT(yes.r, yes.g + 0.2f);
+    // Some pixels of the message text are dark ink on the light window.
+    int ink = 0;
+    for (int x = 500; x < 1420; ++x)
+        if (renderer.PixelAt(x, 560).r < 0.5f) ++ink;
+    EXPECT_GT(ink, 10);
+    dialog->DecideYESNO(true);
+}
+
+}  // namespace
