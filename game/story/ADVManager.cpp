@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/story/ScenarioTextBuilder.h"
 
 using engine::Log;
 using engine::NextFrame;
@@ -393,12 +394,18 @@ Routine ADVManager::ReadScript(std::string filename) {
     co_await stage->CacheClear();
     std::optional<std::string> text;
     bool fromRecord = false;
-    auto record = [](int source) -> std::optional<std::string> {
-        if (!story::StorySources::convertRecord) {
-            Log::Warning("story: a server story record is present but no record converter is installed");
-            return std::nullopt;
-        }
-        return story::StorySources::convertRecord(source);
+    // A server record becomes script text and leaves its pending finish record.
+    auto record = [this](int source) -> std::optional<std::string> {
+        if (story::StorySources::convertRecord) return story::StorySources::convertRecord(source);
+        story::ScenarioText converted =
+            source == story::StorySources::EventStory
+                ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
+                : source == story::StorySources::SideStory
+                      ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::sideStoryStart)
+                      : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
+        isSelectExist = converted.isSelectExist;
+        if (converted.skipNameEdit) isSkipNameEdit = true;
+        return converted.text;
     };
     if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart) {
         text = record(story::StorySources::EventStory);

@@ -205,8 +205,8 @@ struct StoryExit {
 struct StorySources {
     // The authoring tool's text (played while BoolDic["StoryManager"]).
     static inline std::string authoringText;
-    // Server story records turned into script text; unset until the record
-    // converter exists, then the records are skipped with a log line.
+    // Replaces the conversion of server story records into script text
+    // (unset: ScenarioTextBuilder converts them and fills the finish record).
     static inline std::function<std::optional<std::string>(int source)> convertRecord;
     enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
 };
