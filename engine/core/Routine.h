@@ -18,7 +18,10 @@
 // one frame do not grow the stack.
 //
 // GCC 12: never write a capturing lambda as a coroutine, and never pass a
-// reference to a temporary into one.
+// reference to a temporary into one. GCC 12 has also been seen to destroy a
+// temporary argument of an awaited call twice (a routine with optional and
+// std::function defaults); where the sanitizer build reports that, bind the
+// routine to a local first: `Routine r = Post(...); co_await std::move(r);`.
 #include <coroutine>
 #include <functional>
 #include <memory>
