@@ -1,0 +1,222 @@
+#pragma once
+// The download scene against the fake server over real HTTP: a fresh data
+// folder and settings store, the system texts, the shared input object, the
+// common dialog (answered by pressing its buttons), a recording link opener
+// and stand-in scenes for where the download hands over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/assets/DownloadAssetsScene.h"
+#include "game/assets/DownloadAssrts.h"
+#include "game/assets/Encrypt_Decrypt.h"
+#include "game/assets/FileManager.h"
+#include "game/core/Config.h"
+#include "game/core/MyDialog.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/VELQMainSystem.h"
+#include "testing/fakeserver/FakeGameServer.h"
+
+namespace download_test {
+
+constexpr const char* kToken = "token-mid-story";
+constexpr const char* kStorePage = "https://store.example.com/app/velq";
+constexpr double kFrame = 1.0 / 60.0;
+
+// Content that shows a shifted or cut copy: every byte depends on its offset.
+inline std::string Content(size_t size, int seed) {
+    std::string out(size, '\0');
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 131 + (i >> 9) + seed * 7) & 0xff);
+    return out;
+}
+
+struct SeenDialog {
+    std::string panel;  // "OK", "YesNo_SS", "YesNo", ...
+    std::string text;
+    std::string title;
+};
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = engine::Paths::MakeTempFolder("download");
+        engine::Paths::SetPersistentDataPath(folder);
+        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
+        ASSERT_TRUE(SystemTextManager::InitSystemText());
+        engine::Settings::Set("api_stall_timeout_seconds", 2);
+        engine::Settings::Set("api_connect_timeout_seconds", 2);
+        engine::Settings::Set("store_page_url", kStorePage);
+        opener = std::make_shared<engine::LoggingUrlOpener>();
+        engine::Application::SetUrlOpener(opener);
+        engine::Log::SetSink([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
+
+        Config::languageType = Config::Japanese;
+        VELQMainSystem::appVersion = "1.0.0";
+        engine::PlayerPrefs::SetInt("velq_chara_selected", 1);
+        engine::PlayerPrefs::SetInt("velq_force_cache_clear_107", 1);
+
+        engine::GameObject* input = engine::GameObject::Create("EventSystem");
+        input->AddComponent<engine::EventSystem>();
+        engine::DontDestroyOnLoad(input);
+        VELQMainSystem::eventSystemObj = input;
+        MyDialog::RegisterTemplate();
+        FileManager::Instance();
+        engine::FrameLoop::Step(kFrame);  // the file store makes the common dialog
+        ASSERT_NE(MyDialog::Instance(), nullptr);
+
+        download::RegisterDownloadAssetsScene();
+        for (const char* name : {"Loading", "SelectCharacter"})
+            engine::SceneManager::Register(name, [](engine::Scene& scene) { scene.CreateRoot("Stand-in"); });
+        engine::SceneManager::sceneLoaded.AddListener([this](engine::Scene* scene, engine::LoadSceneMode) {
+            loadedScenes.push_back(scene->name());
+        });
+
+        server = std::make_unique<velq::testing::FakeGameServer>(velq::testing::Model::FromFixture("mid_story"));
+        server->WithModel([](velq::testing::Model& m) {
+            m.data["assets"] = nlohmann::json::array();
+            m.data["timestamp"] = "2024-05-01 10:00:00";
+        });
+        ASSERT_TRUE(server->Start());
+        VELQMainSystem::apiURL = server->apiUrl();
+        VELQMainSystem::userToken = kToken;
+        engine::PlayerPrefs::SetString("velq_user_token", kToken);
+    }
+
+    void TearDown() override {
+        if (server) server->Stop();
+        engine::Log::SetSink({});
+        engine::PlayerPrefs::Close();
+    }
+
+    // Lists a content file: served at files/<file>, listed with its real size
+    // unless listedSize is given.
+    void AddAsset(const std::string& assetID, const std::string& file, const std::string& content,
+                  const std::string& lang = "all", std::optional<int> listedSize = std::nullopt) {
+        server->AddFile(file, content);
+        server->WithModel([&](velq::testing::Model& m) {
+            nlohmann::json entry = {{"assetID", assetID}, {"lang", lang}, {"file", file}};
+            if (listedSize) entry["fileSize"] = *listedSize;
+            m.data["assets"].push_back(entry);
+        });
+    }
+
+    std::string CacheFolder() const { return folder + "/" + FileManager::kCacheFolder; }
+    std::string CachePath(const std::string& plainName) const {
+        return CacheFolder() + "/" + Encrypt_Decrypt::EncryptionString(plainName);
+    }
+    std::optional<std::string> Cached(const std::string& plainName) const {
+        return engine::Files::ReadText(CachePath(plainName));
+    }
+    // Whatever an interrupted download could have left beside the entries.
+    std::vector<std::string> StagingLeftovers() const {
+        std::vector<std::string> out;
+        for (const auto& name : engine::Files::List(CacheFolder()))
+            if (name.find('.') != std::string::npos) out.push_back(name);
+        return out;
+    }
+
+    DownloadAssrts* Controller() const {
+        engine::GameObject* obj = engine::GameObject::Find("DownloadAssrts");
+        return obj ? obj->GetComponent<DownloadAssrts>() : nullptr;
+    }
+    engine::Scene* Active() const { return engine::SceneManager::GetActiveScene(); }
+    bool InLoading() const { return Active() && Active()->name() == "Loading"; }
+
+    engine::GameObject* ShownPanel() const {
+        MyDialog* dialog = MyDialog::Instance();
+        if (!dialog || !dialog->GetShowDialog()) return nullptr;
+        for (auto* t : dialog->transform()->children())
+            if (t->gameObject()->activeSelf()) return t->gameObject();
+        return nullptr;
+    }
+    static engine::Button* ButtonOf(engine::GameObject* panel, const char* name) {
+        engine::RectTransform* t = panel->transform()->Find(std::string("Window/") + name);
+        return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    }
+    static std::string TextOf(engine::GameObject* panel, const char* path) {
+        engine::RectTransform* t = panel->transform()->Find(path);
+        engine::Text* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "";
+    }
+
+    // Answers a dialog once per showing: YES/NO with the next answer (NO when
+    // they run out), anything else with its single button.
+    void AnswerDialogs() {
+        engine::GameObject* panel = ShownPanel();
+        if (!panel) {
+            answered = nullptr;
+            return;
+        }
+        if (panel == answered) return;
+        answered = panel;
+        SeenDialog seen{panel->name, TextOf(panel, "Window/Message"), TextOf(panel, "Window/TitleBar/Title")};
+        seenDialogs.push_back(seen);
+        if (engine::Button* yes = ButtonOf(panel, "YesButton")) {
+            bool answer = nextAnswer < answers.size() ? answers[nextAnswer++] : false;
+            (answer ? yes : ButtonOf(panel, "NoButton"))->Press();
+        } else if (engine::Button* ok = ButtonOf(panel, "OkButton")) {
+            ok->Press();
+        }
+    }
+
+    // Steps fixed-length frames, answering dialogs and calling perFrame,
+    // until done() holds; false when it did not within the real-time limit.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 30,
+                   const std::function<void()>& perFrame = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            engine::FrameLoop::Step(kFrame);
+            ++frames;
+            AnswerDialogs();
+            if (perFrame) perFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    // Loads the scene and runs until it hands over or the application quits.
+    bool RunPass(double seconds = 30, const std::function<void()>& perFrame = {}) {
+        engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+        return StepUntil([this] { return InLoading() || engine::Application::quitRequested(); }, seconds, perFrame);
+    }
+
+    std::vector<velq::testing::Call> FileCalls(const std::string& file) const { return server->CallsTo("files/" + file); }
+    int CountLog(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : logLines) n += l == line ? 1 : 0;
+        return n;
+    }
+
+    std::string folder;
+    std::unique_ptr<velq::testing::FakeGameServer> server;
+    std::shared_ptr<engine::LoggingUrlOpener> opener;
+    std::vector<std::string> logLines;
+    std::vector<std::string> loadedScenes;
+    std::vector<SeenDialog> seenDialogs;
+    std::vector<bool> answers;
+    size_t nextAnswer = 0;
+    engine::GameObject* answered = nullptr;
+    long frames = 0;
+};
+
+}  // namespace download_test
