@@ -81,8 +81,16 @@ void EventSystem::ClearPointers() {
         if (GameObject* drag = p.pointerDrag.get(); drag && p.dragging)
             ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(p); });
         HandlePointerExitAndEnter(p, nullptr);
+        p.pointerPress = nullptr;
+        p.rawPointerPress = nullptr;
+        p.pointerDrag = nullptr;
+        p.dragging = false;
+        p.eligibleForClick = false;
     }
-    pointers_.clear();
+    if (processingPointers_)
+        clearPending_ = true;
+    else
+        pointers_.clear();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* obj) {
@@ -111,28 +119,35 @@ void EventSystem::Update() {
     UI::PrepareFrame();
     bool used = SendUpdateSelected();
 
+    processingPointers_ = true;
     if (Input::touchCount() > 0) {
-        for (int i = 0; i < Input::touchCount(); ++i) {
+        for (int i = 0; i < Input::touchCount() && isActiveAndEnabled(); ++i) {
             Touch t = Input::GetTouch(i);
             PointerEventData& p = pointers_[t.fingerId];
             p.pointerId = t.fingerId;
             bool pressed = t.phase == TouchPhase::Began;
             bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
             ProcessPointer(p, pressed, released, t.position, true);
-            if (released) pointers_.erase(t.fingerId);
+            if (released && !clearPending_) pointers_.erase(t.fingerId);
         }
     } else {
         PointerEventData& p = pointers_[-1];
         p.pointerId = -1;
         ProcessPointer(p, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::mousePosition(), false);
         Vector2 wheel = Input::mouseScrollDelta();
-        if (wheel.x != 0 || wheel.y != 0) {
+        if ((wheel.x != 0 || wheel.y != 0) && isActiveAndEnabled()) {
             p.scrollDelta = wheel;
             GameObject* target = ExecuteEvents::GetEventHandler<IScrollHandler>(p.pointerCurrentRaycast.get());
             ExecuteEvents::Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(p); });
             p.scrollDelta = {0, 0};
         }
     }
+    processingPointers_ = false;
+    if (clearPending_) {
+        clearPending_ = false;
+        pointers_.clear();
+    }
+    if (!isActiveAndEnabled()) return;  // a handler switched input off
 
     if (sendNavigationEvents) {
         if (!used) used = SendMove();

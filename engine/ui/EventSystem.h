@@ -220,6 +220,11 @@ private:
     Ref<GameObject> selected_;
     bool selecting_ = false;
     std::map<int, PointerEventData> pointers_;
+    // While pointers are being processed a handler may switch the event
+    // system off; the pointer records are then reset in place and dropped
+    // after processing, never freed under the running handler.
+    bool processingPointers_ = false;
+    bool clearPending_ = false;
     int consecutiveMoves_ = 0;
     float prevActionTime_ = -1e9f;
     Vector2 lastMoveVector_;

@@ -373,3 +373,31 @@ TEST_F(EventSystemTest, ToggleGroupKeepsOneOn) {
     Tap(At({0, 0}));
     EXPECT_FALSE(group->AnyTogglesOn());
 }
+
+TEST_F(EventSystemTest, AClickThatSwitchesInputOffEndsCleanly) {
+    // Screens block input from inside a click handler before a server call.
+    Button* b = MakeButton("b", canvas, {0, 0});
+    int clicks = 0;
+    b->onClick.AddListener([&] {
+        ++clicks;
+        es->gameObject()->SetActive(false);
+    });
+    Frame();
+    Tap(At({0, 0}));
+    EXPECT_EQ(clicks, 1);
+    Tap(At({0, 0}));
+    EXPECT_EQ(clicks, 1);  // blocked
+    es->gameObject()->SetActive(true);
+    Frame();
+    Tap(At({0, 0}));
+    EXPECT_EQ(clicks, 2);
+    // The mouse path too.
+    es->gameObject()->SetActive(true);
+    Frame();
+    InputDriver::MouseDown(At({0, 0}));
+    Frame();
+    InputDriver::MouseUp(At({0, 0}));
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks, 3);
+}
