@@ -1,6 +1,7 @@
 // The data-transfer screen: notes and one button on the page, three modal
 // panels (set the password, check it, show the code).
 #include "engine/core/SceneManager.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/screens/DataTransferManager.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -42,8 +43,14 @@ void BuildDataTransfer(Scene& scene) {
                                 &DataTransferManager::ShowCreateCodeCanvas);
     m->ConfirmCodeButton = Bound(root, "ConfirmCodeButton", {560, -720}, {800, 140}, "", kAccent, self,
                                  &DataTransferManager::ShowConfirmCodeCanvas);
-    m->CreateCodeButton->transform()->Find("Text")->gameObject()->GetComponent<Text>()->color = kDarkText;
-    m->ConfirmCodeButton->transform()->Find("Text")->gameObject()->GetComponent<Text>()->color = kDarkText;
+    const auto& etc = SystemTextManager::systemTextJson.etc;
+    const std::pair<Button*, const SystemTextManager::SystemLanguage*> captions[] = {
+        {m->CreateCodeButton.get(), &etc.enterThePassword}, {m->ConfirmCodeButton.get(), &etc.passwordSetAtCodeCreation}};
+    for (auto [button, entry] : captions) {
+        Text* caption = button->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+        caption->text = SystemTextManager::GetSystemTextAutoLanguageSelect(*entry);
+        caption->color = kDarkText;
+    }
 
     // Setting the password.
     RectTransform* create = MakeModalPanel(root, "CreateCodeCanvas", {1200, 860});

@@ -49,6 +49,7 @@ struct SliderCase {
     const char* mixerParameter;  // "" for the story values
     float* story;
 };
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.row; }
 
 class TouchSliderTest : public ConfigScreenTest, public ::testing::WithParamInterface<SliderCase> {};
 
@@ -103,6 +104,7 @@ struct BarCase {
     const char* mixerParameter;
     float* story;
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.row; }
 
 class PadBarTest : public ConfigScreenTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -185,6 +187,7 @@ struct SwitchCase {
     const char* row;
     int rowIndex;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.row; }
 
 class SwitchTest : public ConfigScreenTest, public ::testing::WithParamInterface<SwitchCase> {
 protected:
@@ -410,11 +413,6 @@ TEST_F(ConfigScreenTest, CancelWithoutChangesClosesTheScreenOpenedOverTheStory) 
 
 // --- pictures ------------------------------------------------------------------------------------
 
-struct PictureCase {
-    int language;
-    const char* name;
-};
-
 class ConfigPictureTest : public ScreenTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(ConfigPictureTest, TheSoundPageRendersInTheLanguage) {
@@ -438,4 +436,4 @@ TEST_P(ConfigPictureTest, TheSoundPageRendersInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, ConfigPictureTest,
                          ::testing::Values(PictureCase{Config::English, "en"}, PictureCase{Config::Japanese, "ja"},
                                            PictureCase{Config::Arabic, "ar"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PictureName);

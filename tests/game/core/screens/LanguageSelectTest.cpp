@@ -204,6 +204,7 @@ struct RefusalCase {
     const char* suffix;
     const char* language;  // the name in itself
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class LanguageRefusalTest : public LanguageSelectTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -273,12 +274,7 @@ TEST(LanguageNames, ByNumberAndSuffix) {
     EXPECT_EQ(ConfigLanguageSelect::GetReplaceLanguageTag("[language] / [language]"), "Español / [language]");
 }
 
-struct LanguagePictureCase {
-    int language;
-    const char* name;
-};
-
-class LanguagePictureTest : public ScreenTest, public ::testing::WithParamInterface<LanguagePictureCase> {};
+class LanguagePictureTest : public ScreenTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(LanguagePictureTest, TheScreenRendersInTheLanguage) {
     Config::languageType = GetParam().language;
@@ -295,6 +291,6 @@ TEST_P(LanguagePictureTest, TheScreenRendersInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguagePictureTest,
-                         ::testing::Values(LanguagePictureCase{Config::English, "en"},
-                                           LanguagePictureCase{Config::Japanese, "ja"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(PictureCase{Config::English, "en"},
+                                           PictureCase{Config::Japanese, "ja"}),
+                         PictureName);

@@ -18,6 +18,14 @@
 #include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
 
+// One language a screen's picture is saved in.
+struct PictureCase {
+    int language;
+    const char* name;
+};
+inline void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+inline std::string PictureName(const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; }
+
 class ScreenTest : public ClientTest {
 protected:
     void SetUp() override {
