@@ -1,5 +1,5 @@
 #pragma once
-// Pad-driven helpers of the settings widgets: the companion that records the
+// Pad-driven companions of the settings widgets: the companion that records the
 // pending move of a selected control, and the picture that shows a switch.
 #include <string>
 #include <utility>
