@@ -73,7 +73,7 @@ const TextLayout& Text::layout() const {
 int Text::lineCount() const { return layout().lineCount(); }
 
 void Text::Draw(UIDrawContext& ctx) {
-    if (!ctx.renderer || text.empty()) return;
+    if (!ctx.renderer || text.empty() || visibleCharacters == 0) return;
     Color tint = EffectiveColor(ctx);
     if (tint.a <= 0) return;
     const RectTransform* rt = transform();
@@ -88,6 +88,7 @@ void Text::Draw(UIDrawContext& ctx) {
     TextDrawOptions opt;
     opt.tint = UsesTint() ? tint : Color{rendererColor_.r, rendererColor_.g, rendererColor_.b, tint.a};
     opt.material = material.get();
+    opt.visibleCharacters = visibleCharacters;
     if (verticalOverflow == VerticalWrapMode::Truncate && r.height > 0) {
         // Lines that do not fit in the rectangle's height are left out.
         float limit = r.height * scale + 1.0f;
@@ -96,7 +97,8 @@ void Text::Draw(UIDrawContext& ctx) {
             if (line.baseline + line.descent > limit) break;
             visible = static_cast<int>(line.endChar);
         }
-        if (visible < lay.characterCount()) opt.visibleCharacters = visible;
+        if (visible < lay.characterCount() && (opt.visibleCharacters < 0 || visible < opt.visibleCharacters))
+            opt.visibleCharacters = visible;
     }
     if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
         opt.outline = true;

@@ -29,6 +29,9 @@ public:
     int resizeTextMaxSize = 40;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Typewriter reveal: only the first N characters of the plain text (tags
+    // removed) are drawn; -1 draws all. Moving it never lays the text out again.
+    int visibleCharacters = -1;
 
     // Width of the text on one line per paragraph; height when wrapped to
     // the rectangle's width (canvas units).

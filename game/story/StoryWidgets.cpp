@@ -56,59 +56,6 @@ std::string MessageText::VisibleText() const {
 
 int MessageText::CharacterCount() const { return CodePoints(engine::RichText::Parse(text, supportRichText).plain); }
 
-void MessageText::Draw(engine::UIDrawContext& ctx) {
-    if (visibleCharacters < 0) {
-        engine::Text::Draw(ctx);
-        return;
-    }
-    if (!ctx.renderer || text.empty() || visibleCharacters == 0) return;
-    engine::Color tint = EffectiveColor(ctx);
-    if (tint.a <= 0) return;
-    const engine::RectTransform* rt = transform();
-    engine::Rect r = rt->rect();
-    engine::Vector2 c[4];
-    rt->GetWorldCorners(c);
-    float scale = (c[3] - c[0]).magnitude() / (r.width > 0 ? r.width : 1.0f);
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
-    // Colour tags are baked into the layout; plain text takes the colour as a tint.
-    bool tinted = !supportRichText || text.find("<color") == std::string::npos;
-    engine::TextSettings s;
-    s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
-    s.lineSpacing = lineSpacing;
-    s.color = tinted ? engine::Color::white() : color;
-    s.alignment = alignment;
-    s.richText = supportRichText;
-    s.wrap = horizontalOverflow == engine::HorizontalWrapMode::Wrap;
-    s.bestFit = resizeTextForBestFit;
-    s.minSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(resizeTextMinSize) * scale)));
-    s.maxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(resizeTextMaxSize) * scale)));
-    s.boxSize = engine::Vector2{r.width, r.height} * scale;
-    if (!cache_.valid || cache_.text != text || cache_.settings.fontSize != s.fontSize ||
-        cache_.settings.lineSpacing != s.lineSpacing || !(cache_.settings.color == s.color) ||
-        cache_.settings.alignment != s.alignment || cache_.settings.richText != s.richText ||
-        cache_.settings.wrap != s.wrap || cache_.settings.bestFit != s.bestFit ||
-        !(cache_.settings.boxSize == s.boxSize)) {
-        cache_.layout.Build(text, s, font);
-        cache_.text = text;
-        cache_.settings = s;
-        cache_.valid = true;
-        ++layoutBuildCount;
-    }
-    engine::TextDrawOptions opt;
-    opt.tint = tinted ? tint : engine::Color{rendererColor_.r, rendererColor_.g, rendererColor_.b, tint.a};
-    opt.material = material.get();
-    opt.visibleCharacters = visibleCharacters;
-    if (auto* o = GetComponent<engine::Outline>(); o && o->enabled()) {
-        opt.outline = true;
-        opt.outlineColor = o->effectColor;
-        if (o->useGraphicAlpha) opt.outlineColor.a *= tint.a;
-        opt.outlineWidth = std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y)) * scale;
-    }
-    float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    engine::DrawTextLayout(*ctx.renderer, cache_.layout, engine::Rect{minX, minY, maxX - minX, maxY - minY}, opt);
-}
-
 // --- message window ------------------------------------------------------------
 
 void MessageWindow::Awake() {

@@ -19,23 +19,13 @@
 namespace story {
 
 // The story's message label: laid out once per block; the typewriter only
-// moves visibleCharacters (code points of the plain text; -1 shows all).
+// moves Text::visibleCharacters.
 class MessageText : public engine::Text {
 public:
-    int visibleCharacters = -1;
     // The plain text as far as it is revealed.
     std::string VisibleText() const;
     // Code points of the plain text.
     int CharacterCount() const;
-    void Draw(engine::UIDrawContext& ctx) override;
-
-private:
-    struct Cache {
-        std::string text;
-        engine::TextSettings settings;
-        engine::TextLayout layout;
-        bool valid = false;
-    } cache_;
 };
 
 engine::Color ToEngineColor(const Rgba& c);
