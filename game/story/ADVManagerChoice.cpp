@@ -10,6 +10,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/Map.h"
+#include "game/story/ScenarioTextBuilder.h"
 #include "game/story/StoryScene.h"
 
 using engine::Log;
@@ -144,12 +145,7 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
     selectPanel_ = nullptr;
     enterkey = false;
     select = false;
-    if (no <= 2) {
-        auto& post = VELQMainSystem::isEventStoryPlay ? VELQMainSystem::eventScenarioEnd_Post
-                                                      : VELQMainSystem::scenarioFinish_Post;
-        if (!post) post = std::make_shared<VELQMainSystem::ScenarioFinish_Post>();
-        post->choice = no + 1;
-    }
+    story::ScenarioTextBuilder::RecordChoice(no);
     if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
     pressing_ = false;
 }
