@@ -1,13 +1,19 @@
 #include "game/story/StoryDemo.h"
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -19,11 +25,52 @@ namespace story {
 
 namespace {
 
-engine::Color StageColor(const std::string& background) {
-    if (background.empty()) return engine::Color(0.05f, 0.05f, 0.08f, 1);
-    size_t h = std::hash<std::string>{}(background);
-    return engine::Color(0.2f + static_cast<float>(h % 97) / 160.0f, 0.2f + static_cast<float>((h / 97) % 89) / 160.0f,
-                         0.3f + static_cast<float>((h / 9000) % 83) / 160.0f, 1);
+constexpr const char* kCircleRule = "rule/circle";
+
+// The sample scenario's rule picture: dark at the centre, light at the
+// corners, so the new stage opens as a growing circle.
+engine::Texture CircleRule(int width, int height) {
+    engine::Texture rule(width, height);
+    const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2;
+    const float reach = std::sqrt(cx * cx + cy * cy);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            float v = std::sqrt(dx * dx + dy * dy) / reach;
+            rule.SetPixel(x, y, engine::Color(v, v, v, 1));
+        }
+    return rule;
+}
+
+// Pictures are not kept in the repository, so the rule picture the sample
+// scenario names is generated into a store of the demo's own: the built-in
+// store's entries linked in, plus the picture. Empty when the built-in store
+// has the picture already or the store cannot be made.
+std::string DemoStore(const std::string& outDir) {
+    namespace fs = std::filesystem;
+    if (engine::Resources::FindFile(kCircleRule, engine::Resources::TextExtensions())) return {};
+    std::error_code ec;
+    const fs::path real = fs::absolute(engine::Paths::ResourcesPath(), ec);
+    const fs::path store = fs::absolute(fs::path(outDir) / "store", ec);
+    fs::remove_all(store, ec);  // links only: remove_all never follows them
+    fs::create_directories(store / "rule", ec);
+    if (ec) return {};
+    auto link = [&](const fs::path& from, const fs::path& to) {
+        std::error_code e;
+        fs::create_symlink(from, to, e);
+        if (e) engine::Log::Warning("story demo: cannot link " + to.string() + ": " + e.message());
+    };
+    for (const auto& entry : fs::directory_iterator(real, ec)) {
+        if (entry.path().filename() != "rule") {
+            link(entry.path(), store / entry.path().filename());
+            continue;
+        }
+        for (const auto& rule : fs::directory_iterator(entry.path(), ec))
+            link(rule.path(), store / "rule" / rule.path().filename());
+    }
+    if (!engine::ImageCodec::SavePng(CircleRule(kStoryWidth / 4, kStoryHeight / 4), (store / kCircleRule).string()))
+        return {};
+    return store.string();
 }
 
 engine::Image* Background() {
@@ -34,7 +81,7 @@ engine::Image* Background() {
 // One picture of the story canvases; during a rule transition the frozen
 // picture and the new stage through the rule go beneath them.
 void DrawStory(engine::SoftwareRenderer& r, ADVManager& adv, const RecordingStage* stage) {
-    engine::Color now = StageColor(stage ? stage->background : "");
+    engine::Color now = DemoStageColor(stage ? stage->background : "");
     engine::Image* bg = Background();
     if (bg) bg->color = now;
     engine::UI::PrepareFrame();
@@ -60,8 +107,24 @@ void Tap() {
 
 }  // namespace
 
+engine::Color DemoStageColor(const std::string& background) {
+    // The sample's three scenes get colours of their own; other names a colour from their hash.
+    if (background.empty()) return engine::Color(0.05f, 0.05f, 0.08f, 1);
+    if (background.find("evening") != std::string::npos) return engine::Color(0.85f, 0.48f, 0.25f, 1);
+    if (background.find("rain") != std::string::npos) return engine::Color(0.42f, 0.5f, 0.56f, 1);
+    if (background.find("night") != std::string::npos) return engine::Color(0.07f, 0.1f, 0.26f, 1);
+    size_t h = std::hash<std::string>{}(background);
+    return engine::Color(0.2f + static_cast<float>(h % 97) / 160.0f, 0.2f + static_cast<float>((h / 97) % 89) / 160.0f,
+                         0.3f + static_cast<float>((h / 9000) % 83) / 160.0f, 1);
+}
+
 bool RunStoryDemo(const std::string& outDir, int frames) {
     engine::Files::CreateDirectories(outDir);
+    struct RestoreStore {
+        std::string builtIn = engine::Paths::ResourcesPath();
+        ~RestoreStore() { engine::Paths::SetResourcesPath(builtIn); }
+    } restore;
+    if (std::string store = DemoStore(outDir); !store.empty()) engine::Paths::SetResourcesPath(store);
     auto stage = std::make_shared<RecordingStage>();
     StoryServices::stage = stage;
     StoryServices::FillStandIns();
@@ -82,7 +145,7 @@ bool RunStoryDemo(const std::string& outDir, int frames) {
         auto& target = a->transition->_MainCamera->targetTexture;
         if (!target) return;
         engine::SoftwareRenderer r(target);
-        r.BeginFrame(target->width(), target->height(), StageColor(stage->background));
+        r.BeginFrame(target->width(), target->height(), DemoStageColor(stage->background));
     });
 
     engine::HeadlessDriver driver;

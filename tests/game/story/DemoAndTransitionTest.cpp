@@ -1,5 +1,8 @@
 #include "StoryTestSupport.h"
+#include <cmath>
+
 #include "engine/core/Resources.h"
+#include "engine/gfx/Texture.h"
 #include "game/story/StoryDemo.h"
 
 TEST_F(StoryTest, RuleTransitionBlendsOverTheGivenTime) {
@@ -63,4 +66,31 @@ TEST(StoryDemo, SavesAMessageBlockAndAMidBlend) {
     ASSERT_TRUE(story::RunStoryDemo(out, 6000));
     EXPECT_TRUE(engine::Files::Exists(out + "/message.png"));
     EXPECT_TRUE(engine::Files::Exists(out + "/transition.png"));
+}
+
+// The mid-blend picture shows the frozen stage and the new one side by side
+// through the rule picture, not one even mix of the two.
+TEST(StoryDemo, MidBlendShowsTheStageBeforeAndAfter) {
+    engine::Log::SetQuiet(true);
+    std::string out = std::string(VELQ_BINARY_DIR) + "/story_demo_blend_test";
+    ASSERT_TRUE(story::RunStoryDemo(out, 6000));
+    auto png = engine::Texture::FromFile(out + "/transition.png");
+    ASSERT_TRUE(png);
+    // The sample blends from the rainy scene to the night.
+    const engine::Color before = story::DemoStageColor("lighthouse_rain");
+    const engine::Color after = story::DemoStageColor("lighthouse_night");
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.03f;
+    };
+    ASSERT_FALSE(near(before, after));
+    int nBefore = 0, nAfter = 0, total = 0;
+    for (int y = 0; y < png->height(); y += 9)
+        for (int x = 0; x < png->width(); x += 9) {
+            engine::Color c = png->GetPixel(x, y);
+            nBefore += near(c, before);
+            nAfter += near(c, after);
+            ++total;
+        }
+    EXPECT_GT(nBefore, total / 10) << "the frozen picture shows";
+    EXPECT_GT(nAfter, total / 10) << "the new stage shows";
 }
