@@ -27,7 +27,7 @@ TEST_F(DownloadTest, FullPassStoresEveryFileUnderItsCipherNameThenTheTimestamp) 
     EXPECT_EQ(Cached("ui"), ui);
     EXPECT_FALSE(Cached("bg002"));
     EXPECT_TRUE(StagingLeftovers().empty());
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "2024-05-01 10:00:00");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_en"));
 
     auto lists = server->CallsTo("asset/get");
@@ -52,16 +52,16 @@ TEST_F(DownloadTest, FullPassStoresEveryFileUnderItsCipherNameThenTheTimestamp) 
 
 TEST_F(DownloadTest, NextPassSendsTheStoredTimestampAndAnEmptyListGoesStraightToLoading) {
     AddAsset("bg001_android", "android/bg001", Content(1000, 1));
-    engine::PlayerPrefs::SetString("velq_timestamp_ja", "2024-05-01 10:00:00");
+    engine::PlayerPrefs::SetString("velq_timestamp_ja", kListTimestamp);
 
     ASSERT_TRUE(RunPass());
     EXPECT_TRUE(InLoading());
     auto lists = server->CallsTo("asset/get");
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].Field("timestamp"), "2024-05-01 10:00:00");
+    EXPECT_EQ(lists[0].Field("timestamp"), kListTimestamp);
     EXPECT_TRUE(seenDialogs.empty());
     EXPECT_TRUE(FileCalls("android/bg001").empty());
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "2024-05-01 10:00:00");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, EmptyListLeavesTheTimestampAlone) {
@@ -132,7 +132,7 @@ TEST_P(DownloadFaultTest, FileStartsAgainAndThePassCompletes) {
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(c.count + 1));
     EXPECT_EQ(FileCalls("android/bg001").size(), 1u);
     EXPECT_EQ(CountLog(c.restartType == 'A' ? "コンティニュータイプA" : "コンティニュータイプB"), c.count);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "2024-05-01 10:00:00");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_EQ(seenDialogs.size(), 1u);  // the size question only: restarts ask nothing
 }
@@ -204,7 +204,7 @@ TEST_F(DownloadTest, YesAfterRepeatedFailuresTriesAgainAndCompletes) {
     EXPECT_EQ(seenDialogs.size(), 2u);
     EXPECT_EQ(Cached("ui"), ui);
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts + 2));
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "2024-05-01 10:00:00");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, FileOfAnotherSizeThanListedNeverReplacesTheStoredCopy) {

@@ -65,6 +65,6 @@ TEST_F(DownloadTest, SceneShowsProgressMidDownloadAndHandsOverToLoading) {
 
     ASSERT_TRUE(StepUntil([this] { return InLoading(); }, 60));
     EXPECT_EQ(Cached("bg001"), big);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "2024-05-01 10:00:00");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
     engine::UI::SetRenderer(nullptr);
 }

@@ -35,10 +35,10 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "tests/game/assets/DownloadClient.h"
 
 namespace download_test {
 
-constexpr const char* kToken = "token-mid-story";
 constexpr const char* kStorePage = "https://store.example.com/app/velq";
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -59,46 +59,19 @@ class DownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = engine::Paths::MakeTempFolder("download");
-        engine::Paths::SetPersistentDataPath(folder);
-        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
-        ASSERT_TRUE(SystemTextManager::InitSystemText());
         engine::Settings::Set("api_stall_timeout_seconds", 2);
         engine::Settings::Set("api_connect_timeout_seconds", 2);
         engine::Settings::Set("store_page_url", kStorePage);
         opener = std::make_shared<engine::LoggingUrlOpener>();
         engine::Application::SetUrlOpener(opener);
         engine::Log::SetSink([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
-
-        Config::languageType = Config::Japanese;
-        VELQMainSystem::appVersion = "1.0.0";
-        engine::PlayerPrefs::SetInt("velq_chara_selected", 1);
-        engine::PlayerPrefs::SetInt("velq_force_cache_clear_107", 1);
-
-        engine::GameObject* input = engine::GameObject::Create("EventSystem");
-        input->AddComponent<engine::EventSystem>();
-        engine::DontDestroyOnLoad(input);
-        VELQMainSystem::eventSystemObj = input;
-        MyDialog::RegisterTemplate();
-        FileManager::Instance();
-        engine::FrameLoop::Step(kFrame);  // the file store makes the common dialog
-        ASSERT_NE(MyDialog::Instance(), nullptr);
-
-        download::RegisterDownloadAssetsScene();
-        for (const char* name : {"Loading", "SelectCharacter"})
-            engine::SceneManager::Register(name, [](engine::Scene& scene) { scene.CreateRoot("Stand-in"); });
+        ASSERT_TRUE(SetUpClient(folder));
         engine::SceneManager::sceneLoaded.AddListener([this](engine::Scene* scene, engine::LoadSceneMode) {
             loadedScenes.push_back(scene->name());
         });
-
         server = std::make_unique<velq::testing::FakeGameServer>(velq::testing::Model::FromFixture("mid_story"));
-        server->WithModel([](velq::testing::Model& m) {
-            m.data["assets"] = nlohmann::json::array();
-            m.data["timestamp"] = "2024-05-01 10:00:00";
-        });
         ASSERT_TRUE(server->Start());
-        VELQMainSystem::apiURL = server->apiUrl();
-        VELQMainSystem::userToken = kToken;
-        engine::PlayerPrefs::SetString("velq_user_token", kToken);
+        UseServer(*server);
     }
 
     void TearDown() override {
@@ -141,17 +114,6 @@ protected:
     engine::Scene* Active() const { return engine::SceneManager::GetActiveScene(); }
     bool InLoading() const { return Active() && Active()->name() == "Loading"; }
 
-    engine::GameObject* ShownPanel() const {
-        MyDialog* dialog = MyDialog::Instance();
-        if (!dialog || !dialog->GetShowDialog()) return nullptr;
-        for (auto* t : dialog->transform()->children())
-            if (t->gameObject()->activeSelf()) return t->gameObject();
-        return nullptr;
-    }
-    static engine::Button* ButtonOf(engine::GameObject* panel, const char* name) {
-        engine::RectTransform* t = panel->transform()->Find(std::string("Window/") + name);
-        return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
-    }
     static std::string TextOf(engine::GameObject* panel, const char* path) {
         engine::RectTransform* t = panel->transform()->Find(path);
         engine::Text* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
@@ -161,7 +123,7 @@ protected:
     // Answers a dialog once per showing: YES/NO with the next answer (NO when
     // they run out), anything else with its single button.
     void AnswerDialogs() {
-        engine::GameObject* panel = ShownPanel();
+        engine::GameObject* panel = ShownDialogPanel();
         if (!panel) {
             answered = nullptr;
             return;
@@ -170,10 +132,10 @@ protected:
         answered = panel;
         SeenDialog seen{panel->name, TextOf(panel, "Window/Message"), TextOf(panel, "Window/TitleBar/Title")};
         seenDialogs.push_back(seen);
-        if (engine::Button* yes = ButtonOf(panel, "YesButton")) {
+        if (engine::Button* yes = DialogButton(panel, "YesButton")) {
             bool answer = nextAnswer < answers.size() ? answers[nextAnswer++] : false;
-            (answer ? yes : ButtonOf(panel, "NoButton"))->Press();
-        } else if (engine::Button* ok = ButtonOf(panel, "OkButton")) {
+            (answer ? yes : DialogButton(panel, "NoButton"))->Press();
+        } else if (engine::Button* ok = DialogButton(panel, "OkButton")) {
             ok->Press();
         }
     }

@@ -1,0 +1,201 @@
+// 200 files of 256 KB from the fake content store on loopback: through the
+// whole download scene (version check, list, size question answered YES,
+// one file at a time into the enciphered cache), with frames back to back
+// and paced at 60 a second, against the curl program fetching the same 200
+// addresses in one run. Prints the times and the ratios.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/assets/DownloadAssetsScene.h"
+#include "game/assets/DownloadAssrts.h"
+#include "game/assets/FileManager.h"
+#include "game/core/Config.h"
+#include "game/core/MyDialog.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/VELQMainSystem.h"
+#include "testing/fakeserver/FakeGameServer.h"
+#include "tests/game/assets/DownloadClient.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr size_t kFileSize = 256 * 1024;
+
+struct Setup {
+    velq::testing::FakeGameServer server{velq::testing::Model::FromFixture("mid_story")};
+    std::string dir;
+    std::vector<std::string> urls;
+    Setup() {
+        engine::Log::SetQuiet(true);
+        dir = engine::Paths::MakeTempFolder("downloadbench");
+        if (!download_test::SetUpClient(dir) || !server.Start()) std::abort();
+        download_test::UseServer(server);
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string file = "android/pack" + std::to_string(i);
+            std::string content(kFileSize, '\0');
+            for (size_t b = 0; b < kFileSize; ++b) content[b] = static_cast<char>(b * 131 + i);
+            server.AddFile(file, std::move(content));
+            server.WithModel([&](velq::testing::Model& m) {
+                m.data["assets"].push_back({{"assetID", "pack" + std::to_string(i) + "_android"}, {"lang", "all"}, {"file", file}});
+            });
+        }
+        for (int i = 0; i < kFiles; ++i) urls.push_back(server.fileUrl("android/pack" + std::to_string(i)));
+    }
+    ~Setup() {
+        server.Stop();
+        engine::PlayerPrefs::Close();
+        engine::Files::RemoveAll(dir);
+    }
+};
+
+Setup& S() {
+    static Setup s;
+    return s;
+}
+
+std::map<std::string, double> bestSeconds;
+
+void Record(const std::string& name, double seconds) {
+    auto it = bestSeconds.find(name);
+    if (it == bestSeconds.end() || seconds < it->second) bestSeconds[name] = seconds;
+}
+
+// Every file of the folder whole: count and total size.
+bool AllStored(const std::string& folder) {
+    int count = 0;
+    for (const auto& name : engine::Files::List(folder)) {
+        if (engine::Files::Size(engine::Files::Join(folder, name)).value_or(0) != kFileSize) return false;
+        ++count;
+    }
+    return count == kFiles;
+}
+
+void PressYes() {
+    if (engine::Button* yes = download_test::DialogButton(download_test::ShownDialogPanel(), "YesButton")) yes->Press();
+}
+
+void DownloadScene(benchmark::State& state, double frameSeconds, const char* name) {
+    FileManager* files = FileManager::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        files->DeleteCache();
+        engine::Files::CreateDirectories(files->CacheFolderPath());
+        files->RefreshFileIndex();
+        engine::PlayerPrefs::DeleteKey("velq_timestamp_ja");
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+        auto next = start;
+        long frames = 0;
+        for (;;) {
+            engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active && active->name() == "Loading") break;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) break;
+            engine::FrameLoop::Step(1.0 / 60.0);
+            ++frames;
+            PressYes();
+            if (frameSeconds > 0) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(frameSeconds));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!AllStored(files->CacheFolderPath())) {
+            state.SkipWithError("incomplete download");
+            break;
+        }
+        state.SetIterationTime(s);
+        state.counters["frames"] = static_cast<double>(frames);
+        Record(name, s);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
+}
+
+void BM_DownloadSceneUnpaced(benchmark::State& state) { DownloadScene(state, 0, "download scene, frames back to back"); }
+
+void BM_DownloadScene60fps(benchmark::State& state) { DownloadScene(state, 1.0 / 60.0, "download scene, 60 frames a second"); }
+
+// One curl run for all 200 addresses, one after the other on one connection.
+void BM_CurlCommand(benchmark::State& state) {
+    const std::string folder = S().dir + "/curl";
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Files::RemoveAll(folder);
+        engine::Files::CreateDirectories(folder);
+        std::vector<std::string> args = {"curl", "-sS", "--fail", "--noproxy", "*"};
+        for (int i = 0; i < kFiles; ++i) {
+            args.push_back("-o");
+            args.push_back(folder + "/pack" + std::to_string(i));
+            args.push_back(S().urls[static_cast<size_t>(i)]);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!AllStored(folder)) {
+            state.SkipWithError("incomplete curl download");
+            break;
+        }
+        state.SetIterationTime(s);
+        Record("curl command", s);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
+}
+
+BENCHMARK(BM_CurlCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DownloadSceneUnpaced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DownloadScene60fps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    S();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto curl = bestSeconds.find("curl command");
+    std::printf("\n%d files of %zu KB to disk, best of the runs:\n", kFiles, kFileSize / 1024);
+    for (const auto& [name, s] : bestSeconds) {
+        std::printf("  %-38s %8.1f ms  %7.1f MB/s", name.c_str(), s * 1000,
+                    kFiles * static_cast<double>(kFileSize) / (1024.0 * 1024.0) / s);
+        if (curl != bestSeconds.end() && name != curl->first) std::printf("  %.2f times as long as curl", s / curl->second);
+        std::printf("\n");
+    }
+    return 0;
+}
