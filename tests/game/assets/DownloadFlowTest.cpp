@@ -339,3 +339,32 @@ TEST_F(DownloadTest, LeftoversOfAnInterruptedPassAreSweptAndEntriesKept) {
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_EQ(Cached("bg001"), "kept");
 }
+
+TEST_F(DownloadTest, PassLeftHalfWayStoresNothingPartialAndTheNextPassFetchesTheSameList) {
+    const std::string bg = Content(1000, 1), ui = Content(800000, 2);
+    AddAsset("bg001_android", "android/bg001", bg);
+    AddAsset("ui_android", "android/ui", ui);
+    server->FailNext(Fault::Stall(120), 1, "files/android/ui");
+    answers = {true};
+
+    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+    ASSERT_TRUE(StepUntil([this] {
+        DownloadAssrts* d = Controller();
+        return d && d->downloaded_bytes.size() == 2 && d->downloaded_bytes[1] == 400000;
+    }));
+    // The player leaves (or the process ends) while the second file is half in.
+    engine::SceneManager::LoadScene("SelectCharacter");
+    engine::FrameLoop::Step(kFrame);
+    EXPECT_EQ(Cached("bg001"), bg);
+    EXPECT_FALSE(engine::Files::Exists(CachePath("ui")));
+    EXPECT_TRUE(StagingLeftovers().empty());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+
+    answers = {true};
+    nextAnswer = 0;
+    ASSERT_TRUE(RunPass());
+    ASSERT_TRUE(InLoading());
+    EXPECT_EQ(Cached("ui"), ui);
+    EXPECT_EQ(FileCalls("android/bg001").size(), 2u);  // the same list again, its entry overwritten
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
+}
