@@ -109,7 +109,7 @@ struct Assets {
     std::string assetID;
     std::string lang;
     std::string fileURL;
-    int fileSize = 0;
+    long long fileSize = 0;  // 64-bit: content files may pass 2 GiB
 };
 VELQ_JSON_FIELDS(Assets, assetID, lang, fileURL, fileSize)
 
