@@ -1,7 +1,6 @@
 #include "game/story/StoryWidgets.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -9,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/RichText.h"
 #include "engine/gfx/SpriteLoader.h"
-#include "engine/gfx/TextDrawer.h"
 #include "engine/gfx/Texture.h"
 #include "game/assets/FileManager.h"
 #include "game/story/ADVManagerStatics.h"
