@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 
 namespace engine {
 namespace {
@@ -36,41 +37,13 @@ SpritePtr Frame9() {
     return Sprite::Create(tex, Rect(0, 0, 48, 48), {0.5f, 0.5f}, 100.0f, SpriteBorder{12, 12, 12, 12});
 }
 
-RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size) {
-    RectTransform* t = go->transform();
-    t->anchorMin = t->anchorMax = {0, 1};
-    t->pivot = {0, 1};
-    t->anchoredPosition = pos;
-    t->sizeDelta = size;
-    return t;
-}
-
-Text* Label(RectTransform* parent, const std::string& name, const std::string& s, int size, Color c,
-            TextAnchor align = TextAnchor::MiddleLeft) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->StretchToParent();
-    auto* t = go->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-Image* Box(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    Place(go, pos, size);
-    auto* img = go->AddComponent<Image>();
-    img->color = c;
-    return img;
-}
+using UiBuild::Box;
+using UiBuild::Label;
+using UiBuild::Place;
 
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, const std::string& caption) {
     Image* img = Box(parent, name, pos, {260, 80}, Color(0.25f, 0.55f, 0.35f));
-    auto* b = img->gameObject()->AddComponent<Button>();
-    Label(img->transform(), "Text", caption, 30, Color::white(), TextAnchor::MiddleCenter);
-    return b;
+    return UiBuild::AddLabelledButton(img, caption, 30, Color::white());
 }
 
 }  // namespace
@@ -80,11 +53,7 @@ void BuildWidgetGallery(Scene& scene) {
     es->AddComponent<EventSystem>();
 
     GameObject* cv = scene.CreateRoot("Canvas");
-    cv->AddComponent<Canvas>();
-    auto* scaler = cv->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 1;
+    UiBuild::AddScaledCanvas(cv, {1920, 1080}, 1);
     RectTransform* root = cv->transform();
 
     Image* bg = Box(root, "Background", {0, 0}, {0, 0}, Color(0.12f, 0.13f, 0.17f));
@@ -142,28 +111,16 @@ void BuildWidgetGallery(Scene& scene) {
 
     // Dropdown.
     Image* ddImg = Box(root, "Dropdown", {60, -670}, {420, 70}, Color(0.92f, 0.92f, 0.95f));
-    GameObject* ddLabel = GameObject::Create("Label", ddImg->transform());
-    ddLabel->transform()->StretchToParent();
-    ddLabel->transform()->set_offsetMin({20, 0});
-    auto* ddText = ddLabel->AddComponent<Text>();
-    ddText->fontSize = 30;
-    ddText->color = Color(0.1f, 0.1f, 0.1f);
-    ddText->alignment = TextAnchor::MiddleLeft;
-    ddText->raycastTarget = false;
+    Text* ddText = Label(ddImg->transform(), "Label", "", 30, Color(0.1f, 0.1f, 0.1f));
+    ddText->transform()->set_offsetMin({20, 0});
     auto* dd = ddImg->gameObject()->AddComponent<Dropdown>();
     dd->captionText = ddText;
     dd->AddOptions(std::vector<std::string>{"English", "日本語", "한국어", "Русский", "العربية"});
 
     // Input field.
     Image* inImg = Box(root, "InputField", {60, -770}, {700, 70}, Color::white());
-    GameObject* inText = GameObject::Create("Text", inImg->transform());
-    inText->transform()->StretchToParent();
-    inText->transform()->set_offsetMin({16, 0});
-    auto* it = inText->AddComponent<Text>();
-    it->fontSize = 30;
-    it->color = Color::black();
-    it->alignment = TextAnchor::MiddleLeft;
-    it->raycastTarget = false;
+    Text* it = Label(inImg->transform(), "Text", "", 30, Color::black());
+    it->transform()->set_offsetMin({16, 0});
     Text* ph = Label(inImg->transform(), "Placeholder", "Enter a name...", 30, Color(0.5f, 0.5f, 0.5f));
     ph->transform()->set_offsetMin({16, 0});
     auto* field = inImg->gameObject()->AddComponent<InputField>();
@@ -208,9 +165,9 @@ void BuildWidgetGallery(Scene& scene) {
         t->alignment = i == 4 ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
         if (i == 0) line->AddComponent<Outline>()->effectColor = Color(0, 0, 0, 1);
     }
-    Text* rich = Label(root, "RichText", "<color=#ff6060>Rich</color> <b>text</b> and a long line that wraps inside its box",
-                       30, Color::white(), TextAnchor::UpperLeft);
-    Place(rich->gameObject(), {1440, -620}, {440, 200});
+    UiBuild::LabelAt(root, "RichText", {1440, -620}, {440, 200},
+                     "<color=#ff6060>Rich</color> <b>text</b> and a long line that wraps inside its box", 30,
+                     Color::white(), TextAnchor::UpperLeft);
 
     GameObject* faded = GameObject::Create("Faded", root);
     Place(faded, {900, -720}, {480, 200});

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/assets/DownloadAssrts.h"
 #include "game/assets/DownloadGauge.h"
 #include "game/core/SystemTextManager.h"
@@ -21,39 +22,22 @@ namespace {
 constexpr float kWidth = 1920;
 constexpr float kHeight = 1080;
 
-engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                         engine::Vector2 size) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
-    go->transform()->anchoredPosition = pos;
-    go->transform()->sizeDelta = size;
-    return go;
-}
+using engine::UiBuild::Rect;
 
 engine::Image* Fill(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
                     engine::Color color) {
-    auto* image = Rect(parent, name, pos, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
+    return engine::UiBuild::AddImage(Rect(parent, name, pos, size), color, false);
 }
 
 engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
                     int fontSize) {
-    auto* text = Rect(parent, name, pos, size)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = engine::Color(1, 1, 1, 1);
-    text->raycastTarget = false;
-    return text;
+    return engine::UiBuild::AddText(Rect(parent, name, pos, size), fontSize, engine::Color(1, 1, 1, 1),
+                                    engine::TextAnchor::MiddleCenter);
 }
 
 void Build(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateRoot("Canvas");
-    root->AddComponent<engine::Canvas>();
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {kWidth, kHeight};
-    scaler->matchWidthOrHeight = 0.5f;
+    engine::UiBuild::AddScaledCanvas(root, {kWidth, kHeight}, 0.5f);
     Fill(root, "Background", {0, 0}, {kWidth, kHeight}, engine::Color(0.09f, 0.11f, 0.17f, 1));
 
     engine::GameObject* downloadLayer = Rect(root, "DownloadLayer", {0, 0}, {kWidth, kHeight});

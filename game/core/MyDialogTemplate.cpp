@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuild.h"
 #include "game/core/MyDialog.h"
 
 namespace {
@@ -28,27 +29,20 @@ const Color kInk{0.2f, 0.18f, 0.22f, 1};
 const Color kAccept{0.86f, 0.38f, 0.52f, 1};
 const Color kDecline{0.52f, 0.52f, 0.58f, 1};
 
+using engine::UiBuild::AddImage;
+
 GameObject* Child(GameObject* parent, const char* name, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent->transform());
-    go->transform()->anchoredPosition = pos;
-    go->transform()->sizeDelta = size;
-    return go;
+    return engine::UiBuild::Rect(parent, name, pos, size);
 }
 
 engine::Text* Label(GameObject* parent, const char* name, Vector2 pos, Vector2 size, int fontSize, Color color) {
-    auto* text = Child(parent, name, pos, size)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    return text;
+    return engine::UiBuild::AddText(Child(parent, name, pos, size), fontSize, color, engine::TextAnchor::MiddleCenter);
 }
 
 void AddButton(GameObject* window, const char* name, const char* caption, Vector2 pos, Color color,
                std::function<void()> onPress) {
     GameObject* go = Child(window, name, pos, {340, 96});
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
+    engine::Image* image = AddImage(go, color);
     auto* button = go->AddComponent<engine::Button>();
     button->targetGraphic = image;
     button->onClick.AddListener(std::move(onPress));
@@ -143,12 +137,8 @@ MyDialog::DialogClass BuildPanel(MyDialog* dialog, GameObject* root, const char*
 GameObject* BuildDialog(engine::RectTransform* parent) {
     GameObject* root = GameObject::Create("Dialog", parent);
     root->transform()->sizeDelta = {kWidth, kHeight};
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = 1000;  // above every screen, the header and the footer
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {kWidth, kHeight};
-    scaler->matchWidthOrHeight = 0.5f;
+    // Sorted above every screen, the header and the footer.
+    engine::UiBuild::AddScaledCanvas(root, {kWidth, kHeight}, 0.5f, 1000);
     auto* dialog = root->AddComponent<MyDialog>();
 
     const Vector2 small{860, 500}, middle{1120, 600}, large{1440, 880};

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/Map.h"
@@ -27,11 +28,9 @@ engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
     float top = (static_cast<float>(count) * kHeight + static_cast<float>(count - 1) * kGap) / 2 - kHeight / 2;
     auto pressed = engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, engine::Color(0.75f, 0.82f, 0.95f, 1)));
     for (int i = 0; i < count; ++i) {
-        auto* obj = engine::GameObject::Create("SelectButton" + std::to_string(i), panel->transform());
-        obj->transform()->anchoredPosition = {0, top - static_cast<float>(i) * (kHeight + kGap)};
-        obj->transform()->sizeDelta = {1100, kHeight};
-        auto* image = obj->AddComponent<engine::Image>();
-        image->color = engine::Color(0.16f, 0.3f, 0.5f, 0.92f);
+        auto* obj = engine::UiBuild::Rect(panel, "SelectButton" + std::to_string(i),
+                                          {0, top - static_cast<float>(i) * (kHeight + kGap)}, {1100, kHeight});
+        auto* image = engine::UiBuild::AddImage(obj, engine::Color(0.16f, 0.3f, 0.5f, 0.92f));
         auto* button = obj->AddComponent<engine::Button>();
         button->targetGraphic = image;
         button->transition = engine::Selectable::Transition::SpriteSwap;

@@ -6,6 +6,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuild.h"
 #include "game/story/ADVManagerStatics.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryScene.h"
@@ -109,10 +110,8 @@ namespace story {
 
 namespace {
 
-engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                         engine::Vector2 size) {
-    return MakeRect(parent, name, pos, size);
-}
+using engine::UiBuild::AddImage;
+using engine::UiBuild::Rect;
 
 engine::SpritePtr Solid(engine::Color c) {
     return engine::Sprite::Create(std::make_shared<engine::Texture>(96, 96, c));
@@ -120,10 +119,7 @@ engine::SpritePtr Solid(engine::Color c) {
 
 void Build(engine::Scene& scene) {
     auto* root = scene.CreateRoot("Canvas");
-    root->AddComponent<engine::Canvas>();
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
+    engine::UiBuild::AddScaledCanvas(root, {1920, 1080}, 0);
     auto* show = Rect(root, "MapShow", {0, 0}, {1920, 1080});
     auto* hide = Rect(root, "MapHide", {0, 0}, {1920, 1080});
     hide->SetActive(false);
@@ -136,23 +132,17 @@ void Build(engine::Scene& scene) {
                                 Solid(engine::Color(0.3f, 0.4f, 0.9f, 1))};
     for (int m = 0; m < 2; ++m) {
         auto* mapObj = Rect(show, "Map" + std::to_string(m), {0, 0}, {1920, 1080});
-        mapObj->AddComponent<engine::Image>()->color = m == 0 ? engine::Color(0.55f, 0.7f, 0.5f, 1)
-                                                              : engine::Color(0.5f, 0.55f, 0.7f, 1);
-        mapObj->GetComponent<engine::Image>()->raycastTarget = false;
+        AddImage(mapObj, m == 0 ? engine::Color(0.55f, 0.7f, 0.5f, 1) : engine::Color(0.5f, 0.55f, 0.7f, 1), false);
         Map::MapDataItem item;
         item.obj = mapObj;
         for (int p = 0; p < 5; ++p) {
             auto* pointObj = Rect(mapObj, "Point" + std::to_string(p), {-600.0f + 300.0f * p, 0}, {200, 200});
-            auto* bg = pointObj->AddComponent<engine::Image>();
-            bg->color = engine::Color(1, 1, 1, 0.9f);
+            auto* bg = AddImage(pointObj, engine::Color(1, 1, 1, 0.9f));
             auto* button = pointObj->AddComponent<engine::Button>();
             button->targetGraphic = bg;
-            auto* icon = Rect(pointObj, "CharaIcon", {0, 0}, {96, 96})->AddComponent<engine::Image>();
-            icon->raycastTarget = false;
+            auto* icon = AddImage(Rect(pointObj, "CharaIcon", {0, 0}, {96, 96}), engine::Color::white(), false);
             auto* sup = Rect(pointObj, "SupIcon", {70, 70}, {48, 48});
-            auto* supImage = sup->AddComponent<engine::Image>();
-            supImage->color = engine::Color(1, 0.85f, 0.2f, 1);
-            supImage->raycastTarget = false;
+            AddImage(sup, engine::Color(1, 0.85f, 0.2f, 1), false);
             sup->SetActive(false);
             item.selectPoints.push_back({pointObj, button, icon, sup});
         }

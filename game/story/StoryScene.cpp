@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManager.h"
 
@@ -15,25 +16,13 @@ namespace story {
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                          engine::Vector2 size) {
-    return MakeRect(parent, name, pos, size);
-}
-
-engine::Image* Panel(engine::GameObject* go, engine::Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
+using engine::UiBuild::AddImage;
+using engine::UiBuild::AddText;
+using engine::UiBuild::Rect;
 
 engine::GameObject* RootCanvas(engine::Scene& scene, const std::string& name, int order) {
     auto* root = scene.CreateRoot(name);
-    root->AddComponent<engine::Canvas>()->sortingOrder = order;
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {kStoryWidth, kStoryHeight};
-    scaler->matchWidthOrHeight = 0.5f;
+    engine::UiBuild::AddScaledCanvas(root, {kStoryWidth, kStoryHeight}, 0.5f, order);
     return root;
 }
 
@@ -52,34 +41,32 @@ void Build(engine::Scene& scene) {
     auto* root = RootCanvas(scene, "Canvas", 0);
     root->AddComponent<engine::CanvasGroup>();
 
-    auto* stageLayer = Child(root, "CameraLayer", {0, 0}, {kStoryWidth, kStoryHeight});
-    auto* uiTransition = Child(stageLayer, "_UITransition", {0, 0}, {kStoryWidth, kStoryHeight});
+    auto* stageLayer = Rect(root, "CameraLayer", {0, 0}, {kStoryWidth, kStoryHeight});
+    auto* uiTransition = Rect(stageLayer, "_UITransition", {0, 0}, {kStoryWidth, kStoryHeight});
     // The stage display draws here; until it exists the layer shows the
     // last background word as a plain colour.
-    Panel(Child(uiTransition, "bgimage", {0, 0}, {kStoryWidth, kStoryHeight}), engine::Color(0.05f, 0.05f, 0.08f, 1));
+    AddImage(Rect(uiTransition, "bgimage", {0, 0}, {kStoryWidth, kStoryHeight}), engine::Color(0.05f, 0.05f, 0.08f, 1),
+             false);
 
-    auto* tap = Child(root, "TapButton", {0, 0}, {kStoryWidth, kStoryHeight});
-    tap->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
+    auto* tap = Rect(root, "TapButton", {0, 0}, {kStoryWidth, kStoryHeight});
+    AddImage(tap, engine::Color(0, 0, 0, 0));
     auto* tapEvent = tap->AddComponent<ButtonTapEvent>();
 
-    auto* window = Child(root, "MessageWindow", {0, -300}, {1700, 300});
+    auto* window = Rect(root, "MessageWindow", {0, -300}, {1700, 300});
     auto* windowGroup = window->AddComponent<engine::CanvasGroup>();
     windowGroup->alpha = 0;
     windowGroup->blocksRaycasts = false;
     // The panel carries the player's window transparency; the window's own
     // group is the show and hide fade.
-    auto* panel = Child(window, "Panel", {0, 0}, {1700, 300});
+    auto* panel = Rect(window, "Panel", {0, 0}, {1700, 300});
     auto* panelGroup = panel->AddComponent<engine::CanvasGroup>();
     panelGroup->blocksRaycasts = false;
-    Panel(panel, engine::Color(0.95f, 0.95f, 1.0f, 0.85f));
-    auto* nameplate = Child(panel, "NamePlate", {-600, 170}, {400, 70});
-    Panel(nameplate, engine::Color(0.2f, 0.35f, 0.55f, 1));
-    auto* name = Child(nameplate, "Name", {0, 0}, {380, 60})->AddComponent<engine::Text>();
-    name->fontSize = 36;
-    name->color = engine::Color(1, 1, 1, 1);
-    name->alignment = engine::TextAnchor::MiddleCenter;
-    name->raycastTarget = false;
-    auto* textObj = Child(panel, "MainText", {0, -10}, {1560, 240});
+    AddImage(panel, engine::Color(0.95f, 0.95f, 1.0f, 0.85f), false);
+    auto* nameplate = Rect(panel, "NamePlate", {-600, 170}, {400, 70});
+    AddImage(nameplate, engine::Color(0.2f, 0.35f, 0.55f, 1), false);
+    auto* name = AddText(Rect(nameplate, "Name", {0, 0}, {380, 60}), 36, engine::Color(1, 1, 1, 1),
+                         engine::TextAnchor::MiddleCenter);
+    auto* textObj = Rect(panel, "MainText", {0, -10}, {1560, 240});
     auto* text = textObj->AddComponent<MessageText>();
     text->fontSize = ADVManager::DEFAULT_MESSAGE_TEXT_FONTSIZE;
     text->lineSpacing = ADVManager::DEFAULT_MESSAGE_TEXT_LINESPACING + 0.4f;
@@ -88,8 +75,8 @@ void Build(engine::Scene& scene) {
     auto* outline = textObj->AddComponent<engine::Outline>();
     outline->effectColor = ToEngineColor(*ParseHtmlColor(ADVManager::DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR));
     outline->set_enabled(false);
-    auto* waitMark = Child(panel, "MessageWait", {780, -110}, {40, 40});
-    Panel(waitMark, engine::Color(0.2f, 0.35f, 0.55f, 1));
+    auto* waitMark = Rect(panel, "MessageWait", {780, -110}, {40, 40});
+    AddImage(waitMark, engine::Color(0.2f, 0.35f, 0.55f, 1), false);
     waitMark->SetActive(false);
     auto* windowScript = window->AddComponent<MessageWindow>();
     windowScript->showendposx = 0;
@@ -97,28 +84,24 @@ void Build(engine::Scene& scene) {
     windowScript->hideendposx = 0;
     windowScript->hideendposy = -600;
 
-    auto* center = Child(root, "ExtraText", {0, 0}, {1600, 600});
+    auto* center = Rect(root, "ExtraText", {0, 0}, {1600, 600});
     auto* centerGroup = center->AddComponent<engine::CanvasGroup>();
     centerGroup->alpha = 0;
     centerGroup->blocksRaycasts = false;
-    auto* centerText = center->AddComponent<engine::Text>();
-    centerText->fontSize = 48;
-    centerText->color = engine::Color(1, 1, 1, 1);
-    centerText->alignment = engine::TextAnchor::MiddleCenter;
-    centerText->raycastTarget = false;
+    auto* centerText = AddText(center, 48, engine::Color(1, 1, 1, 1), engine::TextAnchor::MiddleCenter);
 
-    auto* indicator = Child(root, "AutoSkip", {1000, 480}, {160, 60});
-    Panel(indicator, engine::Color(1, 1, 1, 0));
+    auto* indicator = Rect(root, "AutoSkip", {1000, 480}, {160, 60});
+    AddImage(indicator, engine::Color(1, 1, 1, 0), false);
     auto* indicatorGroup = indicator->AddComponent<engine::CanvasGroup>();
     indicatorGroup->alpha = 0;
     indicatorGroup->blocksRaycasts = false;
     auto* autoskip = indicator->AddComponent<AutoSkip>();
 
-    auto* date = Child(root, "DateCutIn", {0, 200}, {600, 200});
+    auto* date = Rect(root, "DateCutIn", {0, 200}, {600, 200});
     for (auto [part, x] : {std::pair{DateCutInPicture::Part::Month, -200.0f}, {DateCutInPicture::Part::DayTens, -40.0f},
                            {DateCutInPicture::Part::DayUnits, 40.0f}, {DateCutInPicture::Part::Times, 200.0f}}) {
-        auto* img = Child(date, "DatePart", {x, 0}, {80, 120});
-        Panel(img, engine::Color(1, 1, 1, 1));
+        auto* img = Rect(date, "DatePart", {x, 0}, {80, 120});
+        AddImage(img, engine::Color(1, 1, 1, 1), false);
         auto* pic = img->AddComponent<DateCutInPicture>();
         pic->part = part;
         for (int n = 0; n < 32; ++n) pic->sprites.push_back("date_" + std::to_string(n));
@@ -127,20 +110,20 @@ void Build(engine::Scene& scene) {
 
     // Choices sit above the story canvas and take taps first.
     auto* depth1 = RootCanvas(scene, "Canvas_depth1", 1);
-    auto* select = Child(depth1, "Select", {0, 0}, {kStoryWidth, kStoryHeight});
+    auto* select = Rect(depth1, "Select", {0, 0}, {kStoryWidth, kStoryHeight});
     select->AddComponent<engine::CanvasGroup>();
 
     auto camera = std::make_shared<StoryCamera>();
     auto mainRT = engine::RenderTexture::Create(kStoryWidth / 4, kStoryHeight / 4);
     camera->targetTexture = mainRT;
-    auto* transObj = Child(root, "Transition", {0, 0}, {kStoryWidth, kStoryHeight});
+    auto* transObj = Rect(root, "Transition", {0, 0}, {kStoryWidth, kStoryHeight});
     auto* trans = transObj->AddComponent<Transition>();
     trans->_MainCamera = camera;
     trans->_MainRT = mainRT;
     trans->_PrevRT = engine::RenderTexture::Create(kStoryWidth / 4, kStoryHeight / 4);
     trans->material = engine::Shaders::MakeRuleTransitionMaterial();
     trans->AlphaTransition = engine::Shaders::MakeAlphaOverlayMaterial();
-    auto* alphaTrans = Child(root, "AlphaTransition", {0, 0}, {kStoryWidth, kStoryHeight});
+    auto* alphaTrans = Rect(root, "AlphaTransition", {0, 0}, {kStoryWidth, kStoryHeight});
     transObj->SetActive(false);
     alphaTrans->SetActive(false);
 
@@ -169,14 +152,6 @@ void Build(engine::Scene& scene) {
 }
 
 }  // namespace
-
-engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                             engine::Vector2 size) {
-    auto* go = engine::GameObject::Create(name, parent->transform());
-    go->transform()->anchoredPosition = pos;
-    go->transform()->sizeDelta = size;
-    return go;
-}
 
 void RegisterStoryScene() {
     engine::Resources::RegisterTemplate(kChoiceTemplates[0], [](engine::RectTransform* p) { return BuildChoicePanel(p, 2); });

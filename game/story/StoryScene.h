@@ -21,10 +21,6 @@ void RegisterStoryScene();
 // The controller of the loaded story scene, or null.
 ADVManager* FindStoryController();
 
-// A child rectangle of parent, centred at pos.
-engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                             engine::Vector2 size);
-
 // A choice panel: `count` buttons "SelectButton0".. stacked in the middle,
 // each with a child "Text".
 engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count);

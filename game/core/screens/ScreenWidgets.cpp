@@ -8,61 +8,16 @@ namespace screens {
 
 RectTransform* MakeScreenCanvas(Scene& scene, const std::string& name, int sortingOrder) {
     GameObject* cv = scene.CreateRoot(name);
-    cv->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-    auto* scaler = cv->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 1;
+    UiBuild::AddScaledCanvas(cv, {1920, 1080}, 1, sortingOrder);
     RectTransform* root = cv->transform();
     Image* bg = Box(root, "Background", {0, 0}, {0, 0}, palette::kBackground);
     bg->transform()->StretchToParent();
     return root;
 }
 
-RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size) {
-    RectTransform* t = go->transform();
-    t->anchorMin = t->anchorMax = {0, 1};
-    t->pivot = {0, 1};
-    t->anchoredPosition = pos;
-    t->sizeDelta = size;
-    return t;
-}
-
-Image* Box(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, Color color) {
-    GameObject* go = GameObject::Create(name, parent);
-    Place(go, pos, size);
-    auto* img = go->AddComponent<Image>();
-    img->color = color;
-    return img;
-}
-
-Text* Label(RectTransform* parent, const std::string& name, const std::string& text, int fontSize, Color color,
-            TextAnchor align) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->StretchToParent();
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-Text* LabelAt(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& text,
-              int fontSize, Color color, TextAnchor align) {
-    Text* t = Label(parent, name, text, fontSize, color, align);
-    Place(t->gameObject(), pos, size);
-    return t;
-}
-
 Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& caption,
                    Color color, int fontSize) {
-    Image* img = Box(parent, name, pos, size, color);
-    auto* b = img->gameObject()->AddComponent<Button>();
-    b->targetGraphic = img;
-    Label(img->transform(), "Text", caption, fontSize, palette::kText, TextAnchor::MiddleCenter);
-    return b;
+    return UiBuild::AddLabelledButton(Box(parent, name, pos, size, color), caption, fontSize, palette::kText);
 }
 
 InputField* MakeInputField(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, bool password,

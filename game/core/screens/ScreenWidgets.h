@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 
 namespace screens {
 
@@ -30,17 +31,11 @@ constexpr engine::Color kShade{0, 0, 0, 0.6f};
 
 // A scene root with a canvas scaled from 1920 x 1080 and a full background.
 engine::RectTransform* MakeScreenCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
-// Anchors at the parent's top-left corner: pos is the offset of the
-// object's top-left corner (y down is negative).
-engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 pos, engine::Vector2 size);
-engine::Image* Box(engine::RectTransform* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
-                   engine::Color color);
-// A full-size text on its parent.
-engine::Text* Label(engine::RectTransform* parent, const std::string& name, const std::string& text, int fontSize,
-                    engine::Color color, engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
-engine::Text* LabelAt(engine::RectTransform* parent, const std::string& name, engine::Vector2 pos,
-                      engine::Vector2 size, const std::string& text, int fontSize, engine::Color color,
-                      engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
+// Placement, boxes and labels are the engine's builders.
+using engine::UiBuild::Box;
+using engine::UiBuild::Label;
+using engine::UiBuild::LabelAt;
+using engine::UiBuild::Place;
 // A coloured button with a centred caption in its child "Text".
 engine::Button* MakeButton(engine::RectTransform* parent, const std::string& name, engine::Vector2 pos,
                            engine::Vector2 size, const std::string& caption, engine::Color color = palette::kButton,

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuild.h"
 
 namespace uitest {
 
@@ -28,17 +29,12 @@ inline GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
 
 // A rectangle of the given size, its centre at pos relative to the parent's centre.
 inline GameObject* MakeRect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent->transform());
-    go->transform()->anchoredPosition = pos;
-    go->transform()->sizeDelta = size;
-    return go;
+    return UiBuild::Rect(parent, name, pos, size);
 }
 
 inline Image* MakeImage(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
                         Color color = Color::white()) {
-    auto* img = MakeRect(name, parent, pos, size)->AddComponent<Image>();
-    img->color = color;
-    return img;
+    return UiBuild::AddImage(MakeRect(name, parent, pos, size), color);
 }
 
 inline Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size = {100, 50}) {
