@@ -1,7 +1,6 @@
 #include "engine/net/WWWForm.h"
 
-#include <curl/curl.h>
-
+#include "engine/data/Encoding.h"
 #include "engine/net/CurlGlobal.h"
 
 namespace engine {
@@ -22,12 +21,7 @@ void WWWForm::AddBinaryData(const std::string& name, std::vector<uint8_t> data,
 
 std::string UrlEscape(const std::string& text) {
     net::EnsureCurlGlobal();
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
+    return Encoding::UrlEscape(text);
 }
 
 std::string WWWForm::EncodeUrl() const {
