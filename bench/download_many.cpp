@@ -4,17 +4,12 @@
 // and paced at 60 a second, against the curl program fetching the same 200
 // addresses in one run. Prints the times and the ratios.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -36,8 +31,6 @@
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/assets/DownloadClient.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kFiles = 200;
@@ -56,10 +49,7 @@ struct Setup {
             const std::string file = "android/pack" + std::to_string(i);
             std::string content(kFileSize, '\0');
             for (size_t b = 0; b < kFileSize; ++b) content[b] = static_cast<char>(b * 131 + i);
-            server.AddFile(file, std::move(content));
-            server.WithModel([&](velq::testing::Model& m) {
-                m.data["assets"].push_back({{"assetID", "pack" + std::to_string(i) + "_android"}, {"lang", "all"}, {"file", file}});
-            });
+            download_test::AddAsset(server, "pack" + std::to_string(i) + "_android", file, content);
         }
         for (int i = 0; i < kFiles; ++i) urls.push_back(server.fileUrl("android/pack" + std::to_string(i)));
     }
@@ -73,13 +63,6 @@ struct Setup {
 Setup& S() {
     static Setup s;
     return s;
-}
-
-std::map<std::string, double> bestSeconds;
-
-void Record(const std::string& name, double seconds) {
-    auto it = bestSeconds.find(name);
-    if (it == bestSeconds.end() || seconds < it->second) bestSeconds[name] = seconds;
 }
 
 // Every file of the folder whole: count and total size.
@@ -117,20 +100,16 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
             engine::FrameLoop::Step(1.0 / 60.0);
             ++frames;
             PressYes();
-            if (frameSeconds > 0) {
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(frameSeconds));
-                std::this_thread::sleep_until(next);
-            }
+            bench::PaceFrame(next, frameSeconds);
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = bench::SecondsSince(start);
         if (!AllStored(files->CacheFolderPath())) {
             state.SkipWithError("incomplete download");
             break;
         }
         state.SetIterationTime(s);
         state.counters["frames"] = static_cast<double>(frames);
-        Record(name, s);
+        bench::Record(name, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
 }
@@ -146,32 +125,27 @@ void BM_CurlCommand(benchmark::State& state) {
         state.PauseTiming();
         engine::Files::RemoveAll(folder);
         engine::Files::CreateDirectories(folder);
-        std::vector<std::string> args = {"curl", "-sS", "--fail", "--noproxy", "*"};
+        std::vector<std::string> args;
         for (int i = 0; i < kFiles; ++i) {
             args.push_back("-o");
             args.push_back(folder + "/pack" + std::to_string(i));
             args.push_back(S().urls[static_cast<size_t>(i)]);
         }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        bench::CurlCommand curl(args);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!curl.Run()) {
             state.SkipWithError("curl failed");
             break;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = bench::SecondsSince(start);
         if (!AllStored(folder)) {
             state.SkipWithError("incomplete curl download");
             break;
         }
         state.SetIterationTime(s);
-        Record("curl command", s);
+        bench::Record(bench::kCurlRun, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
 }
@@ -189,13 +163,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto curl = bestSeconds.find("curl command");
-    std::printf("\n%d files of %zu KB to disk, best of the runs:\n", kFiles, kFileSize / 1024);
-    for (const auto& [name, s] : bestSeconds) {
-        std::printf("  %-38s %8.1f ms  %7.1f MB/s", name.c_str(), s * 1000,
-                    kFiles * static_cast<double>(kFileSize) / (1024.0 * 1024.0) / s);
-        if (curl != bestSeconds.end() && name != curl->first) std::printf("  %.2f times as long as curl", s / curl->second);
-        std::printf("\n");
-    }
+    bench::PrintBest(std::to_string(kFiles) + " files of " + std::to_string(kFileSize / 1024) + " KB to disk",
+                     kFiles * static_cast<double>(kFileSize) / (1024.0 * 1024.0), 38);
     return 0;
 }

@@ -2,22 +2,16 @@
 // the frame loop (as fast as frames go, and paced at 60 frames a second), and
 // with the curl program, in the same run. Prints the times and the ratios.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
-#include <thread>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/WebRequest.h"
 #include "testing/fakeserver/FakeGameServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,13 +41,6 @@ Setup& S() {
     return s;
 }
 
-std::map<std::string, double> bestSeconds;
-
-void Record(const std::string& name, double seconds) {
-    auto it = bestSeconds.find(name);
-    if (it == bestSeconds.end() || seconds < it->second) bestSeconds[name] = seconds;
-}
-
 void CheckStored(benchmark::State& state, const std::string& path) {
     if (engine::Files::Size(path).value_or(0) != kSize) state.SkipWithError("incomplete download");
 }
@@ -68,20 +55,16 @@ void Download(benchmark::State& state, double frameSeconds, const char* name) {
         auto next = start;
         while (!op->isDone) {
             engine::FrameLoop::Step();
-            if (frameSeconds > 0) {
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(frameSeconds));
-                std::this_thread::sleep_until(next);
-            }
+            bench::PaceFrame(next, frameSeconds);
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = bench::SecondsSince(start);
         if (req->result() != engine::WebRequestResult::Success) {
             state.SkipWithError(req->error().c_str());
             break;
         }
         CheckStored(state, path);
         state.SetIterationTime(s);
-        Record(name, s);
+        bench::Record(name, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
 }
@@ -98,21 +81,15 @@ void BM_CurlCommand(benchmark::State& state) {
     const std::string path = S().dir + "/curl.bin";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::string url = S().url;
-        std::string out = path;
-        char prog[] = "curl", silent[] = "-sS", fail[] = "--fail", noproxy[] = "--noproxy", all[] = "*", o[] = "-o";
-        char* argv[] = {prog, silent, fail, noproxy, all, o, out.data(), url.data(), nullptr};
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        bench::CurlCommand curl({"-o", path, S().url});
+        if (!curl.Run()) {
             state.SkipWithError("curl failed");
             break;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = bench::SecondsSince(start);
         CheckStored(state, path);
         state.SetIterationTime(s);
-        Record("curl command", s);
+        bench::Record(bench::kCurlRun, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
 }
@@ -129,12 +106,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto curl = bestSeconds.find("curl command");
-    std::printf("\n64 MB to disk, best of the runs:\n");
-    for (const auto& [name, s] : bestSeconds) {
-        std::printf("  %-34s %8.1f ms  %7.1f MB/s", name.c_str(), s * 1000, 64.0 / s);
-        if (curl != bestSeconds.end() && name != curl->first) std::printf("  %.2f times as long as curl", s / curl->second);
-        std::printf("\n");
-    }
+    bench::PrintBest("64 MB to disk", 64.0, 34);
     return 0;
 }

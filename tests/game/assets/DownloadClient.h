@@ -1,6 +1,7 @@
 #pragma once
 // A signed-in client ready to run the download scene against the fake
 // server, without any test framework (the download tests and benchmark use it).
+#include <optional>
 #include <string>
 
 #include "engine/core/FrameLoop.h"
@@ -60,6 +61,19 @@ inline void UseServer(velq::testing::FakeGameServer& server) {
     VELQMainSystem::apiURL = server.apiUrl();
     VELQMainSystem::userToken = kToken;
     engine::PlayerPrefs::SetString("velq_user_token", kToken);
+}
+
+// Lists a content file: served at files/<file>, listed with its real size
+// unless listedSize is given.
+inline void AddAsset(velq::testing::FakeGameServer& server, const std::string& assetID, const std::string& file,
+                     const std::string& content, const std::string& lang = "all",
+                     std::optional<int> listedSize = std::nullopt) {
+    server.AddFile(file, content);
+    server.WithModel([&](velq::testing::Model& m) {
+        nlohmann::json entry = {{"assetID", assetID}, {"lang", lang}, {"file", file}};
+        if (listedSize) entry["fileSize"] = *listedSize;
+        m.data["assets"].push_back(entry);
+    });
 }
 
 // The panel of the common dialog that waits for a press, or null.

@@ -80,16 +80,9 @@ protected:
         engine::PlayerPrefs::Close();
     }
 
-    // Lists a content file: served at files/<file>, listed with its real size
-    // unless listedSize is given.
     void AddAsset(const std::string& assetID, const std::string& file, const std::string& content,
                   const std::string& lang = "all", std::optional<int> listedSize = std::nullopt) {
-        server->AddFile(file, content);
-        server->WithModel([&](velq::testing::Model& m) {
-            nlohmann::json entry = {{"assetID", assetID}, {"lang", lang}, {"file", file}};
-            if (listedSize) entry["fileSize"] = *listedSize;
-            m.data["assets"].push_back(entry);
-        });
+        download_test::AddAsset(*server, assetID, file, content, lang, listedSize);
     }
 
     std::string CacheFolder() const { return folder + "/" + FileManager::kCacheFolder; }
