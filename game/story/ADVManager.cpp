@@ -11,19 +11,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/story/ScenarioTextBuilder.h"
-
-using engine::Log;
-using engine::NextFrame;
-using engine::Routine;
-using story::Attribute;
-using story::Contains;
-using story::ParseInt;
-using story::ScriptReader;
-using story::StoryExit;
-
 #include "game/story/ADVManagerRun.h"
-
+#include "game/story/ScenarioTextBuilder.h"
 
 // --- life cycle ------------------------------------------------------------------------
 

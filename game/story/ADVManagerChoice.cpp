@@ -14,11 +14,6 @@
 #include "game/story/ScenarioTextBuilder.h"
 #include "game/story/StoryScene.h"
 
-using engine::Log;
-using engine::Routine;
-using story::Attribute;
-using story::Contains;
-
 namespace story {
 
 engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {

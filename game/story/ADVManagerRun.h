@@ -1,6 +1,17 @@
 #pragma once
 // The state of one interpreter run, shared by the controller's sources.
+#include "engine/core/Log.h"
 #include "game/story/ADVManager.h"
+
+// Names every one of those sources reads unqualified.
+using engine::Log;
+using engine::NextFrame;
+using engine::Routine;
+using story::Attribute;
+using story::Contains;
+using story::ParseInt;
+using story::ScriptReader;
+using story::StoryExit;
 
 // State of one run of the interpreter (the main run, a macro body, a silent
 // replay); it lives in the run's routine frame.

@@ -8,15 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/story/ADVManagerRun.h"
 
-using engine::Log;
-using engine::NextFrame;
-using engine::Routine;
-using story::Attribute;
-using story::Contains;
-using story::ParseInt;
-using story::ScriptReader;
 using story::StartsWith;
-using story::StoryExit;
 
 namespace {
 
@@ -672,14 +664,8 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
         if (auto_ || forceauto) co_await audiomanager->PlayVoice(voicedata[0], voicedata[1], 0);
         else StartCoroutine(audiomanager->PlayVoice(voicedata[0], voicedata[1], 0));
     }
-    if (charaname) charaname->text = showname ? showcharaname : "";
-    if (maintext) {
-        maintext->gameObject()->SetActive(false);
-        maintext->text.clear();
-        maintext->visibleCharacters = -1;
-        maintext->gameObject()->SetActive(true);
-    }
-    if (extratext) extratext->text.clear();
+    ClearTexts();
+    if (charaname && showname) charaname->text = showcharaname;
 
     std::string text = first;
     backlogLine.push_back(showname ? pendingBacklogLine : loadline - 1);
