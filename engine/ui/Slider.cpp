@@ -25,6 +25,25 @@ bool ContainsScreenPoint(const RectTransform* rt, Vector2 p, Vector2* local) {
     return local->x >= r.x && local->x <= r.xMax() && local->y >= r.y && local->y <= r.yMax();
 }
 
+// Where a press on the handle sits from the handle's centre, so a drag keeps
+// the handle under the finger instead of jumping; false off the handle.
+bool HandleGrabOffset(const RectTransform* handle, Vector2 p, Vector2* offset) {
+    Vector2 local;
+    if (!handle || !ContainsScreenPoint(handle, p, &local)) return false;
+    Rect hr = handle->rect();
+    *offset = local - Vector2{hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f};
+    return true;
+}
+
+// +1 or -1 for a move along the axis (right and up are +1), 0 across it.
+int MoveSign(int axis, MoveDirection dir) {
+    if (axis == 0 && (dir == MoveDirection::Left || dir == MoveDirection::Right))
+        return dir == MoveDirection::Right ? 1 : -1;
+    if (axis == 1 && (dir == MoveDirection::Up || dir == MoveDirection::Down))
+        return dir == MoveDirection::Up ? 1 : -1;
+    return 0;
+}
+
 }  // namespace
 
 // ---- Slider ----
@@ -94,14 +113,7 @@ void Slider::OnPointerDown(PointerEventData& e) {
     if (!IsActive() || !IsInteractable() || e.button != PointerEventData::InputButton::Left) return;
     Selectable::OnPointerDown(e);
     offset_ = {0, 0};
-    Vector2 local;
-    if (RectTransform* h = handleRect.get(); h && ContainsScreenPoint(h, e.position, &local)) {
-        // Grabbing the handle keeps it under the finger instead of jumping.
-        Rect hr = h->rect();
-        offset_ = local - Vector2{hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f};
-    } else {
-        UpdateDrag(e);
-    }
+    if (!HandleGrabOffset(handleRect.get(), e.position, &offset_)) UpdateDrag(e);
 }
 
 void Slider::OnDrag(PointerEventData& e) {
@@ -116,11 +128,7 @@ void Slider::OnMove(AxisEventData& e) {
     }
     float step = wholeNumbers ? 1.0f : (maxValue - minValue) * 0.1f;
     bool auto_ = navigation.mode == Navigation::Mode::Automatic;
-    int sign = 0;
-    if (axis() == 0 && (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right))
-        sign = e.moveDir == MoveDirection::Right ? 1 : -1;
-    if (axis() == 1 && (e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down))
-        sign = e.moveDir == MoveDirection::Up ? 1 : -1;
+    const int sign = MoveSign(axis(), e.moveDir);
     if (sign != 0 && (auto_ || navigation.mode == (axis() == 0 ? Navigation::Mode::Horizontal : Navigation::Mode::Vertical) ||
                       navigation.mode == Navigation::Mode::None)) {
         set_value(value() + (reverse() ? -sign : sign) * step);
@@ -166,11 +174,7 @@ void Scrollbar::UpdateVisuals() {
 
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
     offset_ = {0, 0};
-    Vector2 local;
-    if (RectTransform* h = handleRect.get(); h && ContainsScreenPoint(h, e.position, &local)) {
-        Rect hr = h->rect();
-        offset_ = local - Vector2{hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f};
-    }
+    HandleGrabOffset(handleRect.get(), e.position, &offset_);
 }
 
 void Scrollbar::OnDrag(PointerEventData& e) {
@@ -192,11 +196,7 @@ void Scrollbar::OnDrag(PointerEventData& e) {
 
 void Scrollbar::OnMove(AxisEventData& e) {
     float step = numberOfSteps > 1 ? 1.0f / (numberOfSteps - 1) : 0.1f;
-    int sign = 0;
-    if (axis() == 0 && (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right))
-        sign = e.moveDir == MoveDirection::Right ? 1 : -1;
-    if (axis() == 1 && (e.moveDir == MoveDirection::Up || e.moveDir == MoveDirection::Down))
-        sign = e.moveDir == MoveDirection::Up ? 1 : -1;
+    const int sign = MoveSign(axis(), e.moveDir);
     if (sign != 0 && IsActive() && IsInteractable() && navigation.mode == Navigation::Mode::Automatic) {
         set_value(value() + (reverse() ? -sign : sign) * step);
         e.Use();

@@ -5,13 +5,22 @@
 
 namespace engine {
 
-class Slider : public Selectable, public IDragHandler {
+// The axis and sense a value widget moves along.
+class SlideAxis {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+    Direction direction = Direction::LeftToRight;
+
+protected:
+    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
+    bool reverse() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+};
+
+class Slider : public Selectable, public SlideAxis, public IDragHandler {
+public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    Direction direction = Direction::LeftToRight;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     Event<float> onValueChanged;
@@ -30,8 +39,6 @@ protected:
     void OnEnable() override;
 
 private:
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool reverse() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     float ClampValue(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
@@ -40,12 +47,9 @@ private:
     Vector2 offset_;
 };
 
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler {
+class Scrollbar : public Selectable, public SlideAxis, public IBeginDragHandler, public IDragHandler {
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
     Ref<RectTransform> handleRect;
-    Direction direction = Direction::LeftToRight;
     int numberOfSteps = 0;  // 0: continuous
     Event<float> onValueChanged;
 
@@ -63,8 +67,6 @@ protected:
     void OnEnable() override;
 
 private:
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool reverse() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     void Set(float v, bool notify);
     void UpdateVisuals();
     float value_ = 0;
