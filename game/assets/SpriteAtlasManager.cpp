@@ -210,37 +210,34 @@ void SpriteAtlasManager::SetSprite() {
     const bool swaps = button && button->transition == engine::Selectable::Transition::SpriteSwap;
     SpritePtr highlighted, pressed, disabled;
     SpritePtr sprite;
+    // The atlas shipped with the app, then the banner bundle; false (logged)
+    // when that atlas is not loaded.
+    auto fromInitialData = [&] {
+        if (!spriteAtlas_InitialData) {
+            Log::Info(kNoAtlas + filename);
+            return false;
+        }
+        sprite = spriteAtlas_InitialData->GetSprite(filename);
+        if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
+        return true;
+    };
+    auto swapSprites = [&](auto get) {
+        if (!swaps) return;
+        highlighted = get(highlightedSpriteFileName);
+        pressed = get(pressedSpriteFileName);
+        disabled = get(disabledSpriteFileName);
+    };
 
     switch (spriteAtlasType) {
         case UISpriteAtlas:
             if (!spriteAtlas) Log::Info(kNoAtlas + filename);
             sprite = From(spriteAtlas, filename);
-            if (!sprite) {
-                if (!spriteAtlas_InitialData) {
-                    Log::Info(kNoAtlas + filename);
-                    return;
-                }
-                sprite = spriteAtlas_InitialData->GetSprite(filename);
-            }
-            if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
-            if (swaps) {
-                highlighted = GetButtonSprite(nullptr, highlightedSpriteFileName);
-                pressed = GetButtonSprite(nullptr, pressedSpriteFileName);
-                disabled = GetButtonSprite(nullptr, disabledSpriteFileName);
-            }
+            if (!sprite && !fromInitialData()) return;
+            swapSprites([](const std::string& name) { return GetButtonSprite(nullptr, name); });
             break;
         case UISpriteAtlas_InitialData:
-            if (!spriteAtlas_InitialData) {
-                Log::Info(kNoAtlas + filename);
-                return;
-            }
-            sprite = spriteAtlas_InitialData->GetSprite(filename);
-            if (!sprite) sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
-            if (swaps) {
-                highlighted = spriteAtlas_InitialData->GetSprite(highlightedSpriteFileName);
-                pressed = spriteAtlas_InitialData->GetSprite(pressedSpriteFileName);
-                disabled = spriteAtlas_InitialData->GetSprite(disabledSpriteFileName);
-            }
+            if (!fromInitialData()) return;
+            swapSprites([](const std::string& name) { return spriteAtlas_InitialData->GetSprite(name); });
             break;
         case ADVBTSpriteAtlas:
             sprite = MyAssetBundleManager::GetAssetBundleADVBT(filename);
