@@ -44,6 +44,8 @@ protected:
 public:
     // Plain components (like the transform) are always "enabled".
     virtual bool IsBehaviourEnabled() const { return true; }
+    // Only behaviours get the per-frame calls.
+    virtual bool IsBehaviour() const { return false; }
 
 private:
     friend class Behaviour;
@@ -62,6 +64,7 @@ public:
     bool isActiveAndEnabled() const;
 
     bool IsBehaviourEnabled() const override { return enabled_; }
+    bool IsBehaviour() const override { return true; }
 
 private:
     bool enabled_ = true;

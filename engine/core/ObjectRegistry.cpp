@@ -30,17 +30,26 @@ void Guarded(Component* c, const char* what, F&& f) {
     }
 }
 
-bool IsBehaviourComponent(Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; }
+bool IsBehaviourComponent(Component* c) { return c->IsBehaviour(); }
 
 // With onlyActive, inactive children are skipped; the starting object is
-// always visited (it may just have been switched off).
-void ForEachComponentDeep(GameObject* go, bool onlyActive, const std::function<void(Component*)>& fn,
-                          bool isStart = true) {
+// always visited (it may just have been switched off). Components and
+// children are copied first: callbacks may add or remove either.
+template <class F>
+void ForEachComponentDeep(GameObject* go, bool onlyActive, F&& fn, bool isStart = true) {
     if (onlyActive && !isStart && !go->activeSelf()) return;
-    std::vector<Component*> comps;
-    for (auto& c : go->Components()) comps.push_back(c.get());
-    for (Component* c : comps) fn(c);
-    std::vector<RectTransform*> kids = go->transform()->children();
+    const auto& owned = go->Components();
+    if (owned.size() == 1) {
+        fn(owned.front().get());  // only the transform: no copy needed
+    } else {
+        std::vector<Component*> comps;
+        comps.reserve(owned.size());
+        for (auto& c : owned) comps.push_back(c.get());
+        for (Component* c : comps) fn(c);
+    }
+    const auto& children = go->transform()->children();
+    if (children.empty()) return;
+    std::vector<RectTransform*> kids = children;
     for (RectTransform* k : kids) ForEachComponentDeep(k->gameObject(), onlyActive, fn, false);
 }
 
