@@ -43,6 +43,13 @@ std::string RandomCode(size_t digits) {
     return out;
 }
 
+// What a new or moved account signs in with.
+json Credentials(const json& player) {
+    return {{"userID", player["status"]["userID"]},
+            {"userToken", player["userToken"]},
+            {"transferCode", player["transferCode"]}};
+}
+
 Reply AppVersionGet(const Call&, Model& model) {
     return Reply::Json(model.data["appVersions"]);
 }
@@ -50,9 +57,7 @@ Reply AppVersionGet(const Call&, Model& model) {
 Reply UserRegister(const Call& call, Model& model) {
     if (!call.Has("deviceID")) return Reply::Error(400, "deviceID required");
     json& p = model.RegisterPlayer(call.Field("deviceID"), call.Field("platform"));
-    return Reply::Json({{"userID", p["status"]["userID"]},
-                        {"userToken", p["userToken"]},
-                        {"transferCode", p["transferCode"]}});
+    return Reply::Json(Credentials(p));
 }
 
 Reply UserNameSave(const Call& call, Model&, json& player) {
@@ -83,8 +88,7 @@ Reply TransferDo(const Call& call, Model& model) {
         p["userToken"] = RandomCode(40);
         p["transferCode"] = RandomCode(10);
         p.erase("transferPassword");
-        return Reply::Json(
-            {{"userID", p["status"]["userID"]}, {"userToken", p["userToken"]}, {"transferCode", p["transferCode"]}});
+        return Reply::Json(Credentials(p));
     }
     return Reply::Error(400, "transfer error");
 }
@@ -128,16 +132,32 @@ int IntOf(const json& v, const char* key, int fallback = 0) {
     return v.contains(key) && v[key].is_number_integer() ? v[key].get<int>() : fallback;
 }
 
+// Takes cost from the player's balance under key; an error reply when it is short.
+std::optional<Reply> Charge(json& player, const char* key, int cost) {
+    json& status = player["status"];
+    const int balance = IntOf(status, key);
+    if (balance < cost) return Reply::Error(400, std::string("not enough ") + key);
+    status[key] = balance - cost;
+    return std::nullopt;
+}
+
 // Takes usePoint gems from the player; an error reply when they are short.
 std::optional<Reply> Spend(const Call& call, json& player, int& used) {
     used = FieldInt(call, "usePoint", -1);
     if (used < 0) return Reply::Error(400, "usePoint required");
-    json& status = player["status"];
-    const int coin = IntOf(status, "coin");
-    if (coin < used) return Reply::Error(400, "not enough coin");
-    status["coin"] = coin - used;
+    return Charge(player, "coin", used);
+}
+
+// The entry of a list in one of the player's records whose idKey is id.
+std::optional<json> ListEntry(const json& player, const char* record, const char* list, const char* idKey,
+                              const std::string& id) {
+    for (const auto& entry : player.value(record, json::object()).value(list, json::array()))
+        if (entry.value(idKey, "") == id) return entry;
     return std::nullopt;
 }
+
+// A scenario's script as the fake server hands it out: one message line.
+std::string ScenarioScript(const std::string& id) { return "[ms]\n" + id + "\n[/ms]"; }
 
 json* MainStory(json& player, const std::string& storyID) {
     for (auto& s : player["status"]["scenarioStatus"])
@@ -187,7 +207,7 @@ Reply ScenarioStart(const Call& call, Model&, json& player) {
                 return Reply::Json({{"scenarioID", id}, {"storyID", s["storyID"]}, {"title", "Scenario " + id},
                                     {"stage", next.value("stage", 1)}, {"story", next.value("story", 1)},
                                     {"requiredTicket", next.value("requiredTicket", 1)},
-                                    {"route1ScenarioData", "[ms]\n" + id + "\n[/ms]"}});
+                                    {"route1ScenarioData", ScenarioScript(id)}});
     return Reply::Error(400, "scenario not open");
 }
 
@@ -211,37 +231,24 @@ Reply ScenarioFinish(const Call& call, Model&, json& player) {
 
 Reply GachaPlay(const Call& call, Model&, json& player) {
     const std::string id = call.Field("gachaID");
-    const json gachas = player.value("gachaGet", json::object()).value("gachas", json::array());
-    for (const auto& g : gachas) {
-        if (g.value("gachaID", "") != id) continue;
-        const int draws = call.Field("all") == "true" ? 10 : 1;
-        const int cost = IntOf(g, "usePaidPoint", 10) * draws;
-        json& status = player["status"];
-        if (IntOf(status, "coin") < cost) return Reply::Error(400, "not enough coin");
-        status["coin"] = IntOf(status, "coin") - cost;
-        json present = json::array();
-        for (int i = 0; i < draws; ++i)
-            present.push_back({{"presentID", 9000 + i}, {"presentTitle", "Prize"}, {"items", json::array()}});
-        return Reply::Json({{"gachaID", id}, {"afterPaidPoint", status["coin"]}, {"present", present}});
-    }
-    return Reply::Error(400, "unknown gacha");
+    auto gacha = ListEntry(player, "gachaGet", "gachas", "gachaID", id);
+    if (!gacha) return Reply::Error(400, "unknown gacha");
+    const int draws = call.Field("all") == "true" ? 10 : 1;
+    if (auto err = Charge(player, "coin", IntOf(*gacha, "usePaidPoint", 10) * draws)) return *err;
+    json present = json::array();
+    for (int i = 0; i < draws; ++i)
+        present.push_back({{"presentID", 9000 + i}, {"presentTitle", "Prize"}, {"items", json::array()}});
+    return Reply::Json({{"gachaID", id}, {"afterPaidPoint", player["status"]["coin"]}, {"present", present}});
 }
 
 Reply ShopItemBuy(const Call& call, Model&, json& player) {
-    const std::string id = call.Field("shopItemID");
-    const json items = player.value("shopItemGet", json::object()).value("shopitems", json::array());
-    for (const auto& item : items) {
-        if (item.value("shopItemID", "") != id) continue;
-        const int price = IntOf(item, "pointPrice");
-        json& status = player["status"];
-        if (IntOf(status, "point") < price) return Reply::Error(400, "not enough point");
-        status["point"] = IntOf(status, "point") - price;
-        json reply = item;
-        reply.erase("items");
-        reply["items"] = json::array();
-        return Reply::Json(reply);
-    }
-    return Reply::Error(400, "unknown shop item");
+    auto item = ListEntry(player, "shopItemGet", "shopitems", "shopItemID", call.Field("shopItemID"));
+    if (!item) return Reply::Error(400, "unknown shop item");
+    if (auto err = Charge(player, "point", IntOf(*item, "pointPrice"))) return *err;
+    json reply = *item;
+    reply.erase("items");
+    reply["items"] = json::array();
+    return Reply::Json(reply);
 }
 
 // Marks a present of the box as received (1) or used (2).
@@ -278,7 +285,7 @@ Reply EventEnd(const Call& call, Model&, json& player) {
 Reply EventScenarioStart(const Call& call, Model&, json&) {
     const std::string id = call.Field("scenarioID");
     if (id.empty()) return Reply::Error(400, "scenarioID required");
-    return Reply::Json({{"eventScenarioID", id}, {"title", "Event " + id}, {"route1ScenarioData", "[ms]\n" + id + "\n[/ms]"}});
+    return Reply::Json({{"eventScenarioID", id}, {"title", "Event " + id}, {"route1ScenarioData", ScenarioScript(id)}});
 }
 
 Reply EventScenarioEnd(const Call& call, Model&, json& player) {
