@@ -47,6 +47,23 @@ void LogEntries(const std::string& text, const char* list) {
     }
 }
 
+// A list reply kept whole, its entries logged.
+template <class T>
+bool KeepLogged(std::shared_ptr<T>& slot, const std::string& text, const char* path, const char* list) {
+    if (!Keep(slot, text, path)) return false;
+    LogEntries(text, list);
+    return true;
+}
+
+// A purchase with gems: the reply carries the gems left, then what was bought.
+template <class T, class Then>
+bool KeepPurchase(std::shared_ptr<T>& slot, const std::string& text, const char* path, Then then) {
+    if (!Keep(slot, text, path)) return false;
+    SetCoin(slot->point);
+    then(*slot);
+    return true;
+}
+
 constexpr std::array<const char*, 11> kTimestampKeys = {
     "velq_timestamp_ja", "velq_timestamp_de", "velq_timestamp_fr", "velq_timestamp_en",
     "velq_timestamp_pt", "velq_timestamp_es", "velq_timestamp_ru", "velq_timestamp_id",
@@ -235,9 +252,7 @@ bool ReplyDecoders::API_SideStoryStart(const std::string& text) {
 }
 
 bool ReplyDecoders::API_StillGet(const std::string& text) {
-    if (!Keep(VMS::stillGet, text, "user/still/get")) return false;
-    LogEntries(text, "stills");
-    return true;
+    return KeepLogged(VMS::stillGet, text, "user/still/get", "stills");
 }
 
 bool ReplyDecoders::API_AlbumVoiceGet(const std::string& text) {
@@ -253,45 +268,39 @@ bool ReplyDecoders::API_MentalTipsGet(const std::string& text) {
 // --- points and gauges bought with gems -------------------------------------------
 
 bool ReplyDecoders::API_AddStoryPoint(const std::string& text) {
-    if (!Keep(VMS::addStoryPoint, text, "user/storypoint/addStoryPoint")) return false;
-    SetCoin(VMS::addStoryPoint->point);
-    VMS::SetCurrentScenarioStatus_CurrentStoryPoint(VMS::addStoryPoint->currentStoryPoint);
-    return true;
+    return KeepPurchase(VMS::addStoryPoint, text, "user/storypoint/addStoryPoint", [](const auto& r) {
+        VMS::SetCurrentScenarioStatus_CurrentStoryPoint(r.currentStoryPoint);
+    });
 }
 
 bool ReplyDecoders::API_MissionPointAdd(const std::string& text) {
-    if (!Keep(VMS::missionPointAdd, text, "user/missionpoint/add")) return false;
-    SetCoin(VMS::missionPointAdd->point);
-    VMS::SetCurrentScenarioStatus_CurrentMissionPoint(VMS::missionPointAdd->currentMissionPoint);
-    return true;
+    return KeepPurchase(VMS::missionPointAdd, text, "user/missionpoint/add", [](const auto& r) {
+        VMS::SetCurrentScenarioStatus_CurrentMissionPoint(r.currentMissionPoint);
+    });
 }
 
 bool ReplyDecoders::API_AddStoryGauge(const std::string& text) {
-    if (!Keep(VMS::addStoryGauge, text, "user/storypoint/addStoryGauge")) return false;
-    SetCoin(VMS::addStoryGauge->point);
-    if (VMS::addStoryGauge->addGauge) VMS::StoryGaugeAdd(*VMS::addStoryGauge->addGauge);
-    return true;
+    return KeepPurchase(VMS::addStoryGauge, text, "user/storypoint/addStoryGauge", [](const auto& r) {
+        if (r.addGauge) VMS::StoryGaugeAdd(*r.addGauge);
+    });
 }
 
 bool ReplyDecoders::API_StaminaAdd(const std::string& text) {
-    if (!Keep(VMS::staminaAdd, text, "user/stamina/add")) return false;
-    SetCoin(VMS::staminaAdd->point);
-    VMS::MiniGameGaugeSet(VMS::miniGameGaugeMax);
-    return true;
+    return KeepPurchase(VMS::staminaAdd, text, "user/stamina/add", [](const auto&) {
+        VMS::MiniGameGaugeSet(VMS::miniGameGaugeMax);
+    });
 }
 
 bool ReplyDecoders::API_EventStoryPointAdd(const std::string& text) {
-    if (!Keep(VMS::eventStoryPointAdd, text, "event/storypoint/add")) return false;
-    SetCoin(VMS::eventStoryPointAdd->point);
-    if (auto v = VMS::eventStoryPointAdd->currentStoryPoint) VMS::SetEventCurrentStoryPoint(*v);
-    return true;
+    return KeepPurchase(VMS::eventStoryPointAdd, text, "event/storypoint/add", [](const auto& r) {
+        if (auto v = r.currentStoryPoint) VMS::SetEventCurrentStoryPoint(*v);
+    });
 }
 
 bool ReplyDecoders::API_EventMissionPointAdd(const std::string& text) {
-    if (!Keep(VMS::eventMissionPointAdd, text, "event/missionpoint/add")) return false;
-    SetCoin(VMS::eventMissionPointAdd->point);
-    if (auto v = VMS::eventMissionPointAdd->currentMissionPoint) VMS::SetEventCurrentMissionPoint(*v);
-    return true;
+    return KeepPurchase(VMS::eventMissionPointAdd, text, "event/missionpoint/add", [](const auto& r) {
+        if (auto v = r.currentMissionPoint) VMS::SetEventCurrentMissionPoint(*v);
+    });
 }
 
 // --- events ---------------------------------------------------------------------
@@ -362,15 +371,11 @@ bool ReplyDecoders::API_LoginBonusAdd(const std::string& text) {
 }
 
 bool ReplyDecoders::API_InfoGet(const std::string& text) {
-    if (!Keep(VMS::infoGet, text, "info/get")) return false;
-    LogEntries(text, "info");
-    return true;
+    return KeepLogged(VMS::infoGet, text, "info/get", "info");
 }
 
 bool ReplyDecoders::API_LimitInfoGet(const std::string& text) {
-    if (!Keep(VMS::limitInfoGet, text, "limitinfo/get")) return false;
-    LogEntries(text, "limitInfo");
-    return true;
+    return KeepLogged(VMS::limitInfoGet, text, "limitinfo/get", "limitInfo");
 }
 
 bool ReplyDecoders::API_BannerGet(const std::string& text) { return Keep(VMS::bannerGet, text, "banner/get"); }
