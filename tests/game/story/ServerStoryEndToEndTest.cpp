@@ -5,6 +5,7 @@
 
 #include "StoryTestSupport.h"
 #include "engine/core/RectTransform.h"
+#include "engine/net/StepFrames.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
 #include "testing/fakeserver/FakeGameServer.h"
@@ -42,7 +43,8 @@ TEST_F(StoryTest, MainStoryFromTheServerPlaysThroughItsChoiceToTheFinishRecord) 
     bool done = false;
     host->StartCoroutine(MyWebRequest::Post("user/scenario/start", MyWebRequest::OK, form, true, std::nullopt,
                                             std::nullopt, [&done](bool ok, long) { done = ok; }));
-    ASSERT_TRUE(driver.StepUntil([&] { return done; }, 600));
+    // The reply arrives in real time, however fast frames are stepped.
+    ASSERT_TRUE(engine::StepFramesUntil([&] { return done; }, 20.0));
     ASSERT_TRUE(VELQMainSystem::scenarioStart);
     ASSERT_EQ(server.CallsTo("user/scenario/start").size(), 1u);
     EXPECT_EQ(server.CallsTo("user/scenario/start")[0].token, "token-e2e");
