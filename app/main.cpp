@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/ui/Gallery.h"
+#include "game/core/MyDialog.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryDemo.h"
 #include "game/story/StoryScene.h"
@@ -112,5 +113,7 @@ int RunWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
+    // The common dialog's template, which the file store instantiates.
+    MyDialog::RegisterTemplate();
     return o.headless ? RunHeadless(o) : RunWindow(o);
 }
