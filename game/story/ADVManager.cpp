@@ -192,11 +192,15 @@ void ADVManager::ApplyBlockFont() {
 
 std::string ADVManager::ParseMacro(const std::string& macro) {
     if (filemanager && filemanager->FileExists("macro.txt")) {
-        auto text = filemanager->ReadText("macro.txt");
+        auto read = [this] { return filemanager->ReadText("macro.txt"); };
+        auto path = filemanager->PathOf("macro.txt");
+        if (path) return macroCache_.Body(*path, macro, read);
+        auto text = read();
         return text ? story::ParseMacroText(*text, macro) : std::string();
     }
-    auto text = engine::Resources::LoadText("macro");
-    return text ? story::ParseMacroText(*text, macro) : std::string();
+    auto file = engine::Resources::FindFile("macro", engine::Resources::TextExtensions());
+    if (!file) return {};
+    return macroCache_.Body(*file, macro, [&file] { return engine::Files::ReadText(*file); });
 }
 
 // --- input ------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "game/story/ADVManagerStatics.h"
+#include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryWidgets.h"
@@ -145,7 +146,8 @@ public:
 
     // --- macros --------------------------------------------------------------------------
     // Body of a macro: "macro.txt" of the file store when it exists, else the
-    // built-in text "macro". Read anew at every call.
+    // built-in text "macro". Each text is read again only when its file's
+    // size or modification time changes.
     std::string ParseMacro(const std::string& macro);
 
     // Built-in scripts by name, in the order the resource store lists them.
@@ -176,6 +178,7 @@ private:
     void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);
     void ApplyMapTag(const std::string& line);
     engine::Ref<engine::GameObject> selectPanel_;
+    story::MacroFileCache macroCache_;
     bool pressing_ = false;  // a choice press is between its two steps
     void TrimBacklog();
     void StopSkipAndAuto();

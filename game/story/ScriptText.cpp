@@ -165,26 +165,62 @@ std::optional<std::string> MacroDefinitionName(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// The lines after a definition line up to its "endmacro" line.
+std::string CollectMacroBody(ScriptReader& reader) {
+    std::string body;
+    while (auto bodyLine = reader.ReadLine()) {
+        std::string_view trimmed = TrimStart(*bodyLine);
+        if (!trimmed.empty() && Contains(trimmed, "endmacro")) return body;
+        if (trimmed.empty())
+            body += *bodyLine;
+        else
+            body += trimmed;
+        body += '\n';
+    }
+    return body;
+}
+
+std::optional<std::string> DefinitionLineName(const std::string& raw) {
+    std::string_view line = TrimStart(raw);
+    if (line.empty() || line[0] != '[') return std::nullopt;
+    return MacroDefinitionName(line);
+}
+
+}  // namespace
+
 std::string ParseMacroText(std::string_view macroText, std::string_view name) {
     ScriptReader reader{std::string(macroText)};
     while (auto raw = reader.ReadLine()) {
-        std::string_view line = TrimStart(*raw);
-        if (line.empty() || line[0] != '[') continue;
-        auto defined = MacroDefinitionName(line);
+        auto defined = DefinitionLineName(*raw);
         if (!defined || *defined != name) continue;
-        std::string body;
-        while (auto bodyLine = reader.ReadLine()) {
-            std::string_view trimmed = TrimStart(*bodyLine);
-            if (!trimmed.empty() && Contains(trimmed, "endmacro")) return body;
-            if (trimmed.empty())
-                body += *bodyLine;
-            else
-                body += trimmed;
-            body += '\n';
-        }
-        return body;
+        return CollectMacroBody(reader);
     }
     return {};
+}
+
+MacroTable::MacroTable(std::string text) {
+    ScriptReader reader{std::move(text)};
+    text_ = reader.text();
+    while (auto raw = reader.ReadLine()) {
+        auto defined = DefinitionLineName(*raw);
+        if (defined) starts_.emplace(std::move(*defined), reader.position());
+    }
+}
+
+std::string MacroTable::Body(std::string_view name) {
+    auto start = starts_.find(name);
+    if (start == starts_.end()) return {};
+    auto known = bodies_.find(name);
+    if (known != bodies_.end()) return known->second;
+    ScriptReader reader(text_, start->second);
+    return bodies_.emplace(start->first, CollectMacroBody(reader)).first->second;
+}
+
+const std::string& MacroTable::text() const {
+    static const std::string empty;
+    return text_ ? *text_ : empty;
 }
 
 std::string TagFirstWord(std::string_view line) {

@@ -3,10 +3,12 @@
 // attribute reader, macro lookup over a macro text, speaker names and the
 // small parsing rules the tag handlers share. Pure functions on strings, so
 // the fuzz target and the tests can drive them without a scene.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace story {
 
@@ -64,6 +66,30 @@ std::optional<float> ParseFloat(std::string_view s);
 
 // Body of the first definition of `name` in a macro text; "" when none.
 std::string ParseMacroText(std::string_view macroText, std::string_view name);
+
+// A macro text indexed once: every definition line by name (the first of a
+// name wins), so a lookup is a map find. Body(name) == ParseMacroText(text,
+// name) for every name. Bodies are cut on first request and kept, as
+// definitions may overlap and cutting them all up front could be quadratic.
+class MacroTable {
+public:
+    MacroTable() = default;
+    explicit MacroTable(std::string text);
+
+    std::string Body(std::string_view name);
+    const std::string& text() const;
+    size_t size() const { return starts_.size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::shared_ptr<const std::string> text_;
+    // Where the body of each name starts: just after its definition line.
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> starts_;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> bodies_;
+};
 
 // The tag's first word: after the first "[", up to the first space, then up
 // to the first "]" (leading white space of the line skipped).

@@ -200,6 +200,12 @@ std::optional<std::string> FileManagerScriptFiles::ReadText(const std::string& n
     if (!FileExists(name)) return std::nullopt;
     return engine::Files::ReadText(FileManager::Instance()->ScenarioFilePath(name));
 }
+std::optional<std::string> FileManagerScriptFiles::PathOf(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    std::string path = FileManager::Instance()->ScenarioFilePath(name);
+    if (path.empty()) return std::nullopt;
+    return path;
+}
 
 bool FolderScriptFiles::FileExists(const std::string& name) {
     return !folder_.empty() && !name.empty() && engine::Files::Exists(engine::Files::Join(folder_, name));
@@ -207,6 +213,10 @@ bool FolderScriptFiles::FileExists(const std::string& name) {
 std::optional<std::string> FolderScriptFiles::ReadText(const std::string& name) {
     if (!FileExists(name)) return std::nullopt;
     return engine::Files::ReadText(engine::Files::Join(folder_, name));
+}
+std::optional<std::string> FolderScriptFiles::PathOf(const std::string& name) {
+    if (folder_.empty() || name.empty()) return std::nullopt;
+    return engine::Files::Join(folder_, name);
 }
 
 // --- services ---------------------------------------------------------------------

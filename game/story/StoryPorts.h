@@ -155,6 +155,9 @@ public:
     virtual ~IScriptFiles() = default;
     virtual bool FileExists(const std::string& name) = 0;
     virtual std::optional<std::string> ReadText(const std::string& name) = 0;  // as UTF-8
+    // The file ReadText reads for `name`, when it is a plain file; texts
+    // without one are read anew at every use.
+    virtual std::optional<std::string> PathOf(const std::string& /*name*/) { return std::nullopt; }
 };
 
 // Scripts of the file store: known by FileManager.FileExists, read from
@@ -163,6 +166,7 @@ class FileManagerScriptFiles : public IScriptFiles {
 public:
     bool FileExists(const std::string& name) override;
     std::optional<std::string> ReadText(const std::string& name) override;
+    std::optional<std::string> PathOf(const std::string& name) override;
 };
 
 // Files in one folder; no folder means no local files at all.
@@ -171,6 +175,7 @@ public:
     explicit FolderScriptFiles(std::string folder = {}) : folder_(std::move(folder)) {}
     bool FileExists(const std::string& name) override;
     std::optional<std::string> ReadText(const std::string& name) override;
+    std::optional<std::string> PathOf(const std::string& name) override;
 
 private:
     std::string folder_;
