@@ -729,7 +729,7 @@ void ADVManager::AppendBacklog(const std::string& name, const std::string& text,
 void ADVManager::TrimBacklog() {
     if (backlogText.size() <= kBacklogLimit) return;
     auto drop = [](auto& list) {
-        if (!list.empty()) list.erase(list.begin());
+        if (!list.empty()) list.pop_front();
     };
     drop(backlogText); drop(backlogName); drop(backlogVoice); drop(backlogLine); drop(backlogBlock);
     drop(backlogScenario); drop(backlogSelectJumpScenario); drop(backlogSelectJumpLabel); drop(backLogSelectJumpFlag);

@@ -7,6 +7,7 @@
 // Header-only on purpose: the game core (settings, reply decoders) writes
 // these before the story library exists in the link.
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -111,24 +112,25 @@ struct ADVManagerStatics {
     static inline TrustArray trustPoint{};
 
     // --- backlog: parallel lists, one element per entry -----------------------
-    static inline std::vector<std::string> backlogText;
-    static inline std::vector<std::string> backlogName;
-    static inline std::vector<std::string> backlogVoice;
-    static inline std::vector<int> backlogLine;
-    static inline std::vector<int> backlogBlock;
-    static inline std::vector<std::string> backlogScenario;
-    static inline std::vector<std::string> backlogSelectJumpScenario;
-    static inline std::vector<std::string> backlogSelectJumpLabel;
-    static inline std::vector<std::string> backLogSelectJumpFlag;
-    static inline std::vector<int> backLogSelectJumpMonth;
-    static inline std::vector<int> backLogSelectJumpDay;
-    static inline std::vector<int> backLogSelectJumpTime;
-    static inline std::vector<std::string> scenarioTitle_back;
-    static inline std::vector<int> scenarioRoot_back;
-    static inline std::vector<int> date_month_back;
-    static inline std::vector<int> date_day_back;
-    static inline std::vector<int> date_time_back;
-    static inline std::vector<TrustArray> trustPoint_back;
+    // Deques: the oldest entry is dropped at every block once the limit is reached.
+    static inline std::deque<std::string> backlogText;
+    static inline std::deque<std::string> backlogName;
+    static inline std::deque<std::string> backlogVoice;
+    static inline std::deque<int> backlogLine;
+    static inline std::deque<int> backlogBlock;
+    static inline std::deque<std::string> backlogScenario;
+    static inline std::deque<std::string> backlogSelectJumpScenario;
+    static inline std::deque<std::string> backlogSelectJumpLabel;
+    static inline std::deque<std::string> backLogSelectJumpFlag;
+    static inline std::deque<int> backLogSelectJumpMonth;
+    static inline std::deque<int> backLogSelectJumpDay;
+    static inline std::deque<int> backLogSelectJumpTime;
+    static inline std::deque<std::string> scenarioTitle_back;
+    static inline std::deque<int> scenarioRoot_back;
+    static inline std::deque<int> date_month_back;
+    static inline std::deque<int> date_day_back;
+    static inline std::deque<int> date_time_back;
+    static inline std::deque<TrustArray> trustPoint_back;
 
     // --- character object caches ---------------------------------------------
     static inline TemplateMap BodyObjDic;

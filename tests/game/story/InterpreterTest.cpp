@@ -346,3 +346,37 @@ TEST_F(StoryTest, AuthoringTextPlaysWhenPreviewing) {
     ASSERT_TRUE(StepUntilWaiting());
     EXPECT_EQ(Shown(), "From the tool.");
 }
+
+TEST_F(StoryTest, BacklogKeepsTheNewestEntriesUpToItsLimit) {
+    ADVManager::InitBackLog();
+    const int blocks = static_cast<int>(ADVManager::kBacklogLimit) + 11;
+    std::string script;
+    for (int i = 0; i < blocks; ++i) script += "Line " + std::to_string(i) + ".\n\n";
+    script += "Stop.\n";
+    Play(script);
+    int id = ADVManager::ScenarioID["fixture"];
+    for (int b = 0; b < blocks; ++b) ADVManager::AlreadyRead[std::to_string(id) + "_" + std::to_string(b)] = 1;
+    ASSERT_TRUE(StepUntilWaiting());
+    input->Press("Space");
+    driver.Step(1);
+    ASSERT_TRUE(ADVManager::skip);
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Stop."; }, 20000));
+    // Trimmed at the end of every block: the limit plus the block on screen.
+    const size_t kept = ADVManager::kBacklogLimit + 1;
+    ASSERT_EQ(ADVManager::backlogText.size(), kept);
+    EXPECT_EQ(ADVManager::backlogText.front(), "Line 11.");
+    EXPECT_EQ(ADVManager::backlogText[1], "Line 12.");
+    EXPECT_EQ(ADVManager::backlogText[kept - 2], "Line " + std::to_string(blocks - 1) + ".");
+    EXPECT_EQ(ADVManager::backlogText.back(), "Stop.");
+    // The parallel lists drop their oldest entries together.
+    EXPECT_EQ(ADVManager::backlogName.size(), kept);
+    EXPECT_EQ(ADVManager::backlogVoice.size(), kept);
+    EXPECT_EQ(ADVManager::backlogScenario.size(), kept);
+    EXPECT_EQ(ADVManager::backLogSelectJumpTime.size(), kept);
+    EXPECT_EQ(ADVManager::trustPoint_back.size(), kept);
+    EXPECT_EQ(ADVManager::date_time_back.size(), kept);
+    ASSERT_EQ(ADVManager::backlogBlock.size(), kept);
+    ASSERT_EQ(ADVManager::backlogLine.size(), kept);
+    EXPECT_EQ(ADVManager::backlogBlock.back() - ADVManager::backlogBlock.front(), static_cast<int>(kept) - 1);
+    EXPECT_EQ(ADVManager::backlogLine.front(), 2 * 11);
+}
