@@ -97,10 +97,10 @@ int RunWindow(const Options& o) {
     if (o.demo == "gallery") {
         engine::RegisterWidgetGallery();
         engine::SceneManager::LoadScene("WidgetGallery");
-    } else {
-        story::RegisterStoryScene();
-        ADVManager::scenario = "story_demo.txt";
-        engine::SceneManager::LoadScene("Main");
+    } else if (!story::StartStoryDemoInWindow(o.out)) {
+        app.Shutdown();
+        std::fprintf(stderr, "velq: the story scene could not start\n");
+        return 1;
     }
     int frames = app.Run();
     app.Shutdown();

@@ -118,14 +118,10 @@ engine::Color DemoStageColor(const std::string& background) {
                          0.3f + static_cast<float>((h / 9000) % 83) / 160.0f, 1);
 }
 
-bool RunStoryDemo(const std::string& outDir, int frames) {
-    engine::Files::CreateDirectories(outDir);
-    struct RestoreStore {
-        std::string builtIn = engine::Paths::ResourcesPath();
-        ~RestoreStore() { engine::Paths::SetResourcesPath(builtIn); }
-    } restore;
-    if (std::string store = DemoStore(outDir); !store.empty()) engine::Paths::SetResourcesPath(store);
-    auto stage = std::make_shared<RecordingStage>();
+namespace {
+
+// Loads the sample scenario on the stand-in stage; null when it cannot start.
+ADVManager* StartDemoScene(const std::shared_ptr<RecordingStage>& stage) {
     StoryServices::stage = stage;
     StoryServices::FillStandIns();
     StoryExit::loadScene = [](const std::string& scene) {
@@ -135,7 +131,32 @@ bool RunStoryDemo(const std::string& outDir, int frames) {
     RegisterStoryScene();
     ADVManager::scenario = "story_demo.txt";
     engine::SceneManager::LoadScene("Main");
-    ADVManager* adv = FindStoryController();
+    return FindStoryController();
+}
+
+}  // namespace
+
+bool StartStoryDemoInWindow(const std::string& workDir) {
+    engine::Files::CreateDirectories(workDir);
+    if (std::string store = DemoStore(workDir); !store.empty()) engine::Paths::SetResourcesPath(store);
+    auto stage = std::make_shared<RecordingStage>();
+    if (!StartDemoScene(stage)) return false;
+    // The stand-in stage shows its scene's colour behind the story canvases.
+    engine::FrameLoop::AddHook(engine::FramePhase::LateUpdate, [stage] {
+        if (engine::Image* bg = Background()) bg->color = DemoStageColor(stage->background);
+    });
+    return true;
+}
+
+bool RunStoryDemo(const std::string& outDir, int frames) {
+    engine::Files::CreateDirectories(outDir);
+    struct RestoreStore {
+        std::string builtIn = engine::Paths::ResourcesPath();
+        ~RestoreStore() { engine::Paths::SetResourcesPath(builtIn); }
+    } restore;
+    if (std::string store = DemoStore(outDir); !store.empty()) engine::Paths::SetResourcesPath(store);
+    auto stage = std::make_shared<RecordingStage>();
+    ADVManager* adv = StartDemoScene(stage);
     if (!adv) return false;
 
     // The stage camera: renders the stage colour into its current target.

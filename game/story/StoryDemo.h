@@ -11,6 +11,11 @@ namespace story {
 // rule transition half way) into outDir. True when both were written.
 bool RunStoryDemo(const std::string& outDir, int frames);
 
+// Starts the sample scenario for a player at a window: the stand-in stage
+// shows its scene colours, the player taps through. workDir holds the demo's
+// generated pictures. False when the story scene cannot start.
+bool StartStoryDemoInWindow(const std::string& workDir);
+
 // The colour the demo's stand-in stage shows for a background name.
 engine::Color DemoStageColor(const std::string& background);
 
