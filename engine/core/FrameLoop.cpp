@@ -1,6 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/ObjectRegistry.h"
@@ -17,36 +18,45 @@ struct Hook {
     FramePhase phase;
     int order;
     std::function<void()> fn;
+    bool live = true;
 };
 
-std::vector<Hook>& Hooks() {
-    static auto* h = new std::vector<Hook>();  // never freed: outlives every object
+// Kept in run order (phase, then order, then registration), so a frame
+// walks it once instead of sorting every phase.
+std::vector<std::shared_ptr<Hook>>& Hooks() {
+    static auto* h = new std::vector<std::shared_ptr<Hook>>();  // never freed: outlives every object
     return *h;
 }
 size_t g_nextHook = 0;
 
 void RunHooks(FramePhase phase) {
-    std::vector<Hook> due;
+    std::vector<std::shared_ptr<Hook>> due;
     for (auto& h : Hooks())
-        if (h.phase == phase) due.push_back(h);
-    std::stable_sort(due.begin(), due.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
-    for (auto& h : due) {
-        // A hook may remove itself or others; skip removed ones.
-        bool live = std::any_of(Hooks().begin(), Hooks().end(), [&](const Hook& x) { return x.id == h.id; });
-        if (live) h.fn();
-    }
+        if (h->phase == phase) due.push_back(h);
+    // A hook may remove itself or others; removed ones are skipped.
+    for (auto& h : due)
+        if (h->live) h->fn();
 }
 
 }  // namespace
 
 size_t FrameLoop::AddHook(FramePhase phase, std::function<void()> fn, int order) {
     size_t id = ++g_nextHook;
-    Hooks().push_back({id, phase, order, std::move(fn)});
+    auto hook = std::make_shared<Hook>(Hook{id, phase, order, std::move(fn)});
+    auto& hooks = Hooks();
+    auto at = std::upper_bound(hooks.begin(), hooks.end(), hook, [](const auto& a, const auto& b) {
+        return a->phase != b->phase ? a->phase < b->phase : a->order < b->order;
+    });
+    hooks.insert(at, std::move(hook));
     return id;
 }
 
 void FrameLoop::RemoveHook(size_t id) {
-    std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+    std::erase_if(Hooks(), [id](const std::shared_ptr<Hook>& h) {
+        if (h->id != id) return false;
+        h->live = false;
+        return true;
+    });
 }
 
 void FrameLoop::Step(double realSeconds) {

@@ -238,9 +238,12 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
 }
 
 void RoutineScheduler::StopAllOf(const MonoBehaviour* owner) {
-    auto all = All();  // Kill may start nothing, but keep iteration safe
-    for (auto& s : all)
-        if (s->owner == owner) Kill(s);
+    // Called for every behaviour that is switched off or destroyed: pick the
+    // few that match instead of copying the whole list.
+    std::vector<std::shared_ptr<RoutineState>> mine;
+    for (auto& s : All())
+        if (s->owner == owner && !s->done && !s->killed) mine.push_back(s);
+    for (auto& s : mine) Kill(s);
 }
 
 size_t RoutineScheduler::CountOf(const MonoBehaviour* owner) {
