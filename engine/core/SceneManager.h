@@ -48,7 +48,9 @@ public:
     static void Register(const std::string& name, Builder builder);
     static bool IsRegistered(const std::string& name);
 
-    // Synchronous load: the scene is built now.
+    // Synchronous load: the scene is built now, and a single load tears the
+    // old scenes down at once. For set-up and tests; code running inside a
+    // scene it replaces uses LoadSceneAsync.
     static Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Progress reaches 0.9 in the next frame and holds there while
     // allowSceneActivation is false; activation builds the scene, fires
