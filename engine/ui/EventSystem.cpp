@@ -75,7 +75,8 @@ void EventSystem::Start() {
 }
 
 void EventSystem::ClearPointers() {
-    for (auto& [id, p] : pointers_) {
+    for (auto& entry : pointers_) {
+        PointerEventData& p = entry.second;  // a lambda may not capture a structured binding before clang 16
         if (GameObject* press = p.pointerPress.get())
             ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
         if (GameObject* drag = p.pointerDrag.get(); drag && p.dragging)
