@@ -62,6 +62,9 @@ public:
     void SetSprite();
     void UpdateSprite(std::string name, bool isNativeSize);
     static engine::SpritePtr GetButtonSprite(engine::SpritePtr sprite, const std::string& filename);
+    // The story-button picture of filename from the archives, loaded over
+    // frames; without one the object is switched off.
+    engine::Routine SetADVBTSpriteAsync();
 
 protected:
     void Awake() override;
