@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/assets/SpriteAtlasManager.h"
-#include "tests/game/assets/AssetsFixture.h"
+#include "tests/game/assets/ScreenFixture.h"
 
 namespace {
 
@@ -24,20 +24,8 @@ std::string Description(const std::string& texture, const std::vector<std::strin
     return json + "]}";
 }
 
-class SpriteAtlasTest : public assets_test::AssetsFixture {
+class SpriteAtlasTest : public assets_test::ScreenFixture {
 protected:
-    void SetUp() override {
-        AssetsFixture::SetUp();
-        engine::SceneManager::Register("Screen", [](engine::Scene&) {});
-        engine::SceneManager::LoadScene("Screen");
-    }
-    void TearDown() override {
-        SpriteAtlasManager::spriteAtlas = nullptr;
-        SpriteAtlasManager::spriteAtlas_InitialData = nullptr;
-        SpriteAtlasManager::spriteAtlasDic.clear();
-        AssetsFixture::TearDown();
-    }
-
     // The entries of one atlas asset in an archive.
     static void AddAtlas(std::map<std::string, Bytes>& entries, const std::string& atlas,
                          const std::vector<std::string>& names, int width) {
@@ -77,8 +65,6 @@ protected:
         auto* image = ImageOf(c);
         return image->sprite ? image->sprite->rect.width : 0.0f;
     }
-
-    engine::HeadlessDriver driver;
 };
 
 TEST_F(SpriteAtlasTest, ANameComesFromTheLanguageAtlasThenTheInitialAtlas) {
