@@ -408,7 +408,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->DownloadToFile(stagingPath);
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
-        // A trickle never stalls outright; a body past its listed size is not kept.
+        // A trickle never stalls outright; a body past its listed size is not
+        // kept (a listed size of 0, no size given, sets no bound).
         request->minBytesPerSecond = minRate;
         request->minRateSeconds = minRateSeconds;
         request->maxBodyBytes = listed;
