@@ -2,7 +2,7 @@
 // whole download scene (version check, list, size question answered YES,
 // one file at a time into the enciphered cache), with frames back to back
 // and paced at 60 a second, against the curl program fetching the same 200
-// addresses in one run. Prints the times and the ratios.
+// addresses in one run. Prints the times, the ratios and the frames per file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kFiles = 200;
 constexpr size_t kFileSize = 256 * 1024;
+constexpr int kPartFramesPerFile = 4;
 
 struct Setup {
     velq::testing::FakeGameServer server{velq::testing::Model::FromFixture("mid_story")};
@@ -109,6 +110,7 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
         }
         state.SetIterationTime(s);
         state.counters["frames"] = static_cast<double>(frames);
+        state.counters["frames_per_file"] = static_cast<double>(frames) / kFiles;
         bench::Record(name, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
@@ -165,5 +167,9 @@ int main(int argc, char** argv) {
 
     bench::PrintBest(std::to_string(kFiles) + " files of " + std::to_string(kFileSize / 1024) + " KB to disk",
                      kFiles * static_cast<double>(kFileSize) / (1024.0 * 1024.0), 38);
+    // The scheduler starts a file, the file waits a frame and sends, the
+    // next frame sees it stored, the one after counts it done and the next
+    // starts the following file.
+    std::printf("  the download's own waits allow %d frames per file\n", kPartFramesPerFile);
     return 0;
 }

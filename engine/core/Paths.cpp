@@ -29,9 +29,14 @@ std::string PersistentDataPath() {
         std::string home = Env("HOME");
         path = Files::Join(home.empty() ? "/tmp" : home, ".local/share/velq");
     }
-    if (!Files::IsDirectory(path)) {
-        Files::CreateDirectories(path);
+    // Owner-only once per run, also when it already existed: an older or
+    // copied folder may have been left open to others, and it holds the token.
+    static std::string tightened;
+    const bool missing = !Files::IsDirectory(path);
+    if (missing) Files::CreateDirectories(path);
+    if (missing || path != tightened) {
         Files::RestrictToOwner(path);
+        tightened = path;
     }
     return path;
 }

@@ -10,13 +10,20 @@
 namespace engine {
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& context) {
+    // Out-of-range numbers ("1e400") throw out_of_range, not parse_error;
+    // every reader of outside text must see both as unreadable input. Only
+    // the byte offset is logged: the reader's message quotes the input.
+    std::string where;
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        std::string what = context.empty() ? "JSON text" : context;
-        Log::Error("json: malformed " + what + " (" + std::to_string(text.size()) + " bytes): " + e.what());
-        return std::nullopt;
+        where = " at byte " + std::to_string(e.byte);
+    } catch (const nlohmann::json::exception& e) {
+        where = " (error " + std::to_string(e.id) + ")";
     }
+    Log::Error("json: malformed " + (context.empty() ? std::string("JSON text") : context) + " (" +
+               std::to_string(text.size()) + " bytes)" + where);
+    return std::nullopt;
 }
 
 namespace Json {

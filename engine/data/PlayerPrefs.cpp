@@ -172,6 +172,29 @@ void OpenLocked(const std::string& file) {
     TryOpen(kMemory, ignored);
 }
 
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A store found damaged while in use (the open check reads no more than the
+// structure): moved aside and started afresh, as at open, so later writes
+// are kept. True when the caller may try again on the fresh store.
+bool RecoverFrom(int rc, const std::string& what) {
+    Store& s = S();
+    if (!IsDamage(rc) || !s.db || s.path.empty() || s.path == kMemory) return false;
+    const std::string file = s.path;
+    Log::Error("prefs: the settings store " + file + " is damaged (" + what + ": " + sqlite3_errstr(rc) + ")");
+    s.Shut();
+    MoveAside(file);
+    std::string why;
+    if (TryOpen(file, why)) return true;
+    Log::Error("prefs: cannot create the settings store " + file + ": " + why +
+               "; settings will not be kept after this run");
+    std::string ignored;
+    return TryOpen(kMemory, ignored);
+}
+
 // Opens the default store on first use. False only when not even the
 // in-memory fallback could be opened.
 bool Ensure() {
@@ -190,34 +213,51 @@ void BindKey(sqlite3_stmt* st, const std::string& key) {
 // Runs the lookup and hands the row to read when the stored type matches.
 template <class F>
 bool Lookup(const std::string& key, Kind kind, F&& read) {
-    if (!Ensure()) return false;
-    sqlite3_stmt* st = S().get;
-    BindKey(st, key);
-    bool found = false;
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        if (kind == kAny || sqlite3_column_int(st, 0) == kind) {
-            read(st);
-            found = true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Ensure()) return false;
+        sqlite3_stmt* st = S().get;
+        BindKey(st, key);
+        bool found = false;
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (kind == kAny || sqlite3_column_int(st, 0) == kind) {
+                read(st);
+                found = true;
+            }
+        } else if (rc != SQLITE_DONE) {
+            Log::Error("prefs: cannot read \"" + key + "\": " + DbError(S().db));
         }
-    } else if (rc != SQLITE_DONE) {
-        Log::Error("prefs: cannot read \"" + key + "\": " + DbError(S().db));
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !RecoverFrom(rc, "reading \"" + key + "\"")) return found;
     }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return found;
+    return false;
+}
+
+// Runs a prepared write once, and once more on a fresh store when the
+// first try found the store damaged.
+template <class Prepare>
+void Write(const std::string& what, const std::string& key, Prepare&& prepare) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Ensure()) return;
+        sqlite3_stmt* st = prepare();
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) LogWriteError(what, key);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc == SQLITE_DONE || !RecoverFrom(rc, what + " \"" + key + "\"")) return;
+    }
 }
 
 template <class Bind>
 void Put(const std::string& key, Kind kind, Bind&& bindValue) {
-    if (!Ensure()) return;
-    sqlite3_stmt* st = S().put;
-    BindKey(st, key);
-    sqlite3_bind_int(st, 2, kind);
-    bindValue(st);
-    if (sqlite3_step(st) != SQLITE_DONE) LogWriteError("write", key);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    Write("write", key, [&] {
+        sqlite3_stmt* st = S().put;
+        BindKey(st, key);
+        sqlite3_bind_int(st, 2, kind);
+        bindValue(st);
+        return st;
+    });
 }
 
 }  // namespace
@@ -280,19 +320,15 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(Mutex());
-    if (!Ensure()) return;
-    sqlite3_stmt* st = S().del;
-    BindKey(st, key);
-    if (sqlite3_step(st) != SQLITE_DONE) LogWriteError("delete", key);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    Write("delete", key, [&] {
+        BindKey(S().del, key);
+        return S().del;
+    });
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(Mutex());
-    if (!Ensure()) return;
-    if (sqlite3_step(S().delAll) != SQLITE_DONE) Log::Error("prefs: cannot delete all keys: " + DbError(S().db));
-    sqlite3_reset(S().delAll);
+    Write("delete", "every key", [] { return S().delAll; });
 }
 
 void PlayerPrefs::Save() {

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -18,8 +20,8 @@ std::string ErrorText(int code) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(zip* archive, std::vector<uint8_t> bytes, std::string label)
-    : archive_(archive), bytes_(std::move(bytes)), label_(std::move(label)) {
+ZipArchive::ZipArchive(zip* archive, std::vector<uint8_t> bytes, std::string label, uint64_t archiveBytes)
+    : archive_(archive), bytes_(std::move(bytes)), label_(std::move(label)), archiveBytes_(archiveBytes) {
     zip_int64_t n = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -41,7 +43,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path) {
         Log::Error("asset archive " + path + ": cannot open: " + ErrorText(err));
         return nullptr;
     }
-    return std::unique_ptr<ZipArchive>(new ZipArchive(z, {}, path));
+    return std::unique_ptr<ZipArchive>(new ZipArchive(z, {}, path, Files::Size(path).value_or(0)));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenMemory(std::vector<uint8_t> bytes, const std::string& label) {
@@ -62,7 +64,8 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenMemory(std::vector<uint8_t> bytes, c
         return nullptr;
     }
     zip_error_fini(&error);
-    return std::unique_ptr<ZipArchive>(new ZipArchive(z, std::move(bytes), label));
+    const uint64_t size = bytes.size();
+    return std::unique_ptr<ZipArchive>(new ZipArchive(z, std::move(bytes), label, size));
 }
 
 std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& entryName) const {
@@ -74,30 +77,37 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& entryNam
     zip_stat_init(&st);
     if (zip_stat(archive_, entryName.c_str(), 0, &st) != 0) return fail(zip_strerror(archive_));
     if (!(st.valid & ZIP_STAT_SIZE)) return fail("unknown size");
+    // The recorded size is the archive's word only: a damaged or hostile
+    // header may claim gigabytes in a few hundred bytes.
+    if (st.size > kMaxEntryBytes || st.size > archiveBytes_ * kMaxExpansion + kMaxExpansion)
+        return fail("recorded size " + std::to_string(st.size) + " is beyond what a " +
+                    std::to_string(archiveBytes_) + "-byte archive can hold");
     zip_file_t* f = zip_fopen_index(archive_, st.index, 0);
     if (!f) return fail(zip_strerror(archive_));
-    std::vector<uint8_t> out(static_cast<size_t>(st.size));
-    size_t done = 0;
+    const size_t size = static_cast<size_t>(st.size);
+    std::vector<uint8_t> out;
+    // Grown as data arrives, so a false size costs no more than the data.
+    out.reserve(std::min<size_t>(size, kReadChunk));
     // Read to the end even when the size is reached: the CRC is checked there.
     for (;;) {
-        uint8_t extra;
-        uint8_t* dst = done < out.size() ? out.data() + done : &extra;
-        zip_uint64_t want = done < out.size() ? out.size() - done : 1;
-        zip_int64_t n = zip_fread(f, dst, want);
+        const size_t done = out.size();
+        const size_t want = done < size ? std::min(size - done, kReadChunk) : 1;
+        out.resize(done + want);
+        zip_int64_t n = zip_fread(f, out.data() + done, want);
         if (n < 0) {
             std::string why = zip_file_strerror(f);
             zip_fclose(f);
             return fail(why);
         }
+        out.resize(done + static_cast<size_t>(n));
         if (n == 0) break;
-        if (done >= out.size()) {
+        if (out.size() > size) {
             zip_fclose(f);
             return fail("entry is longer than its recorded size");
         }
-        done += static_cast<size_t>(n);
     }
     int rc = zip_fclose(f);
-    if (done != out.size()) return fail("entry is shorter than its recorded size");
+    if (out.size() != size) return fail("entry is shorter than its recorded size");
     if (rc != 0) return fail(ErrorText(rc));
     return out;
 }

@@ -23,7 +23,11 @@ public:
 
     // Full entry names in archive order; folder entries ("x/") left out.
     const std::vector<std::string>& EntryNames() const { return names_; }
-    // The whole entry, checked against its size and CRC.
+    // The whole entry, checked against its size and CRC. A recorded size past
+    // kMaxEntryBytes or kMaxExpansion times the archive's size is refused.
+    static constexpr uint64_t kMaxEntryBytes = 1ull << 30;
+    static constexpr uint64_t kMaxExpansion = 1100;  // deflate's best ratio is about 1032
+    static constexpr size_t kReadChunk = 1 << 20;
     std::optional<std::vector<uint8_t>> Read(const std::string& entryName) const;
     const std::string& label() const { return label_; }
 
@@ -31,10 +35,11 @@ public:
     static std::string BareName(const std::string& entryName);
 
 private:
-    ZipArchive(zip* archive, std::vector<uint8_t> bytes, std::string label);
+    ZipArchive(zip* archive, std::vector<uint8_t> bytes, std::string label, uint64_t archiveBytes);
     zip* archive_;
     std::vector<uint8_t> bytes_;  // backing store of a memory archive
     std::string label_;
+    uint64_t archiveBytes_ = 0;
     std::vector<std::string> names_;
 };
 

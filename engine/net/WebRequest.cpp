@@ -1,12 +1,19 @@
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
@@ -26,19 +33,300 @@ void EnsureCurlGlobal() {
 
 namespace {
 
-// The one multi handle. Flagged dead at exit so a request that outlives it
-// (a static) does not touch a freed handle.
+// Each read call takes at most this much of a transfer.
+constexpr long kBufferSize = 512 * 1024;
+// Disk writeback of a download is started every this many bytes, so the
+// closing flush has little left to wait for.
+constexpr uint64_t kWritebackStep = 4u * 1024 * 1024;
+// A body's memory is reserved up front from its announced length up to this.
+constexpr uint64_t kReserveLimit = 64u * 1024 * 1024;
+
+std::atomic<uint64_t> tempCounter{0};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::string Trim(std::string_view s) {
+    const char* space = " \t\r\n";
+    const size_t a = s.find_first_not_of(space);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(space) - a + 1));
+}
+
+// Scheme, host and port of an address (the port filled in from the scheme).
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> OriginOf(CURLU* u) {
+    Origin o;
+    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host},
+                             {CURLUPART_PORT, &o.port}}) {
+        char* value = nullptr;
+        if (curl_url_get(u, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+        *out = value;
+        curl_free(value);
+    }
+    for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return o;
+}
+
+// Whether a redirect from `from` to `location` (absolute or relative) stays
+// on the same https origin.
+bool SameHttpsOrigin(const std::string& from, const std::string& location) {
+    CURLU* base = curl_url();
+    CURLU* target = curl_url();
+    bool ok = base && target && curl_url_set(base, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+              curl_url_set(target, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+              curl_url_set(target, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK;
+    if (ok) {
+        auto a = OriginOf(base);
+        auto b = OriginOf(target);
+        ok = a && b && *a == *b && b->scheme == "https";
+    }
+    if (base) curl_url_cleanup(base);
+    if (target) curl_url_cleanup(target);
+    return ok;
+}
+
+}  // namespace
+
+std::string WebRequest::EscapeUrl(const std::string& url) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        // What may never stand bare in an address; '%' and the delimiters stay.
+        if (c <= 0x20 || c >= 0x7f || std::strchr("\"<>\\^`{|}", ch)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+struct WebRequest::Impl {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    std::string sentUrl;
+    bool inMulti = false;  // handed to the network thread and not yet taken back
+    // Last time a byte went either way; curl's own low-speed check averages
+    // over a few seconds, this one is exact to the frame.
+    std::chrono::steady_clock::time_point lastActivity;
+    uint64_t seenDown = 0;
+    uint64_t seenUp = 0;
+
+    // Written on the network thread, read by the frame loop.
+    std::atomic<uint64_t> down{0};
+    std::atomic<uint64_t> up{0};
+    std::atomic<int64_t> length{-1};
+    std::atomic<long> code{0};
+
+    // Network thread only, until the transfer is taken back.
+    bool decided = false;  // whether the body goes to the file is known
+    bool toFile = false;
+    bool writeFailed = false;
+    bool tooLarge = false;
+    long status = 0;  // of the response whose headers are arriving
+    std::string refusedRedirect;
+    std::string fileError;  // logged by the frame loop
+    FILE* file = nullptr;
+    uint64_t writebackFrom = 0;
+    bool flushed = false;  // on disk: the network thread synced it at the end
+    std::string tempPath;
+
+    static size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
+        auto* req = static_cast<WebRequest*>(user);
+        Impl& impl = *req->impl_;
+        const size_t len = size * count;
+        const std::string_view line(ptr, len);
+        if (StartsWithNoCase(line, "http/")) {
+            const size_t space = line.find(' ');
+            impl.status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+        } else if (impl.status >= 300 && impl.status < 400 && req->redirects == Redirects::SameOriginHttps &&
+                   StartsWithNoCase(line, "location:")) {
+            const std::string target = Trim(line.substr(9));
+            char* current = nullptr;
+            curl_easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &current);
+            if (!target.empty() && !SameHttpsOrigin(current ? current : impl.sentUrl, target)) {
+                impl.refusedRedirect = target;
+                return 0;
+            }
+        } else if (StartsWithNoCase(line, "content-length:") && req->maxBodyBytes > 0 &&
+                   (impl.status < 300 || impl.status >= 400)) {
+            const std::string value = Trim(line.substr(15));
+            if (!value.empty() && std::strtoull(value.c_str(), nullptr, 10) > req->maxBodyBytes) {
+                impl.tooLarge = true;
+                return 0;
+            }
+        }
+        return len;
+    }
+
+    static size_t OnWrite(char* ptr, size_t size, size_t count, void* user) {
+        auto* req = static_cast<WebRequest*>(user);
+        Impl& impl = *req->impl_;
+        const size_t len = size * count;
+        const uint64_t before = impl.down.load(std::memory_order_relaxed);
+        if (req->maxBodyBytes > 0 && before + len > req->maxBodyBytes) {
+            impl.tooLarge = true;
+            return 0;
+        }
+        if (!impl.decided) {
+            long code = 0;
+            curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+            impl.decided = true;
+            impl.toFile = !req->downloadPath_.empty() && code < 400;
+            if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
+                impl.writeFailed = true;
+                return 0;
+            }
+            curl_off_t announced = -1;
+            curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (!impl.toFile && announced > 0)
+                req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
+        }
+        if (impl.toFile) {
+            if (std::fwrite(ptr, 1, len, impl.file) != len) {
+                impl.writeFailed = true;
+                return 0;
+            }
+            if (before + len - impl.writebackFrom >= kWritebackStep && std::fflush(impl.file) == 0) {
+                sync_file_range(fileno(impl.file), static_cast<off_t>(impl.writebackFrom),
+                                static_cast<off_t>(before + len - impl.writebackFrom), SYNC_FILE_RANGE_WRITE);
+                impl.writebackFrom = before + len;
+            }
+        } else {
+            req->downloadHandler.data.insert(req->downloadHandler.data.end(), ptr, ptr + len);
+        }
+        impl.down.store(before + len, std::memory_order_relaxed);
+        return len;
+    }
+
+    // Network thread, once the transfer ended: the frame loop then only
+    // renames the file.
+    static void FlushFile(void* user) {
+        Impl& impl = *static_cast<WebRequest*>(user)->impl_;
+        if (impl.file && !impl.writeFailed)
+            impl.flushed = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
+    }
+
+    static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t sent) {
+        Impl& impl = *static_cast<WebRequest*>(user)->impl_;
+        if (total > 0) impl.length.store(total, std::memory_order_relaxed);
+        impl.up.store(static_cast<uint64_t>(sent), std::memory_order_relaxed);
+        long code = 0;
+        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl.code.store(code, std::memory_order_relaxed);
+        return 0;
+    }
+};
+
+namespace {
+
+// The one multi handle, driven by a network thread so transfers move between
+// frames; the frame loop only trades handles and results with it. Flagged
+// dead at exit so a request that outlives it (a static) does not touch it.
 struct Multi {
     CURLM* handle = nullptr;
     bool hooked = false;
-    std::vector<WebRequest*> running;
+    std::vector<WebRequest*> running;  // frame loop's view
     std::string caFile;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<CURL*> toAdd;
+    std::vector<CURL*> toRemove;
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    bool stopping = false;
+    std::thread thread;
+
     ~Multi() {
+        if (thread.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                stopping = true;
+            }
+            curl_multi_wakeup(handle);
+            thread.join();
+        }
         if (handle) curl_multi_cleanup(handle);
         handle = nullptr;
         alive = false;
     }
     static inline bool alive = true;
+
+    void Run() {
+        std::vector<CURL*> added;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+                for (CURL* e : toAdd)
+                    if (curl_multi_add_handle(handle, e) == CURLM_OK)
+                        added.push_back(e);
+                    else
+                        done.emplace_back(e, CURLE_FAILED_INIT);
+                toAdd.clear();
+                if (!toRemove.empty()) {
+                    for (CURL* e : toRemove)
+                        if (std::erase(added, e) > 0) curl_multi_remove_handle(handle, e);
+                    toRemove.clear();
+                    changed.notify_all();
+                }
+            }
+            int still = 0;
+            curl_multi_perform(handle, &still);
+            int left = 0;
+            std::vector<std::pair<CURL*, CURLcode>> finished;
+            while (CURLMsg* msg = curl_multi_info_read(handle, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                curl_multi_remove_handle(handle, msg->easy_handle);
+                std::erase(added, msg->easy_handle);
+                void* priv = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+                if (priv && msg->data.result == CURLE_OK) WebRequest::Impl::FlushFile(priv);
+                finished.emplace_back(msg->easy_handle, msg->data.result);
+            }
+            if (!finished.empty()) {
+                std::lock_guard lock(mutex);
+                done.insert(done.end(), finished.begin(), finished.end());
+            }
+            curl_multi_poll(handle, nullptr, 0, added.empty() ? 1000 : 100, nullptr);
+        }
+    }
+
+    void Add(CURL* e) {
+        {
+            std::lock_guard lock(mutex);
+            toAdd.push_back(e);
+            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        }
+        curl_multi_wakeup(handle);
+    }
+
+    // Takes a transfer back from the network thread; its callbacks have
+    // stopped when this returns.
+    void Remove(CURL* e) {
+        std::unique_lock lock(mutex);
+        if (std::erase(toAdd, e) == 0) {
+            toRemove.push_back(e);
+            curl_multi_wakeup(handle);
+            changed.wait(lock, [&] { return stopping || std::find(toRemove.begin(), toRemove.end(), e) == toRemove.end(); });
+        }
+        std::erase_if(done, [e](const auto& d) { return d.first == e; });
+    }
 };
 
 Multi& TheMulti() {
@@ -50,58 +338,7 @@ Multi& TheMulti() {
     return m;
 }
 
-// Each frame gets through at most this much of a transfer per read call.
-constexpr long kBufferSize = 512 * 1024;
-
-uint64_t tempCounter = 0;
-
 }  // namespace
-
-struct WebRequest::Impl {
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    curl_mime* mime = nullptr;
-    char errbuf[CURL_ERROR_SIZE] = {};
-    bool inMulti = false;
-    // Last time a byte went either way; curl's own low-speed check averages
-    // over a few seconds, this one is exact to the frame.
-    std::chrono::steady_clock::time_point lastActivity;
-    uint64_t seenDown = 0;
-    curl_off_t seenUp = 0;
-
-    // Download to file.
-    bool decided = false;  // whether the body goes to the file is known
-    bool toFile = false;
-    bool writeFailed = false;
-    FILE* file = nullptr;
-    std::string tempPath;
-
-    static size_t OnWrite(char* ptr, size_t size, size_t count, void* user) {
-        auto* req = static_cast<WebRequest*>(user);
-        Impl& impl = *req->impl_;
-        const size_t len = size * count;
-        if (!req->downloadPath_.empty() && !impl.decided) {
-            long code = 0;
-            curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
-            impl.decided = true;
-            impl.toFile = code < 400;
-            if (impl.toFile && !req->OpenTempFile()) {
-                impl.writeFailed = true;
-                return 0;
-            }
-        }
-        if (impl.toFile) {
-            if (std::fwrite(ptr, 1, len, impl.file) != len) {
-                impl.writeFailed = true;
-                return 0;
-            }
-        } else {
-            req->downloadHandler.data.insert(req->downloadHandler.data.end(), ptr, ptr + len);
-        }
-        req->downloaded_ += len;
-        return len;
-    }
-};
 
 WebRequest::WebRequest(std::string url, std::string method)
     : url_(std::move(url)), method_(std::move(method)), impl_(std::make_unique<Impl>()) {}
@@ -182,15 +419,21 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         return op_;
     }
     CURL* e = impl.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+    impl.sentUrl = EscapeUrl(url_);
+    curl_easy_setopt(e, CURLOPT_URL, impl.sentUrl.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errbuf);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirects == Redirects::SameOriginHttps ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
@@ -199,7 +442,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     if (!multi.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, multi.caFile.c_str());
     if (timeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(timeout));
     if (connectTimeout > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
-    if (stallTimeout > 0) {
+    if (minBytesPerSecond > 0 && minRateSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(minBytesPerSecond));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(minRateSeconds));
+    } else if (stallTimeout > 0) {
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout));
     }
@@ -248,14 +494,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     if (body_ && !hasType && !multipart_) impl.headers = curl_slist_append(impl.headers, "Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headers);
 
-    if (curl_multi_add_handle(multi.handle, e) != CURLM_OK) {
-        Complete(WebRequestResult::ConnectionError, "Cannot start the transfer");
-        op_->SetDone();
-        return op_;
-    }
     impl.inMulti = true;
     impl.lastActivity = std::chrono::steady_clock::now();
     multi.running.push_back(this);
+    multi.Add(e);
     if (!multi.hooked) {
         multi.hooked = true;
         FrameLoop::AddHook(FramePhase::BeginFrame, [] { WebRequest::PumpAll(); });
@@ -263,18 +505,18 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     return op_;
 }
 
-bool WebRequest::OpenTempFile() {
+bool WebRequest::OpenTempFile(std::string* why) {
     Impl& impl = *impl_;
     if (impl.file) return true;
     const std::string parent = Files::Parent(downloadPath_);
     if (!parent.empty() && !Files::IsDirectory(parent) && !Files::CreateDirectories(parent)) {
-        Log::Error("WebRequest: cannot create folder " + parent);
+        *why = "WebRequest: cannot create folder " + parent;
         return false;
     }
     impl.tempPath = downloadPath_ + ".part" + std::to_string(getpid()) + "_" + std::to_string(++tempCounter);
     impl.file = std::fopen(impl.tempPath.c_str(), "wb");
     if (!impl.file) {
-        Log::Error("WebRequest: cannot write " + impl.tempPath);
+        *why = "WebRequest: cannot write " + impl.tempPath;
         impl.tempPath.clear();
         return false;
     }
@@ -284,7 +526,7 @@ bool WebRequest::OpenTempFile() {
 void WebRequest::CloseTempFile(bool keep) {
     Impl& impl = *impl_;
     if (!impl.file) return;
-    bool ok = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
+    bool ok = impl.flushed || (std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0);
     ok = (std::fclose(impl.file) == 0) && ok;
     impl.file = nullptr;
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
@@ -301,13 +543,30 @@ void WebRequest::CloseTempFile(bool keep) {
 
 void WebRequest::Finish(int curlCode) {
     Impl& impl = *impl_;
+    impl.inMulti = false;
     curl_off_t up = 0;
     curl_easy_getinfo(impl.easy, CURLINFO_SIZE_UPLOAD_T, &up);
     uploaded_ = static_cast<uint64_t>(up);
     curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+    downloaded_ = impl.down.load();
+    curl_off_t length = -1;
+    curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length >= 0) expected_ = static_cast<uint64_t>(length);
 
     const auto code = static_cast<CURLcode>(curlCode);
+    if (!impl.refusedRedirect.empty()) {
+        CloseTempFile(false);
+        Complete(WebRequestResult::ConnectionError, "Refused a redirect off this https origin");
+        return;
+    }
+    if (impl.tooLarge) {
+        CloseTempFile(false);
+        Complete(WebRequestResult::DataProcessingError,
+                 "Reply larger than the allowed " + std::to_string(maxBodyBytes) + " bytes");
+        return;
+    }
     if (impl.writeFailed) {
+        if (!impl.fileError.empty()) Log::Error(impl.fileError);
         CloseTempFile(false);
         Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
         return;
@@ -315,8 +574,11 @@ void WebRequest::Finish(int curlCode) {
     if (code != CURLE_OK) {
         CloseTempFile(false);
         std::string text = impl.errbuf[0] ? impl.errbuf : curl_easy_strerror(code);
-        if (code == CURLE_OPERATION_TIMEDOUT && stallTimeout > 0 && text.find("too slow") != std::string::npos)
-            text = "Stalled: no data for " + std::to_string(stallTimeout) + " s (" + text + ")";
+        if (code == CURLE_OPERATION_TIMEDOUT && text.find("too slow") != std::string::npos)
+            text = minBytesPerSecond > 0 && minRateSeconds > 0
+                       ? "Too slow: under " + std::to_string(minBytesPerSecond) + " bytes/s for " +
+                             std::to_string(minRateSeconds) + " s"
+                       : "Stalled: no data for " + std::to_string(stallTimeout) + " s (" + text + ")";
         Complete(WebRequestResult::ConnectionError, text);
         return;
     }
@@ -333,7 +595,9 @@ void WebRequest::Finish(int curlCode) {
             return;
         }
         // An empty body never reached the write callback.
-        if (!impl.file && !OpenTempFile()) {
+        std::string why;
+        if (!impl.file && !OpenTempFile(&why)) {
+            Log::Error(why);
             Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
             return;
         }
@@ -350,13 +614,13 @@ void WebRequest::Complete(WebRequestResult result, std::string error) {
     result_ = result;
     error_ = std::move(error);
     Impl& impl = *impl_;
-    if (impl.inMulti) {
+    if (impl.easy) {
         Multi& multi = TheMulti();
-        if (multi.handle) curl_multi_remove_handle(multi.handle, impl.easy);
-        std::erase(multi.running, this);
+        if (impl.inMulti && multi.handle) multi.Remove(impl.easy);
         impl.inMulti = false;
+        std::erase(multi.running, this);
+        curl_easy_cleanup(impl.easy);
     }
-    if (impl.easy) curl_easy_cleanup(impl.easy);
     impl.easy = nullptr;
     if (impl.mime) curl_mime_free(impl.mime);
     impl.mime = nullptr;
@@ -366,9 +630,17 @@ void WebRequest::Complete(WebRequestResult result, std::string error) {
 
 void WebRequest::Abort() {
     if (!op_ || isDone()) return;
+    TakeBack();
     CloseTempFile(false);
     Complete(WebRequestResult::ConnectionError, "Request aborted");
     op_->SetDone();
+}
+
+void WebRequest::TakeBack() {
+    Impl& impl = *impl_;
+    if (!impl.inMulti || !impl.easy) return;
+    if (Multi::alive && TheMulti().handle) TheMulti().Remove(impl.easy);
+    impl.inMulti = false;
 }
 
 void WebRequest::Dispose() {
@@ -378,6 +650,7 @@ void WebRequest::Dispose() {
         impl_->inMulti = false;
         impl_->easy = nullptr;
     }
+    TakeBack();
     CloseTempFile(false);
     if (op_ && !isDone()) {
         Complete(WebRequestResult::ConnectionError, "Request disposed");
@@ -387,6 +660,14 @@ void WebRequest::Dispose() {
     }
 }
 
+std::string WebRequest::ShortText(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    // Cut on a character boundary so the line stays valid UTF-8.
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 size_t WebRequest::RunningCount() {
     return TheMulti().running.size();
 }
@@ -394,22 +675,24 @@ size_t WebRequest::RunningCount() {
 void WebRequest::PumpAll() {
     Multi& multi = TheMulti();
     if (!multi.handle || multi.running.empty()) return;
-    int still = 0;
-    curl_multi_perform(multi.handle, &still);
+    std::vector<std::pair<CURL*, CURLcode>> done;
+    {
+        std::lock_guard lock(multi.mutex);
+        done.swap(multi.done);
+    }
 
     // Listeners of a finished operation may start or drop requests, so they
-    // run only after curl is done with its message list.
+    // run only after every result of this step is in.
     std::vector<std::shared_ptr<WebRequestAsyncOperation>> finished;
     const auto now = std::chrono::steady_clock::now();
     std::vector<WebRequest*> stalled;
     for (WebRequest* req : multi.running) {
         Impl& impl = *req->impl_;
-        curl_off_t length = -1;
-        curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length >= 0) req->expected_ = static_cast<uint64_t>(length);
-        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &req->responseCode_);
-        curl_off_t up = 0;
-        curl_easy_getinfo(impl.easy, CURLINFO_SIZE_UPLOAD_T, &up);
+        if (const int64_t length = impl.length.load(std::memory_order_relaxed); length >= 0)
+            req->expected_ = static_cast<uint64_t>(length);
+        req->responseCode_ = impl.code.load(std::memory_order_relaxed);
+        req->downloaded_ = impl.down.load(std::memory_order_relaxed);
+        const uint64_t up = impl.up.load(std::memory_order_relaxed);
         if (up != impl.seenUp || req->downloaded_ != impl.seenDown) {
             impl.seenUp = up;
             impl.seenDown = req->downloaded_;
@@ -418,22 +701,20 @@ void WebRequest::PumpAll() {
             stalled.push_back(req);
         }
     }
+    for (auto& [easy, code] : done) {
+        void* priv = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+        auto* req = static_cast<WebRequest*>(priv);
+        if (!req || std::find(multi.running.begin(), multi.running.end(), req) == multi.running.end()) continue;
+        std::erase(stalled, req);
+        req->Finish(code);
+        finished.push_back(req->op_);
+    }
     for (WebRequest* req : stalled) {
+        req->TakeBack();
         req->CloseTempFile(false);
         req->Complete(WebRequestResult::ConnectionError,
                       "Stalled: no data for " + std::to_string(req->stallTimeout) + " s");
-        finished.push_back(req->op_);
-    }
-
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.handle, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        void* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-        auto* req = static_cast<WebRequest*>(priv);
-        if (!req || std::find(multi.running.begin(), multi.running.end(), req) == multi.running.end()) continue;
-        const int code = msg->data.result;
-        req->Finish(code);
         finished.push_back(req->op_);
     }
     for (auto& op : finished) op->SetDone();

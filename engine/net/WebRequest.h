@@ -1,7 +1,9 @@
 #pragma once
 // HTTP requests on libcurl's multi interface. All transfers share one multi
-// handle that the frame loop pumps once per frame (BeginFrame); nothing here
-// ever blocks a frame. Main thread only.
+// handle that a network thread drives, so transfers move between frames; the
+// frame loop collects progress and results once per frame (BeginFrame), and
+// operations finish and listeners run there only. The interface is for the
+// main thread only.
 //
 //   auto req = WebRequest::Post(url, form);
 //   req->SetRequestHeader("X-USER-TOKEN", token);
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,8 @@ private:
 struct DownloadHandler {
     std::vector<uint8_t> data;
     std::string text() const { return std::string(data.begin(), data.end()); }
+    // The body in place, without a copy.
+    std::string_view view() const { return {reinterpret_cast<const char*>(data.data()), data.size()}; }
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
@@ -69,6 +74,18 @@ public:
     int timeout = 0;            // whole request, seconds; 0: none
     int connectTimeout = 30;    // seconds
     int stallTimeout = 60;      // no byte for this many seconds: network error; 0: off
+    // Slower than minBytesPerSecond for minRateSeconds in a row: network
+    // error (a trickle that never stalls outright ends too). 0: off.
+    int minBytesPerSecond = 0;
+    int minRateSeconds = 0;
+    // A reply body longer than this, or announced so, ends the transfer as a
+    // DataProcessingError before it is kept. 0: no bound.
+    uint64_t maxBodyBytes = 0;
+    // Any: redirects to http and https anywhere. SameOriginHttps: only to
+    // the same https scheme, host and port; any other redirect ends the
+    // request as a network error before anything is sent there.
+    enum class Redirects { Any, SameOriginHttps };
+    Redirects redirects = Redirects::Any;
 
     // Starts the transfer. A second call returns the same operation.
     std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
@@ -107,6 +124,13 @@ public:
     static const std::string& caFile();
     // One step of every running transfer; the frame loop calls it.
     static void PumpAll();
+
+    // The first bytes of a body for a log line, with its full size when cut.
+    static std::string ShortText(std::string_view text, size_t limit = 200);
+    // The address with the bytes that may not stand bare in one (spaces,
+    // controls, non-ASCII, quotes, ...) percent-escaped; '%' and the
+    // delimiters stay as given.
+    static std::string EscapeUrl(const std::string& url);
     static size_t RunningCount();
 
     struct Impl;
@@ -114,7 +138,9 @@ public:
 private:
     void Finish(int curlCode);
     void Complete(WebRequestResult result, std::string error);
-    bool OpenTempFile();
+    bool OpenTempFile(std::string* why);
+    // Takes the transfer back from the network thread.
+    void TakeBack();
     void CloseTempFile(bool keep);
 
     friend struct Impl;

@@ -12,6 +12,22 @@ namespace engine {
 
 class Settings {
 public:
+    // Bounds of network transfers: the keys and their built-in values
+    // (resources/settings.json ships the same values).
+    struct Net {
+        // Game-server calls: the largest reply kept, and the whole call's deadline.
+        static constexpr const char* kApiMaxReplyBytes = "api_max_reply_bytes";
+        static constexpr int kApiMaxReplyBytesDefault = 4 * 1024 * 1024;
+        static constexpr const char* kApiTotalTimeout = "api_total_timeout_seconds";
+        static constexpr int kApiTotalTimeoutDefault = 120;
+        // Content files: a transfer slower than this many bytes a second for
+        // that many seconds in a row is dropped and started again.
+        static constexpr const char* kDownloadMinRate = "download_min_bytes_per_second";
+        static constexpr int kDownloadMinRateDefault = 1024;
+        static constexpr const char* kDownloadMinRateSeconds = "download_min_rate_seconds";
+        static constexpr int kDownloadMinRateSecondsDefault = 30;
+    };
+
     static std::string GetString(const std::string& key, const std::string& fallback);
     static int GetInt(const std::string& key, int fallback);
     static double GetDouble(const std::string& key, double fallback);

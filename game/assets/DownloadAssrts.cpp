@@ -141,6 +141,14 @@ std::string DownloadAssrts::StoredName(const std::string& url, const std::string
     return FileManager::IsSafeFileName(bare) ? bare : "";
 }
 
+bool DownloadAssrts::CacheNameFits(const std::string& cacheName) {
+    // The longest name the transfer writes: the staging name and the
+    // transfer's own temporary suffix (".part<pid>_<n>").
+    constexpr size_t kTransferSuffix = 32;
+    return !cacheName.empty() &&
+           cacheName.size() + std::string_view(kStagingSuffix).size() + kTransferSuffix <= kMaxFileNameBytes;
+}
+
 int DownloadAssrts::SweepStagingFiles(const std::string& cacheFolder) {
     // Cache names are Base64 text and never hold a ".", so these are ours.
     const std::string staging = kStagingSuffix;
@@ -277,7 +285,8 @@ engine::Routine DownloadAssrts::APIAccess() {
     for (const auto& asset : list->assets) {
         const FileAddress address = SplitFileURL(asset.fileURL);
         const std::string save = SaveFileName(asset.assetID);
-        if (StoredName(asset.fileURL, address.fileName, save).empty() || asset.fileSize < 0) {
+        const std::string plain = StoredName(asset.fileURL, address.fileName, save);
+        if (plain.empty() || asset.fileSize < 0 || !CacheNameFits(Encrypt_Decrypt::EncryptionString(plain))) {
             ++refusedCount;
             engine::Log::Error("DownloadAssrts: refused listed file \"" + asset.assetID + "\" at \"" + asset.fileURL +
                                "\" (size " + std::to_string(asset.fileSize) + ")");
@@ -387,6 +396,10 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
     const std::string finalPath = folder + "/" + cacheName;
     const std::string stagingPath = finalPath + kStagingSuffix;
 
+    using Net = engine::Settings::Net;
+    const int minRate = engine::Settings::GetInt(Net::kDownloadMinRate, Net::kDownloadMinRateDefault);
+    const int minRateSeconds = engine::Settings::GetInt(Net::kDownloadMinRateSeconds, Net::kDownloadMinRateSecondsDefault);
+
     int failuresInARow = 0;
     for (;;) {
         float stallTime = 0.0f;
@@ -395,6 +408,11 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->DownloadToFile(stagingPath);
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
+        // A trickle never stalls outright; a body past its listed size is not
+        // kept (a listed size of 0, no size given, sets no bound).
+        request->minBytesPerSecond = minRate;
+        request->minRateSeconds = minRateSeconds;
+        request->maxBodyBytes = listed;
         request->SendWebRequest();
         bool stalled = false;
         while (!request->isDone()) {
@@ -421,17 +439,19 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         } else if (request->isNetworkError() || request->isHttpError()) {
             error = request->error();
         } else {
+            // The transfer itself checked the body against its announced
+            // length; a stale listed size must not lock the player out.
             const auto size = engine::Files::Size(stagingPath);
-            if (!size || *size != listed) {
-                error = "received " + (size ? std::to_string(*size) : std::string("no")) + " bytes, listed " +
-                        std::to_string(listed);
-                engine::Files::Remove(stagingPath);
+            if (size && *size != listed)
+                engine::Log::Warning("DownloadAssrts: " + saveFileName + " is " + std::to_string(*size) +
+                                     " bytes, listed " + std::to_string(listed) + "; kept");
+            if (!size) {
+                error = "no file received";
             } else if (!engine::Files::Rename(stagingPath, finalPath)) {
                 error = "cannot store " + finalPath;
                 engine::Files::Remove(stagingPath);
             } else {
                 if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = *size;
-                if (filemanager) filemanager->RefreshFileIndex();
                 ++endCount;
                 engine::Log::Info("endCount = " + std::to_string(endCount));
                 co_return;
@@ -479,6 +499,8 @@ void DownloadAssrts::Update() {
             engine::PlayerPrefs::SetString(key, listTimestamp_);
         }
         engine::PlayerPrefs::Save();
+        // Once for the whole pass: the files went in under the store's back.
+        if (filemanager) filemanager->RefreshFileIndex();
         MyWebRequest::SetInputActive(true);
         LoadScene(kLoadingScene);
         isLoadScene = true;

@@ -7,8 +7,10 @@
 // "Loading".
 //
 // A file is streamed to a staging name beside its cache entry and moved over
-// the entry only once it is complete and of its listed size, so a crash or a
+// the entry only once it is complete (its announced length), so a crash or a
 // cut connection never leaves a truncated file under a name the readers use.
+// A body past its listed size, or a transfer slower than the minimum rate,
+// is dropped and started again.
 // A file that stalls or fails is fetched again from its first byte; after
 // kAutoRestarts restarts in a row the player is asked whether to go on.
 #include <chrono>
@@ -93,6 +95,10 @@ public:
     // stored safely: not a bare file name, or an address that is not http(s)).
     static std::string StoredName(const std::string& url, const std::string& fileName,
                                   const std::string& saveFileName);
+    // Whether the enciphered name, with the suffixes a transfer adds, fits
+    // the file system's name limit.
+    static constexpr size_t kMaxFileNameBytes = 255;
+    static bool CacheNameFits(const std::string& cacheName);
     // Removes staging files an interrupted pass left in the cache folder.
     static int SweepStagingFiles(const std::string& cacheFolder);
 

@@ -170,7 +170,8 @@ void MyAssetBundleManager::AssetBundleListLoad() {
     // A damaged download falls back on the built-in list.
     if (!builtIn) {
         Log::Error("AssetBundleListLoad : falling back on the built-in list");
-        BundlePtr builtInBundle = ArchiveFiles::Registered(kListArchive);
+        // A download under the plain name holds that name: open the copy itself.
+        BundlePtr builtInBundle = name == kListArchive ? nullptr : ArchiveFiles::Registered(kListArchive);
         if (!builtInBundle) builtInBundle = ArchiveFiles::Open(GetAssetBundlePath(std::string(kListArchive) + addStrLIST));
         if (builtInBundle) Register(kListArchive, builtInBundle);
         if (ReadList(builtInBundle, kListArchive)) return;

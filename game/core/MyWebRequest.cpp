@@ -1,5 +1,6 @@
 #include "game/core/MyWebRequest.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/GameObject.h"
@@ -83,6 +84,10 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
     // The platform gives up on a silent server after this long (network failure).
     const int stallSeconds = engine::Settings::GetInt("api_stall_timeout_seconds", 60);
     const int connectSeconds = engine::Settings::GetInt("api_connect_timeout_seconds", 30);
+    // A trickling server would otherwise hold the call (and input) forever.
+    using Net = engine::Settings::Net;
+    const int totalSeconds = engine::Settings::GetInt(Net::kApiTotalTimeout, Net::kApiTotalTimeoutDefault);
+    const int maxReply = engine::Settings::GetInt(Net::kApiMaxReplyBytes, Net::kApiMaxReplyBytesDefault);
 
     for (;;) {
         if (eventSystemActiveChange) SetInputActive(false);
@@ -95,13 +100,21 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         request->SetRequestHeader("X-USER-TOKEN", VELQMainSystem::userToken);
         request->stallTimeout = stallSeconds;
         request->connectTimeout = connectSeconds;
+        request->timeout = std::max(totalSeconds, 0);
+        request->maxBodyBytes = static_cast<uint64_t>(std::max(maxReply, 0));
+        // The token and the form go to the game server's own https origin only.
+        request->redirects = engine::WebRequest::Redirects::SameOriginHttps;
         auto sent = request->SendWebRequest();
         co_await sent;
         responseCode = request->responseCode() > 0 ? request->responseCode() : -1;
 
         if (request->isNetworkError()) {
             engine::Log::Warning("network error: " + request->error() + " (" + url + ")");
-            if (errorDialogType == NONE) continue;
+            if (errorDialogType == NONE) {
+                // Silent, but not at once: a dead network would be hammered.
+                co_await engine::WaitForSeconds{intervalRetry};
+                continue;
+            }
             if (eventSystemActiveChange) SetInputActive(true);
             if (!dialogText) dialogText = EtcText(Etc().networkConnectionIsRequiredForGameProgress);
             engine::Routine notice = ShowOK(*dialogText);

@@ -17,12 +17,12 @@ bool IsSecretAddress(const std::string& address) {
     return EndsWith(address, "/user/register") || EndsWith(address, "/transfer/do");
 }
 
-std::optional<VELQMainSystem::APIError> ReadErrorBody(const std::string& body) {
-    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-    VELQMainSystem::APIError out;
-    if (j.is_discarded() || !j.is_object() || !engine::Json::Read(j, out)) return std::nullopt;
-    return out;
+std::optional<VELQMainSystem::APIError> ReadErrorBody(std::string_view body) {
+    return engine::Json::ParseRecord<VELQMainSystem::APIError>(body, "error body");
 }
+
+// Bodies can be megabytes long: the log gets their first bytes only.
+std::string Shown(std::string_view body) { return engine::WebRequest::ShortText(body); }
 
 }  // namespace
 
@@ -31,20 +31,20 @@ void MyWebRequest::PutErrorAndSetAutoRetry(const engine::WebRequest& request, co
     error->errors = AUTO_RETRY;
     VELQMainSystem::apiError = error;
     engine::Log::Error(std::to_string(request.responseCode()));
-    if (!IsSecretAddress(request.url())) engine::Log::Error(request.downloadHandler.text());
+    if (!IsSecretAddress(request.url())) engine::Log::Error(Shown(request.downloadHandler.view()));
     engine::Log::Error("エラーURL：" + request.url());
     engine::Log::Error("エラーMSG：" + msg);
 }
 
 bool MyWebRequest::CheckRequestErrorAndSwitchAPIFunc(const engine::WebRequest& request, const std::string& url) {
     const long code = request.responseCode();
-    const std::string body = request.downloadHandler.text();
+    const std::string_view body = request.downloadHandler.view();
     if (code == 429) {
         PutErrorAndSetAutoRetry(request, "429");
         return true;
     }
     if (request.isHttpError() || code >= 400) {
-        engine::Log::Info(body);
+        engine::Log::Info(Shown(body));
         auto error = ReadErrorBody(body);
         if (!error) {
             SetInputActive(true);
@@ -53,18 +53,18 @@ bool MyWebRequest::CheckRequestErrorAndSwitchAPIFunc(const engine::WebRequest& r
         }
         VELQMainSystem::apiError = std::make_shared<VELQMainSystem::APIError>(*error);
         if (url == "transfer/do" && error->hour) {
-            engine::Log::Info(std::to_string(code) + " " + body + " エラー");
+            engine::Log::Info(std::to_string(code) + " " + Shown(body) + " エラー");
             return false;
         }
         engine::Log::Error(std::to_string(code));
-        engine::Log::Error(body);
+        engine::Log::Error(Shown(body));
         engine::Log::Error("エラーURL：" + request.url());
         return true;
     }
-    if (!IsSecretReply(url)) engine::Log::Info(body);
+    if (!IsSecretReply(url)) engine::Log::Info(Shown(body));
     const ApiEndpoint* endpoint = ApiCatalogue::Find(url);
     if (!endpoint || !endpoint->decoder) return false;
-    if (!endpoint->decoder(body)) {
+    if (!endpoint->decoder(std::string(body))) {
         // A cut or garbled body is treated like an unreadable error body:
         // tried again, and the previous record stays in place meanwhile.
         PutErrorAndSetAutoRetry(request, "reply parse");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/net/WebRequest.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerStatics.h"
 
@@ -17,18 +18,24 @@ bool Keep(std::shared_ptr<T>& slot, const std::string& text, const char* path) {
     return VMS::DecodeReply(slot, text, path);
 }
 
-// Replies that carry the account token: parsed without the reader's error
-// text, which quotes the input.
+// Replies that carry the account token. The reader's error line gives only
+// sizes and offsets, never the text.
 template <class T>
 std::optional<T> ReadSecret(const std::string& text, const char* path) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    T out{};
-    if (j.is_discarded() || !j.is_object() || !engine::Json::Read(j, out)) {
+    auto out = engine::Json::ParseRecord<T>(text, std::string("reply of ") + path);
+    if (!out)
         engine::Log::Error(std::string("reply of ") + path + " could not be read (" + std::to_string(text.size()) +
                            " bytes); nothing was changed");
-        return std::nullopt;
-    }
     return out;
+}
+
+// A reply that would leave the device without an account: refused before
+// anything stored changes.
+bool HasAccountKeys(const std::string& userToken, const std::string& transferCode, const char* path) {
+    if (!userToken.empty() && !transferCode.empty()) return true;
+    engine::Log::Error(std::string("reply of ") + path + " has no " + (userToken.empty() ? "userToken" : "transferCode") +
+                       "; nothing was changed");
+    return false;
 }
 
 // Gems arrive with their presence: a reply without a value leaves none.
@@ -36,22 +43,32 @@ void SetCoin(std::optional<int> value) {
     if (VMS::userStatus) VMS::userStatus->coin = value;
 }
 
-// One log line per field of every entry of the named list.
-void LogEntries(const std::string& text, const char* list) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object() || !j.contains(list) || !j[list].is_array()) return;
-    for (const auto& entry : j[list]) {
+// One log line per scalar field of every entry of the named list. Nested
+// values are left out: printing them recurses as deep as the reply nests.
+void LogEntries(const nlohmann::json& j, const char* list) {
+    auto it = j.find(list);
+    if (it == j.end() || !it->is_array()) return;
+    for (const auto& entry : *it) {
         if (!entry.is_object()) continue;
-        for (const auto& [key, value] : entry.items())
-            engine::Log::Info(key + " : " + (value.is_string() ? value.get<std::string>() : value.dump()));
+        for (const auto& [key, value] : entry.items()) {
+            if (value.is_structured()) continue;
+            std::string shown = value.is_string() ? value.get_ref<const std::string&>() : value.dump();
+            engine::Log::Info(key + " : " + engine::WebRequest::ShortText(shown));
+        }
     }
 }
 
-// A list reply kept whole, its entries logged.
+// A list reply kept whole, its entries logged; the text is read once.
 template <class T>
 bool KeepLogged(std::shared_ptr<T>& slot, const std::string& text, const char* path, const char* list) {
-    if (!Keep(slot, text, path)) return false;
-    LogEntries(text, list);
+    auto j = engine::ParseJson(text, std::string("reply of ") + path);
+    T record{};
+    if (!j || !engine::Json::Read(*j, record)) {
+        engine::Log::Error(std::string("reply of ") + path + " could not be read; the previous record is kept");
+        return false;
+    }
+    slot = std::make_shared<T>(std::move(record));
+    LogEntries(*j, list);
     return true;
 }
 
@@ -97,7 +114,7 @@ bool ReplyDecoders::API_AppVersionGet(const std::string& text) {
 
 bool ReplyDecoders::API_Register(const std::string& text) {
     auto reply = ReadSecret<VMS::Register>(text, "user/register");
-    if (!reply) return false;
+    if (!reply || !HasAccountKeys(reply->userToken, reply->transferCode, "user/register")) return false;
     PlayerPrefs::Transaction tx;
     PlayerPrefs::SetString("velq_user_token", reply->userToken);
     PlayerPrefs::SetInt("velq_user_id", reply->userID);
@@ -129,7 +146,7 @@ bool ReplyDecoders::API_NameSave(const std::string& text) {
 
 bool ReplyDecoders::API_TransferDo(const std::string& text) {
     auto reply = ReadSecret<VMS::TransferDo>(text, "transfer/do");
-    if (!reply) return false;
+    if (!reply || !HasAccountKeys(reply->userToken, reply->transferCode, "transfer/do")) return false;
 
     // What survives the move to this device.
     const int language = PlayerPrefs::GetInt("velq_language_type", 2);

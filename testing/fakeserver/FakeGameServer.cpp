@@ -245,6 +245,15 @@ void FakeGameServer::AddFile(const std::string& name, std::string content) {
     model_.AddFile(name, std::move(content));
 }
 
+void FakeGameServer::SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body,
+                                  const std::string& type, double seconds) {
+    res.set_content_provider(body->size(), type.c_str(),
+                             [this, body, seconds](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0 && !SleepUnlessStopped(seconds)) return false;
+                                 return sink.write(body->data() + offset, 1);
+                             });
+}
+
 void FakeGameServer::Install() {
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
         Call call = MakeCall(req, baseUrl());
@@ -260,6 +269,10 @@ void FakeGameServer::Install() {
 
         if (fault) {
             switch (fault->kind) {
+                case Fault::Kind::Redirect:
+                    res.set_redirect(fault->target, fault->status);
+                    return;
+                case Fault::Kind::Trickle: break;
                 case Fault::Kind::Http429: return Send(res, Reply::Error(429, "too many requests"));
                 case Fault::Kind::Http500: return Send(res, Reply::Error(500, "internal server error"));
                 case Fault::Kind::AuthError: return Send(res, Reply::Error(500, "auth error"));
@@ -287,6 +300,11 @@ void FakeGameServer::Install() {
             std::lock_guard lock(mutex_);
             reply = handler(call, model_);
         }
+        if (fault && fault->kind == Fault::Kind::Trickle) {
+            res.status = reply.status;
+            return SendTrickled(res, std::make_shared<const std::string>(std::move(reply.body)), reply.contentType,
+                                fault->seconds);
+        }
         Send(res, reply);
     };
 
@@ -302,6 +320,11 @@ void FakeGameServer::Install() {
             content = model_.File(name);
         }
         cv_.notify_all();
+        if (fault && fault->kind == Fault::Kind::Redirect) return res.set_redirect(fault->target, fault->status);
+        if (fault && fault->kind == Fault::Kind::Trickle && content) {
+            res.status = 200;
+            return SendTrickled(res, content, "application/octet-stream", fault->seconds);
+        }
         if (fault && fault->kind != Fault::Kind::Stall && fault->kind != Fault::Kind::DropConnection) {
             const int status = fault->kind == Fault::Kind::Http429 ? 429 : 500;
             return Send(res, Reply::Error(status, "file store error"));

@@ -29,6 +29,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace velq::testing {
@@ -73,9 +74,11 @@ struct Reply {
 using Handler = std::function<Reply(const Call&, Model&)>;
 
 struct Fault {
-    enum class Kind { Http429, Http500, Stall, MalformedBody, AuthError, DropConnection };
+    enum class Kind { Http429, Http500, Stall, MalformedBody, AuthError, DropConnection, Redirect, Trickle };
     Kind kind = Kind::Http500;
-    double seconds = 0;  // stall length
+    double seconds = 0;  // stall length; pause between trickled bytes
+    std::string target;  // redirect address
+    int status = 0;      // redirect status
 
     static Fault Http429() { return {Kind::Http429}; }
     static Fault Http500() { return {Kind::Http500}; }
@@ -85,6 +88,10 @@ struct Fault {
     static Fault AuthError() { return {Kind::AuthError}; }
     // Headers and part of the body, then the connection closes.
     static Fault DropConnection() { return {Kind::DropConnection}; }
+    // A redirect (301, 302, 303, 307 or 308) to the address.
+    static Fault Redirect(std::string target, int status = 302) { return {Kind::Redirect, 0, std::move(target), status}; }
+    // The real reply, one byte every `seconds`.
+    static Fault Trickle(double seconds) { return {Kind::Trickle, seconds}; }
 };
 
 class FakeGameServer {
@@ -142,6 +149,8 @@ private:
     void Install();
     std::optional<Fault> TakeFault(const std::string& path);
     bool SleepUnlessStopped(double seconds);
+    void SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body, const std::string& type,
+                      double seconds);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

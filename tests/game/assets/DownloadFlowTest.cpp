@@ -207,17 +207,37 @@ TEST_F(DownloadTest, YesAfterRepeatedFailuresTriesAgainAndCompletes) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
-TEST_F(DownloadTest, FileOfAnotherSizeThanListedNeverReplacesTheStoredCopy) {
+TEST_F(DownloadTest, FileLargerThanListedIsStoppedAndNeverReplacesTheStoredCopy) {
     engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
-    AddAsset("ui_android", "android/ui", Content(5000, 2), "all", 6000);
+    AddAsset("ui_android", "android/ui", Content(5000, 2), "all", 4000);
     answers = {true, false};
 
-    ASSERT_TRUE(RunPass(60));
+    uint64_t most = 0;
+    ASSERT_TRUE(RunPass(60, [&] {
+        if (DownloadAssrts* c = Controller(); c && !c->downloaded_bytes.empty())
+            most = std::max(most, c->downloaded_bytes[0]);
+    }));
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(Cached("ui"), "the copy of an earlier pass");
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
+    // Stopped at the announced length: not one byte past the listed size arrived.
+    EXPECT_LE(most, 4000u);
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+}
+
+TEST_F(DownloadTest, CompleteFileSmallerThanAStaleListedSizeIsKeptAndTheDisagreementLogged) {
+    engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
+    const std::string fresh = Content(5000, 2);
+    AddAsset("ui_android", "android/ui", fresh, "all", 6000);
+    answers = {true};
+
+    ASSERT_TRUE(RunPass(60));
+    EXPECT_TRUE(InLoading());
+    EXPECT_EQ(Cached("ui"), fresh);
+    EXPECT_EQ(FileCalls("android/ui").size(), 1u);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
+    EXPECT_EQ(CountLog("DownloadAssrts: ui is 5000 bytes, listed 6000; kept"), 1);
 }
 
 TEST_F(DownloadTest, CutTransferKeepsTheEarlierCopyUntilTheNewOneIsWhole) {
