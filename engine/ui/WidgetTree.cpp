@@ -204,12 +204,14 @@ void Apply(const Place& place, RectTransform* t) {
 }
 
 GameObject* Build(const Node& node, RectTransform* parent) {
+    BuildScope scope;  // the tree's components wake together, once it is whole
     std::vector<GameObject*> inactive;
     GameObject* go = BuildNode(node, GameObject::Create(node.name, parent), inactive);
     return Finish(go, inactive);
 }
 
 GameObject* Build(const Node& node, Scene& scene) {
+    BuildScope scope;
     std::vector<GameObject*> inactive;
     GameObject* go = BuildNode(node, scene.CreateRoot(node.name), inactive);
     return Finish(go, inactive);

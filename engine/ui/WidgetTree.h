@@ -140,7 +140,9 @@ struct Node {
 
 // Makes node and its children under parent (null: a free object) and
 // returns the node's object. Parts that refer to children by path are wired
-// after the children exist; nodes marked inactive are switched off last.
+// after the children exist; nodes marked inactive are switched off last. The
+// components wake (Awake, OnEnable) when the outermost build scope closes:
+// a caller that wires more components holds its own engine::BuildScope.
 GameObject* Build(const Node& node, RectTransform* parent);
 // The same as a root object of scene.
 GameObject* Build(const Node& node, Scene& scene);

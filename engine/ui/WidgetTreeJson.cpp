@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -267,6 +268,14 @@ std::optional<Node> LoadTree(const std::string& path) {
     std::optional<Node> node = ParseTree(*text, error);
     if (!node) Log::Error("ui: widget tree \"" + path + "\": " + error);
     return node;
+}
+
+bool RegisterTreeTemplate(const std::string& templatePath, const std::string& treePath) {
+    std::optional<Node> node = LoadTree(treePath);
+    if (!node) return false;
+    auto tree = std::make_shared<const Node>(std::move(*node));
+    Resources::RegisterTemplate(templatePath, [tree](RectTransform* parent) { return Build(*tree, parent); });
+    return true;
 }
 
 }  // namespace engine::ui

@@ -26,5 +26,9 @@ std::optional<Node> ParseTree(std::string_view json, std::string& error);
 // The tree in the resource store at path (without extension); a missing or
 // bad file is logged with the path and gives null.
 std::optional<Node> LoadTree(const std::string& path);
+// Registers the tree at treePath as the object template templatePath
+// (Resources::LoadTemplate / Instantiate); the file is read once, now.
+// False (logged) when it is missing or bad; nothing is registered then.
+bool RegisterTreeTemplate(const std::string& templatePath, const std::string& treePath);
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include "UiTestUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -312,6 +313,31 @@ TEST(WidgetTreeJson, AMissingOrDamagedFileIsLoggedWithItsPath) {
     Log::ClearRecent();
     EXPECT_FALSE(ui::LoadTree("broken").has_value());
     EXPECT_TRUE(Log::Contains("ui: widget tree \"broken\": size: expected [x, y]"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WidgetTreeJson, ATreeFileBecomesAnObjectTemplate) {
+    Log::SetQuiet(true);
+    Paths::SetResourcesPath(std::string(VELQ_SOURCE_DIR) + "/tests/engine/ui/fixtures");
+    ASSERT_TRUE(ui::RegisterTreeTemplate("Prefab/Card", "ui/card"));
+    const Template* templ = Resources::LoadTemplate("Prefab/Card");
+    ASSERT_NE(templ, nullptr);
+    GameObject* canvas = uitest::MakeCanvas("Canvas");
+    GameObject* a = Instantiate(*templ, canvas->transform());
+    GameObject* b = Instantiate(*templ, canvas->transform());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a, b);
+    ui::Binder bind(a);
+    EXPECT_EQ(bind.Get<Text>("Title")->text, "Keeper");
+    EXPECT_NE(bind.Get<Button>("OK"), nullptr);
+    EXPECT_FALSE(bind.Object("Hidden")->activeSelf());
+    EXPECT_NE(ui::Binder(b).Get<Slider>("Volume"), nullptr);
+    // A bad file registers nothing.
+    EXPECT_FALSE(ui::RegisterTreeTemplate("Prefab/None", "ui/absent"));
+    EXPECT_EQ(Resources::LoadTemplate("Prefab/None"), nullptr);
 }
 
 }  // namespace
