@@ -96,6 +96,8 @@ struct OwnPart {
         g->spacing = p.spacing;
         g->childForceExpandWidth = p.expandWidth;
         g->childForceExpandHeight = p.expandHeight;
+        g->childControlWidth = p.controlWidth;
+        g->childControlHeight = p.controlHeight;
     }
     void operator()(const LayoutElementPart& p) const {
         auto* e = go->AddComponent<LayoutElement>();

@@ -105,6 +105,7 @@ struct LayoutPart {
     int padding = 0;
     float spacing = 0;
     bool expandWidth = true, expandHeight = true;
+    bool controlWidth = true, controlHeight = true;  // false keeps the children's own sizes
 };
 struct LayoutElementPart {
     float preferredWidth = -1, preferredHeight = -1;

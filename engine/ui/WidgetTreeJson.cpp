@@ -181,7 +181,9 @@ Part PartOf(const Json& j, const std::string& where) {
         Each(v0, w0,
              {VELQ_FIELD("vertical", p.vertical = Flag(v, w)), VELQ_FIELD("padding", p.padding = Integer(v, w)),
               VELQ_FIELD("spacing", p.spacing = Number(v, w)), VELQ_FIELD("expandWidth", p.expandWidth = Flag(v, w)),
-              VELQ_FIELD("expandHeight", p.expandHeight = Flag(v, w))});
+              VELQ_FIELD("expandHeight", p.expandHeight = Flag(v, w)),
+              VELQ_FIELD("controlWidth", p.controlWidth = Flag(v, w)),
+              VELQ_FIELD("controlHeight", p.controlHeight = Flag(v, w))});
         return p;
     }
     if (kind == "layoutElement") {
