@@ -147,7 +147,8 @@ struct LinkedPart {
     void operator()(const SliderPart& p) const {
         auto* s = go->AddComponent<Slider>();
         s->targetGraphic = go->GetComponent<Image>();
-        if (!p.fill.empty()) s->fillRect = binder.Object(p.fill) ? binder.Object(p.fill)->transform() : nullptr;
+        if (!p.fill.empty())
+            if (GameObject* f = binder.Object(p.fill)) s->fillRect = f->transform();
         if (!p.handle.empty()) {
             if (GameObject* h = binder.Object(p.handle)) {
                 s->handleRect = h->transform();

@@ -1,6 +1,7 @@
 #include "engine/ui/WidgetTreeJson.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,7 +42,9 @@ constexpr std::array<const char*, 4> kImageTypes = {"Simple", "Sliced", "Tiled",
 
 float Number(const Json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "expected a number");
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= 1e7)) Fail(where, "out of range");
+    return static_cast<float>(v);
 }
 int Integer(const Json& j, const std::string& where) {
     if (!j.is_number_integer()) Fail(where, "expected a whole number");

@@ -282,6 +282,7 @@ TEST(WidgetTreeJson, BadContentGivesAnErrorNamingWhereNotACrash) {
         {"{\"name\": \"A\", \"parts\": [{\"button\": {}, \"slider\": {}}]}", "parts[0]: expected one part"},
         {"{\"name\": \"A\", \"parts\": [{\"slider\": {\"value\": \"x\"}}]}", "parts[0].slider.value: expected a number"},
         {"{\"name\": \"A\", \"text\": {\"size\": 99999999999}}", "text.size: out of range"},
+        {"{\"name\": \"A\", \"size\": [1e300, 2]}", "size[0]: out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
