@@ -14,7 +14,10 @@
 //   - The Wide presets span the parent's width (at its top, middle or
 //     bottom), the Tall ones its height (at its left, centre or right),
 //     Fill both. On a spanned axis size is added to the parent's extent
-//     (-48 leaves 24 on each side) and the pivot is the middle.
+//     (-48 leaves 24 on each side), the pivot is the middle and the offset
+//     moves the middle.
+// Designated initialisers follow the members' order: name, place, image,
+// text, group, active, parts, children.
 //
 //   ui::Node{.name = "Window", .place = {ui::Anchor::Center, {0, 0}, {800, 400}},
 //            .image = ui::ImageSpec{.color = kPanel},
