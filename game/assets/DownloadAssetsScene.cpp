@@ -7,10 +7,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBuild.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/assets/DownloadAssetsPaths.h"
 #include "game/assets/DownloadAssrts.h"
 #include "game/assets/DownloadGauge.h"
 #include "game/core/SystemTextManager.h"
@@ -19,51 +19,63 @@ namespace download {
 
 namespace {
 
+namespace ui = engine::ui;
+using engine::Color;
+using engine::TextAnchor;
+
 constexpr float kWidth = 1920;
 constexpr float kHeight = 1080;
 
-using engine::UiBuild::Rect;
-
-engine::Image* Fill(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
-                    engine::Color color) {
-    return engine::UiBuild::AddImage(Rect(parent, name, pos, size), color, false);
+ui::Node Fill(const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
+              std::vector<ui::Node> children = {}) {
+    return {.name = name, .place = {ui::Anchor::Center, pos, size},
+            .image = ui::ImageSpec{.color = color, .raycast = false}, .children = std::move(children)};
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
-                    int fontSize) {
-    return engine::UiBuild::AddText(Rect(parent, name, pos, size), fontSize, engine::Color(1, 1, 1, 1),
-                                    engine::TextAnchor::MiddleCenter);
+ui::Node Caption(const char* name, engine::Vector2 pos, engine::Vector2 size, int fontSize, std::string text = {}) {
+    return {.name = name, .place = {ui::Anchor::Center, pos, size},
+            .text = ui::TextSpec{.text = std::move(text), .size = fontSize, .align = TextAnchor::MiddleCenter}};
+}
+
+ui::Node Tree() {
+    const ui::Place full{ui::Anchor::Center, {0, 0}, {kWidth, kHeight}};
+    return {
+        .name = paths::kCanvas,
+        .parts = {ui::CanvasPart{.reference = {kWidth, kHeight}, .matchWidthOrHeight = 0.5f}},
+        .children = {
+            Fill("Background", {0, 0}, {kWidth, kHeight}, Color(0.09f, 0.11f, 0.17f, 1)),
+            {.name = "DownloadLayer", .place = full,
+             .children = {
+                 Fill("Band", {0, 0}, {kWidth, 420}, Color(0.16f, 0.2f, 0.3f, 1)),
+                 Caption("Title", {0, 140}, {1200, 90}, 48,
+                         SystemTextManager::GetSystemTextAutoLanguageSelect(
+                             SystemTextManager::systemTextJson.etc.Downloadfile)),
+                 {.name = "LoadingLayer", .place = full, .active = false,
+                  .children = {
+                      Fill("GaugeFrame", {0, -20}, {1400, 64}, Color(0.9f, 0.9f, 0.95f, 1),
+                           {Fill("GaugeBack", {0, 0}, {1388, 52}, Color(0.05f, 0.06f, 0.1f, 1)),
+                            Fill("GaugeFill", {0, 0}, {1388, 52}, Color(0.25f, 0.75f, 0.95f, 1))}),
+                      Caption("ProgressText", {0, -110}, {1400, 70}, 40),
+                  }},
+             }},
+        }};
 }
 
 void Build(engine::Scene& scene) {
-    engine::GameObject* root = scene.CreateRoot("Canvas");
-    engine::UiBuild::AddScaledCanvas(root, {kWidth, kHeight}, 0.5f);
-    Fill(root, "Background", {0, 0}, {kWidth, kHeight}, engine::Color(0.09f, 0.11f, 0.17f, 1));
-
-    engine::GameObject* downloadLayer = Rect(root, "DownloadLayer", {0, 0}, {kWidth, kHeight});
-    Fill(downloadLayer, "Band", {0, 0}, {kWidth, 420}, engine::Color(0.16f, 0.2f, 0.3f, 1));
-    Label(downloadLayer, "Title", {0, 140}, {1200, 90}, 48)->text =
-        SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.Downloadfile);
-
-    engine::GameObject* loadingLayer = Rect(downloadLayer, "LoadingLayer", {0, 0}, {kWidth, kHeight});
-    loadingLayer->SetActive(false);
-    engine::GameObject* frame = Fill(loadingLayer, "GaugeFrame", {0, -20}, {1400, 64}, engine::Color(0.9f, 0.9f, 0.95f, 1))
-                                    ->gameObject();
-    Fill(frame, "GaugeBack", {0, 0}, {1388, 52}, engine::Color(0.05f, 0.06f, 0.1f, 1));
-    engine::Image* bar = Fill(frame, "GaugeFill", {0, 0}, {1388, 52}, engine::Color(0.25f, 0.75f, 0.95f, 1));
-    // A filled image cuts its sprite; a plain colour would always draw whole.
-    bar->sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(4, 4, engine::Color::white()));
-    auto* gauge = bar->gameObject()->AddComponent<DownloadGauge>();
-    gauge->fill = bar;
-    gauge->value = 0;
-    engine::Text* progress = Label(loadingLayer, "ProgressText", {0, -110}, {1400, 70}, 40);
-
+    const ui::Binder bind(ui::Build(Tree(), scene));
     engine::GameObject* controller = scene.CreateRoot("DownloadAssrts");
     auto* download = controller->AddComponent<DownloadAssrts>();
-    download->text = progress;
-    download->gaugeMaskScript = gauge;
-    download->loadingLayer = loadingLayer;
-    download->downloadLayer = downloadLayer;
+    download->text = bind.Get<engine::Text>(paths::kProgressText);
+    download->loadingLayer = bind.Object(paths::kLoadingLayer);
+    download->downloadLayer = bind.Object(paths::kDownloadLayer);
+    if (engine::Image* bar = bind.Get<engine::Image>(paths::kGaugeFill)) {
+        // A filled image cuts its sprite; a plain colour would always draw whole.
+        bar->sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(4, 4, Color::white()));
+        auto* gauge = bar->gameObject()->AddComponent<DownloadGauge>();
+        gauge->fill = bar;
+        gauge->value = 0;
+        download->gaugeMaskScript = gauge;
+    }
 }
 
 }  // namespace

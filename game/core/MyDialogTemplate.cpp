@@ -1,21 +1,24 @@
-// The dialog template "Prefab/Dialog", built in code: one overlay canvas at
-// the 1920 x 1080 reference size with the ten panels, all hidden. Every panel
-// is a full-screen shade (taps never reach the screen below) with a centred
-// window that fades in and out on its group alpha.
-#include <functional>
-
+// The dialog template "Prefab/Dialog", declared as a widget tree: one overlay
+// canvas at the 1920 x 1080 reference size with the ten panels of the table
+// below, all hidden. Every panel is a full-screen shade (taps never reach the
+// screen below) with a centred window that fades in and out on its group
+// alpha. The button captions have no system texts; they are the table's.
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiBuild.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/MyDialog.h"
+#include "game/core/MyDialogPaths.h"
 
 namespace {
 
+namespace ui = engine::ui;
+namespace paths = dialog_paths;
 using engine::Color;
 using engine::GameObject;
+using engine::TextAnchor;
 using engine::Vector2;
 
 constexpr float kWidth = 1920, kHeight = 1080;
@@ -28,135 +31,167 @@ const Color kTitleBar{0.35f, 0.27f, 0.42f, 1};
 const Color kInk{0.2f, 0.18f, 0.22f, 1};
 const Color kAccept{0.86f, 0.38f, 0.52f, 1};
 const Color kDecline{0.52f, 0.52f, 0.58f, 1};
+const Color kScrollBack{1, 1, 1, 0.5f};
 
-using engine::UiBuild::AddImage;
+constexpr Vector2 kSmall{860, 500}, kMiddle{1120, 600}, kLarge{1440, 880}, kNotice{800, 220};
+constexpr Vector2 kButtonSize{340, 96};
 
-GameObject* Child(GameObject* parent, const char* name, Vector2 pos, Vector2 size) {
-    return engine::UiBuild::Rect(parent, name, pos, size);
-}
+enum class Buttons { None, YesNo, SureNo, Ok, Close };
 
-engine::Text* Label(GameObject* parent, const char* name, Vector2 pos, Vector2 size, int fontSize, Color color) {
-    return engine::UiBuild::AddText(Child(parent, name, pos, size), fontSize, color, engine::TextAnchor::MiddleCenter);
-}
-
-void AddButton(GameObject* window, const char* name, const char* caption, Vector2 pos, Color color,
-               std::function<void()> onPress) {
-    GameObject* go = Child(window, name, pos, {340, 96});
-    engine::Image* image = AddImage(go, color);
-    auto* button = go->AddComponent<engine::Button>();
-    button->targetGraphic = image;
-    button->onClick.AddListener(std::move(onPress));
-    Label(go, "Text", {0, 0}, {340, 96}, 36, Color::white())->text = caption;
-}
-
-// A hidden full-screen panel with its window; returns the window.
-GameObject* Panel(GameObject* root, const char* name, Vector2 windowSize, GameObject** panelOut) {
-    GameObject* panel = GameObject::Create(name, root->transform());
-    panel->transform()->StretchToParent();
-    auto* group = panel->AddComponent<engine::CanvasGroup>();
-    group->alpha = 0;
-    auto* fade = panel->AddComponent<AlphaMotion>();
-    fade->_canvasgroup = true;
-    fade->canvasgroup = group;
-    fade->addalpha = kFadeStep;
-    fade->initalpha = 0;
-    GameObject* shade = GameObject::Create("Shade", panel->transform());
-    shade->transform()->StretchToParent();
-    shade->AddComponent<engine::Image>()->color = kShade;
-    GameObject* window = Child(panel, "Window", {0, 0}, windowSize);
-    window->AddComponent<engine::Image>()->color = kWindow;
-    panel->SetActive(false);
-    *panelOut = panel;
-    return window;
-}
-
-// Title bar across the window's top edge.
-engine::Text* Title(GameObject* window, Vector2 windowSize) {
-    GameObject* bar = Child(window, "TitleBar", {0, windowSize.y / 2 - 50}, {windowSize.x, 100});
-    bar->AddComponent<engine::Image>()->color = kTitleBar;
-    return Label(bar, "Title", {0, 0}, {windowSize.x - 60, 90}, 36, Color::white());
-}
-
-struct Buttons {
-    const char* accept = nullptr;   // YES or SURE; null for a single button
-    const char* single = nullptr;   // OK or CLOSE
+struct PanelSpec {
+    const char* name;
+    Vector2 size;
+    bool titled;
+    bool scrolling;
+    Buttons buttons;
+    MyDialog::DialogClass MyDialog::*slot;  // null: the fields are set one by one
 };
 
-MyDialog::DialogClass BuildPanel(MyDialog* dialog, GameObject* root, const char* name, Vector2 size, bool titled,
-                                 bool scrolling, Buttons buttons) {
-    MyDialog::DialogClass out;
-    GameObject* panel = nullptr;
-    GameObject* window = Panel(root, name, size, &panel);
-    out.obj = panel;
-    if (titled) out.titleText = Title(window, size);
+const PanelSpec kPanels[] = {
+    {"YesNo", kMiddle, true, false, Buttons::YesNo, &MyDialog::yesno},
+    {"YesNo_SS", kSmall, true, false, Buttons::YesNo, &MyDialog::yesno_SS},
+    {"YesNo_LL", kLarge, true, true, Buttons::YesNo, &MyDialog::yesno_LL},
+    {"SureNo_SS", kSmall, true, false, Buttons::SureNo, &MyDialog::sureno_SS},
+    {"Close", kMiddle, true, false, Buttons::Close, &MyDialog::close},
+    {"Close_SS", kSmall, true, false, Buttons::Close, &MyDialog::close_SS},
+    {"Close_LL", kLarge, true, true, Buttons::Close, &MyDialog::close_LL},
+    {"OK", kMiddle, false, false, Buttons::Ok, nullptr},
+    {"Notify", kNotice, false, false, Buttons::None, nullptr},
+    {"Interstitial", kNotice, false, false, Buttons::None, nullptr},
+};
 
-    const float top = size.y / 2 - (titled ? 110 : 40);
-    const float bottom = -size.y / 2 + 150;
-    const Vector2 textArea{size.x - 120, top - bottom};
-    const Vector2 textCentre{0, (top + bottom) / 2};
-    if (scrolling) {
-        GameObject* view = Child(window, "Scroll View", textCentre, textArea);
-        view->AddComponent<engine::Image>()->color = Color{1, 1, 1, 0.5f};
-        view->AddComponent<engine::RectMask2D>();
-        auto* scroll = view->AddComponent<MyDialogScroll>();
-        engine::Text* text = Label(view, "Message", {0, 0}, {textArea.x - 40, textArea.y}, 26, kInk);
-        text->alignment = engine::TextAnchor::UpperLeft;
-        engine::RectTransform* rt = text->rectTransform();
-        rt->anchorMin = rt->anchorMax = {0.5f, 1};
-        rt->pivot = {0.5f, 1};
-        auto* fitter = text->gameObject()->AddComponent<engine::ContentSizeFitter>();
-        fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-        scroll->content = rt;
-        out.text = text;
-        out.scrollRect = scroll;
-        out.contentSizeFitter = fitter;
-    } else {
-        out.text = Label(window, "Message", textCentre, textArea, 26, kInk);
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    float x;
+    Color color;
+};
+
+std::vector<ButtonSpec> ButtonsOf(Buttons b) {
+    switch (b) {
+    case Buttons::YesNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "YES", 220, kAccept}};
+    case Buttons::SureNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "SURE", 220, kAccept}};
+    case Buttons::Ok: return {{"OkButton", "OK", 0, kAccept}};
+    case Buttons::Close: return {{"CloseButton", "CLOSE", 0, kAccept}};
+    case Buttons::None: return {};
     }
+    return {};
+}
 
+ui::Node Message(Vector2 pos, Vector2 size, bool scrolling) {
+    const ui::TextSpec ink{.size = 26, .color = kInk,
+                           .align = scrolling ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter};
+    if (!scrolling) return {.name = "Message", .place = {ui::Anchor::Center, pos, size}, .text = ink};
+    return {.name = "Scroll View", .place = {ui::Anchor::Center, pos, size},
+            .image = ui::ImageSpec{.color = kScrollBack},
+            .parts = {ui::MaskPart{.rectangle = true}},
+            .children = {{.name = "Message", .place = {ui::Anchor::Top, {0, 0}, {size.x - 40, size.y}}, .text = ink,
+                          .parts = {ui::SizeFitterPart{.vertical = true}}}}};
+}
+
+ui::Node PanelNode(const PanelSpec& p) {
+    const Vector2 size = p.size;
+    ui::Node window{.name = paths::kWindow, .place = {ui::Anchor::Center, {0, 0}, size},
+                    .image = ui::ImageSpec{.color = kWindow}};
+    if (p.titled)
+        window.children.push_back(
+            {.name = "TitleBar", .place = {ui::Anchor::Center, {0, size.y / 2 - 50}, {size.x, 100}},
+             .image = ui::ImageSpec{.color = kTitleBar},
+             .children = {{.name = "Title", .place = {ui::Anchor::Center, {0, 0}, {size.x - 60, 90}},
+                           .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}});
+    const float top = size.y / 2 - (p.titled ? 110 : 40);
+    const float bottom = -size.y / 2 + 150;
+    window.children.push_back(Message({0, (top + bottom) / 2}, {size.x - 120, top - bottom}, p.scrolling));
+    for (const ButtonSpec& b : ButtonsOf(p.buttons))
+        window.children.push_back(
+            {.name = b.name, .place = {ui::Anchor::Center, {b.x, -size.y / 2 + 80}, kButtonSize},
+             .image = ui::ImageSpec{.color = b.color},
+             .parts = {ui::ButtonPart{}},
+             .children = {{.name = paths::kButtonCaption, .place = {ui::Anchor::Fill},
+                           .text = ui::TextSpec{.text = b.caption, .size = 36, .align = TextAnchor::MiddleCenter}}}});
+    return {.name = p.name, .place = {ui::Anchor::Fill}, .group = ui::GroupSpec{.alpha = 0}, .active = false,
+            .children = {{.name = paths::kShade, .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = kShade}},
+                         std::move(window)}};
+}
+
+ui::Node Tree() {
+    ui::Node root{.name = "Dialog", .place = {ui::Anchor::Center, {0, 0}, {kWidth, kHeight}},
+                  // Sorted above every screen, the header and the footer.
+                  .parts = {ui::CanvasPart{.reference = {kWidth, kHeight}, .matchWidthOrHeight = 0.5f,
+                                           .sortingOrder = 1000}}};
+    for (const PanelSpec& p : kPanels) root.children.push_back(PanelNode(p));
+    return root;
+}
+
+// The panel's fade, scroll and fields; its buttons answer the dialog.
+MyDialog::DialogClass Wire(MyDialog* dialog, const ui::Binder& panel, const PanelSpec& spec) {
+    MyDialog::DialogClass out;
+    GameObject* obj = panel.root();
+    out.obj = obj;
+    auto* fade = obj->AddComponent<AlphaMotion>();
+    fade->_canvasgroup = true;
+    fade->canvasgroup = obj->GetComponent<engine::CanvasGroup>();
+    fade->addalpha = kFadeStep;
+    fade->initalpha = 0;
+    if (spec.titled) out.titleText = panel.Get<engine::Text>(paths::kTitle);
+    if (spec.scrolling) {
+        out.text = panel.Get<engine::Text>(paths::kScrollMessage);
+        if (GameObject* view = panel.Object(paths::kScrollView)) {
+            auto* scroll = view->AddComponent<MyDialogScroll>();
+            if (out.text) scroll->content = out.text->rectTransform();
+            out.scrollRect = scroll;
+        }
+        out.contentSizeFitter = panel.Get<engine::ContentSizeFitter>(paths::kScrollMessage);
+    } else {
+        out.text = panel.Get<engine::Text>(paths::kMessage);
+    }
     engine::Ref<MyDialog> d(dialog);
-    const float y = -size.y / 2 + 80;
-    if (buttons.accept) {
-        AddButton(window, "NoButton", "NO", {-220, y}, kDecline, [d] {
+    auto on = [&](const char* path, std::function<void()> f) {
+        if (auto* b = panel.Get<engine::Button>(path)) b->onClick.AddListener(std::move(f));
+    };
+    switch (spec.buttons) {
+    case Buttons::YesNo:
+    case Buttons::SureNo:
+        on(paths::kNoButton, [d] {
             if (d) d->DecideYESNO(false);
         });
-        AddButton(window, "YesButton", buttons.accept, {220, y}, kAccept, [d] {
+        on(paths::kYesButton, [d] {
             if (d) d->DecideYESNO(true);
         });
-    } else if (buttons.single) {
-        const bool isOk = std::string(buttons.single) == "OK";
-        AddButton(window, isOk ? "OkButton" : "CloseButton", buttons.single, {0, y}, kAccept, [d, isOk] {
-            if (!d) return;
-            if (isOk) d->DecideOK();
-            else d->DecideCLOSE();
+        break;
+    case Buttons::Ok:
+        on(paths::kOkButton, [d] {
+            if (d) d->DecideOK();
         });
+        break;
+    case Buttons::Close:
+        on(paths::kCloseButton, [d] {
+            if (d) d->DecideCLOSE();
+        });
+        break;
+    case Buttons::None: break;
     }
     return out;
 }
 
 GameObject* BuildDialog(engine::RectTransform* parent) {
-    GameObject* root = GameObject::Create("Dialog", parent);
-    root->transform()->sizeDelta = {kWidth, kHeight};
-    // Sorted above every screen, the header and the footer.
-    engine::UiBuild::AddScaledCanvas(root, {kWidth, kHeight}, 0.5f, 1000);
+    GameObject* root = ui::Build(Tree(), parent);
     auto* dialog = root->AddComponent<MyDialog>();
-
-    const Vector2 small{860, 500}, middle{1120, 600}, large{1440, 880};
-    dialog->yesno = BuildPanel(dialog, root, "YesNo", middle, true, false, {"YES", nullptr});
-    dialog->yesno_SS = BuildPanel(dialog, root, "YesNo_SS", small, true, false, {"YES", nullptr});
-    dialog->yesno_LL = BuildPanel(dialog, root, "YesNo_LL", large, true, true, {"YES", nullptr});
-    dialog->sureno_SS = BuildPanel(dialog, root, "SureNo_SS", small, true, false, {"SURE", nullptr});
-    dialog->close = BuildPanel(dialog, root, "Close", middle, true, false, {nullptr, "CLOSE"});
-    dialog->close_SS = BuildPanel(dialog, root, "Close_SS", small, true, false, {nullptr, "CLOSE"});
-    dialog->close_LL = BuildPanel(dialog, root, "Close_LL", large, true, true, {nullptr, "CLOSE"});
-    MyDialog::DialogClass ok = BuildPanel(dialog, root, "OK", middle, false, false, {nullptr, "OK"});
-    dialog->ok = ok.obj;
-    dialog->okText = ok.text;
-    MyDialog::DialogClass notify = BuildPanel(dialog, root, "Notify", {800, 220}, false, false, {});
-    dialog->notify = notify.obj;
-    dialog->notifyText = notify.text;
-    MyDialog::DialogClass interstitial = BuildPanel(dialog, root, "Interstitial", {800, 220}, false, false, {});
-    dialog->showInterstitial = interstitial.obj;
+    const ui::Binder bind(root);
+    for (const PanelSpec& spec : kPanels) {
+        MyDialog::DialogClass panel = Wire(dialog, ui::Binder(bind.Object(spec.name)), spec);
+        if (spec.slot) {
+            dialog->*spec.slot = panel;
+        } else if (std::string(spec.name) == "OK") {
+            dialog->ok = panel.obj;
+            dialog->okText = panel.text;
+        } else if (std::string(spec.name) == "Notify") {
+            dialog->notify = panel.obj;
+            dialog->notifyText = panel.text;
+        } else {
+            dialog->showInterstitial = panel.obj;
+        }
+    }
     return root;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The localised user-visible texts, one table for the whole run, looked up by
-// section and entry in the current interface language.
+// section and entry in the current interface language. An instance is the
+// privacy-policy display (SystemTextDisplay.cpp); the rest is static.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 #include "game/core/SystemTextSections.h"
 
-class SystemTextManager {
+class SystemTextManager : public engine::MonoBehaviour {
 public:
     using SystemText = systemtext::SystemText;
     using SystemLanguage = systemtext::SystemLanguage;
@@ -56,4 +59,12 @@ public:
     static constexpr size_t kPrivacyPolicySplit = 14000;
     // First and second part; the second is empty when no split is needed.
     static std::pair<std::string, std::string> SplitPrivacyPolicy(const std::string& text);
+
+    // The display component's two text elements, set by its builder.
+    engine::Ref<engine::Text> targetText, targetText2;
+    // Shows help.privacyPolicy over the two elements, each as tall as its text.
+    void ShowPrivacyPolicy();
+
+protected:
+    void Awake() override { ShowPrivacyPolicy(); }
 };

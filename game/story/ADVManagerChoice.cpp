@@ -7,41 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBuild.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/Map.h"
 #include "game/story/ScenarioTextBuilder.h"
 #include "game/story/StoryScene.h"
-
-namespace story {
-
-engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
-    auto* panel = engine::GameObject::Create("Select", parent);
-    panel->transform()->sizeDelta = {1920, 1080};
-    constexpr float kHeight = 120, kGap = 40;
-    float top = (static_cast<float>(count) * kHeight + static_cast<float>(count - 1) * kGap) / 2 - kHeight / 2;
-    auto pressed = engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, engine::Color(0.75f, 0.82f, 0.95f, 1)));
-    for (int i = 0; i < count; ++i) {
-        auto* obj = engine::UiBuild::Rect(panel, "SelectButton" + std::to_string(i),
-                                          {0, top - static_cast<float>(i) * (kHeight + kGap)}, {1100, kHeight});
-        auto* image = engine::UiBuild::AddImage(obj, engine::Color(0.16f, 0.3f, 0.5f, 0.92f));
-        auto* button = obj->AddComponent<engine::Button>();
-        button->targetGraphic = image;
-        button->transition = engine::Selectable::Transition::SpriteSwap;
-        button->spriteState.pressedSprite = pressed;
-        auto* label = engine::GameObject::Create("Text", obj->transform());
-        auto* rt = label->transform();
-        rt->anchorMin = {0, 0};
-        rt->anchorMax = {1, 1};
-        auto* text = label->AddComponent<engine::Text>();
-        text->alignment = engine::TextAnchor::MiddleCenter;
-        text->raycastTarget = false;
-    }
-    return panel;
-}
-
-}  // namespace story
 
 void ADVManager::SetSelectButton() {
     if (textType == TextType::Normal && messagescript) messagescript->MessageHide();

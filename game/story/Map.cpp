@@ -6,8 +6,9 @@
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiBuild.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/story/ADVManagerStatics.h"
+#include "game/story/MapPaths.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryScene.h"
 
@@ -110,41 +111,55 @@ namespace story {
 
 namespace {
 
-using engine::UiBuild::AddImage;
-using engine::UiBuild::Rect;
+namespace ui = engine::ui;
+namespace paths = map_paths;
+using engine::Color;
 
-engine::SpritePtr Solid(engine::Color c) {
-    return engine::Sprite::Create(std::make_shared<engine::Texture>(96, 96, c));
+engine::SpritePtr Solid(Color c) { return engine::Sprite::Create(std::make_shared<engine::Texture>(96, 96, c)); }
+
+ui::Place Centred(engine::Vector2 pos, engine::Vector2 size) { return {ui::Anchor::Center, pos, size}; }
+
+ui::Node MapNode(int m) {
+    ui::Node map{.name = "Map" + std::to_string(m), .place = Centred({0, 0}, {1920, 1080}),
+                 .image = ui::ImageSpec{.color = m == 0 ? Color(0.55f, 0.7f, 0.5f, 1) : Color(0.5f, 0.55f, 0.7f, 1),
+                                        .raycast = false}};
+    for (int p = 0; p < paths::kPoints; ++p)
+        map.children.push_back(
+            {.name = "Point" + std::to_string(p), .place = Centred({-600.0f + 300.0f * p, 0}, {200, 200}),
+             .image = ui::ImageSpec{.color = Color(1, 1, 1, 0.9f)},
+             .parts = {ui::ButtonPart{}},
+             .children = {{.name = paths::kCharaIcon, .place = Centred({0, 0}, {96, 96}),
+                           .image = ui::ImageSpec{.raycast = false}},
+                          {.name = paths::kSupIcon, .place = Centred({70, 70}, {48, 48}),
+                           .image = ui::ImageSpec{.color = Color(1, 0.85f, 0.2f, 1), .raycast = false},
+                           .active = false}}});
+    return map;
+}
+
+ui::Node Tree() {
+    ui::Node show{.name = paths::kShow, .place = Centred({0, 0}, {1920, 1080})};
+    for (int m = 0; m < paths::kMaps; ++m) show.children.push_back(MapNode(m));
+    return {.name = paths::kCanvas,
+            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 0}},
+            .children = {std::move(show),
+                         {.name = paths::kHide, .place = Centred({0, 0}, {1920, 1080}), .active = false}}};
 }
 
 void Build(engine::Scene& scene) {
-    auto* root = scene.CreateRoot("Canvas");
-    engine::UiBuild::AddScaledCanvas(root, {1920, 1080}, 0);
-    auto* show = Rect(root, "MapShow", {0, 0}, {1920, 1080});
-    auto* hide = Rect(root, "MapHide", {0, 0}, {1920, 1080});
-    hide->SetActive(false);
-
-    auto* ctrlObj = scene.CreateRoot("Map");
+    const ui::Binder bind(ui::Build(Tree(), scene));
+    auto* ctrlObj = scene.CreateRoot(paths::kController);
     auto* map = ctrlObj->AddComponent<Map>();
-    map->commonUI_show = show;
-    map->commonUI_hide = hide;
-    map->mapData.iconSprites = {Solid(engine::Color(0.9f, 0.3f, 0.3f, 1)), Solid(engine::Color(0.3f, 0.8f, 0.4f, 1)),
-                                Solid(engine::Color(0.3f, 0.4f, 0.9f, 1))};
-    for (int m = 0; m < 2; ++m) {
-        auto* mapObj = Rect(show, "Map" + std::to_string(m), {0, 0}, {1920, 1080});
-        AddImage(mapObj, m == 0 ? engine::Color(0.55f, 0.7f, 0.5f, 1) : engine::Color(0.5f, 0.55f, 0.7f, 1), false);
+    map->commonUI_show = bind.Object(paths::kShow);
+    map->commonUI_hide = bind.Object(paths::kHide);
+    map->mapData.iconSprites = {Solid(Color(0.9f, 0.3f, 0.3f, 1)), Solid(Color(0.3f, 0.8f, 0.4f, 1)),
+                                Solid(Color(0.3f, 0.4f, 0.9f, 1))};
+    for (int m = 0; m < paths::kMaps; ++m) {
         Map::MapDataItem item;
-        item.obj = mapObj;
-        for (int p = 0; p < 5; ++p) {
-            auto* pointObj = Rect(mapObj, "Point" + std::to_string(p), {-600.0f + 300.0f * p, 0}, {200, 200});
-            auto* bg = AddImage(pointObj, engine::Color(1, 1, 1, 0.9f));
-            auto* button = pointObj->AddComponent<engine::Button>();
-            button->targetGraphic = bg;
-            auto* icon = AddImage(Rect(pointObj, "CharaIcon", {0, 0}, {96, 96}), engine::Color::white(), false);
-            auto* sup = Rect(pointObj, "SupIcon", {70, 70}, {48, 48});
-            AddImage(sup, engine::Color(1, 0.85f, 0.2f, 1), false);
-            sup->SetActive(false);
-            item.selectPoints.push_back({pointObj, button, icon, sup});
+        item.obj = bind.Object(paths::MapPath(m));
+        for (int p = 0; p < paths::kPoints; ++p) {
+            const ui::Binder point(bind.Object(paths::PointPath(m, p)));
+            item.selectPoints.push_back({point.root(), point.Get<engine::Button>(""),
+                                         point.Get<engine::Image>(paths::kCharaIcon), point.Object(paths::kSupIcon)});
         }
         map->mapData.items.push_back(std::move(item));
     }

@@ -4,29 +4,111 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Shaders.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBuild.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManager.h"
+#include "game/story/StoryPaths.h"
 
 namespace story {
 
 namespace {
 
-using engine::UiBuild::AddImage;
-using engine::UiBuild::AddText;
-using engine::UiBuild::Rect;
-
-engine::GameObject* RootCanvas(engine::Scene& scene, const std::string& name, int order) {
-    auto* root = scene.CreateRoot(name);
-    engine::UiBuild::AddScaledCanvas(root, {kStoryWidth, kStoryHeight}, 0.5f, order);
-    return root;
-}
+namespace ui = engine::ui;
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vector2;
 
 constexpr const char* kChoiceTemplates[] = {"Prefab/ADV/Select0", "Prefab/ADV/Select1"};
+constexpr Vector2 kFull{kStoryWidth, kStoryHeight};
+const Color kPlate(0.2f, 0.35f, 0.55f, 1);
+
+ui::Place Centred(Vector2 pos, Vector2 size) { return {ui::Anchor::Center, pos, size}; }
+ui::ImageSpec Picture(Color c) { return {.color = c, .raycast = false}; }
+ui::CanvasPart StoryCanvas(int order) {
+    return {.reference = {kStoryWidth, kStoryHeight}, .matchWidthOrHeight = 0.5f, .sortingOrder = order};
+}
+const ui::GroupSpec kHiddenGroup{.alpha = 0, .blocksRaycasts = false};
+
+ui::Node DatePart(float x) {
+    return {.name = "DatePart", .place = Centred({x, 0}, {80, 120}), .image = Picture(Color::white())};
+}
+
+ui::Node StoryTree() {
+    return {
+        .name = paths::kCanvas,
+        .group = ui::GroupSpec{},
+        .parts = {StoryCanvas(0)},
+        .children = {
+            {.name = "CameraLayer", .place = Centred({0, 0}, kFull),
+             .children = {{.name = "_UITransition", .place = Centred({0, 0}, kFull),
+                           // The stage display draws here; until it exists the layer shows
+                           // the last background word as a plain colour.
+                           .children = {{.name = "bgimage", .place = Centred({0, 0}, kFull),
+                                         .image = Picture(Color(0.05f, 0.05f, 0.08f, 1))}}}}},
+            {.name = paths::kTapButton, .place = Centred({0, 0}, kFull), .image = ui::ImageSpec{.color = Color(0, 0, 0, 0)}},
+            {.name = paths::kMessageWindow, .place = Centred({0, -300}, {1700, 300}), .group = kHiddenGroup,
+             .children = {
+                 // The panel carries the player's window transparency; the window's
+                 // own group is the show and hide fade.
+                 {.name = "Panel", .place = Centred({0, 0}, {1700, 300}),
+                  .image = Picture(Color(0.95f, 0.95f, 1.0f, 0.85f)),
+                  .group = ui::GroupSpec{.blocksRaycasts = false},
+                  .children = {
+                      {.name = "NamePlate", .place = Centred({-600, 170}, {400, 70}), .image = Picture(kPlate),
+                       .children = {{.name = "Name", .place = Centred({0, 0}, {380, 60}),
+                                     .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}},
+                      {.name = "MainText", .place = Centred({0, -10}, {1560, 240})},
+                      {.name = "MessageWait", .place = Centred({780, -110}, {40, 40}), .image = Picture(kPlate),
+                       .active = false},
+                  }},
+             }},
+            {.name = paths::kExtraText, .place = Centred({0, 0}, {1600, 600}),
+             .text = ui::TextSpec{.size = 48, .align = TextAnchor::MiddleCenter}, .group = kHiddenGroup},
+            {.name = paths::kAutoSkip, .place = Centred({1000, 480}, {160, 60}), .image = Picture(Color(1, 1, 1, 0)),
+             .group = kHiddenGroup},
+            {.name = paths::kDateCutIn, .place = Centred({0, 200}, {600, 200}), .active = false,
+             .children = {DatePart(-200), DatePart(-40), DatePart(40), DatePart(200)}},
+            {.name = paths::kTransition, .place = Centred({0, 0}, kFull), .active = false},
+            {.name = paths::kAlphaTransition, .place = Centred({0, 0}, kFull), .active = false},
+        }};
+}
+
+// Choices sit above the story canvas and take taps first.
+ui::Node ChoiceCanvasTree() {
+    return {.name = paths::kChoiceCanvas,
+            .parts = {StoryCanvas(1)},
+            .children = {{.name = paths::kSelect, .place = Centred({0, 0}, kFull), .group = ui::GroupSpec{}}}};
+}
+
+// The message label is the story's own text component, laid out once per block.
+MessageText* AddMessageText(engine::GameObject* go) {
+    auto* text = go->AddComponent<MessageText>();
+    text->fontSize = ADVManager::DEFAULT_MESSAGE_TEXT_FONTSIZE;
+    text->lineSpacing = ADVManager::DEFAULT_MESSAGE_TEXT_LINESPACING + 0.4f;
+    text->color = ToEngineColor(*ParseHtmlColor(ADVManager::DEFAULT_MESSAGE_TEXT_COLOR));
+    text->raycastTarget = false;
+    auto* outline = go->AddComponent<engine::Outline>();
+    outline->effectColor = ToEngineColor(*ParseHtmlColor(ADVManager::DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR));
+    outline->set_enabled(false);
+    return text;
+}
+
+void AddDatePictures(engine::GameObject* date) {
+    if (!date) return;
+    const DateCutInPicture::Part parts[] = {DateCutInPicture::Part::Month, DateCutInPicture::Part::DayTens,
+                                            DateCutInPicture::Part::DayUnits, DateCutInPicture::Part::Times};
+    const auto& children = date->transform()->children();
+    for (size_t i = 0; i < children.size() && i < std::size(parts); ++i) {
+        auto* pic = children[i]->gameObject()->AddComponent<DateCutInPicture>();
+        pic->part = parts[i];
+        for (int n = 0; n < 32; ++n) pic->sprites.push_back("date_" + std::to_string(n));
+    }
+}
 
 void Build(engine::Scene& scene) {
     // The shared input-event object comes from start-up; a story scene
@@ -38,120 +120,81 @@ void Build(engine::Scene& scene) {
         VELQMainSystem::eventSystemObj = es;
     }
 
-    auto* root = RootCanvas(scene, "Canvas", 0);
-    root->AddComponent<engine::CanvasGroup>();
+    engine::GameObject* root = ui::Build(StoryTree(), scene);
+    const ui::Binder screen(root);
+    const ui::Binder choices(ui::Build(ChoiceCanvasTree(), scene));
 
-    auto* stageLayer = Rect(root, "CameraLayer", {0, 0}, {kStoryWidth, kStoryHeight});
-    auto* uiTransition = Rect(stageLayer, "_UITransition", {0, 0}, {kStoryWidth, kStoryHeight});
-    // The stage display draws here; until it exists the layer shows the
-    // last background word as a plain colour.
-    AddImage(Rect(uiTransition, "bgimage", {0, 0}, {kStoryWidth, kStoryHeight}), engine::Color(0.05f, 0.05f, 0.08f, 1),
-             false);
-
-    auto* tap = Rect(root, "TapButton", {0, 0}, {kStoryWidth, kStoryHeight});
-    AddImage(tap, engine::Color(0, 0, 0, 0));
+    engine::GameObject* tap = screen.Object(paths::kTapButton);
     auto* tapEvent = tap->AddComponent<ButtonTapEvent>();
-
-    auto* window = Rect(root, "MessageWindow", {0, -300}, {1700, 300});
-    auto* windowGroup = window->AddComponent<engine::CanvasGroup>();
-    windowGroup->alpha = 0;
-    windowGroup->blocksRaycasts = false;
-    // The panel carries the player's window transparency; the window's own
-    // group is the show and hide fade.
-    auto* panel = Rect(window, "Panel", {0, 0}, {1700, 300});
-    auto* panelGroup = panel->AddComponent<engine::CanvasGroup>();
-    panelGroup->blocksRaycasts = false;
-    AddImage(panel, engine::Color(0.95f, 0.95f, 1.0f, 0.85f), false);
-    auto* nameplate = Rect(panel, "NamePlate", {-600, 170}, {400, 70});
-    AddImage(nameplate, engine::Color(0.2f, 0.35f, 0.55f, 1), false);
-    auto* name = AddText(Rect(nameplate, "Name", {0, 0}, {380, 60}), 36, engine::Color(1, 1, 1, 1),
-                         engine::TextAnchor::MiddleCenter);
-    auto* textObj = Rect(panel, "MainText", {0, -10}, {1560, 240});
-    auto* text = textObj->AddComponent<MessageText>();
-    text->fontSize = ADVManager::DEFAULT_MESSAGE_TEXT_FONTSIZE;
-    text->lineSpacing = ADVManager::DEFAULT_MESSAGE_TEXT_LINESPACING + 0.4f;
-    text->color = ToEngineColor(*ParseHtmlColor(ADVManager::DEFAULT_MESSAGE_TEXT_COLOR));
-    text->raycastTarget = false;
-    auto* outline = textObj->AddComponent<engine::Outline>();
-    outline->effectColor = ToEngineColor(*ParseHtmlColor(ADVManager::DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR));
-    outline->set_enabled(false);
-    auto* waitMark = Rect(panel, "MessageWait", {780, -110}, {40, 40});
-    AddImage(waitMark, engine::Color(0.2f, 0.35f, 0.55f, 1), false);
-    waitMark->SetActive(false);
+    engine::GameObject* window = screen.Object(paths::kMessageWindow);
     auto* windowScript = window->AddComponent<MessageWindow>();
     windowScript->showendposx = 0;
     windowScript->showendposy = -380;
     windowScript->hideendposx = 0;
     windowScript->hideendposy = -600;
-
-    auto* center = Rect(root, "ExtraText", {0, 0}, {1600, 600});
-    auto* centerGroup = center->AddComponent<engine::CanvasGroup>();
-    centerGroup->alpha = 0;
-    centerGroup->blocksRaycasts = false;
-    auto* centerText = AddText(center, 48, engine::Color(1, 1, 1, 1), engine::TextAnchor::MiddleCenter);
-
-    auto* indicator = Rect(root, "AutoSkip", {1000, 480}, {160, 60});
-    AddImage(indicator, engine::Color(1, 1, 1, 0), false);
-    auto* indicatorGroup = indicator->AddComponent<engine::CanvasGroup>();
-    indicatorGroup->alpha = 0;
-    indicatorGroup->blocksRaycasts = false;
-    auto* autoskip = indicator->AddComponent<AutoSkip>();
-
-    auto* date = Rect(root, "DateCutIn", {0, 200}, {600, 200});
-    for (auto [part, x] : {std::pair{DateCutInPicture::Part::Month, -200.0f}, {DateCutInPicture::Part::DayTens, -40.0f},
-                           {DateCutInPicture::Part::DayUnits, 40.0f}, {DateCutInPicture::Part::Times, 200.0f}}) {
-        auto* img = Rect(date, "DatePart", {x, 0}, {80, 120});
-        AddImage(img, engine::Color(1, 1, 1, 1), false);
-        auto* pic = img->AddComponent<DateCutInPicture>();
-        pic->part = part;
-        for (int n = 0; n < 32; ++n) pic->sprites.push_back("date_" + std::to_string(n));
-    }
-    date->SetActive(false);
-
-    // Choices sit above the story canvas and take taps first.
-    auto* depth1 = RootCanvas(scene, "Canvas_depth1", 1);
-    auto* select = Rect(depth1, "Select", {0, 0}, {kStoryWidth, kStoryHeight});
-    select->AddComponent<engine::CanvasGroup>();
+    auto* autoskip = screen.Object(paths::kAutoSkip)->AddComponent<AutoSkip>();
+    engine::GameObject* date = screen.Object(paths::kDateCutIn);
+    AddDatePictures(date);
 
     auto camera = std::make_shared<StoryCamera>();
     auto mainRT = engine::RenderTexture::Create(kStoryWidth / 4, kStoryHeight / 4);
     camera->targetTexture = mainRT;
-    auto* transObj = Rect(root, "Transition", {0, 0}, {kStoryWidth, kStoryHeight});
+    engine::GameObject* transObj = screen.Object(paths::kTransition);
     auto* trans = transObj->AddComponent<Transition>();
     trans->_MainCamera = camera;
     trans->_MainRT = mainRT;
     trans->_PrevRT = engine::RenderTexture::Create(kStoryWidth / 4, kStoryHeight / 4);
     trans->material = engine::Shaders::MakeRuleTransitionMaterial();
     trans->AlphaTransition = engine::Shaders::MakeAlphaOverlayMaterial();
-    auto* alphaTrans = Rect(root, "AlphaTransition", {0, 0}, {kStoryWidth, kStoryHeight});
-    transObj->SetActive(false);
-    alphaTrans->SetActive(false);
 
-    auto* controllerObj = scene.CreateRoot("ADVManager");
+    auto* controllerObj = scene.CreateRoot(paths::kController);
     auto* adv = controllerObj->AddComponent<ADVManager>();
     adv->messagescript = windowScript;
-    adv->messageCanvasGroup = panelGroup;
-    adv->maintext = text;
-    adv->charaname = name;
-    adv->extratext = centerText;
-    adv->extraTextCanvasGroup = centerGroup;
-    adv->nameplate = nameplate;
-    adv->messagewait = waitMark;
+    adv->messageCanvasGroup = screen.Get<engine::CanvasGroup>(paths::kMessagePanel);
+    adv->maintext = AddMessageText(screen.Object(paths::kMainText));
+    adv->charaname = screen.Get<engine::Text>(paths::kName);
+    adv->extratext = screen.Get<engine::Text>(paths::kExtraText);
+    adv->extraTextCanvasGroup = screen.Get<engine::CanvasGroup>(paths::kExtraText);
+    adv->nameplate = screen.Object(paths::kNamePlate);
+    adv->messagewait = screen.Object(paths::kMessageWait);
     adv->autoskipscript = autoskip;
     adv->_canvasobj = root;
-    adv->_selectobj = select;
+    adv->_selectobj = choices.Object(paths::kSelect);
     adv->tapButton = tap;
     adv->transitionObj = transObj;
     adv->transition = trans;
-    adv->alphaTransition = alphaTrans;
+    adv->alphaTransition = screen.Object(paths::kAlphaTransition);
     adv->DateCutIn = date;
-    adv->CameraLayer = stageLayer;
-    adv->_UITransition = uiTransition;
+    adv->CameraLayer = screen.Object(paths::kCameraLayer);
+    adv->_UITransition = screen.Object(paths::kUITransition);
     tapEvent->advManager = adv;
     for (const char* path : kChoiceTemplates) adv->_selectprefab.push_back(engine::Resources::LoadTemplate(path));
 }
 
 }  // namespace
+
+engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
+    constexpr float kHeight = 120, kGap = 40;
+    const float top = (static_cast<float>(count) * kHeight + static_cast<float>(count - 1) * kGap) / 2 - kHeight / 2;
+    ui::Node panel{.name = paths::kSelect, .place = Centred({0, 0}, kFull)};
+    for (int i = 0; i < count; ++i)
+        panel.children.push_back(
+            {.name = paths::kChoiceButtonPrefix + std::to_string(i),
+             .place = Centred({0, top - static_cast<float>(i) * (kHeight + kGap)}, {1100, kHeight}),
+             .image = ui::ImageSpec{.color = Color(0.16f, 0.3f, 0.5f, 0.92f)},
+             .parts = {ui::ButtonPart{}},
+             .children = {{.name = paths::kChoiceLabel, .place = {ui::Anchor::Fill},
+                           .text = ui::TextSpec{.align = TextAnchor::MiddleCenter}}}});
+    engine::GameObject* go = ui::Build(panel, parent);
+    // The pressed look stays on the chosen button until the panel goes.
+    auto pressed = engine::Sprite::Create(std::make_shared<engine::Texture>(8, 8, Color(0.75f, 0.82f, 0.95f, 1)));
+    for (engine::RectTransform* child : go->transform()->children())
+        if (auto* button = child->gameObject()->GetComponent<engine::Button>()) {
+            button->transition = engine::Selectable::Transition::SpriteSwap;
+            button->spriteState.pressedSprite = pressed;
+        }
+    return go;
+}
 
 void RegisterStoryScene() {
     engine::Resources::RegisterTemplate(kChoiceTemplates[0], [](engine::RectTransform* p) { return BuildChoicePanel(p, 2); });
@@ -160,7 +203,7 @@ void RegisterStoryScene() {
 }
 
 ADVManager* FindStoryController() {
-    auto* go = engine::GameObject::Find("ADVManager");
+    auto* go = engine::GameObject::Find(paths::kController);
     return go ? go->GetComponent<ADVManager>() : nullptr;
 }
 

@@ -94,7 +94,8 @@ void DataTransferManager::DecideCreateCode() { StartCoroutine(DecideCreateCodeCo
 
 void DataTransferManager::ShowCode(const std::string& password) {
     if (CreatedCodeText) CreatedCodeText->text = PlayerPrefs::GetString(kTransferCodeKey, "");
-    if (CreatedCodePassWord) CreatedCodePassWord->text = Masked(password);
+    // In the clear, so the player can note it; it leaves the screen with the panel.
+    if (CreatedCodePassWord) CreatedCodePassWord->text = password;
 }
 
 engine::Routine DataTransferManager::DecideCreateCodeCoroutine() {
@@ -155,6 +156,7 @@ engine::Routine DataTransferManager::DecideConfirmCodeCoroutine() {
 void DataTransferManager::HideCreatedCode() {
     ChecktransferCode();
     SetActive(CreatedCodeCanvas, false);
+    if (CreatedCodePassWord) CreatedCodePassWord->text.clear();
 }
 
 void DataTransferManager::CodeCopyClipboard() { StartCoroutine(CodeCopyClipboardCoroutine()); }

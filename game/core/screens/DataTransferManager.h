@@ -3,8 +3,8 @@
 // password (stored by the server), then sees the account's transfer code and
 // can copy it; once a password is set, the code is shown again after the
 // password is typed. On the device only a salted digest of the password is
-// kept, as proof that one is set; the password itself is shown masked and
-// never logged.
+// kept, as proof that one is set; the password is shown in the clear only
+// on the code panel, masked while typed, and never logged.
 #include <array>
 #include <string>
 
@@ -49,7 +49,7 @@ public:
     // The stored proof matches typed; a legacy plain value that matches is
     // replaced by its digest.
     static bool MatchesStoredPassword(const std::string& typed);
-    // What the code panel shows for a password: one mask character each.
+    // One mask character per character of a password.
     static std::string Masked(const std::string& password);
 
 protected:

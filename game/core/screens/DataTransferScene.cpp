@@ -1,96 +1,118 @@
 // The data-transfer screen: notes and one button on the page, three modal
-// panels (set the password, check it, show the code).
+// panels (set the password, check it, show the code and the password).
 #include "engine/core/SceneManager.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/screens/DataTransferManager.h"
+#include "game/core/screens/DataTransferPaths.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 
 using namespace engine;
 using namespace screens::palette;
+using namespace screens::nodes;
+namespace paths = screens::transfer_paths;
 
 namespace screens {
 namespace {
 
-Text* Line(RectTransform* parent, const std::string& name, float y, float h, int size, Color color,
-           TextAnchor align = TextAnchor::MiddleCenter) {
-    return LabelAt(parent, name, {60, y}, {parent->sizeDelta.x - 120, h}, "", size, color, align);
+// A text line across its window with 60 on each side; y is its top.
+ui::Node Line(std::string name, float y, float h, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+    return Label(std::move(name), {ui::Anchor::TopWide, {0, y}, {-120, h}}, "", size, color, align);
 }
 
+constexpr const char* kMask = "********";
+
+ui::Node Tree() {
+    const auto& etc = SystemTextManager::systemTextJson.etc;
+    auto text = [](const SystemTextManager::SystemLanguage& e) {
+        return SystemTextManager::GetSystemTextAutoLanguageSelect(e);
+    };
+    const Color kPasswordBox(0.85f, 0.87f, 0.92f);
+    ui::Node create = Modal(paths::kCreatePanel, {1200, 860},
+                            {Line("Lead", -30, 120, 34, kText),
+                             Line("PasswordLabel", -160, 60, 32, kDimText, TextAnchor::MiddleLeft),
+                             TextField("Password", At({60, -230}, {1080, 100}), true, kMask),
+                             Line("RetypeLabel", -360, 60, 32, kDimText, TextAnchor::MiddleLeft),
+                             TextField("PasswordRetype", At({60, -430}, {1080, 100}), true, kMask),
+                             Line("Hint", -550, 60, 28, kDimText),
+                             TextButton("OkButton", At({200, -680}, {360, 120}), "OK", kAccent),
+                             TextButton("CloseButton", At({640, -680}, {360, 120}), "×", kRow)});
+    ui::Node confirm = Modal(paths::kConfirmPanel, {1200, 600},
+                             {Line("Lead", -40, 140, 34, kText),
+                              TextField("Password", At({60, -220}, {1080, 100}), true, kMask),
+                              TextButton("OkButton", At({200, -420}, {360, 120}), "OK", kAccent),
+                              TextButton("CloseButton", At({640, -420}, {360, 120}), "×", kRow)});
+    ui::Node created = Modal(
+        paths::kCreatedPanel, {1200, 760},
+        {Line("Lead", -40, 100, 34, kText),
+         Box("CodeBox", At({160, -170}, {880, 150}), Color::white(),
+             {Label("Code", {ui::Anchor::Fill}, "", 64, kDarkText, TextAnchor::MiddleCenter)}),
+         Box("PasswordBox", At({160, -350}, {880, 110}), kPasswordBox,
+             {Label("Password", {ui::Anchor::Fill}, "", 48, kDarkText, TextAnchor::MiddleCenter)}),
+         TextButton("CopyButton", At({200, -560}, {360, 120}), "COPY", kButton),
+         TextButton("CloseButton", At({640, -560}, {360, 120}), "OK", kAccent)});
+    create.active = confirm.active = created.active = false;
+
+    return ScreenCanvas(
+        paths::kCanvas,
+        {Box("Header", At({0, 0}, {1920, 150}), kPanel),
+         Label(paths::kLead, At({120, -30}, {1680, 90}), "", 48, kText, TextAnchor::MiddleCenter),
+         Box("Notes", At({260, -210}, {1400, 420}), kPanel, {Line("Text", -40, 340, 34, kDimText, TextAnchor::MiddleLeft)}),
+         TextButton(paths::kCreateCodeButton, At({660, -720}, {600, 140}), text(etc.enterThePassword), kAccent, 34,
+                    kDarkText),
+         TextButton(paths::kConfirmCodeButton, At({560, -720}, {800, 140}), text(etc.passwordSetAtCodeCreation), kAccent,
+                    34, kDarkText),
+         std::move(create), std::move(confirm), std::move(created)});
+}
+
+// Binds a button to a handler of the screen's component.
 template <class F>
-Button* Bound(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& caption,
-              Color color, Ref<DataTransferManager> self, F handler) {
-    Button* b = MakeButton(parent, name, pos, size, caption, color);
-    b->onClick.AddListener([self, handler] {
-        if (self) (self.get()->*handler)();
-    });
-    return b;
+void OnClick(const ui::Binder& bind, const char* path, Ref<DataTransferManager> self, F handler) {
+    if (auto* b = bind.Get<Button>(path))
+        b->onClick.AddListener([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+}
+
+// Hides a panel from its own close button.
+void CloseOnClick(const ui::Binder& bind, const char* path, Ref<GameObject> panel) {
+    if (auto* b = bind.Get<Button>(path))
+        b->onClick.AddListener([panel] {
+            if (panel) panel->SetActive(false);
+        });
 }
 
 }  // namespace
 
 void BuildDataTransfer(Scene& scene) {
-    RectTransform* root = MakeScreenCanvas(scene, "DataTransferCanvas");
+    const ui::Binder bind(ui::Build(Tree(), scene));
     GameObject* host = scene.CreateRoot("DataTransfer");
     auto* m = host->AddComponent<DataTransferManager>();
     Ref<DataTransferManager> self = m;
 
-    Box(root, "Header", {0, 0}, {1920, 150}, kPanel);
-    m->transferTexts[0] = LabelAt(root, "Lead", {120, -30}, {1680, 90}, "", 48, kText, TextAnchor::MiddleCenter);
-    Image* notes = Box(root, "Notes", {260, -210}, {1400, 420}, kPanel);
-    m->transferTexts[1] = Line(notes->transform(), "Text", -40, 340, 34, kDimText, TextAnchor::MiddleLeft);
-    m->CreateCodeButton = Bound(root, "CreateCodeButton", {660, -720}, {600, 140}, "", kAccent, self,
-                                &DataTransferManager::ShowCreateCodeCanvas);
-    m->ConfirmCodeButton = Bound(root, "ConfirmCodeButton", {560, -720}, {800, 140}, "", kAccent, self,
-                                 &DataTransferManager::ShowConfirmCodeCanvas);
-    const auto& etc = SystemTextManager::systemTextJson.etc;
-    const std::pair<Button*, const SystemTextManager::SystemLanguage*> captions[] = {
-        {m->CreateCodeButton.get(), &etc.enterThePassword}, {m->ConfirmCodeButton.get(), &etc.passwordSetAtCodeCreation}};
-    for (auto [button, entry] : captions) {
-        Text* caption = button->transform()->Find("Text")->gameObject()->GetComponent<Text>();
-        caption->text = SystemTextManager::GetSystemTextAutoLanguageSelect(*entry);
-        caption->color = kDarkText;
-    }
+    const char* labels[8] = {paths::kLead,         paths::kNotes,        paths::kCreatePasswordLabel,
+                             paths::kConfirmLead,  paths::kCreateLead,   paths::kCreateRetypeLabel,
+                             paths::kCreateHint,   paths::kCreatedLead};
+    for (size_t i = 0; i < 8; ++i) m->transferTexts[i] = bind.Get<Text>(labels[i]);
+    m->CreateCodeButton = bind.Get<Button>(paths::kCreateCodeButton);
+    m->ConfirmCodeButton = bind.Get<Button>(paths::kConfirmCodeButton);
+    m->CreateCodeCanvas = bind.Object(paths::kCreatePanel);
+    m->ConfirmCodeCanvas = bind.Object(paths::kConfirmPanel);
+    m->CreatedCodeCanvas = bind.Object(paths::kCreatedPanel);
+    m->CreateCodeInputField = bind.Get<InputField>(paths::kCreatePassword);
+    m->CreateCodeInputFieldRetype = bind.Get<InputField>(paths::kCreateRetype);
+    m->ConfirmCodeInputField = bind.Get<InputField>(paths::kConfirmPassword);
+    m->CreatedCodeText = bind.Get<Text>(paths::kCreatedCode);
+    m->CreatedCodePassWord = bind.Get<Text>(paths::kCreatedPassword);
 
-    // Setting the password.
-    RectTransform* create = MakeModalPanel(root, "CreateCodeCanvas", {1200, 860});
-    m->CreateCodeCanvas = create->parent()->gameObject();
-    m->transferTexts[4] = Line(create, "Lead", -30, 120, 34, kText);
-    m->transferTexts[2] = Line(create, "PasswordLabel", -160, 60, 32, kDimText, TextAnchor::MiddleLeft);
-    m->CreateCodeInputField = MakeInputField(create, "Password", {60, -230}, {1080, 100}, true, "********");
-    m->transferTexts[5] = Line(create, "RetypeLabel", -360, 60, 32, kDimText, TextAnchor::MiddleLeft);
-    m->CreateCodeInputFieldRetype = MakeInputField(create, "PasswordRetype", {60, -430}, {1080, 100}, true, "********");
-    m->transferTexts[6] = Line(create, "Hint", -550, 60, 28, kDimText);
-    Bound(create, "OkButton", {200, -680}, {360, 120}, "OK", kAccent, self, &DataTransferManager::DecideCreateCode);
-    MakeButton(create, "CloseButton", {640, -680}, {360, 120}, "×", kRow)->onClick.AddListener([self] {
-        if (self && self->CreateCodeCanvas) self->CreateCodeCanvas->SetActive(false);
-    });
-
-    // Checking the password.
-    RectTransform* confirm = MakeModalPanel(root, "ConfirmCodeCanvas", {1200, 600});
-    m->ConfirmCodeCanvas = confirm->parent()->gameObject();
-    m->transferTexts[3] = Line(confirm, "Lead", -40, 140, 34, kText);
-    m->ConfirmCodeInputField = MakeInputField(confirm, "Password", {60, -220}, {1080, 100}, true, "********");
-    Bound(confirm, "OkButton", {200, -420}, {360, 120}, "OK", kAccent, self, &DataTransferManager::DecideConfirmCode);
-    MakeButton(confirm, "CloseButton", {640, -420}, {360, 120}, "×", kRow)->onClick.AddListener([self] {
-        if (self && self->ConfirmCodeCanvas) self->ConfirmCodeCanvas->SetActive(false);
-    });
-
-    // The code and the (masked) password.
-    RectTransform* created = MakeModalPanel(root, "CreatedCodeCanvas", {1200, 760});
-    m->CreatedCodeCanvas = created->parent()->gameObject();
-    m->transferTexts[7] = Line(created, "Lead", -40, 100, 34, kText);
-    Image* codeBox = Box(created, "CodeBox", {160, -170}, {880, 150}, Color::white());
-    m->CreatedCodeText = Label(codeBox->transform(), "Code", "", 64, kDarkText, TextAnchor::MiddleCenter);
-    Image* passBox = Box(created, "PasswordBox", {160, -350}, {880, 110}, Color(0.85f, 0.87f, 0.92f));
-    m->CreatedCodePassWord = Label(passBox->transform(), "Password", "", 48, kDarkText, TextAnchor::MiddleCenter);
-    Bound(created, "CopyButton", {200, -560}, {360, 120}, "COPY", kButton, self,
-          &DataTransferManager::CodeCopyClipboard);
-    Bound(created, "CloseButton", {640, -560}, {360, 120}, "OK", kAccent, self, &DataTransferManager::HideCreatedCode);
-
-    m->CreateCodeCanvas->SetActive(false);
-    m->ConfirmCodeCanvas->SetActive(false);
-    m->CreatedCodeCanvas->SetActive(false);
+    OnClick(bind, paths::kCreateCodeButton, self, &DataTransferManager::ShowCreateCodeCanvas);
+    OnClick(bind, paths::kConfirmCodeButton, self, &DataTransferManager::ShowConfirmCodeCanvas);
+    OnClick(bind, paths::kCreateOk, self, &DataTransferManager::DecideCreateCode);
+    OnClick(bind, paths::kConfirmOk, self, &DataTransferManager::DecideConfirmCode);
+    OnClick(bind, paths::kCreatedCopy, self, &DataTransferManager::CodeCopyClipboard);
+    OnClick(bind, paths::kCreatedClose, self, &DataTransferManager::HideCreatedCode);
+    CloseOnClick(bind, paths::kCreateClose, bind.Object(paths::kCreatePanel));
+    CloseOnClick(bind, paths::kConfirmClose, bind.Object(paths::kConfirmPanel));
 }
 
 void RegisterScreenScenes() {

@@ -1,74 +1,62 @@
 #include "game/core/screens/ScreenWidgets.h"
 
-#include "engine/ui/Canvas.h"
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vector2;
 
-using namespace engine;
+namespace screens::nodes {
 
-namespace screens {
+using namespace palette;
 
-RectTransform* MakeScreenCanvas(Scene& scene, const std::string& name, int sortingOrder) {
-    GameObject* cv = scene.CreateRoot(name);
-    UiBuild::AddScaledCanvas(cv, {1920, 1080}, 1, sortingOrder);
-    RectTransform* root = cv->transform();
-    Image* bg = Box(root, "Background", {0, 0}, {0, 0}, palette::kBackground);
-    bg->transform()->StretchToParent();
-    return root;
+ui::Node Box(std::string name, ui::Place place, Color color, std::vector<ui::Node> children) {
+    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = color},
+            .children = std::move(children)};
 }
 
-Button* MakeButton(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& caption,
-                   Color color, int fontSize) {
-    return UiBuild::AddLabelledButton(Box(parent, name, pos, size, color), caption, fontSize, palette::kText);
+ui::Node Label(std::string name, ui::Place place, std::string text, int fontSize, Color color, TextAnchor align) {
+    return {.name = std::move(name), .place = place,
+            .text = ui::TextSpec{.text = std::move(text), .size = fontSize, .color = color, .align = align}};
 }
 
-InputField* MakeInputField(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size, bool password,
-                           const std::string& hint) {
-    Image* img = Box(parent, name, pos, size, Color::white());
-    Text* text = Label(img->transform(), "Text", "", 36, palette::kDarkText);
-    text->transform()->set_offsetMin({24, 0});
-    text->transform()->set_offsetMax({-24, 0});
-    Text* ph = Label(img->transform(), "Placeholder", hint, 30, Color(0.55f, 0.55f, 0.6f));
-    ph->transform()->set_offsetMin({24, 0});
-    ph->transform()->set_offsetMax({-24, 0});
-    auto* field = img->gameObject()->AddComponent<InputField>();
-    field->targetGraphic = img;
-    field->textComponent = text;
-    field->placeholder = ph;
-    if (password) field->contentType = InputField::ContentType::Password;
-    return field;
+ui::Node TextButton(std::string name, ui::Place place, std::string caption, Color color, int fontSize, Color textColor) {
+    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = color},
+            .parts = {ui::ButtonPart{}},
+            .children = {Label("Text", {ui::Anchor::Fill}, std::move(caption), fontSize, textColor,
+                               TextAnchor::MiddleCenter)}};
 }
 
-Slider* MakeSlider(RectTransform* parent, const std::string& name, Vector2 pos, Vector2 size) {
-    Image* track = Box(parent, name, pos, size, Color(0.12f, 0.14f, 0.22f));
-    GameObject* fillArea = GameObject::Create("Fill Area", track->transform());
-    fillArea->transform()->StretchToParent();
-    GameObject* fill = GameObject::Create("Fill", fillArea->transform());
-    fill->transform()->anchorMin = {0, 0};
-    fill->transform()->anchorMax = {0, 1};
-    fill->transform()->sizeDelta = {0, 0};
-    Image* fillImg = fill->AddComponent<Image>();
-    fillImg->color = palette::kAccent;
-    fillImg->raycastTarget = false;
-    GameObject* handleArea = GameObject::Create("Handle Slide Area", track->transform());
-    handleArea->transform()->StretchToParent();
-    GameObject* handle = GameObject::Create("Handle", handleArea->transform());
-    handle->transform()->anchorMin = {0, 0};
-    handle->transform()->anchorMax = {0, 1};
-    handle->transform()->sizeDelta = {size.y + 16, 16};
-    Image* handleImg = handle->AddComponent<Image>();
-    handleImg->color = palette::kText;
-    auto* slider = track->gameObject()->AddComponent<Slider>();
-    slider->targetGraphic = handleImg;
-    slider->fillRect = fill->transform();
-    slider->handleRect = handle->transform();
-    return slider;
+ui::Node TextField(std::string name, ui::Place place, bool password, std::string hint) {
+    const ui::Place inset{ui::Anchor::Fill, {0, 0}, {-48, 0}};
+    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = Color::white()},
+            .parts = {ui::InputFieldPart{.password = password}},
+            .children = {Label("Text", inset, "", 36, kDarkText),
+                         Label("Placeholder", inset, std::move(hint), 30, Color(0.55f, 0.55f, 0.6f))}};
 }
 
-RectTransform* MakeModalPanel(RectTransform* parent, const std::string& name, Vector2 size) {
-    GameObject* shade = GameObject::Create(name, parent);
-    shade->transform()->StretchToParent();
-    shade->AddComponent<Image>()->color = palette::kShade;  // catches taps meant for the screen below
-    Image* window = Box(shade->transform(), "Window", {(1920 - size.x) / 2, -(1080 - size.y) / 2}, size, palette::kPanel);
-    return window->transform();
+ui::Node SliderTrack(std::string name, ui::Place place) {
+    const float handle = place.size.y + 16;
+    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = kTrack},
+            .parts = {ui::SliderPart{.fill = "Fill Area/Fill", .handle = "Handle Slide Area/Handle"}},
+            .children = {
+                {.name = "Fill Area", .place = {ui::Anchor::Fill},
+                 .children = {{.name = "Fill", .place = {ui::Anchor::LeftTall},
+                               .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}},
+                {.name = "Handle Slide Area", .place = {ui::Anchor::Fill},
+                 .children = {{.name = "Handle", .place = {ui::Anchor::CenterTall, {0, 0}, {handle, 16}},
+                               .image = ui::ImageSpec{.color = kText}}}},
+            }};
 }
 
-}  // namespace screens
+ui::Node Modal(std::string name, Vector2 windowSize, std::vector<ui::Node> children) {
+    return {.name = std::move(name), .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = kShade},
+            .children = {Box("Window", {ui::Anchor::Center, {0, 0}, windowSize}, kPanel, std::move(children))}};
+}
+
+ui::Node ScreenCanvas(std::string name, std::vector<ui::Node> children, int sortingOrder) {
+    children.insert(children.begin(), Box("Background", {ui::Anchor::Fill}, kBackground));
+    return {.name = std::move(name),
+            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = sortingOrder}},
+            .children = std::move(children)};
+}
+
+}  // namespace screens::nodes

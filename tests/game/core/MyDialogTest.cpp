@@ -12,8 +12,10 @@
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/DialogHelper.h"
 #include "game/core/MyDialog.h"
+#include "game/core/MyDialogPaths.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ protected:
         driver.Step();
     }
 
-    engine::Button* ButtonOf(const MyDialog::DialogClass& panel, const char* name) {
-        return panel.obj->transform()->Find(std::string("Window/") + name)->gameObject()->GetComponent<engine::Button>();
+    engine::Button* ButtonOf(const MyDialog::DialogClass& panel, const char* path) {
+        return engine::ui::Binder(panel.obj.get()).Get<engine::Button>(path);
     }
     static float Alpha(const MyDialog::DialogClass& panel) {
         return panel.obj->GetComponent<engine::CanvasGroup>()->alpha;
@@ -58,7 +60,7 @@ TEST_F(MyDialogTest, FadesInThenWaitsForThePressThenFadesOut) {
     EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 1.0f);
     driver.Step(30);
     EXPECT_TRUE(c.IsRunning()) << "waits for the player";
-    ButtonOf(dialog->yesno, "YesButton")->Press();
+    ButtonOf(dialog->yesno, dialog_paths::kYesButton)->Press();
     EXPECT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 30));
     EXPECT_FALSE(dialog->yesno.obj->activeSelf());
     EXPECT_FLOAT_EQ(Alpha(dialog->yesno), 0.0f);
@@ -72,7 +74,7 @@ TEST_F(MyDialogTest, APressDuringTheFadeInFadesOutFromTheAlphaReached) {
     const float reached = Alpha(dialog->yesno);
     ASSERT_GT(reached, 0.0f);
     ASSERT_LT(reached, 1.0f);
-    ButtonOf(dialog->yesno, "NoButton")->Press();
+    ButtonOf(dialog->yesno, dialog_paths::kNoButton)->Press();
     // The routine sees the press after this frame's fade step, so the fade
     // turns one step later, well short of full.
     float highest = 0.0f;
@@ -94,7 +96,7 @@ TEST_F(MyDialogTest, TheAnswerHoldsUntilTheNextQuestionAndOkClearsIt) {
     engine::Coroutine ok = host->StartCoroutine(dialog->ShowDialogOK("Done."));
     EXPECT_EQ(dialog->okText->text, "Done.");
     driver.Step(3);
-    dialog->ok->transform()->Find("Window/OkButton")->gameObject()->GetComponent<engine::Button>()->Press();
+    engine::ui::Binder(dialog->ok.get()).Get<engine::Button>(dialog_paths::kOkButton)->Press();
     ASSERT_TRUE(driver.StepUntil([&] { return ok.IsDone(); }, 40));
     EXPECT_FALSE(dialog->GetReturnYESNO());
 }
@@ -209,6 +211,52 @@ TEST_F(MyDialogTest, TheYesNoPanelInSizeMIsDrawnHeadless) {
         if (renderer.PixelAt(x, 560).r < 0.5f) ++ink;
     EXPECT_GT(ink, 10);
     dialog->DecideYESNO(true);
+}
+
+}  // namespace
+
+namespace {
+
+// Every panel has the widgets its routines use, at the shared paths, with
+// the fixed captions.
+TEST_F(MyDialogTest, EveryPanelHasItsWidgetsAndCaptionsAtTheSharedPaths) {
+    struct Case {
+        const MyDialog::DialogClass* panel;
+        bool titled, scrolling;
+        std::vector<std::pair<const char*, const char*>> buttons;
+    };
+    const Case cases[] = {
+        {&dialog->yesno, true, false, {{dialog_paths::kYesButton, "YES"}, {dialog_paths::kNoButton, "NO"}}},
+        {&dialog->yesno_SS, true, false, {{dialog_paths::kYesButton, "YES"}, {dialog_paths::kNoButton, "NO"}}},
+        {&dialog->yesno_LL, true, true, {{dialog_paths::kYesButton, "YES"}, {dialog_paths::kNoButton, "NO"}}},
+        {&dialog->sureno_SS, true, false, {{dialog_paths::kYesButton, "SURE"}, {dialog_paths::kNoButton, "NO"}}},
+        {&dialog->close, true, false, {{dialog_paths::kCloseButton, "CLOSE"}}},
+        {&dialog->close_SS, true, false, {{dialog_paths::kCloseButton, "CLOSE"}}},
+        {&dialog->close_LL, true, true, {{dialog_paths::kCloseButton, "CLOSE"}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.panel->obj);
+        const std::string name = c.panel->obj->name;
+        engine::ui::Binder bind(c.panel->obj.get());
+        EXPECT_FALSE(c.panel->obj->activeSelf()) << name;
+        EXPECT_NE(c.panel->obj->GetComponent<AlphaMotion>(), nullptr) << name;
+        EXPECT_EQ(c.panel->titleText.get(), c.titled ? bind.Get<engine::Text>(dialog_paths::kTitle) : nullptr) << name;
+        EXPECT_EQ(c.panel->text.get(),
+                  bind.Get<engine::Text>(c.scrolling ? dialog_paths::kScrollMessage : dialog_paths::kMessage))
+            << name;
+        EXPECT_EQ(static_cast<bool>(c.panel->scrollRect), c.scrolling) << name;
+        for (auto [path, caption] : c.buttons) {
+            ASSERT_NE(bind.Get<engine::Button>(path), nullptr) << name << " " << path;
+            EXPECT_EQ(bind.Get<engine::Text>(engine::ui::Join(path, dialog_paths::kButtonCaption))->text, caption)
+                << name;
+        }
+        EXPECT_TRUE(bind.complete()) << name;
+    }
+    EXPECT_EQ(dialog->okText.get(), engine::ui::Binder(dialog->ok.get()).Get<engine::Text>(dialog_paths::kMessage));
+    EXPECT_EQ(dialog->notifyText.get(),
+              engine::ui::Binder(dialog->notify.get()).Get<engine::Text>(dialog_paths::kMessage));
+    ASSERT_TRUE(dialog->showInterstitial);
+    EXPECT_EQ(dialog->showInterstitial->name, "Interstitial");
 }
 
 }  // namespace

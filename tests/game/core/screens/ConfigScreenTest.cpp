@@ -1,18 +1,28 @@
 // The settings scene driven by taps, pad buttons and keys.
 #include <cmath>
 
+#include "engine/core/Resources.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/PlayerFaceConfigStatics.h"
+#include "game/core/screens/ConfigLabels.h"
+#include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
 #include "game/story/ADVManagerStatics.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
 using ADV = ADVManagerStatics;
+namespace paths = screens::config_paths;
+namespace ui = engine::ui;
 
 namespace {
 
 float Db(float v) { return Config::VolumeToDecibel(v, 1.0f); }
+
+std::string Row(const std::string& page, const std::string& row) {
+    return ui::Join(ui::Join(ui::Join(paths::kCanvas, page), paths::kPanel), row);
+}
 
 }  // namespace
 
@@ -25,7 +35,7 @@ protected:
         Load(screens::kConfigScene);
     }
 
-    engine::GameObject* Page(const char* name) { return Find(std::string("ConfigCanvas/") + name); }
+    engine::GameObject* Page(const char* name) { return Find(ui::Join(paths::kCanvas, name)); }
     engine::GameObject* Selected() const {
         return engine::EventSystem::current ? engine::EventSystem::current->currentSelectedGameObject() : nullptr;
     }
@@ -37,7 +47,7 @@ protected:
         for (int i = 0; i < rightSteps; ++i) PressPad("Right Shoulder");
     }
     ConfigBar* Bar(const char* page, const char* row) {
-        return Get<ConfigBar>(std::string("ConfigCanvas/") + page + "/Panel/" + row);
+        return Get<ConfigBar>(Row(page, row));
     }
 };
 
@@ -55,7 +65,7 @@ class TouchSliderTest : public ConfigScreenTest, public ::testing::WithParamInte
 
 TEST_P(TouchSliderTest, TappingTheTrackStoresTheFractionAndAppliesIt) {
     const SliderCase& c = GetParam();
-    engine::GameObject* track = Find(std::string("ConfigCanvas/PageQuick/Panel/") + c.row + "/Slider");
+    engine::GameObject* track = Find(ui::Join(Row(paths::kPageQuick, c.row), paths::kRowSlider));
     ASSERT_NE(track, nullptr);
     engine::Vector2 corners[4];
     track->transform()->GetWorldCorners(corners);
@@ -89,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.row); });
 
 TEST_F(ConfigScreenTest, SlidersShowTheCurrentValuesWhenShown) {
-    EXPECT_NEAR(Get<engine::Slider>("ConfigCanvas/PageQuick/Panel/BGM/Slider")->value(), 0.8f, 1e-4f);
-    EXPECT_NEAR(Get<engine::Slider>("ConfigCanvas/PageQuick/Panel/MessageSpeed/Slider")->value(), 0.8f, 1e-6f);
-    EXPECT_NEAR(Get<engine::Slider>("ConfigCanvas/PageQuick/Panel/MessageTransparent/Slider")->value(), 1.0f, 1e-6f);
+    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "BGM"), paths::kRowSlider))->value(), 0.8f, 1e-4f);
+    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageSpeed"), paths::kRowSlider))->value(), 0.8f, 1e-6f);
+    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageTransparent"), paths::kRowSlider))->value(), 1.0f, 1e-6f);
 }
 
 // --- pad bars: applied at once, never stored ------------------------------------------
@@ -203,8 +213,8 @@ TEST_P(SwitchTest, RightSwitchesOffLeftSwitchesOnAndTheEndsDoNothing) {
     const SwitchCase& c = GetParam();
     GoToPage(c.pageSteps);
     Down(c.rowIndex);
-    auto* onOff = Get<ConfigOnOff>(std::string("ConfigCanvas/") + c.page + "/Panel/" + c.row);
-    auto* look = Get<ChangeOnOffImage>(std::string("ConfigCanvas/") + c.page + "/Panel/" + c.row + "/Switch");
+    auto* onOff = Get<ConfigOnOff>(Row(c.page, c.row));
+    auto* look = Get<ChangeOnOffImage>(ui::Join(Row(c.page, c.row), paths::kRowSwitch));
     ASSERT_NE(onOff, nullptr);
     ASSERT_EQ(Selected(), onOff->gameObject());
     // Forced skip starts off; turn it on first so that every case starts on.
@@ -240,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest,
 TEST_F(ConfigScreenTest, AHeldPartialStickMarksAChangeButKeepsTheSwitch) {
     GoToPage(2);
     Down(5);
-    auto* onOff = Get<ConfigOnOff>("ConfigCanvas/PageStory/Panel/FaceWindow");
+    auto* onOff = Get<ConfigOnOff>(Row(paths::kPageStory, "FaceWindow"));
     engine::InputDriver::SetAxis("Horizontal", 0.7f);
     Frames(2);  // the first push counts as a whole step: off
     ASSERT_EQ(onOff->GetValue(), 0);
@@ -266,7 +276,7 @@ TEST_F(ConfigScreenTest, TheSystemVoiceSelectorWrapsBothWays) {
     // Rebuilt so that it holds a picture per character.
     Load(screens::kConfigScene);
     GoToPage(3);
-    auto* selector = Get<ConfigSystemVoice>("ConfigCanvas/PageVoice/Panel/SystemVoice");
+    auto* selector = Get<ConfigSystemVoice>(Row(paths::kPageVoice, "SystemVoice"));
     ASSERT_EQ(selector->sprites.size(), 4u);
     auto* portrait = selector->targetImage.get();
     PressPad("Dleft");
@@ -437,3 +447,53 @@ INSTANTIATE_TEST_SUITE_P(Languages, ConfigPictureTest,
                          ::testing::Values(PictureCase{Config::English, "en"}, PictureCase{Config::Japanese, "ja"},
                                            PictureCase{Config::Arabic, "ar"}),
                          PictureName);
+
+// --- labels as content --------------------------------------------------------------
+
+TEST(ConfigLabelsTest, TheStoredTableHasEveryLanguageAndLabelTheScreenShows) {
+    const auto text = engine::Resources::LoadText(screens::kConfigLabelsPath);
+    ASSERT_TRUE(text.has_value());
+    const auto table = screens::ReadConfigLabels(*text);
+    const char* languages[] = {"_en", "_ja", "_ar", "_de", "_fr", "_pt", "_es", "_ru", "_id", "_ko"};
+    const char* labels[] = {"Title",       "PageQuick",          "PageSound",        "PageStory",  "PageVoice",
+                            "Bgm",         "Se",                 "Voice",            "MessageSpeed",
+                            "WindowTransparency", "TextTransparency", "AutoSpeed",   "SkipSpeed",  "ForcedSkip",
+                            "FaceWindow",  "OtherVoices",        "SystemVoice",      "HintPad",    "HintTouch",
+                            "On",          "Off"};
+    EXPECT_EQ(table.size(), std::size(languages));
+    for (const char* lang : languages) {
+        ASSERT_TRUE(table.count(lang)) << lang;
+        for (const char* label : labels) {
+            auto it = table.at(lang).find(label);
+            ASSERT_NE(it, table.at(lang).end()) << lang << " " << label;
+            EXPECT_FALSE(it->second.empty()) << lang << " " << label;
+        }
+    }
+    EXPECT_EQ(table.at("_de").at("Title"), "Einstellungen");
+    EXPECT_EQ(table.at("_ja").at("PageVoice"), "システムボイス");
+    EXPECT_EQ(table.at("_ar").at("Off"), "إيقاف");
+}
+
+TEST(ConfigLabelsTest, MalformedContentGivesAnEmptyTableAndALogLine) {
+    engine::Log::SetQuiet(true);
+    engine::Log::ClearRecent();
+    EXPECT_TRUE(screens::ReadConfigLabels("{\"_en\": {\"Title\": ").empty());
+    EXPECT_TRUE(engine::Log::Contains("Json/ConfigLabels"));
+    // Notes and non-text members are skipped, the rest kept.
+    const auto table = screens::ReadConfigLabels(R"({"_note": "x", "_en": {"Title": "T", "Size": 3}})");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.at("_en").size(), 1u);
+}
+
+class ConfigLabelLanguageTest : public ScreenTest {};
+
+TEST_F(ConfigLabelLanguageTest, TheScreenReadsItsLabelsFromTheStoreWithEnglishForOtherLanguages) {
+    Config::languageType = Config::German;
+    Load(screens::kConfigScene);
+    const std::string title = ui::Join(ui::Join(paths::kCanvas, paths::kPageSound), paths::kTitle);
+    EXPECT_EQ(Get<engine::Text>(title)->text, "Einstellungen");
+    EXPECT_EQ(Get<engine::Text>(ui::Join(Row(paths::kPageSound, "ETC"), paths::kRowLabel))->text, "Andere Stimmen");
+    Config::languageType = Config::Italian;  // not offered: no labels of its own
+    Load(screens::kConfigScene);
+    EXPECT_EQ(Get<engine::Text>(title)->text, "Settings");
+}

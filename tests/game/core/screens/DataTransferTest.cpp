@@ -1,8 +1,11 @@
 // The data-transfer screen: setting the take-over password, seeing the code
-// again, copying it; the password is masked, never logged, and kept only as
-// a salted digest.
+// again, copying it; the password is masked while typed, shown on the code
+// panel so the player can note it, never logged, and kept only as a salted
+// digest.
 #include "engine/data/Crypto.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/core/screens/DataTransferPaths.h"
 #include "engine/net/StepFrames.h"
 #include "engine/platform/Application.h"
 #include "game/core/screens/DataTransferManager.h"
@@ -10,6 +13,8 @@
 
 using engine::PlayerPrefs;
 using velq::testing::Fault;
+namespace paths = screens::transfer_paths;
+namespace ui = engine::ui;
 
 namespace {
 constexpr const char* kCode = "TC7Q2M9XKD";
@@ -29,10 +34,10 @@ protected:
     }
 
     bool Shown(const char* path) {
-        engine::GameObject* go = Find(std::string("DataTransferCanvas/") + path);
+        engine::GameObject* go = Find(ui::Join(paths::kCanvas, path));
         return go && go->activeInHierarchy();
     }
-    void TapUi(const char* path) { Tap(std::string("DataTransferCanvas/") + path); }
+    void TapUi(const char* path) { Tap(ui::Join(paths::kCanvas, path)); }
 
     // Focuses a field with a tap and types into it as the player does.
     void TypeInto(const char* path, const std::string& text) {
@@ -42,16 +47,16 @@ protected:
     }
 
     void Create(const std::string& password, const std::string& retype) {
-        TapUi("CreateCodeButton");
-        ASSERT_TRUE(Shown("CreateCodeCanvas"));
-        TypeInto("CreateCodeCanvas/Window/Password", password);
-        TypeInto("CreateCodeCanvas/Window/PasswordRetype", retype);
-        TapUi("CreateCodeCanvas/Window/OkButton");
+        TapUi(paths::kCreateCodeButton);
+        ASSERT_TRUE(Shown(paths::kCreatePanel));
+        TypeInto(paths::kCreatePassword, password);
+        TypeInto(paths::kCreateRetype, retype);
+        TapUi(paths::kCreateOk);
     }
 
     // Waits for the password call's end (or a dialog).
     void Settle() {
-        engine::StepFramesUntil([&] { return DialogUp() || Shown("CreatedCodeCanvas"); }, 20);
+        engine::StepFramesUntil([&] { return DialogUp() || Shown(paths::kCreatedPanel); }, 20);
         Frames(2);
     }
 
@@ -75,8 +80,8 @@ TEST_F(DataTransferTest, TheLabelsComeFromTheSystemTexts) {
               Etc(e.passwordSetAtCodeCreation) + Etc(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters));
     EXPECT_EQ(m->transferTexts[4]->text, Etc(e.pleaseInputPassword) + Etc(e.afterInputTheCodeIsCreatedAutomatically));
     EXPECT_EQ(m->transferTexts[7]->text, Etc(e.pleaseSaveCarefullyWithScreenshotsAndMemosEtc));
-    EXPECT_TRUE(Shown("CreateCodeButton"));
-    EXPECT_FALSE(Shown("ConfirmCodeButton"));
+    EXPECT_TRUE(Shown(paths::kCreateCodeButton));
+    EXPECT_FALSE(Shown(paths::kConfirmCodeButton));
 }
 
 struct LengthCase {
@@ -92,14 +97,14 @@ TEST_P(PasswordLengthTest, EightToTwelveCharactersAreAccepted) {
     Create(c.password, c.password);
     Settle();
     if (c.accepted) {
-        EXPECT_TRUE(Shown("CreatedCodeCanvas"));
+        EXPECT_TRUE(Shown(paths::kCreatedPanel));
         ASSERT_EQ(server->CallsTo("transfer/password/save").size(), 1u);
         EXPECT_EQ(server->CallsTo("transfer/password/save")[0].Field("password"), c.password);
         EXPECT_EQ(server->CallsTo("transfer/password/save")[0].Field("lang"), "en");
     } else {
         ASSERT_TRUE(AnswerDialog());
         EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().pleaseInputUsingMoreThan8CharactersButLessThan12));
-        EXPECT_TRUE(Shown("CreateCodeCanvas"));  // open for a new try
+        EXPECT_TRUE(Shown(paths::kCreatePanel));  // open for a new try
         EXPECT_EQ(server->CallCount(), 0u);
         EXPECT_FALSE(PlayerPrefs::HasKey(DataTransferManager::kTransferPasswordKey));
         EXPECT_TRUE(InputActive());
@@ -123,20 +128,21 @@ TEST_F(DataTransferTest, DifferentFieldsAreRefusedBeforeTheLengthIsLookedAt) {
     Settle();
     ASSERT_TRUE(AnswerDialog());
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().pleaseEnterTheSamePasswordInTheTwoFields));
-    EXPECT_TRUE(Shown("CreateCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kCreatePanel));
     EXPECT_EQ(server->CallCount(), 0u);
 }
 
-TEST_F(DataTransferTest, ASetPasswordIsKeptOnlyAsASaltedDigestMaskedAndNeverLogged) {
+TEST_F(DataTransferTest, ASetPasswordIsShownOnTheCodePanelKeptOnlyAsASaltedDigestAndNeverLogged) {
     const std::string password = "Secret42pw";
     Create(password, password);
     // Typed text is shown masked while typing.
-    EXPECT_EQ(Get<engine::Text>("DataTransferCanvas/CreateCodeCanvas/Window/Password/Text")->text, "**********");
+    EXPECT_EQ(Get<engine::Text>(ui::Join(ui::Join(paths::kCanvas, paths::kCreatePassword), "Text"))->text, "**********");
     Settle();
-    ASSERT_TRUE(Shown("CreatedCodeCanvas"));
-    EXPECT_FALSE(Shown("CreateCodeCanvas"));
+    ASSERT_TRUE(Shown(paths::kCreatedPanel));
+    EXPECT_FALSE(Shown(paths::kCreatePanel));
     EXPECT_EQ(m->CreatedCodeText->text, kCode);
-    EXPECT_EQ(m->CreatedCodePassWord->text, "**********");
+    // The code panel shows the password just typed, so the player can note it.
+    EXPECT_EQ(m->CreatedCodePassWord->text, password);
 
     const std::string stored = PlayerPrefs::GetString(DataTransferManager::kTransferPasswordKey, "");
     EXPECT_EQ(stored.find(password), std::string::npos);
@@ -145,17 +151,21 @@ TEST_F(DataTransferTest, ASetPasswordIsKeptOnlyAsASaltedDigestMaskedAndNeverLogg
     Reopen();  // durable
     EXPECT_EQ(PlayerPrefs::GetString(DataTransferManager::kTransferPasswordKey, ""), stored);
 
-    // Nothing on screen and nothing in the log holds the password.
-    for (engine::Text* t : Find("DataTransferCanvas")->GetComponentsInChildren<engine::Text>(true))
-        EXPECT_EQ(t->text.find(password), std::string::npos) << t->gameObject()->name;
+    // Nothing else on screen and nothing in the log holds the password.
+    for (engine::Text* t : Find(paths::kCanvas)->GetComponentsInChildren<engine::Text>(true))
+        if (t != m->CreatedCodePassWord.get()) {
+            EXPECT_EQ(t->text.find(password), std::string::npos) << t->gameObject()->name;
+        }
     EXPECT_FALSE(LoggedAnywhere(password));
     EXPECT_TRUE(m->CreateCodeInputField->text().empty());
 
-    // Closing the code panel swaps the create button for the check button.
-    TapUi("CreatedCodeCanvas/Window/CloseButton");
-    EXPECT_FALSE(Shown("CreatedCodeCanvas"));
-    EXPECT_FALSE(Shown("CreateCodeButton"));
-    EXPECT_TRUE(Shown("ConfirmCodeButton"));
+    // Closing the code panel swaps the create button for the check button and
+    // takes the password off the screen.
+    TapUi(paths::kCreatedClose);
+    EXPECT_TRUE(m->CreatedCodePassWord->text.empty());
+    EXPECT_FALSE(Shown(paths::kCreatedPanel));
+    EXPECT_FALSE(Shown(paths::kCreateCodeButton));
+    EXPECT_TRUE(Shown(paths::kConfirmCodeButton));
     EXPECT_TRUE(InputActive());
 }
 
@@ -166,8 +176,8 @@ TEST_F(DataTransferTest, AFailedSaveLeavesThePanelOpenAndStoresNothing) {
     ASSERT_TRUE(AnswerDialog(false));  // do not retry
     Frames(10);
     EXPECT_EQ(seenDialogs[0].panel, "YesNo");
-    EXPECT_TRUE(Shown("CreateCodeCanvas"));
-    EXPECT_FALSE(Shown("CreatedCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kCreatePanel));
+    EXPECT_FALSE(Shown(paths::kCreatedPanel));
     EXPECT_FALSE(PlayerPrefs::HasKey(DataTransferManager::kTransferPasswordKey));
     EXPECT_TRUE(InputActive());
 }
@@ -181,53 +191,53 @@ protected:
         m = Get<DataTransferManager>("DataTransfer");
     }
     void Check(const std::string& typed) {
-        TapUi("ConfirmCodeButton");
-        ASSERT_TRUE(Shown("ConfirmCodeCanvas"));
-        TypeInto("ConfirmCodeCanvas/Window/Password", typed);
-        TapUi("ConfirmCodeCanvas/Window/OkButton");
+        TapUi(paths::kConfirmCodeButton);
+        ASSERT_TRUE(Shown(paths::kConfirmPanel));
+        TypeInto(paths::kConfirmPassword, typed);
+        TapUi(paths::kConfirmOk);
         Frames(5);
     }
 };
 
 TEST_F(ConfirmCodeTest, TheRightPasswordShowsTheCodeAgain) {
-    EXPECT_TRUE(Shown("ConfirmCodeButton"));
-    EXPECT_FALSE(Shown("CreateCodeButton"));
+    EXPECT_TRUE(Shown(paths::kConfirmCodeButton));
+    EXPECT_FALSE(Shown(paths::kCreateCodeButton));
     Check("right-pass1");
-    EXPECT_TRUE(Shown("CreatedCodeCanvas"));
-    EXPECT_FALSE(Shown("ConfirmCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kCreatedPanel));
+    EXPECT_FALSE(Shown(paths::kConfirmPanel));
     EXPECT_EQ(m->CreatedCodeText->text, kCode);
-    EXPECT_EQ(m->CreatedCodePassWord->text, "***********");
+    EXPECT_EQ(m->CreatedCodePassWord->text, "right-pass1");
     EXPECT_EQ(server->CallCount(), 0u);
 }
 
 TEST_F(ConfirmCodeTest, AWrongPasswordClosesThePanelShowsTheErrorAndReopensIt) {
     Check("wrong-pass1");
-    EXPECT_FALSE(Shown("ConfirmCodeCanvas"));
+    EXPECT_FALSE(Shown(paths::kConfirmPanel));
     ASSERT_TRUE(AnswerDialog());
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().itIsADifferentPasswordPleaseEnterTheCorrectPassword));
     Frames(2);
-    EXPECT_TRUE(Shown("ConfirmCodeCanvas"));
-    EXPECT_FALSE(Shown("CreatedCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kConfirmPanel));
+    EXPECT_FALSE(Shown(paths::kCreatedPanel));
 }
 
 TEST_F(ConfirmCodeTest, AWrongLengthIsRefusedWithThePanelLeftOpen) {
     Check("short");
     ASSERT_TRUE(AnswerDialog());
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().pleaseInputUsingMoreThan8CharactersButLessThan12));
-    EXPECT_TRUE(Shown("ConfirmCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kConfirmPanel));
     EXPECT_TRUE(InputActive());
 }
 
 TEST_F(ConfirmCodeTest, CopyingPutsExactlyTheCodeOnTheClipboard) {
     engine::Application::SetSystemCopyBuffer("");
     Check("right-pass1");
-    TapUi("CreatedCodeCanvas/Window/CopyButton");
+    TapUi(paths::kCreatedCopy);
     EXPECT_EQ(engine::Application::systemCopyBuffer(), kCode);
-    EXPECT_FALSE(Shown("CreatedCodeCanvas"));
+    EXPECT_FALSE(Shown(paths::kCreatedPanel));
     ASSERT_TRUE(AnswerDialog());
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().copyCompletedOnClipboard));
     Frames(2);
-    EXPECT_TRUE(Shown("CreatedCodeCanvas"));
+    EXPECT_TRUE(Shown(paths::kCreatedPanel));
 }
 
 struct StoredCase {
@@ -271,11 +281,11 @@ TEST_P(TransferPictureTest, TheScreenAndTheCodePanelRender) {
     EXPECT_GT(DistinctColours(), 5u);
     Create("abcd1234", "abcd1234");
     Settle();
-    ASSERT_TRUE(Shown("CreatedCodeCanvas"));
+    ASSERT_TRUE(Shown(paths::kCreatedPanel));
     SaveFrame(std::string("transfer_code_") + GetParam().name);
     EXPECT_GT(DistinctColours(), 5u);
     // The code is drawn dark on its white box.
-    engine::Vector2 c = CentreOf(Find("DataTransferCanvas/CreatedCodeCanvas/Window/CodeBox"));
+    engine::Vector2 c = CentreOf(Find(ui::Join(paths::kCanvas, paths::kCreatedCodeBox)));
     bool inked = false;
     for (int dx = -300; dx < 300 && !inked; dx += 2)
         inked = renderer.PixelAt(static_cast<int>(c.x) + dx, static_cast<int>(c.y)).r < 0.3f;

@@ -4,13 +4,21 @@
 
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/StepFrames.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ConfigLanguageSelect.h"
+#include "game/core/screens/LanguageSelectPaths.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
 using velq::testing::Fault;
+namespace paths = screens::language_paths;
+namespace ui = engine::ui;
 
 namespace {
+
+std::string Caption(const std::string& language) {
+    return ui::Join(ui::Join(paths::kCanvas, paths::Button(language)), paths::kButtonCaption);
+}
 
 const SystemTextManager::SystemLanguage& EtcEntry(const SystemTextManager::SystemLanguage SystemTextManager::SystemTextItem_ETC::*m) {
     return SystemTextManager::systemTextJson.etc.*m;
@@ -30,7 +38,7 @@ protected:
         StartServer("new_player");
     }
 
-    void Choose(const char* button) { Tap(std::string("LanguageSelectCanvas/Button_") + button); }
+    void Choose(const char* button) { Tap(ui::Join(paths::kCanvas, paths::Button(button))); }
 
     bool Arrived(const char* scene) {
         engine::Scene* active = engine::SceneManager::GetActiveScene();
@@ -82,7 +90,7 @@ protected:
 
 TEST_F(LanguageSelectTest, FirstStartRegistersFetchesStatusSavesNamesMarksTheStartAndLoads) {
     Load(screens::kLanguageSelectScene);
-    EXPECT_TRUE(Find("LanguageSelectCanvas/InitialHeader")->activeSelf());
+    EXPECT_TRUE(Find(ui::Join(paths::kCanvas, paths::kInitialHeader))->activeSelf());
     Choose("English");
     ASSERT_TRUE(AnswerDialog(true));
     EXPECT_EQ(seenDialogs[0].panel, "YesNo");
@@ -112,11 +120,11 @@ TEST_F(LanguageSelectTest, FirstStartRegistersFetchesStatusSavesNamesMarksTheSta
 TEST_F(LanguageSelectTest, ButtonsAreNamedInTheCurrentLanguage) {
     Config::languageType = Config::Japanese;
     Load(screens::kLanguageSelectScene);
-    EXPECT_EQ(Get<engine::Text>("LanguageSelectCanvas/Button_French/Text")->text, "フランス語");
-    EXPECT_EQ(Get<engine::Text>("LanguageSelectCanvas/Button_Korean/Text")->text, "韓国語");
+    EXPECT_EQ(Get<engine::Text>(Caption("French"))->text, "フランス語");
+    EXPECT_EQ(Get<engine::Text>(Caption("Korean"))->text, "韓国語");
     Config::languageType = Config::German;
     Load(screens::kLanguageSelectScene);
-    EXPECT_EQ(Get<engine::Text>("LanguageSelectCanvas/Button_English/Text")->text, "Englisch");
+    EXPECT_EQ(Get<engine::Text>(Caption("English"))->text, "Englisch");
 }
 
 TEST_F(LanguageSelectTest, AnsweringNoChangesNothing) {
@@ -146,7 +154,7 @@ TEST_F(LanguageSelectTest, ARegistrationCutOffAfterTheTokenIsFinishedOnTheNextCh
     server->ClearFaults();
     server->ClearCalls();
     Restart();
-    EXPECT_TRUE(Find("LanguageSelectCanvas/InitialHeader")->activeSelf());  // still the first start
+    EXPECT_TRUE(Find(ui::Join(paths::kCanvas, paths::kInitialHeader))->activeSelf());  // still the first start
     Choose("French");
     ASSERT_TRUE(AnswerDialog(true));
     ASSERT_TRUE(WaitForScene("Loading"));
@@ -184,7 +192,7 @@ TEST_F(LanguageSelectTest, AFailedNameSaveLeavesTheScreenUpWithInputAndTheLangua
 TEST_F(LanguageSelectTest, ALaterChangeWithATokenCallsNothingAndGoesToTheDownload) {
     ReturningPlayer();
     Load(screens::kLanguageSelectScene);
-    EXPECT_FALSE(Find("LanguageSelectCanvas/InitialHeader")->activeSelf());
+    EXPECT_FALSE(Find(ui::Join(paths::kCanvas, paths::kInitialHeader))->activeSelf());
     Choose("Russian");
     ASSERT_TRUE(AnswerDialog(true));
     ASSERT_TRUE(WaitForScene("DownloadAssets"));
@@ -282,7 +290,7 @@ TEST_P(LanguagePictureTest, TheScreenRendersInTheLanguage) {
     SaveFrame(std::string("language_select_") + GetParam().name);
     EXPECT_GT(DistinctColours(), 5u);
     // The English button's caption is drawn.
-    engine::Vector2 c = CentreOf(Find("LanguageSelectCanvas/Button_English"));
+    engine::Vector2 c = CentreOf(Find(ui::Join(paths::kCanvas, paths::Button("English"))));
     bool inked = false;
     for (int dx = -150; dx < 150 && !inked; dx += 2)
         for (int dy = -20; dy < 20 && !inked; dy += 2)

@@ -1,0 +1,31 @@
+#pragma once
+// Widget paths of the story scene "Main" and its choice panels, shared by the
+// builder and the tests. Paths are below the root named first.
+namespace story::paths {
+
+constexpr const char* kCanvas = "Canvas";
+constexpr const char* kCameraLayer = "CameraLayer";
+constexpr const char* kUITransition = "CameraLayer/_UITransition";
+constexpr const char* kBackground = "CameraLayer/_UITransition/bgimage";
+constexpr const char* kTapButton = "TapButton";
+constexpr const char* kMessageWindow = "MessageWindow";
+constexpr const char* kMessagePanel = "MessageWindow/Panel";
+constexpr const char* kNamePlate = "MessageWindow/Panel/NamePlate";
+constexpr const char* kName = "MessageWindow/Panel/NamePlate/Name";
+constexpr const char* kMainText = "MessageWindow/Panel/MainText";
+constexpr const char* kMessageWait = "MessageWindow/Panel/MessageWait";
+constexpr const char* kExtraText = "ExtraText";
+constexpr const char* kAutoSkip = "AutoSkip";
+constexpr const char* kDateCutIn = "DateCutIn";  // four children "DatePart": month, day tens, day units, time
+constexpr const char* kTransition = "Transition";
+constexpr const char* kAlphaTransition = "AlphaTransition";
+
+constexpr const char* kChoiceCanvas = "Canvas_depth1";
+constexpr const char* kSelect = "Select";
+// A choice panel holds "SelectButton0", "SelectButton1", ... each with its label in kChoiceLabel.
+constexpr const char* kChoiceButtonPrefix = "SelectButton";
+constexpr const char* kChoiceLabel = "Text";
+
+constexpr const char* kController = "ADVManager";
+
+}  // namespace story::paths
