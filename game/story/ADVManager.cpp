@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "game/assets/FileManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/ScenarioTextBuilder.h"
@@ -62,17 +63,19 @@ void ADVManager::ReadStageTable() {
 
 void ADVManager::Start() {
     if (_canvasobj) canvasReferenceResolution = {1920, 1080};
+    ClearStoryCaches();
     cachewait = true;
     universal = false;
     skip = false;
     auto_ = false;
     audiomanager->StopAllAudio();
     if (ScenarioID.empty()) IndexBuiltInScenarios();
-    StartCoroutine(ReadScript(scenario));
+    // Cleared before the script starts: its first block may be logged at once.
     if (initbacklog) {
         initbacklog = false;
         InitBackLog();
     }
+    StartCoroutine(ReadScript(scenario));
 }
 
 void ADVManager::Update() {
@@ -91,6 +94,7 @@ void ADVManager::OnDestroy() {
     BodyObjDic.clear();
     BodyObjCacheDic.clear();
     FaceObjCacheDic.clear();
+    ClearStoryCaches();
     engine::FramePacing::targetFrameRate = 60;
     // A press cut off by the end of the scene must not leave every screen deaf.
     if (pressing_ && VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
@@ -110,6 +114,15 @@ void ADVManager::IndexBuiltInScenarios() {
     }
 }
 
+void ADVManager::SetPreloadGate(bool open) {
+    if (auto* files = FileManager::Existing()) files->preload = open;
+}
+
+void ADVManager::ClearStoryCaches() {
+    FileManager::InitSpriteDic();
+    FileManager::objlist.clear();
+}
+
 void ADVManager::InitBackLog() {
     for (auto* list : {&backlogText, &backlogName, &backlogVoice, &backlogScenario, &backlogSelectJumpScenario,
                        &backlogSelectJumpLabel, &backLogSelectJumpFlag, &scenarioTitle_back})
@@ -118,6 +131,27 @@ void ADVManager::InitBackLog() {
                        &backLogSelectJumpTime, &scenarioRoot_back, &date_month_back, &date_day_back, &date_time_back})
         list->clear();
     trustPoint_back.clear();
+}
+
+bool ADVManager::OverFrameBudget(Work kind) {
+    if (work_.frame != engine::Time::frameCount) work_ = FrameWork{engine::Time::frameCount};
+    static constexpr struct {
+        int FrameWork::*count;
+        int limit;
+        const char* what;
+    } kBudgets[] = {
+        {&FrameWork::loads, kMaxLoadsPerFrame, "scripts started by [next] in one frame"},
+        {&FrameWork::restarts, kMaxRestartsPerFrame, "label searches from the top in one frame"},
+        {&FrameWork::macroRuns, kMaxMacroRunsPerFrame, "macro runs in one frame"},
+    };
+    const auto& budget = kBudgets[static_cast<size_t>(kind)];
+    if (++(work_.*budget.count) <= budget.limit) return false;
+    int& last = lastOverFrame_[static_cast<size_t>(kind)];
+    if (last != work_.frame - 1 && last != work_.frame)
+        Log::Error("script error: " + Where() + ": more than " + std::to_string(budget.limit) + " " + budget.what +
+                   "; the script loops on itself, play goes on frame by frame");
+    last = work_.frame;
+    return true;
 }
 
 std::string ADVManager::Where() const { return scenario + " line " + std::to_string(loadline); }
@@ -384,6 +418,9 @@ Routine ADVManager::Wait(int time) {
 }
 
 Routine ADVManager::ReadScript(std::string filename) {
+    // A script whose [next] leads back to itself without a wait would start
+    // loads in this frame without end.
+    while (OverFrameBudget(Work::Loads)) co_await NextFrame{};
     co_await stage->CacheClear();
     std::optional<std::string> text;
     bool fromRecord = false;

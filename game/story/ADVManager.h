@@ -34,6 +34,14 @@ public:
     static constexpr const char* DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR = "#000000FF";
     static constexpr float SkipDetectTime = 1.5f;
     static constexpr size_t kBacklogLimit = 999;
+    // Work one frame may do before play goes on in the next frame, so a
+    // script that loops on itself still lets every frame end.
+    static constexpr int kMaxLoadsPerFrame = 4;      // scripts started by [next file=]
+    static constexpr int kMaxRestartsPerFrame = 16;  // label searches from the top
+    static constexpr int kMaxMacroRunsPerFrame = 256;
+    // Macro runs one tag line of the main script may set off in all; a body
+    // calling itself more than once would otherwise grow as 2^depth.
+    static constexpr int kMaxMacroRunsPerLine = 4096;
 
     // --- services (taken from story::StoryServices when the scene is built) ---
     std::shared_ptr<story::IStoryAudio> audiomanager;
@@ -90,6 +98,7 @@ public:
     int autowait = 0;
     int targetLine = 0;  // line that asked for the pending jump, for the error when the label is missing
     int macroDepth = 0;
+    int macroRunsThisLine = 0;  // macro runs set off by the current tag line of the calling script
     int pendingBacklogLine = 0;  // restore line of the speaker line before the coming block
     // Stage table: stage word -> background file, and the words in file order.
     std::map<std::string, std::string> stageDic;
@@ -166,6 +175,18 @@ protected:
 
 private:
     struct Run;
+    // Counts of the bounded kinds of work done in the current frame.
+    struct FrameWork {
+        int frame = -1;
+        int loads = 0, restarts = 0, macroRuns = 0;
+    };
+    enum class Work { Loads, Restarts, MacroRuns };
+    FrameWork work_;
+    std::array<int, 3> lastOverFrame_{-2, -2, -2};
+    // Counts one unit of work of that kind. True when the frame's share is
+    // used up: the caller waits for the next frame and counts again. The
+    // first frame of a run of such frames logs a script error.
+    bool OverFrameBudget(Work kind);
     engine::Routine TagChain(Run* run, std::string line);
     engine::Routine MessageBlock(Run* run, std::string first);
     engine::Routine Typewriter(Run* run, std::string text);
@@ -185,6 +206,10 @@ private:
     void Defer(const std::string& name);
     void RunAction(const std::string& name);
     void ApplyBlockFont();
+    // The file store's preload gate (when the store exists).
+    static void SetPreloadGate(bool open);
+    // The file store's shared sprite cache and its warmed templates.
+    static void ClearStoryCaches();
     void ApplyModeEnds();
     void StartIndicatorShow();
     void StartIndicatorHide();

@@ -14,6 +14,8 @@
 #include "game/story/ScenarioTextBuilder.h"
 #include "game/story/StoryScene.h"
 
+using story::StartsWith;
+
 namespace story {
 
 engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
@@ -58,8 +60,21 @@ void ADVManager::SetSelectButton() {
     panel->name = "Select" + std::to_string(k);
     panel->transform()->localScale = {1, 1, 1};
     selectPanel_ = panel;
-    for (int i = 0;; ++i) {
-        auto* buttonT = panel->transform()->Find("SelectButton" + std::to_string(i));
+    // Buttons by their number, taken in one walk over the panel: a lookup by
+    // name per button would make a long choice list quadratic.
+    std::vector<engine::RectTransform*> buttons;
+    for (int c = 0; c < panel->transform()->childCount(); ++c) {
+        auto* child = panel->transform()->GetChild(c);
+        const std::string& name = child->gameObject()->name;
+        if (!StartsWith(name, "SelectButton")) continue;
+        auto number = story::ParseInt(std::string_view(name).substr(12));
+        if (!number || *number < 0 || *number > c + 1000) continue;
+        auto at = static_cast<size_t>(*number);
+        if (buttons.size() <= at) buttons.resize(at + 1, nullptr);
+        if (!buttons[at]) buttons[at] = child;
+    }
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        auto* buttonT = buttons[static_cast<size_t>(i)];
         if (!buttonT) break;
         if (i >= n) {
             buttonT->gameObject()->SetActive(false);  // a one-choice group on the two-choice layout

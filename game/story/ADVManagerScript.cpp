@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/RichText.h"
 #include "engine/input/Input.h"
+#include "game/assets/FileManager.h"
 #include "game/story/ADVManagerRun.h"
 
 using story::StartsWith;
@@ -42,10 +43,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     run.reader = ScriptReader(sr.ReadToEnd());
     run.whole = run.reader.text();
     run.toTitle = main;
-    if (run.visible() && main) {
-        // Only the main run owns the remaining text and the text mode; a macro
-        // body keeps the mode its caller set.
-        skipCheckStr = *run.whole;
+    if (run.visible()) {
+        // Every visible run starts in window text, macro bodies included; only
+        // the main run owns the remaining text of the story.
+        if (main) skipCheckStr = *run.whole;
         textType = TextType::Normal;
     }
     if (readScriptMode == ReadScriptMode::SkipBlock) {
@@ -62,7 +63,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         if (_loadline == 0 && !skipToPoint && !advReturn) {
             inputDisable = true;
             StartCoroutine(stage->CharaPreLoad(*run.whole, *run.whole, true));
-            if (cachewait) cachewait = false;
+            if (cachewait) {
+                SetPreloadGate(true);
+                cachewait = false;
+            }
             co_await stage->CharaPreLoad(*run.whole, *run.whole, false);
             inputDisable = false;
         }
@@ -114,6 +118,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         }
         if (target) {
             if (readScriptMode == ReadScriptMode::SkipBlock && !targetcheck) {
+                while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
                 targetcheck = true;
                 run.reader = ScriptReader(run.whole, 0);
                 continue;
@@ -128,7 +133,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                     if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
                     targetcheck = false;
                 } else if (run.visible() && !targetcheck) {
-                    if (main) loadline = 0;
+                    while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
+                    loadline = 0;
                     targetcheck = true;
                     run.reader = ScriptReader(run.whole, 0);
                     continue;
@@ -179,10 +185,9 @@ Routine ADVManager::EndOfRun(Run* run) {
                    std::to_string(targetLine) + ") is not in the script; the story ends");
         target.reset();
         targetcheck = false;
-    } else if (target) {
-        // A jump out of a macro body goes on in the calling script, searched from its top.
-        targetcheck = false;
     }
+    // A jump that a macro body did not find goes on in the calling script
+    // from the calling line down: the search has been to the top already.
     if (run->mode == ReadScriptMode::SkipBlock) {
         if (run->main) {
             engine::FramePacing::vSyncCount = 1;
@@ -199,6 +204,7 @@ Routine ADVManager::EndOfRun(Run* run) {
         } else if (auto sm = BoolDic.find("StoryManager"); sm != BoolDic.end() && sm->second) {
             StoryExit::Load("StoryManager");
         } else {
+            ClearStoryCaches();
             InitBackLog();
             audiomanager->StopAllAudio();
             StoryExit::nextScene = returnScene.empty() ? "Story" : returnScene;
@@ -211,6 +217,8 @@ Routine ADVManager::EndOfRun(Run* run) {
     } else {
         StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
         isStillRePlay = false;
+        ClearStoryCaches();
+        InitBackLog();
         StoryExit::nowloading = true;
         StoryExit::Load("Stopover");
     }
@@ -297,7 +305,7 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
         if (auto ev = Attribute(line, "evfile=")) co_await stage->EVFunc("[" + *ev + "]");
         if (auto v = Attribute(line, "voice=")) {
             std::string voice = *v;
-            if (story::FileStem(voice) == voice && voice.find('.') == std::string::npos) voice += ".wav";
+            if (!story::HasExtension(voice)) voice += ".wav";
             std::string chara = Attribute(line, "chara=").value_or("");
             co_await audiomanager->PlayVoice(voice, chara, 0);
             while (audiomanager->GetVoiceisPlay(0) || audiomanager->GetVoiceTime(0) != 0) co_await NextFrame{};
@@ -399,11 +407,18 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
     {
         std::string name = story::TagFirstWord(line);
         std::string body = name.empty() ? std::string() : ParseMacro(name);
+        if (macroDepth == 0) macroRunsThisLine = 0;
         if (!body.empty()) {
             if (macroDepth >= kMaxMacroDepth) {
                 Log::Error("script error: " + Where() + ": macro \"" + name + "\" nests deeper than " +
                            std::to_string(kMaxMacroDepth) + " calls; not run");
+            } else if (macroRunsThisLine >= kMaxMacroRunsPerLine) {
+                if (macroRunsThisLine++ == kMaxMacroRunsPerLine)
+                    Log::Error("script error: " + Where() + ": one line set off more than " +
+                               std::to_string(kMaxMacroRunsPerLine) + " macro runs; the rest are not run");
             } else {
+                ++macroRunsThisLine;
+                while (OverFrameBudget(Work::MacroRuns)) co_await NextFrame{};
                 ++macroDepth;
                 co_await MultiReadScript(vis ? ReadScriptMode::Normal : ReadScriptMode::SkipBlock,
                                          ScriptReader(std::move(body)), false, "");
@@ -807,6 +822,7 @@ Routine ADVManager::CenterText(Run*, std::string text) {
 
 Routine ADVManager::WaitForPlayer(Run*) {
     if (!skip) co_await NextFrame{};
+    SetPreloadGate(true);
     if (messagewait) messagewait->SetActive(true);
     while (!enterkey && !skip) {
         if (auto_ || forceauto) {
@@ -849,6 +865,7 @@ Routine ADVManager::EndBlock(Run* run) {
     TrimBacklog();
     autowait = 0;
     if (messagewait) messagewait->SetActive(false);
+    SetPreloadGate(false);
     audiomanager->StopVoice(0);
     voicedata = {"", ""};
     showname = false;
@@ -867,8 +884,11 @@ Routine ADVManager::EndBlock(Run* run) {
     fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
     lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
     if (isTextColorChange) {
+        // The colours of a [font] tag hold for one block only.
         auto color = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
         auto outline = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
+        textColor = color;
+        textOutlineColor = outline;
         for (engine::Text* label : {static_cast<engine::Text*>(maintext.get()), extratext.get()}) {
             if (!label) continue;
             float a = label->color.a;

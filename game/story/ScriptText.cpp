@@ -87,6 +87,10 @@ std::string GetNameEqual(std::string_view str, int type) {
         size_t sp = s.find(' ');
         if (sp != std::string::npos) s.resize(sp);
     }
+    // A value of two quotes is empty, not an opening quote left open.
+    if (size_t eq = s.find('='); eq != std::string::npos && s.compare(eq + 1, 2, "\"\"") == 0 &&
+                                 (eq + 3 == s.size() || s[eq + 3] == ']' || s[eq + 3] == ' '))
+        return {};
     s = ReplaceAll(std::move(s), "\"\"", "\"");
     std::string value;
     size_t q1 = s.find('"');
@@ -95,10 +99,8 @@ std::string GetNameEqual(std::string_view str, int type) {
         if (q2 != std::string::npos) {
             value = s.substr(q1 + 1, q2 - q1 - 1);
         } else {
-            // Unterminated quote: the value runs to the tag's end.
+            // A quote that is never closed runs to the end of the text.
             value = s.substr(q1 + 1);
-            size_t br = value.find(']');
-            if (br != std::string::npos) value.resize(br);
         }
     } else {
         size_t eq = s.find('=');
@@ -266,6 +268,12 @@ std::string SoundFileName(std::string name) {
         if (ext == ".WAV") return name;
     }
     return name + ".wav";
+}
+
+bool HasExtension(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash != std::string_view::npos) path = path.substr(slash + 1);
+    return path.find('.') != std::string_view::npos;
 }
 
 std::string FileStem(std::string_view path) {

@@ -107,6 +107,9 @@ std::string ReplacePlayerNames(std::string text, const std::string& playername,
 // ".wav" (any case).
 std::string SoundFileName(std::string name);
 
+// The file name (the part after the last "/" or "\\") holds a ".".
+bool HasExtension(std::string_view path);
+
 // File name without folder and extension ("ep/ep01.txt" -> "ep01").
 std::string FileStem(std::string_view path);
 
