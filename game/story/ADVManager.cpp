@@ -10,7 +10,11 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/SceneManager.h"
+#include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
+#include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/ScenarioTextBuilder.h"
@@ -99,6 +103,44 @@ void ADVManager::OnDestroy() {
     // A press cut off by the end of the scene must not leave every screen deaf.
     if (pressing_ && VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
     pressing_ = false;
+    // Leaving the story undoes a mute.
+    if (AudioManager::Mixer) AudioManager::Mixer->SetFloat("MasterVolume", 0);
+}
+
+void ADVManager::MutoOnOff() {
+    if (!AudioManager::Mixer) return;
+    float level = 0;
+    AudioManager::Mixer->GetFloat("MasterVolume", level);
+    AudioManager::Mixer->SetFloat("MasterVolume", level == -80.0f ? 0.0f : -80.0f);
+}
+
+void ADVManager::ResetRunState() {
+    macroDepth = 0;
+    macroRunsThisLine = 0;
+    target.reset();
+    targetcheck = false;
+    begintrans = false;
+    coroutineList.clear();
+    if (pressing_) {
+        // The press was stopped between its steps: give the input back.
+        if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
+        pressing_ = false;
+    }
+    select = false;
+    if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
+    selectPanel_ = nullptr;
+    selline = 0;
+    seltextList.clear();
+    seltargetList.clear();
+    seleffectList.clear();
+    seltrustList.clear();
+    seltrustTargetList.clear();
+}
+
+std::string ADVManager::ReadMarkKey() const {
+    if (serverScript_) return serverReadKey_;
+    auto id = ScenarioID.find(story::FileStem(scenario));
+    return id == ScenarioID.end() ? std::string() : std::to_string(id->second);
 }
 
 void ADVManager::IndexBuiltInScenarios() {
@@ -225,16 +267,26 @@ void ADVManager::ApplyBlockFont() {
 }
 
 std::string ADVManager::ParseMacro(const std::string& macro) {
+    story::MacroTable* table = CurrentMacros();
+    return table ? table->Body(macro) : std::string();
+}
+
+story::MacroTable* ADVManager::CurrentMacros() {
+    if (macroFrame_ == engine::Time::frameCount) return macroTable_;
+    macroFrame_ = engine::Time::frameCount;
+    macroTable_ = nullptr;
     if (filemanager && filemanager->FileExists("macro.txt")) {
         auto read = [this] { return filemanager->ReadText("macro.txt"); };
-        auto path = filemanager->PathOf("macro.txt");
-        if (path) return macroCache_.Body(*path, macro, read);
-        auto text = read();
-        return text ? story::ParseMacroText(*text, macro) : std::string();
+        if (auto path = filemanager->PathOf("macro.txt")) return macroTable_ = macroCache_.Table(*path, read);
+        if (auto text = read()) {
+            unindexedMacros_ = story::MacroTable(std::move(*text));
+            macroTable_ = &unindexedMacros_;
+        }
+        return macroTable_;
     }
     auto file = engine::Resources::FindFile("macro", engine::Resources::TextExtensions());
-    if (!file) return {};
-    return macroCache_.Body(*file, macro, [&file] { return engine::Files::ReadText(*file); });
+    if (!file) return nullptr;
+    return macroTable_ = macroCache_.Table(*file, [&file] { return engine::Files::ReadText(*file); });
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -245,6 +297,10 @@ bool ADVManager::CanvasFree() const {
 }
 
 void ADVManager::InputUpDate() {
+    dialogShown = FileManager::myDialog && FileManager::myDialog->GetShowDialog();
+    systemmenuOpen = systemmenuobj.get() != nullptr;
+    auto* movie = engine::SceneManager::GetSceneByName("Movie");
+    movieLoaded = movie && movie->isLoaded();
     if (forceauto || dialogShown) return;
     auto* selectGroup = _selectobj ? _selectobj->GetComponent<engine::CanvasGroup>() : nullptr;
     if (systemmenuOpen || skipend_afterfuncFlag) {
@@ -426,7 +482,13 @@ Routine ADVManager::ReadScript(std::string filename) {
     bool fromRecord = false;
     // A server record becomes script text and leaves its pending finish record.
     auto record = [this](int source) -> std::optional<std::string> {
-        if (story::StorySources::convertRecord) return story::StorySources::convertRecord(source);
+        if (serverScript_) return serverScript_;
+        serverReadKey_ = source == story::StorySources::EventStory
+                             ? "event:" + VELQMainSystem::eventScenarioStart->eventScenarioID
+                             : source == story::StorySources::SideStory
+                                   ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
+                                   : "main:" + VELQMainSystem::scenarioStart->scenarioID;
+        if (story::StorySources::convertRecord) return serverScript_ = story::StorySources::convertRecord(source);
         story::ScenarioText converted =
             source == story::StorySources::EventStory
                 ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
@@ -435,7 +497,7 @@ Routine ADVManager::ReadScript(std::string filename) {
                       : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
         isSelectExist = converted.isSelectExist;
         if (converted.skipNameEdit) isSkipNameEdit = true;
-        return converted.text;
+        return serverScript_ = std::move(converted.text);
     };
     if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart) {
         text = record(story::StorySources::EventStory);

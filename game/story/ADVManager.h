@@ -107,6 +107,9 @@ public:
     std::vector<std::string> stagetimeList;
     std::map<std::string, std::string> stagetimeDic;
     engine::Vector2 canvasReferenceResolution{1920, 1080};
+    // The open system menu; while it exists the story takes no input.
+    engine::Ref<engine::GameObject> systemmenuobj;
+    // Taken at the start of every input pass.
     bool systemmenuOpen = false;  // the system menu is up (it takes all story input)
     bool dialogShown = false;     // the common dialog is up
     bool movieLoaded = false;     // the movie scene is over the story
@@ -126,6 +129,8 @@ public:
     void SetMainText(const std::string& text);
     void ShowMessageWindow(bool isShow);
     void PlayVoice();
+    // Mute button: the master volume between -80 dB and 0 dB.
+    void MutoOnOff();
     void StopAuto();
     void StopSkip();
     static int BitFLAGForNum(int num);
@@ -200,6 +205,12 @@ private:
     void ApplyMapTag(const std::string& line);
     engine::Ref<engine::GameObject> selectPanel_;
     story::MacroFileCache macroCache_;
+    // The macro text is found and its file checked at most once per frame:
+    // every tag line asks for a macro.
+    story::MacroTable* CurrentMacros();
+    int macroFrame_ = -1;
+    story::MacroTable* macroTable_ = nullptr;
+    story::MacroTable unindexedMacros_;
     bool pressing_ = false;  // a choice press is between its two steps
     void TrimBacklog();
     void StopSkipAndAuto();
@@ -215,6 +226,15 @@ private:
     void StartIndicatorHide();
     bool CanvasFree() const;
     void ReadStageTable();
+    // Per-run state that a stopped run may have left behind.
+    void ResetRunState();
+    // Server story conversions are done once per story start: a restart
+    // must not replace the finish record that holds the choice made.
+    std::optional<std::string> serverScript_;
+    std::string serverReadKey_;
+    // First part of the already-read keys of the playing script; empty when
+    // it has none.
+    std::string ReadMarkKey() const;
 };
 
 // The full-screen tap button: a press advances (and starts the hold), the

@@ -136,9 +136,9 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
             Log::Warning("script error: " + Where() + ": trustno=" + std::to_string(chara) + " is not a character");
         }
     }
-    // A scenario without an index (a server story) keys its marks with -1.
-    auto id = ScenarioID.find(story::FileStem(scenario));
-    std::string key = std::to_string(id == ScenarioID.end() ? -1 : id->second) + "_" + target.value_or("");
+    // A script without an index keys its marks with -1.
+    std::string prefix = ReadMarkKey();
+    std::string key = (prefix.empty() ? "-1" : prefix) + "_" + target.value_or("");
     if (AlreadyRead_Select[key] != 1) {
         if (!forceskip) skipend = true;
         AlreadyRead_Select[key] = 1;

@@ -57,6 +57,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         skipToPointBlock = _loadblock;
         skipToPoint = true;
     } else if (main) {
+        ResetRunState();
         loadline = 0;
         loadblock = 0;
         if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
@@ -695,9 +696,8 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     Log::Info("シナリオキー：" + scenario);
     Log::Info("key:" + scenario);
 
-    std::string stem = story::FileStem(scenario);
-    auto id = ScenarioID.find(stem);
-    std::string key = id == ScenarioID.end() ? std::string() : std::to_string(id->second) + "_" + std::to_string(loadblock);
+    std::string key = ReadMarkKey();
+    if (!key.empty()) key += "_" + std::to_string(loadblock);
     if (key.empty() || !AlreadyRead.count(key)) {
         if (!forceskip) skipend = true;
         if (!key.empty()) AlreadyRead[key] = 1;
