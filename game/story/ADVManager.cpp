@@ -126,6 +126,10 @@ void ADVManager::ResetRunState() {
         if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
         pressing_ = false;
     }
+    ClearChoice();
+}
+
+void ADVManager::ClearChoice() {
     select = false;
     if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
     selectPanel_ = nullptr;

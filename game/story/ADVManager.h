@@ -228,6 +228,8 @@ private:
     void ReadStageTable();
     // Per-run state that a stopped run may have left behind.
     void ResetRunState();
+    // Takes the choice panel down and empties the pending choice lists.
+    void ClearChoice();
     // Server story conversions are done once per story start: a restart
     // must not replace the finish record that holds the choice made.
     std::optional<std::string> serverScript_;

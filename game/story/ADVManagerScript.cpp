@@ -468,15 +468,7 @@ Routine ADVManager::TagChain(Run* run, std::string line) {
                 if (seltargetList.empty()) break;
                 co_await NextFrame{};
             }
-            select = false;
-            if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
-            selectPanel_ = nullptr;
-            selline = 0;
-            seltextList.clear();
-            seltargetList.clear();
-            seleffectList.clear();
-            seltrustList.clear();
-            seltrustTargetList.clear();
+            ClearChoice();
             co_return;
         }
         if (Contains(line, "[next")) {
