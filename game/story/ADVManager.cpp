@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -148,8 +149,12 @@ std::string ADVManager::ReadMarkKey() const {
 }
 
 void ADVManager::IndexBuiltInScenarios() {
+    // Names only: the texts are read when a script is played. Same files and
+    // order as the resource store's folder listing.
+    const auto& extensions = engine::Resources::TextExtensions();
     int index = 0;
-    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario")) {
+    for (const auto& path : engine::Files::ListRecursive(engine::Files::Join(engine::Paths::ResourcesPath(), "scenario"))) {
+        if (std::find(extensions.begin(), extensions.end(), engine::Files::Extension(path)) == extensions.end()) continue;
         std::string name = story::FileStem(path);
         if (ScenarioID.count(name)) {
             Log::Warning("story: two built-in scripts are named \"" + name + "\"; read marks use the first");

@@ -20,6 +20,7 @@ struct ADVManager::Run {
     bool main = false;
     std::shared_ptr<const std::string> whole;
     story::ScriptReader reader;
+    std::shared_ptr<const story::LabelIndex> labels;  // built at the first jump that searches from the top
     std::string buffer;
     bool canAddBlock = true, toTitle = false, preload = false, canAddLoadBlock = false;
     int silentLines = 0, silentBlocks = 0;

@@ -134,10 +134,24 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                     if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
                     targetcheck = false;
                 } else if (run.visible() && !targetcheck) {
+                    // Searched from the top: straight to the first label of
+                    // that name, counting the lines a read from the top
+                    // would have passed.
                     while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
+                    if (!run.labels) run.labels = std::make_shared<const story::LabelIndex>(*run.whole);
+                    auto place = run.labels->Find(*target);
                     loadline = 0;
                     targetcheck = true;
-                    run.reader = ScriptReader(run.whole, 0);
+                    if (!place) {
+                        if (main) loadline = run.labels->lineCount();
+                        run.reader = ScriptReader(run.whole, run.whole->size());
+                        continue;
+                    }
+                    if (main) loadline = place->line;
+                    run.reader = ScriptReader(run.whole, place->after);
+                    target.reset();
+                    co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
+                    targetcheck = false;
                     continue;
                 } else {
                     continue;

@@ -37,6 +37,27 @@ std::string ScriptReader::ReadToEnd() {
     return rest;
 }
 
+LabelIndex::LabelIndex(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        ++lines_;
+        if (text[pos] == '*') {
+            std::string_view line = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
+            places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
+        }
+        pos = next;
+    }
+}
+
+std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
+    auto it = places_.find(std::string(label));
+    if (it == places_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::string_view TrimStart(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' ||

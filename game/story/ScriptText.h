@@ -35,6 +35,27 @@ private:
     size_t pos_ = 0;
 };
 
+// The label lines of one script text ("*" lines, keyed by the part before
+// the first "|"), built in one pass so that a jump goes straight to its
+// label instead of reading the script from the top.
+class LabelIndex {
+public:
+    explicit LabelIndex(std::string_view text);
+
+    struct Place {
+        size_t after = 0;  // position just after the label line
+        int line = 0;      // 1-based line number of the label line
+    };
+    // The first label line from the top whose head is `label`.
+    std::optional<Place> Find(std::string_view label) const;
+    // Lines a reader over the whole text reads.
+    int lineCount() const { return lines_; }
+
+private:
+    std::unordered_map<std::string, Place> places_;
+    int lines_ = 0;
+};
+
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
 
 // Kind by the first character as read (no trimming); a line blank after its

@@ -1,6 +1,8 @@
 // Rules of play around blocks, macros, endings and restarts.
 #include "StoryTestSupport.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Resources.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
 #include "game/core/VELQMainSystem.h"
@@ -243,4 +245,23 @@ TEST_F(ServerStoryRules, RestartKeepsTheRecordedChoice) {
     ASSERT_TRUE(StepUntilWaiting());
     ASSERT_TRUE(VELQMainSystem::scenarioFinish_Post->choice.has_value());
     EXPECT_EQ(*VELQMainSystem::scenarioFinish_Post->choice, 2);
+}
+
+TEST(BuiltInScenarioIndex, NamesEveryTextInTheStoreOrder) {
+    std::string previous = engine::Paths::ResourcesPath();
+    std::string root = engine::Paths::MakeTempFolder("scenario_index_");
+    ASSERT_FALSE(root.empty());
+    for (const char* file : {"scenario/ep01.txt", "scenario/sub/ep02.txt", "scenario/ep03.json", "scenario/art.png"})
+        ASSERT_TRUE(engine::Files::WriteText(engine::Files::Join(root, file), "text\n"));
+    engine::Paths::SetResourcesPath(root);
+    ADVManager::ScenarioID.clear();
+    ADVManager::IndexBuiltInScenarios();
+    std::map<std::string, int> want;
+    int position = 0;
+    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario")) want[story::FileStem(path)] = position++;
+    EXPECT_EQ(ADVManager::ScenarioID, want);
+    EXPECT_FALSE(ADVManager::ScenarioID.count("art"));
+    EXPECT_TRUE(ADVManager::ScenarioID.count("ep02"));
+    engine::Paths::SetResourcesPath(previous);
+    std::filesystem::remove_all(root);
 }
