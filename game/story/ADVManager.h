@@ -192,7 +192,49 @@ private:
     // used up: the caller waits for the next frame and counts again. The
     // first frame of a run of such frames logs a script error.
     bool OverFrameBudget(Work kind);
+    // The tag chain: a table of named steps run in order (ADVManagerTags.cpp).
+    struct TagLine;
+    struct TagStep;
+    enum class StepEnd { GoOn, EndLine };
+    static const TagStep kTagSteps[];
     engine::Routine TagChain(Run* run, std::string line);
+    // A display routine for the caller to start or await, or none when
+    // [begintrans holds it back until [endtrans.
+    std::optional<engine::Routine> Hold(engine::Routine r);
+    engine::Routine TagReplayEnd(Run* run, TagLine* tag);
+    StepEnd TagMovie(Run* run, TagLine& tag);
+    StepEnd TagNameEdit(Run* run, TagLine& tag);
+    StepEnd TagRouteSelect(Run* run, TagLine& tag);
+    engine::Routine TagAiCatch(Run* run, TagLine* tag);
+    engine::Routine TagClearVoice(Run* run, TagLine* tag);
+    engine::Routine TagDateCutIn(Run* run, TagLine* tag);
+    StepEnd TagRouteChange(Run* run, TagLine& tag);
+    StepEnd TagMessageWindow(Run* run, TagLine& tag);
+    StepEnd TagForcedAuto(Run* run, TagLine& tag);
+    StepEnd TagEnterLock(Run* run, TagLine& tag);
+    StepEnd TagTextMode(Run* run, TagLine& tag);
+    StepEnd TagFont(Run* run, TagLine& tag);
+    engine::Routine TagCacheClear(Run* run, TagLine* tag);
+    engine::Routine TagBeginTrans(Run* run, TagLine* tag);
+    engine::Routine TagEndTrans(Run* run, TagLine* tag);
+    engine::Routine TagMacro(Run* run, TagLine* tag);
+    StepEnd TagSelAdd(Run* run, TagLine& tag);
+    StepEnd TagMapPoints(Run* run, TagLine& tag);
+    engine::Routine TagMapSelect(Run* run, TagLine* tag);
+    engine::Routine TagSelect(Run* run, TagLine* tag);
+    StepEnd TagNext(Run* run, TagLine& tag);
+    StepEnd TagEnv(Run* run, TagLine& tag);
+    engine::Routine TagAllImage(Run* run, TagLine* tag);
+    engine::Routine TagCharaImage(Run* run, TagLine* tag);
+    StepEnd TagSe(Run* run, TagLine& tag);
+    StepEnd TagLse(Run* run, TagLine& tag);
+    engine::Routine TagBgm(Run* run, TagLine* tag);
+    StepEnd TagVoice(Run* run, TagLine& tag);
+    StepEnd TagNextVoice(Run* run, TagLine& tag);
+    engine::Routine TagPictures(Run* run, TagLine* tag);
+    engine::Routine TagIcon(Run* run, TagLine* tag);
+    engine::Routine TagWait(Run* run, TagLine* tag);
+    engine::Routine TagCharacters(Run* run, TagLine* tag);
     engine::Routine MessageBlock(Run* run, std::string first);
     engine::Routine Typewriter(Run* run, std::string text);
     engine::Routine CenterText(Run* run, std::string text);

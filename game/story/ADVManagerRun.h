@@ -13,6 +13,24 @@ using story::ParseInt;
 using story::ScriptReader;
 using story::StoryExit;
 
+// " word " or " word]" in a tag line.
+inline bool HasWord(const std::string& line, const std::string& word) {
+    return Contains(line, " " + word + " ") || Contains(line, " " + word + "]");
+}
+
+// Integer attribute; `fallback` when absent or unreadable.
+inline int IntAttr(const std::string& line, const char* key, int fallback) {
+    auto v = Attribute(line, key);
+    if (!v) return fallback;
+    return ParseInt(*v).value_or(fallback);
+}
+
+// A tag line on its way down the chain; a step may rewrite it for the
+// steps after it.
+struct ADVManager::TagLine {
+    std::string line;
+};
+
 // State of one run of the interpreter (the main run, a macro body, a silent
 // replay); it lives in the run's routine frame.
 struct ADVManager::Run {
