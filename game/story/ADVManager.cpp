@@ -531,7 +531,7 @@ Routine ADVManager::ReadScript(std::string filename) {
         }
     }
     if (!text) co_return;
-    std::string prepared = story::PrepareScriptText(*text, fromRecord ? std::string("server story") : filename);
+    std::string prepared = story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename);
     co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(prepared)), true, "");
     co_await NextFrame{};
     co_yield true;

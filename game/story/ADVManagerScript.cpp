@@ -27,7 +27,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     Run run;
     run.mode = readScriptMode;
     run.main = main;
-    run.reader = ScriptReader(sr.ReadToEnd());
+    // A reader at the start of its text shares that text; others are cut.
+    run.reader = sr.position() == 0 && sr.text() ? sr : ScriptReader(sr.ReadToEnd());
     run.whole = run.reader.text();
     run.toTitle = main;
     if (run.visible()) {
@@ -345,6 +346,19 @@ void ADVManager::TrimBacklog() {
 Routine ADVManager::Typewriter(Run* run, std::string text) {
     // The block is laid out once; each step reveals one more code point (a
     // bracketed run at once) of its plain text.
+    ApplyModeEnds();
+    if (enterkey || skip || _config || messageSpeed >= 1) {
+        // Shown whole at once: no need to take the text apart.
+        if (maintext) {
+            maintext->gameObject()->SetActive(false);
+            maintext->text = text;
+            maintext->visibleCharacters = -1;
+            maintext->gameObject()->SetActive(true);
+        }
+        run->buffer = std::move(text);
+        enterkey = false;
+        co_return;
+    }
     std::string plain = engine::RichText::Parse(text, maintext ? maintext->supportRichText : true).plain;
     if (maintext) {
         maintext->gameObject()->SetActive(false);

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/data/Encoding.h"
@@ -319,15 +321,64 @@ std::optional<Rgba> ParseHtmlColor(std::string_view text) {
     return Rgba{parts[0], parts[1], parts[2], parts[3]};
 }
 
-std::string PrepareScriptText(std::string_view text, std::string_view scriptName) {
-    std::string clean;
-    if (engine::Encoding::IsValidUtf8(text)) {
-        clean.assign(text);
-    } else {
+namespace {
+
+// Same verdict as the engine's sequence walk, in one pass with ASCII runs
+// taken eight bytes at a time: scripts are checked whole when they load.
+bool ValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        const unsigned char second = p[i + 1];
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second >= 0x90))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+bool HasLineOver(std::string_view text, size_t limit) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end - start > limit) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsValidScriptUtf8(std::string_view text) { return ValidUtf8(text); }
+
+std::string PrepareScriptText(std::string text, std::string_view scriptName) {
+    if (!ValidUtf8(text)) {
         engine::Log::Error("script error: " + std::string(scriptName) +
                            " is not valid UTF-8; bad bytes are shown as U+FFFD");
-        clean = engine::Encoding::SanitizeUtf8(text);
+        text = engine::Encoding::SanitizeUtf8(text);
     }
+    // Nearly every script is taken as it is, without a copy.
+    if (!HasLineOver(text, kMaxLineBytes)) return text;
+    const std::string& clean = text;
     std::string out;
     out.reserve(clean.size());
     size_t lineStart = 0;

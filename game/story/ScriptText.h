@@ -146,6 +146,8 @@ inline constexpr size_t kMaxLineBytes = 64 * 1024;
 
 // Script text as the interpreter reads it: invalid UTF-8 replaced, lines
 // longer than kMaxLineBytes cut. Problems are logged with the script name.
-std::string PrepareScriptText(std::string_view text, std::string_view scriptName);
+std::string PrepareScriptText(std::string text, std::string_view scriptName);
+// The UTF-8 test PrepareScriptText makes.
+bool IsValidScriptUtf8(std::string_view text);
 
 }  // namespace story
