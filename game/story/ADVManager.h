@@ -241,7 +241,7 @@ private:
     engine::Routine WaitForPlayer(Run* run);
     engine::Routine EndBlock(Run* run);
     engine::Routine EndOfRun(Run* run);
-    void SystemCommand(Run* run, const std::string& line);
+    void SystemCommand(Run* run, std::string_view line);
     void ClearTexts();
     void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);
     void ApplyMapTag(const std::string& line);

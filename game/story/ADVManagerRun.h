@@ -14,12 +14,12 @@ using story::ScriptReader;
 using story::StoryExit;
 
 // " word " or " word]" in a tag line.
-inline bool HasWord(const std::string& line, const std::string& word) {
+inline bool HasWord(std::string_view line, const std::string& word) {
     return Contains(line, " " + word + " ") || Contains(line, " " + word + "]");
 }
 
 // Integer attribute; `fallback` when absent or unreadable.
-inline int IntAttr(const std::string& line, const char* key, int fallback) {
+inline int IntAttr(std::string_view line, const char* key, int fallback) {
     auto v = Attribute(line, key);
     if (!v) return fallback;
     return ParseInt(*v).value_or(fallback);

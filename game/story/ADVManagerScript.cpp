@@ -69,9 +69,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
 
     for (;;) {
         if (run.ended) co_return;
-        auto next = run.reader.ReadLine();
+        // A view into the run's text: most lines are only looked at.
+        auto next = run.reader.ReadLineView();
         if (!next) break;
-        std::string line = std::move(*next);
+        std::string_view line = *next;
         wait = 0;
         if (main && run.visible()) {
             ++loadline;
@@ -116,7 +117,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 target.reset();
                 targetcheck = false;
             } else {
-                std::string head = line.substr(0, line.find('|'));
+                std::string_view head = line.substr(0, line.find('|'));
                 if (head == *target) {
                     target.reset();
                     if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
@@ -152,7 +153,11 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         case story::LineKind::Label:
         case story::LineKind::Ignored: break;
         case story::LineKind::System: SystemCommand(&run, line); break;
-        case story::LineKind::Tag: co_await TagChain(&run, line); break;
+        case story::LineKind::Tag: {
+            Routine chain = TagChain(&run, std::string(line));
+            co_await std::move(chain);
+            break;
+        }
         case story::LineKind::Speaker:
             if (run.visible()) {
                 ApplyBlockFont();
@@ -170,7 +175,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             break;
         case story::LineKind::Text:
             if (run.visible()) {
-                co_await MessageBlock(&run, line);
+                Routine block = MessageBlock(&run, std::string(line));
+                co_await std::move(block);
             } else if (run.canAddBlock) {
                 ++run.silentBlocks;
                 run.canAddBlock = false;
@@ -230,7 +236,7 @@ Routine ADVManager::EndOfRun(Run* run) {
 
 // --- system commands ----------------------------------------------------------------------------
 
-void ADVManager::SystemCommand(Run* run, const std::string& line) {
+void ADVManager::SystemCommand(Run* run, std::string_view line) {
     if (Contains(line, "@varadd ") && run->visible() && Contains(line, " trust")) {
         int value = IntAttr(line, "value", 0);
         int chara = IntAttr(line, "charaNo", 0);
@@ -277,7 +283,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     std::string text = first;
     backlogLine.push_back(showname ? pendingBacklogLine : loadline - 1);
     backlogBlock.push_back(loadblock);
-    while (auto next = run->reader.ReadLine()) {
+    while (auto next = run->reader.ReadLineView()) {
         if (run->main) ++loadline;
         if (next->empty()) break;
         if ((*next)[0] == ';') continue;

@@ -18,15 +18,21 @@ ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, size_t pos)
     : text_(std::move(text)), pos_(pos) {}
 
 std::optional<std::string> ScriptReader::ReadLine() {
+    auto line = ReadLineView();
+    if (!line) return std::nullopt;
+    return std::string(*line);
+}
+
+std::optional<std::string_view> ScriptReader::ReadLineView() {
     if (AtEnd()) return std::nullopt;
-    const std::string& t = *text_;
+    std::string_view t = *text_;
     size_t end = t.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) {
-        std::string line = t.substr(pos_);
+    if (end == std::string_view::npos) {
+        std::string_view line = t.substr(pos_);
         pos_ = t.size();
         return line;
     }
-    std::string line = t.substr(pos_, end - pos_);
+    std::string_view line = t.substr(pos_, end - pos_);
     pos_ = end + 1;
     if (t[end] == '\r' && pos_ < t.size() && t[pos_] == '\n') ++pos_;
     return line;

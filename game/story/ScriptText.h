@@ -22,6 +22,8 @@ public:
     ScriptReader(std::shared_ptr<const std::string> text, size_t pos);
 
     std::optional<std::string> ReadLine();
+    // The same line without a copy; valid while the text is held (text()).
+    std::optional<std::string_view> ReadLineView();
     // Everything not read yet.
     std::string ReadToEnd();
     bool AtEnd() const { return !text_ || pos_ >= text_->size(); }
