@@ -71,7 +71,10 @@ public:
     bool isTextColorChange = false;
     std::string playerdefaultname = "default";
     std::array<std::string, 2> voicedata{"", ""};
-    std::string skipCheckStr;
+    // The script text still to play, a view into the running script's text
+    // (kept alive by skipCheckText_).
+    std::string_view skipCheckStr;
+    std::shared_ptr<const std::string> skipCheckText_;
     bool isSelectExist = false, isSkipNameEdit = false;
     bool caninput = false, inputDisable = false, inputed = false, longtapflag = false, longpress = false;
     float totalPressTime = 0;

@@ -34,7 +34,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     if (run.visible()) {
         // Every visible run starts in window text, macro bodies included; only
         // the main run owns the remaining text of the story.
-        if (main) skipCheckStr = *run.whole;
+        if (main) {
+            skipCheckText_ = run.whole;
+            skipCheckStr = *run.whole;
+        }
         textType = TextType::Normal;
     }
     if (readScriptMode == ReadScriptMode::SkipBlock) {
@@ -89,7 +92,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 continue;
             }
             if (advReturn && loadline >= advReturnLine) {
-                skipCheckStr = run.reader.Rest().ReadToEnd();
+                skipCheckText_ = run.whole;
+                skipCheckStr = std::string_view(*run.whole).substr(run.reader.position());
                 advReturn = false;
             }
             if (skip != fpschanged) {

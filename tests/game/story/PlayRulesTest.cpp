@@ -265,3 +265,14 @@ TEST(BuiltInScenarioIndex, NamesEveryTextInTheStoreOrder) {
     engine::Paths::SetResourcesPath(previous);
     std::filesystem::remove_all(root);
 }
+
+TEST_F(StoryTest, ResumeAfterAMovieKeepsTheTextStillToPlay) {
+    ADVManager::advReturn = true;
+    ADVManager::advReturnLine = 4;
+    Play("One.\n\n[movie file=m]\nAfter the movie.\n\nLast.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "After the movie.");
+    EXPECT_EQ(adv->skipCheckStr, "\nLast.\n");
+    EXPECT_EQ(ADVManager::loadblock, 1);
+    EXPECT_FALSE(ADVManager::advReturn);
+}
