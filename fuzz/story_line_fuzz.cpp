@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/data/Encoding.h"
 #include "game/story/ScriptText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
+    // The loader's UTF-8 test must agree with the engine's.
+    if (story::IsValidScriptUtf8(input) != engine::Encoding::IsValidUtf8(input)) __builtin_trap();
     std::string text = story::PrepareScriptText(input, "fuzz");
     story::ScriptReader reader(text);
     while (auto line = reader.ReadLine()) {

@@ -45,6 +45,8 @@ std::string CheckedName(const std::string& url, const char* what) {
 
 }  // namespace
 
+FileManager* FileManager::Existing() { return TheInstance().get(); }
+
 FileManager* FileManager::Instance() {
     auto& instance = TheInstance();
     if (!instance) {

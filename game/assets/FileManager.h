@@ -28,6 +28,8 @@ public:
     // The one store, created on first use on an object "FileManager" that
     // survives scene loads.
     static FileManager* Instance();
+    // The store when it has been created, else null (never creates it).
+    static FileManager* Existing();
 
     static inline engine::Ref<MyDialog> myDialog;
     static inline std::map<std::string, engine::SpritePtr> spriteDic;

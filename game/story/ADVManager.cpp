@@ -7,9 +7,15 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/SceneManager.h"
+#include "game/assets/AudioManager.h"
+#include "game/assets/FileManager.h"
+#include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/ScenarioTextBuilder.h"
@@ -62,17 +68,19 @@ void ADVManager::ReadStageTable() {
 
 void ADVManager::Start() {
     if (_canvasobj) canvasReferenceResolution = {1920, 1080};
+    ClearStoryCaches();
     cachewait = true;
     universal = false;
     skip = false;
     auto_ = false;
     audiomanager->StopAllAudio();
     if (ScenarioID.empty()) IndexBuiltInScenarios();
-    StartCoroutine(ReadScript(scenario));
+    // Cleared before the script starts: its first block may be logged at once.
     if (initbacklog) {
         initbacklog = false;
         InitBackLog();
     }
+    StartCoroutine(ReadScript(scenario));
 }
 
 void ADVManager::Update() {
@@ -91,15 +99,62 @@ void ADVManager::OnDestroy() {
     BodyObjDic.clear();
     BodyObjCacheDic.clear();
     FaceObjCacheDic.clear();
+    ClearStoryCaches();
     engine::FramePacing::targetFrameRate = 60;
     // A press cut off by the end of the scene must not leave every screen deaf.
     if (pressing_ && VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
     pressing_ = false;
+    // Leaving the story undoes a mute.
+    if (AudioManager::Mixer) AudioManager::Mixer->SetFloat("MasterVolume", 0);
+}
+
+void ADVManager::MutoOnOff() {
+    if (!AudioManager::Mixer) return;
+    float level = 0;
+    AudioManager::Mixer->GetFloat("MasterVolume", level);
+    AudioManager::Mixer->SetFloat("MasterVolume", level == -80.0f ? 0.0f : -80.0f);
+}
+
+void ADVManager::ResetRunState() {
+    macroDepth = 0;
+    macroRunsThisLine = 0;
+    target.reset();
+    targetcheck = false;
+    begintrans = false;
+    coroutineList.clear();
+    if (pressing_) {
+        // The press was stopped between its steps: give the input back.
+        if (VELQMainSystem::eventSystemObj) VELQMainSystem::eventSystemObj->SetActive(true);
+        pressing_ = false;
+    }
+    ClearChoice();
+}
+
+void ADVManager::ClearChoice() {
+    select = false;
+    if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
+    selectPanel_ = nullptr;
+    selline = 0;
+    seltextList.clear();
+    seltargetList.clear();
+    seleffectList.clear();
+    seltrustList.clear();
+    seltrustTargetList.clear();
+}
+
+std::string ADVManager::ReadMarkKey() const {
+    if (serverScript_) return serverReadKey_;
+    auto id = ScenarioID.find(story::FileStem(scenario));
+    return id == ScenarioID.end() ? std::string() : std::to_string(id->second);
 }
 
 void ADVManager::IndexBuiltInScenarios() {
+    // Names only: the texts are read when a script is played. Same files and
+    // order as the resource store's folder listing.
+    const auto& extensions = engine::Resources::TextExtensions();
     int index = 0;
-    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario")) {
+    for (const auto& path : engine::Files::ListRecursive(engine::Files::Join(engine::Paths::ResourcesPath(), "scenario"))) {
+        if (std::find(extensions.begin(), extensions.end(), engine::Files::Extension(path)) == extensions.end()) continue;
         std::string name = story::FileStem(path);
         if (ScenarioID.count(name)) {
             Log::Warning("story: two built-in scripts are named \"" + name + "\"; read marks use the first");
@@ -110,6 +165,15 @@ void ADVManager::IndexBuiltInScenarios() {
     }
 }
 
+void ADVManager::SetPreloadGate(bool open) {
+    if (auto* files = FileManager::Existing()) files->preload = open;
+}
+
+void ADVManager::ClearStoryCaches() {
+    FileManager::InitSpriteDic();
+    FileManager::objlist.clear();
+}
+
 void ADVManager::InitBackLog() {
     for (auto* list : {&backlogText, &backlogName, &backlogVoice, &backlogScenario, &backlogSelectJumpScenario,
                        &backlogSelectJumpLabel, &backLogSelectJumpFlag, &scenarioTitle_back})
@@ -118,6 +182,27 @@ void ADVManager::InitBackLog() {
                        &backLogSelectJumpTime, &scenarioRoot_back, &date_month_back, &date_day_back, &date_time_back})
         list->clear();
     trustPoint_back.clear();
+}
+
+bool ADVManager::OverFrameBudget(Work kind) {
+    if (work_.frame != engine::Time::frameCount) work_ = FrameWork{engine::Time::frameCount};
+    static constexpr struct {
+        int FrameWork::*count;
+        int limit;
+        const char* what;
+    } kBudgets[] = {
+        {&FrameWork::loads, kMaxLoadsPerFrame, "scripts started by [next] in one frame"},
+        {&FrameWork::restarts, kMaxRestartsPerFrame, "label searches from the top in one frame"},
+        {&FrameWork::macroRuns, kMaxMacroRunsPerFrame, "macro runs in one frame"},
+    };
+    const auto& budget = kBudgets[static_cast<size_t>(kind)];
+    if (++(work_.*budget.count) <= budget.limit) return false;
+    int& last = lastOverFrame_[static_cast<size_t>(kind)];
+    if (last != work_.frame - 1 && last != work_.frame)
+        Log::Error("script error: " + Where() + ": more than " + std::to_string(budget.limit) + " " + budget.what +
+                   "; the script loops on itself, play goes on frame by frame");
+    last = work_.frame;
+    return true;
 }
 
 std::string ADVManager::Where() const { return scenario + " line " + std::to_string(loadline); }
@@ -191,16 +276,26 @@ void ADVManager::ApplyBlockFont() {
 }
 
 std::string ADVManager::ParseMacro(const std::string& macro) {
+    story::MacroTable* table = CurrentMacros();
+    return table ? table->Body(macro) : std::string();
+}
+
+story::MacroTable* ADVManager::CurrentMacros() {
+    if (macroFrame_ == engine::Time::frameCount) return macroTable_;
+    macroFrame_ = engine::Time::frameCount;
+    macroTable_ = nullptr;
     if (filemanager && filemanager->FileExists("macro.txt")) {
         auto read = [this] { return filemanager->ReadText("macro.txt"); };
-        auto path = filemanager->PathOf("macro.txt");
-        if (path) return macroCache_.Body(*path, macro, read);
-        auto text = read();
-        return text ? story::ParseMacroText(*text, macro) : std::string();
+        if (auto path = filemanager->PathOf("macro.txt")) return macroTable_ = macroCache_.Table(*path, read);
+        if (auto text = read()) {
+            unindexedMacros_ = story::MacroTable(std::move(*text));
+            macroTable_ = &unindexedMacros_;
+        }
+        return macroTable_;
     }
     auto file = engine::Resources::FindFile("macro", engine::Resources::TextExtensions());
-    if (!file) return {};
-    return macroCache_.Body(*file, macro, [&file] { return engine::Files::ReadText(*file); });
+    if (!file) return nullptr;
+    return macroTable_ = macroCache_.Table(*file, [&file] { return engine::Files::ReadText(*file); });
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -211,6 +306,10 @@ bool ADVManager::CanvasFree() const {
 }
 
 void ADVManager::InputUpDate() {
+    dialogShown = FileManager::myDialog && FileManager::myDialog->GetShowDialog();
+    systemmenuOpen = systemmenuobj.get() != nullptr;
+    auto* movie = engine::SceneManager::GetSceneByName("Movie");
+    movieLoaded = movie && movie->isLoaded();
     if (forceauto || dialogShown) return;
     auto* selectGroup = _selectobj ? _selectobj->GetComponent<engine::CanvasGroup>() : nullptr;
     if (systemmenuOpen || skipend_afterfuncFlag) {
@@ -384,12 +483,21 @@ Routine ADVManager::Wait(int time) {
 }
 
 Routine ADVManager::ReadScript(std::string filename) {
+    // A script whose [next] leads back to itself without a wait would start
+    // loads in this frame without end.
+    while (OverFrameBudget(Work::Loads)) co_await NextFrame{};
     co_await stage->CacheClear();
     std::optional<std::string> text;
     bool fromRecord = false;
     // A server record becomes script text and leaves its pending finish record.
     auto record = [this](int source) -> std::optional<std::string> {
-        if (story::StorySources::convertRecord) return story::StorySources::convertRecord(source);
+        if (serverScript_) return serverScript_;
+        serverReadKey_ = source == story::StorySources::EventStory
+                             ? "event:" + VELQMainSystem::eventScenarioStart->eventScenarioID
+                             : source == story::StorySources::SideStory
+                                   ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
+                                   : "main:" + VELQMainSystem::scenarioStart->scenarioID;
+        if (story::StorySources::convertRecord) return serverScript_ = story::StorySources::convertRecord(source);
         story::ScenarioText converted =
             source == story::StorySources::EventStory
                 ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
@@ -398,7 +506,7 @@ Routine ADVManager::ReadScript(std::string filename) {
                       : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
         isSelectExist = converted.isSelectExist;
         if (converted.skipNameEdit) isSkipNameEdit = true;
-        return converted.text;
+        return serverScript_ = std::move(converted.text);
     };
     if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart) {
         text = record(story::StorySources::EventStory);
@@ -423,7 +531,7 @@ Routine ADVManager::ReadScript(std::string filename) {
         }
     }
     if (!text) co_return;
-    std::string prepared = story::PrepareScriptText(*text, fromRecord ? std::string("server story") : filename);
+    std::string prepared = story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename);
     co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(prepared)), true, "");
     co_await NextFrame{};
     co_yield true;

@@ -34,6 +34,14 @@ public:
     static constexpr const char* DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR = "#000000FF";
     static constexpr float SkipDetectTime = 1.5f;
     static constexpr size_t kBacklogLimit = 999;
+    // Work one frame may do before play goes on in the next frame, so a
+    // script that loops on itself still lets every frame end.
+    static constexpr int kMaxLoadsPerFrame = 4;      // scripts started by [next file=]
+    static constexpr int kMaxRestartsPerFrame = 16;  // label searches from the top
+    static constexpr int kMaxMacroRunsPerFrame = 256;
+    // Macro runs one tag line of the main script may set off in all; a body
+    // calling itself more than once would otherwise grow as 2^depth.
+    static constexpr int kMaxMacroRunsPerLine = 4096;
 
     // --- services (taken from story::StoryServices when the scene is built) ---
     std::shared_ptr<story::IStoryAudio> audiomanager;
@@ -63,7 +71,10 @@ public:
     bool isTextColorChange = false;
     std::string playerdefaultname = "default";
     std::array<std::string, 2> voicedata{"", ""};
-    std::string skipCheckStr;
+    // The script text still to play, a view into the running script's text
+    // (kept alive by skipCheckText_).
+    std::string_view skipCheckStr;
+    std::shared_ptr<const std::string> skipCheckText_;
     bool isSelectExist = false, isSkipNameEdit = false;
     bool caninput = false, inputDisable = false, inputed = false, longtapflag = false, longpress = false;
     float totalPressTime = 0;
@@ -90,6 +101,7 @@ public:
     int autowait = 0;
     int targetLine = 0;  // line that asked for the pending jump, for the error when the label is missing
     int macroDepth = 0;
+    int macroRunsThisLine = 0;  // macro runs set off by the current tag line of the calling script
     int pendingBacklogLine = 0;  // restore line of the speaker line before the coming block
     // Stage table: stage word -> background file, and the words in file order.
     std::map<std::string, std::string> stageDic;
@@ -98,6 +110,9 @@ public:
     std::vector<std::string> stagetimeList;
     std::map<std::string, std::string> stagetimeDic;
     engine::Vector2 canvasReferenceResolution{1920, 1080};
+    // The open system menu; while it exists the story takes no input.
+    engine::Ref<engine::GameObject> systemmenuobj;
+    // Taken at the start of every input pass.
     bool systemmenuOpen = false;  // the system menu is up (it takes all story input)
     bool dialogShown = false;     // the common dialog is up
     bool movieLoaded = false;     // the movie scene is over the story
@@ -117,6 +132,8 @@ public:
     void SetMainText(const std::string& text);
     void ShowMessageWindow(bool isShow);
     void PlayVoice();
+    // Mute button: the master volume between -80 dB and 0 dB.
+    void MutoOnOff();
     void StopAuto();
     void StopSkip();
     static int BitFLAGForNum(int num);
@@ -166,30 +183,105 @@ protected:
 
 private:
     struct Run;
+    // Counts of the bounded kinds of work done in the current frame.
+    struct FrameWork {
+        int frame = -1;
+        int loads = 0, restarts = 0, macroRuns = 0;
+    };
+    enum class Work { Loads, Restarts, MacroRuns };
+    FrameWork work_;
+    std::array<int, 3> lastOverFrame_{-2, -2, -2};
+    // Counts one unit of work of that kind. True when the frame's share is
+    // used up: the caller waits for the next frame and counts again. The
+    // first frame of a run of such frames logs a script error.
+    bool OverFrameBudget(Work kind);
+    // The tag chain: a table of named steps run in order (ADVManagerTags.cpp).
+    struct TagLine;
+    struct TagStep;
+    enum class StepEnd { GoOn, EndLine };
+    static const TagStep kTagSteps[];
     engine::Routine TagChain(Run* run, std::string line);
+    // A display routine for the caller to start or await, or none when
+    // [begintrans holds it back until [endtrans.
+    std::optional<engine::Routine> Hold(engine::Routine r);
+    engine::Routine TagReplayEnd(Run* run, TagLine* tag);
+    StepEnd TagMovie(Run* run, TagLine& tag);
+    StepEnd TagNameEdit(Run* run, TagLine& tag);
+    StepEnd TagRouteSelect(Run* run, TagLine& tag);
+    engine::Routine TagAiCatch(Run* run, TagLine* tag);
+    engine::Routine TagClearVoice(Run* run, TagLine* tag);
+    engine::Routine TagDateCutIn(Run* run, TagLine* tag);
+    StepEnd TagRouteChange(Run* run, TagLine& tag);
+    StepEnd TagMessageWindow(Run* run, TagLine& tag);
+    StepEnd TagForcedAuto(Run* run, TagLine& tag);
+    StepEnd TagEnterLock(Run* run, TagLine& tag);
+    StepEnd TagTextMode(Run* run, TagLine& tag);
+    StepEnd TagFont(Run* run, TagLine& tag);
+    engine::Routine TagCacheClear(Run* run, TagLine* tag);
+    engine::Routine TagBeginTrans(Run* run, TagLine* tag);
+    engine::Routine TagEndTrans(Run* run, TagLine* tag);
+    engine::Routine TagMacro(Run* run, TagLine* tag);
+    StepEnd TagSelAdd(Run* run, TagLine& tag);
+    StepEnd TagMapPoints(Run* run, TagLine& tag);
+    engine::Routine TagMapSelect(Run* run, TagLine* tag);
+    engine::Routine TagSelect(Run* run, TagLine* tag);
+    StepEnd TagNext(Run* run, TagLine& tag);
+    StepEnd TagEnv(Run* run, TagLine& tag);
+    engine::Routine TagAllImage(Run* run, TagLine* tag);
+    engine::Routine TagCharaImage(Run* run, TagLine* tag);
+    StepEnd TagSe(Run* run, TagLine& tag);
+    StepEnd TagLse(Run* run, TagLine& tag);
+    engine::Routine TagBgm(Run* run, TagLine* tag);
+    StepEnd TagVoice(Run* run, TagLine& tag);
+    StepEnd TagNextVoice(Run* run, TagLine& tag);
+    engine::Routine TagPictures(Run* run, TagLine* tag);
+    engine::Routine TagIcon(Run* run, TagLine* tag);
+    engine::Routine TagWait(Run* run, TagLine* tag);
+    engine::Routine TagCharacters(Run* run, TagLine* tag);
     engine::Routine MessageBlock(Run* run, std::string first);
     engine::Routine Typewriter(Run* run, std::string text);
     engine::Routine CenterText(Run* run, std::string text);
     engine::Routine WaitForPlayer(Run* run);
     engine::Routine EndBlock(Run* run);
     engine::Routine EndOfRun(Run* run);
-    void SystemCommand(Run* run, const std::string& line);
+    void SystemCommand(Run* run, std::string_view line);
     void ClearTexts();
     void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);
     void ApplyMapTag(const std::string& line);
     engine::Ref<engine::GameObject> selectPanel_;
     story::MacroFileCache macroCache_;
+    // The macro text is found and its file checked at most once per frame:
+    // every tag line asks for a macro.
+    story::MacroTable* CurrentMacros();
+    int macroFrame_ = -1;
+    story::MacroTable* macroTable_ = nullptr;
+    story::MacroTable unindexedMacros_;
     bool pressing_ = false;  // a choice press is between its two steps
     void TrimBacklog();
     void StopSkipAndAuto();
     void Defer(const std::string& name);
     void RunAction(const std::string& name);
     void ApplyBlockFont();
+    // The file store's preload gate (when the store exists).
+    static void SetPreloadGate(bool open);
+    // The file store's shared sprite cache and its warmed templates.
+    static void ClearStoryCaches();
     void ApplyModeEnds();
     void StartIndicatorShow();
     void StartIndicatorHide();
     bool CanvasFree() const;
     void ReadStageTable();
+    // Per-run state that a stopped run may have left behind.
+    void ResetRunState();
+    // Takes the choice panel down and empties the pending choice lists.
+    void ClearChoice();
+    // Server story conversions are done once per story start: a restart
+    // must not replace the finish record that holds the choice made.
+    std::optional<std::string> serverScript_;
+    std::string serverReadKey_;
+    // First part of the already-read keys of the playing script; empty when
+    // it has none.
+    std::string ReadMarkKey() const;
 };
 
 // The full-screen tap button: a press advances (and starts the hold), the

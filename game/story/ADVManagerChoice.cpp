@@ -13,6 +13,8 @@
 #include "game/story/ScenarioTextBuilder.h"
 #include "game/story/StoryScene.h"
 
+using story::StartsWith;
+
 void ADVManager::SetSelectButton() {
     if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
     const int n = static_cast<int>(seltextList.size());
@@ -28,8 +30,21 @@ void ADVManager::SetSelectButton() {
     panel->name = "Select" + std::to_string(k);
     panel->transform()->localScale = {1, 1, 1};
     selectPanel_ = panel;
-    for (int i = 0;; ++i) {
-        auto* buttonT = panel->transform()->Find("SelectButton" + std::to_string(i));
+    // Buttons by their number, taken in one walk over the panel: a lookup by
+    // name per button would make a long choice list quadratic.
+    std::vector<engine::RectTransform*> buttons;
+    for (int c = 0; c < panel->transform()->childCount(); ++c) {
+        auto* child = panel->transform()->GetChild(c);
+        const std::string& name = child->gameObject()->name;
+        if (!StartsWith(name, "SelectButton")) continue;
+        auto number = story::ParseInt(std::string_view(name).substr(12));
+        if (!number || *number < 0 || *number > c + 1000) continue;
+        auto at = static_cast<size_t>(*number);
+        if (buttons.size() <= at) buttons.resize(at + 1, nullptr);
+        if (!buttons[at]) buttons[at] = child;
+    }
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        auto* buttonT = buttons[static_cast<size_t>(i)];
         if (!buttonT) break;
         if (i >= n) {
             buttonT->gameObject()->SetActive(false);  // a one-choice group on the two-choice layout
@@ -91,9 +106,9 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
             Log::Warning("script error: " + Where() + ": trustno=" + std::to_string(chara) + " is not a character");
         }
     }
-    // A scenario without an index (a server story) keys its marks with -1.
-    auto id = ScenarioID.find(story::FileStem(scenario));
-    std::string key = std::to_string(id == ScenarioID.end() ? -1 : id->second) + "_" + target.value_or("");
+    // A script without an index keys its marks with -1.
+    std::string prefix = ReadMarkKey();
+    std::string key = (prefix.empty() ? "-1" : prefix) + "_" + target.value_or("");
     if (AlreadyRead_Select[key] != 1) {
         if (!forceskip) skipend = true;
         AlreadyRead_Select[key] = 1;

@@ -13,6 +13,24 @@ using story::ParseInt;
 using story::ScriptReader;
 using story::StoryExit;
 
+// " word " or " word]" in a tag line.
+inline bool HasWord(std::string_view line, const std::string& word) {
+    return Contains(line, " " + word + " ") || Contains(line, " " + word + "]");
+}
+
+// Integer attribute; `fallback` when absent or unreadable.
+inline int IntAttr(std::string_view line, const char* key, int fallback) {
+    auto v = Attribute(line, key);
+    if (!v) return fallback;
+    return ParseInt(*v).value_or(fallback);
+}
+
+// A tag line on its way down the chain; a step may rewrite it for the
+// steps after it.
+struct ADVManager::TagLine {
+    std::string line;
+};
+
 // State of one run of the interpreter (the main run, a macro body, a silent
 // replay); it lives in the run's routine frame.
 struct ADVManager::Run {
@@ -20,6 +38,7 @@ struct ADVManager::Run {
     bool main = false;
     std::shared_ptr<const std::string> whole;
     story::ScriptReader reader;
+    std::shared_ptr<const story::LabelIndex> labels;  // built at the first jump that searches from the top
     std::string buffer;
     bool canAddBlock = true, toTitle = false, preload = false, canAddLoadBlock = false;
     int silentLines = 0, silentBlocks = 0;

@@ -6,24 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/RichText.h"
 #include "engine/input/Input.h"
+#include "game/assets/FileManager.h"
 #include "game/story/ADVManagerRun.h"
 
 using story::StartsWith;
 
 namespace {
-
-bool HasWord(const std::string& line, const std::string& word) {
-    return Contains(line, " " + word + " ") || Contains(line, " " + word + "]");
-}
-
-int IntAttr(const std::string& line, const char* key, int fallback) {
-    auto v = Attribute(line, key);
-    if (!v) return fallback;
-    return ParseInt(*v).value_or(fallback);
-}
-
-// Macro bodies may call macros; a body that calls itself must not run away.
-constexpr int kMaxMacroDepth = 32;
 
 size_t Utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -39,13 +27,17 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     Run run;
     run.mode = readScriptMode;
     run.main = main;
-    run.reader = ScriptReader(sr.ReadToEnd());
+    // A reader at the start of its text shares that text; others are cut.
+    run.reader = sr.position() == 0 && sr.text() ? sr : ScriptReader(sr.ReadToEnd());
     run.whole = run.reader.text();
     run.toTitle = main;
-    if (run.visible() && main) {
-        // Only the main run owns the remaining text and the text mode; a macro
-        // body keeps the mode its caller set.
-        skipCheckStr = *run.whole;
+    if (run.visible()) {
+        // Every visible run starts in window text, macro bodies included; only
+        // the main run owns the remaining text of the story.
+        if (main) {
+            skipCheckText_ = run.whole;
+            skipCheckStr = *run.whole;
+        }
         textType = TextType::Normal;
     }
     if (readScriptMode == ReadScriptMode::SkipBlock) {
@@ -56,13 +48,17 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         skipToPointBlock = _loadblock;
         skipToPoint = true;
     } else if (main) {
+        ResetRunState();
         loadline = 0;
         loadblock = 0;
         if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
         if (_loadline == 0 && !skipToPoint && !advReturn) {
             inputDisable = true;
             StartCoroutine(stage->CharaPreLoad(*run.whole, *run.whole, true));
-            if (cachewait) cachewait = false;
+            if (cachewait) {
+                SetPreloadGate(true);
+                cachewait = false;
+            }
             co_await stage->CharaPreLoad(*run.whole, *run.whole, false);
             inputDisable = false;
         }
@@ -76,9 +72,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
 
     for (;;) {
         if (run.ended) co_return;
-        auto next = run.reader.ReadLine();
+        // A view into the run's text: most lines are only looked at.
+        auto next = run.reader.ReadLineView();
         if (!next) break;
-        std::string line = std::move(*next);
+        std::string_view line = *next;
         wait = 0;
         if (main && run.visible()) {
             ++loadline;
@@ -95,7 +92,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 continue;
             }
             if (advReturn && loadline >= advReturnLine) {
-                skipCheckStr = run.reader.Rest().ReadToEnd();
+                skipCheckText_ = run.whole;
+                skipCheckStr = std::string_view(*run.whole).substr(run.reader.position());
                 advReturn = false;
             }
             if (skip != fpschanged) {
@@ -114,6 +112,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         }
         if (target) {
             if (readScriptMode == ReadScriptMode::SkipBlock && !targetcheck) {
+                while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
                 targetcheck = true;
                 run.reader = ScriptReader(run.whole, 0);
                 continue;
@@ -122,15 +121,30 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 target.reset();
                 targetcheck = false;
             } else {
-                std::string head = line.substr(0, line.find('|'));
+                std::string_view head = line.substr(0, line.find('|'));
                 if (head == *target) {
                     target.reset();
                     if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
                     targetcheck = false;
                 } else if (run.visible() && !targetcheck) {
-                    if (main) loadline = 0;
+                    // Searched from the top: straight to the first label of
+                    // that name, counting the lines a read from the top
+                    // would have passed.
+                    while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
+                    if (!run.labels) run.labels = std::make_shared<const story::LabelIndex>(*run.whole);
+                    auto place = run.labels->Find(*target);
+                    loadline = 0;
                     targetcheck = true;
-                    run.reader = ScriptReader(run.whole, 0);
+                    if (!place) {
+                        if (main) loadline = run.labels->lineCount();
+                        run.reader = ScriptReader(run.whole, run.whole->size());
+                        continue;
+                    }
+                    if (main) loadline = place->line;
+                    run.reader = ScriptReader(run.whole, place->after);
+                    target.reset();
+                    co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
+                    targetcheck = false;
                     continue;
                 } else {
                     continue;
@@ -143,7 +157,11 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         case story::LineKind::Label:
         case story::LineKind::Ignored: break;
         case story::LineKind::System: SystemCommand(&run, line); break;
-        case story::LineKind::Tag: co_await TagChain(&run, line); break;
+        case story::LineKind::Tag: {
+            Routine chain = TagChain(&run, std::string(line));
+            co_await std::move(chain);
+            break;
+        }
         case story::LineKind::Speaker:
             if (run.visible()) {
                 ApplyBlockFont();
@@ -161,7 +179,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             break;
         case story::LineKind::Text:
             if (run.visible()) {
-                co_await MessageBlock(&run, line);
+                Routine block = MessageBlock(&run, std::string(line));
+                co_await std::move(block);
             } else if (run.canAddBlock) {
                 ++run.silentBlocks;
                 run.canAddBlock = false;
@@ -179,10 +198,9 @@ Routine ADVManager::EndOfRun(Run* run) {
                    std::to_string(targetLine) + ") is not in the script; the story ends");
         target.reset();
         targetcheck = false;
-    } else if (target) {
-        // A jump out of a macro body goes on in the calling script, searched from its top.
-        targetcheck = false;
     }
+    // A jump that a macro body did not find goes on in the calling script
+    // from the calling line down: the search has been to the top already.
     if (run->mode == ReadScriptMode::SkipBlock) {
         if (run->main) {
             engine::FramePacing::vSyncCount = 1;
@@ -199,6 +217,7 @@ Routine ADVManager::EndOfRun(Run* run) {
         } else if (auto sm = BoolDic.find("StoryManager"); sm != BoolDic.end() && sm->second) {
             StoryExit::Load("StoryManager");
         } else {
+            ClearStoryCaches();
             InitBackLog();
             audiomanager->StopAllAudio();
             StoryExit::nextScene = returnScene.empty() ? "Story" : returnScene;
@@ -211,6 +230,8 @@ Routine ADVManager::EndOfRun(Run* run) {
     } else {
         StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
         isStillRePlay = false;
+        ClearStoryCaches();
+        InitBackLog();
         StoryExit::nowloading = true;
         StoryExit::Load("Stopover");
     }
@@ -219,7 +240,7 @@ Routine ADVManager::EndOfRun(Run* run) {
 
 // --- system commands ----------------------------------------------------------------------------
 
-void ADVManager::SystemCommand(Run* run, const std::string& line) {
+void ADVManager::SystemCommand(Run* run, std::string_view line) {
     if (Contains(line, "@varadd ") && run->visible() && Contains(line, " trust")) {
         int value = IntAttr(line, "value", 0);
         int chara = IntAttr(line, "charaNo", 0);
@@ -240,410 +261,6 @@ void ADVManager::SystemCommand(Run* run, const std::string& line) {
         if (Attribute(line, "times")) selJump_date_time = IntAttr(line, "times", -1);
     }
     if (Contains(line, "@seljumpflag ")) AlreadyRead_SelectJump[Attribute(line, "var").value_or("")] = 1;
-}
-
-// --- the tag chain ------------------------------------------------------------------------------------
-
-Routine ADVManager::TagChain(Run* run, std::string line) {
-    const bool vis = run->visible();
-    ClearTexts();
-    run->buffer.clear();
-
-    // 1 to 4: leaving the story scene.
-    if (vis && ((Contains(line, "[stillreplayend]") && !isNormalPlay && isStillRePlay) ||
-                (Contains(line, "[replayend]") && !isNormalPlay && !isStillRePlay))) {
-        audiomanager->StopAllAudio();
-        co_await stage->AllImageDelete("[allimage delete]");
-        StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
-        isStillRePlay = false;
-        StoryExit::nowloading = true;
-        StoryExit::Load("Stopover");
-        run->ended = true;
-        co_return;
-    }
-    if (vis && Contains(line, "[movie ") && (Contains(line, " file") || Contains(line, " storage"))) {
-        auto file = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
-        advReturn = true;
-        advReturnLine = loadline + 1;
-        StoryExit::movieFile = file.value_or("");
-        StoryExit::movieNextScene = "Main";
-        StoryExit::Load("Movie");
-        run->ended = true;
-        co_return;
-    }
-    if (vis && Contains(line, "[name_edit]") && !isSkipNameEdit) {
-        audiomanager->StopAllAudio();
-        advReturn = true;
-        advReturnLine = loadline + 1;
-        StoryExit::nextScene = "ChangeName";
-        StoryExit::nowloading = true;
-        StoryExit::Load("Stopover");
-        run->ended = true;
-        co_return;
-    }
-    if (vis && Contains(line, "[route_select]")) {
-        audiomanager->StopAllAudio();
-        StoryExit::nextScene = "RouteSelect";
-        StoryExit::nowloading = true;
-        StoryExit::Load("Stopover");
-        run->ended = true;
-        co_return;
-    }
-    // 5: eye-catch.
-    if (vis && Contains(line, "[aicatch]")) co_await stage->AiCatch();
-    // 6: [clearvoice.
-    if (vis && Contains(line, "[clearvoice ")) {
-        StopSkipAndAuto();
-        if (auto ev = Attribute(line, "evfile=")) co_await stage->EVFunc("[" + *ev + "]");
-        if (auto v = Attribute(line, "voice=")) {
-            std::string voice = *v;
-            if (story::FileStem(voice) == voice && voice.find('.') == std::string::npos) voice += ".wav";
-            std::string chara = Attribute(line, "chara=").value_or("");
-            co_await audiomanager->PlayVoice(voice, chara, 0);
-            while (audiomanager->GetVoiceisPlay(0) || audiomanager->GetVoiceTime(0) != 0) co_await NextFrame{};
-            co_await stage->AllImageDelete("[allimage delete]");
-        }
-    }
-    // 7: date cut-in.
-    if (vis && Contains(line, "[datecutin ")) {
-        if (Attribute(line, "month")) date_month = IntAttr(line, "month", 0);
-        if (Attribute(line, "day")) date_day = IntAttr(line, "day", 0);
-        if (Attribute(line, "times")) date_time = IntAttr(line, "times", 0);
-        if (DateCutIn) DateCutIn->SetActive(true);
-        for (int n = 0;;) {
-            if (story::SingleTouchBegan() || story::InputDown("Return") || story::InputDown("Circle") ||
-                engine::Input::GetMouseButtonDown(0))
-                break;
-            ++n;
-            co_await NextFrame{};
-            if (n >= 305) break;
-        }
-        if (DateCutIn) DateCutIn->SetActive(false);
-    }
-    // 8 to 16: switches.
-    if (Contains(line, "[routechange ")) scenarioRoot = IntAttr(line, "value", scenarioRoot);
-    if (Contains(line, "[messageoff]")) ShowMessageWindow(false);
-    if (Contains(line, "[messageon]")) ShowMessageWindow(true);
-    if (Contains(line, "[autoon]")) {
-        StartIndicatorShow();
-        forceauto = true;
-        skip = false;
-        skipend = true;
-    }
-    if (Contains(line, "[autooff]")) {
-        StartIndicatorHide();
-        forceauto = false;
-    }
-    if (Contains(line, "[enterlock]")) enterbreak = true;
-    if (Contains(line, "[enterunlock]")) enterbreak = false;
-    if (size_t at = line.find("[textmode="); at != std::string::npos) {
-        auto mode = ParseInt(story::GetNameEqual(std::string_view(line).substr(at + 1), 0));
-        if (mode == 1) {
-            textType = TextType::Center;
-            if (messagescript) messagescript->MessageHide();
-        } else if (mode == 0) {
-            textType = TextType::Normal;
-        }
-    }
-    if (Contains(line, "[font ")) {
-        if (auto v = Attribute(line, "size=")) fontsize = ParseInt(*v).value_or(fontsize);
-        if (auto v = Attribute(line, "linespacing=")) lineSpacing = story::ParseFloat(*v).value_or(lineSpacing);
-        if (auto v = Attribute(line, "color=")) {
-            if (auto c = story::ParseHtmlColor(*v)) textColor = *c;
-            else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
-            isTextColorChange = true;
-        }
-        if (auto v = Attribute(line, "outlinecolor=")) {
-            if (auto c = story::ParseHtmlColor(*v)) textOutlineColor = *c;
-            else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
-            isTextColorChange = true;
-        }
-    }
-    if (Contains(line, "[cacheclear]") && vis) co_await stage->CacheClear();
-    if (Contains(line, "[begintrans")) {
-        if (vis && transition) {
-            if (transitionObj) transitionObj->SetActive(true);
-            co_await transition->SetPrevRenderTexture();
-            if (transitionObj) transitionObj->SetActive(false);
-        }
-        begintrans = true;
-    }
-    if (Contains(line, "[endtrans")) {
-        begintrans = false;
-        int t = 0;
-        if (Contains(line, " time")) {
-            t = IntAttr(line, "time", 0);
-            beginEndTransTime = t;
-        }
-        if (vis) {
-            std::vector<Routine> queued = std::move(coroutineList);
-            coroutineList.clear();
-            for (auto& r : queued) StartCoroutine(std::move(r));
-            if (Contains(line, " universal")) {
-                universal = true;
-                std::string rule = Attribute(line, "rule").value_or("");
-                if (t != 0 && transition) {
-                    if (transitionObj) transitionObj->SetActive(true);
-                    if (alphaTransition) alphaTransition->SetActive(true);
-                    co_await transition->StartTransition(rule, engine::Color(0, 0, 0, 0), t);
-                    if (transitionObj) transitionObj->SetActive(false);
-                    if (alphaTransition) alphaTransition->SetActive(false);
-                }
-                universal = false;
-            }
-        } else {
-            coroutineList.clear();
-        }
-    }
-    // 17: macro call.
-    {
-        std::string name = story::TagFirstWord(line);
-        std::string body = name.empty() ? std::string() : ParseMacro(name);
-        if (!body.empty()) {
-            if (macroDepth >= kMaxMacroDepth) {
-                Log::Error("script error: " + Where() + ": macro \"" + name + "\" nests deeper than " +
-                           std::to_string(kMaxMacroDepth) + " calls; not run");
-            } else {
-                ++macroDepth;
-                co_await MultiReadScript(vis ? ReadScriptMode::Normal : ReadScriptMode::SkipBlock,
-                                         ScriptReader(std::move(body)), false, "");
-                --macroDepth;
-            }
-        }
-    }
-    // 18 to 23: choices, map points, next script and jumps.
-    if (vis && !convert) {
-        if (Contains(line, "[seladd")) {
-            if (selline == 0) selline = loadline;
-            seltextList.push_back(Attribute(line, "text=", 1).value_or(""));
-            seltargetList.push_back(Attribute(line, "target=").value_or(""));
-            seleffectList.push_back(Attribute(line, "effect=").value_or(""));
-            if (Contains(line, " trustadd=")) seltrustList.push_back(IntAttr(line, "trustadd=", 0));
-            if (Contains(line, " trustno=")) seltrustTargetList.push_back(IntAttr(line, "trustno=", 0));
-            co_return;
-        }
-        if (Contains(line, "[mapinit ") || Contains(line, "[mapset ")) {
-            ApplyMapTag(line);  // read by the map scene
-            co_return;
-        }
-        if (Contains(line, "[mapselect]")) {
-            co_await stage->AllImageDelete("[allimage delete]");
-            audiomanager->StopAllAudio();
-            StoryExit::Load("Map");
-            run->ended = true;
-            co_return;
-        }
-        if (Contains(line, "[select]")) {
-            selJumpFlag.clear();
-            selJumpLabel.clear();
-            selJumpScenario.clear();
-            select = true;
-            saveloadline = selline - 1;
-            if (seltargetList.empty())
-                Log::Error("script error: " + Where() + ": [select] without any [seladd] choice");
-            else
-                SetSelectButton();
-            while (select) {
-                if (sceneback) {
-                    inputDisable = false;
-                    sceneback = false;
-                }
-                if (skipend_afterfuncFlag) SkipEndAfterFunction();
-                if (seltargetList.empty()) break;
-                co_await NextFrame{};
-            }
-            select = false;
-            if (auto* panel = selectPanel_.get()) engine::Destroy(panel);
-            selectPanel_ = nullptr;
-            selline = 0;
-            seltextList.clear();
-            seltargetList.clear();
-            seleffectList.clear();
-            seltrustList.clear();
-            seltrustTargetList.clear();
-            co_return;
-        }
-        if (Contains(line, "[next")) {
-            bool hasFile = Contains(line, " file");
-            bool hasStorage = Contains(line, " storage");
-            if (hasFile || hasStorage) {
-                if (!Contains(line, "eval=")) {
-                    std::string file = (hasFile ? Attribute(line, "file") : Attribute(line, "storage")).value_or("");
-                    if (!Reminiscence) StartCoroutine(ReadScript(file));
-                    run->ended = true;
-                    co_return;
-                }
-            } else if (Contains(line, " target")) {
-                bool taken;
-                if (Contains(line, "!(f.isDefaultName)"))
-                    taken = playername != playerdefaultname;
-                else if (Contains(line, "eval=")) {
-                    auto it = BoolDic.find(Attribute(line, "eval").value_or(""));
-                    taken = it != BoolDic.end() && it->second;
-                } else {
-                    taken = true;
-                }
-                if (taken) {
-                    target = Attribute(line, "target").value_or("");
-                    targetLine = loadline;
-                    co_return;
-                }
-            }
-        }
-    }
-    // 24: shake and camera.
-    if (Contains(line, "[env ")) {
-        if (vis) {
-            for (const char* word : {"ガクガク", "ガクガク大", "カメラガクガク"})
-                if (HasWord(line, word)) StartCoroutine(stage->EnvAction(line, word));
-            if (Contains(line, " カメラ移動")) StartCoroutine(stage->EnvAction(line, "カメラ移動"));
-        } else if (Contains(line, " カメラ移動") && CameraLayer) {
-            auto& p = CameraLayer->transform()->anchoredPosition;
-            if (Attribute(line, "xpos")) p.x = -static_cast<float>(IntAttr(line, "xpos", 0));
-            if (Attribute(line, "ypos")) p.y = -static_cast<float>(IntAttr(line, "ypos", 0));
-            if (Attribute(line, "zpos"))
-                CameraLayer->transform()->localPosition.z = -static_cast<float>(IntAttr(line, "zpos", 0));
-        }
-        co_return;
-    }
-    // 25, 26: clearing the stage.
-    if (Contains(line, "[allimage") && vis) {
-        Routine r = stage->AllImageDelete(line);
-        if (begintrans) coroutineList.push_back(std::move(r));
-        else co_await std::move(r);
-    }
-    if (Contains(line, "[charaimage") && vis) {
-        Routine r = stage->CharaImageDelete(line);
-        if (begintrans) coroutineList.push_back(std::move(r));
-        else co_await std::move(r);
-    }
-    // 27 to 29: sound.
-    if (Contains(line, "[se")) {
-        if (skip && !Contains(line, "stop")) co_return;
-        int channel = IntAttr(line, "channel", 0);
-        if (Contains(line, " file") || Contains(line, " storage")) {
-            auto name = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
-            if (vis) StartCoroutine(audiomanager->PlaySE(story::SoundFileName(name.value_or("")), channel));
-            co_return;
-        }
-        if (HasWord(line, "stop")) {
-            int time = IntAttr(line, "time", 0);
-            if (vis) {
-                if (Contains(line, " channel")) StartCoroutine(audiomanager->StopSE(channel, time));
-                else StartCoroutine(audiomanager->StopSEAll(time));
-            }
-            co_return;
-        }
-    }
-    if (Contains(line, "[lse")) {
-        if (skip && !Contains(line, "stop")) co_return;
-        int channel = IntAttr(line, "channel", 0);
-        if (Contains(line, " file") || Contains(line, " storage")) {
-            auto name = Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage");
-            if (vis) StartCoroutine(audiomanager->PlayLSE(story::SoundFileName(name.value_or("")), channel));
-            co_return;
-        }
-        if (HasWord(line, "stop")) {
-            if (vis) StartCoroutine(audiomanager->StopLSE(Contains(line, " channel") ? channel : 0, IntAttr(line, "time", 0)));
-            co_return;
-        }
-    }
-    if (Contains(line, "[bgm")) {
-        std::string name;
-        if (Contains(line, " file") || Contains(line, " storage")) {
-            name = (Contains(line, " file") ? Attribute(line, "file") : Attribute(line, "storage")).value_or("");
-        } else if (HasWord(line, "stop")) {
-            if (vis) StartCoroutine(audiomanager->StopBGM(IntAttr(line, "time", 1000)));
-            co_return;
-        } else {
-            name = story::TagFirstWord(line);
-        }
-        if (vis) {
-            if (HasWord(line, "waitloading")) co_await audiomanager->PlayBGM(name, false, true, true);
-            else StartCoroutine(audiomanager->PlayBGM(name, false, true, true));
-        }
-        co_return;
-    }
-    // 30, 31: the voice of the next block.
-    if (vis && Contains(line, " voice")) {
-        voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
-        voicedata[1].clear();
-        talkobjname.clear();
-        for (size_t n = 0; n < CharaList.size(); ++n) {
-            if (Contains(line, "[" + CharaList[n])) {
-                voicedata[1] = CharaList[n];
-                talkobjname = "chara" + std::to_string(n);
-                break;
-            }
-        }
-        co_return;
-    }
-    if (vis && Contains(line, " nextvoice")) {
-        voicedata[0] = story::SoundFileName(Attribute(line, "nextvoice").value_or(""));
-        co_return;
-    }
-    // 32: pictures.
-    if (vis) {
-        Routine ev = stage->EVFunc(line);
-        if (begintrans) coroutineList.push_back(std::move(ev));
-        else co_await std::move(ev);
-        Routine ef = stage->EFFunc(line);
-        if (begintrans) coroutineList.push_back(std::move(ef));
-        else StartCoroutine(std::move(ef));
-        Routine cut = stage->CutInFunc(line);
-        if (begintrans) coroutineList.push_back(std::move(cut));
-        else StartCoroutine(std::move(cut));
-        Routine bg = stage->BGFunc(line);
-        if (begintrans) coroutineList.push_back(std::move(bg));
-        else co_await std::move(bg);
-    }
-    // 33: icon.
-    if (vis && Contains(line, "[icon ")) co_await stage->IconFunc(line);
-    // 34: waits.
-    if (vis && Contains(line, "[wait ")) {
-        if (Contains(line, " time")) {
-            if (auto v = Attribute(line, "time")) {
-                if (auto ms = ParseInt(*v)) wait = *ms;
-                else Log::Warning("script error: " + Where() + ": unreadable wait time \"" + *v + "\"");
-            }
-            if (!begintrans) {
-                if (wait > 0) co_await Wait(wait);
-                wait = 0;
-                beginEndTransTime = -1;
-                co_await NextFrame{};
-            }
-        }
-        if (HasWord(line, "keyinput")) {
-            while (!enterkey && !skip) co_await NextFrame{};
-            enterkey = false;
-        }
-    }
-    // 35: characters.
-    for (size_t i = 0; i < CharaList.size(); ++i) {
-        const std::string& name = CharaList[i];
-        if (name.empty() || !Contains(line, "[" + name)) continue;
-        if (!stage->CheckBustUpShowAndHide(line)) line = story::ReplaceAll(line, name, name + " 出 ");
-        if (!vis) continue;
-        Routine r = stage->CharaFunc(line, static_cast<int>(i));
-        if (begintrans) coroutineList.push_back(std::move(r));
-        else StartCoroutine(std::move(r));
-        bool side = false;
-        for (const char* w : {"出右", "出左", "消右", "消左"})
-            for (const char* s : {"", "速", "遅"})
-                if (HasWord(line, std::string(w) + s)) side = true;
-        if (side) wait = Contains(line, "遅") ? 800 : Contains(line, "速") ? 200 : 500;
-        if (!begintrans && wait >= 1) {
-            co_await Wait(wait);
-            wait = 0;
-            co_await NextFrame{};
-        }
-        if (Contains(line, " wait")) wait = IntAttr(line, "wait", wait);
-        if (!begintrans && wait > 0) {
-            co_await Wait(wait);
-            wait = 0;
-            co_await NextFrame{};
-        }
-    }
 }
 
 // --- message blocks ---------------------------------------------------------------------------------
@@ -670,7 +287,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     std::string text = first;
     backlogLine.push_back(showname ? pendingBacklogLine : loadline - 1);
     backlogBlock.push_back(loadblock);
-    while (auto next = run->reader.ReadLine()) {
+    while (auto next = run->reader.ReadLineView()) {
         if (run->main) ++loadline;
         if (next->empty()) break;
         if ((*next)[0] == ';') continue;
@@ -680,9 +297,8 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     Log::Info("シナリオキー：" + scenario);
     Log::Info("key:" + scenario);
 
-    std::string stem = story::FileStem(scenario);
-    auto id = ScenarioID.find(stem);
-    std::string key = id == ScenarioID.end() ? std::string() : std::to_string(id->second) + "_" + std::to_string(loadblock);
+    std::string key = ReadMarkKey();
+    if (!key.empty()) key += "_" + std::to_string(loadblock);
     if (key.empty() || !AlreadyRead.count(key)) {
         if (!forceskip) skipend = true;
         if (!key.empty()) AlreadyRead[key] = 1;
@@ -740,6 +356,19 @@ void ADVManager::TrimBacklog() {
 Routine ADVManager::Typewriter(Run* run, std::string text) {
     // The block is laid out once; each step reveals one more code point (a
     // bracketed run at once) of its plain text.
+    ApplyModeEnds();
+    if (enterkey || skip || _config || messageSpeed >= 1) {
+        // Shown whole at once: no need to take the text apart.
+        if (maintext) {
+            maintext->gameObject()->SetActive(false);
+            maintext->text = text;
+            maintext->visibleCharacters = -1;
+            maintext->gameObject()->SetActive(true);
+        }
+        run->buffer = std::move(text);
+        enterkey = false;
+        co_return;
+    }
     std::string plain = engine::RichText::Parse(text, maintext ? maintext->supportRichText : true).plain;
     if (maintext) {
         maintext->gameObject()->SetActive(false);
@@ -807,6 +436,7 @@ Routine ADVManager::CenterText(Run*, std::string text) {
 
 Routine ADVManager::WaitForPlayer(Run*) {
     if (!skip) co_await NextFrame{};
+    SetPreloadGate(true);
     if (messagewait) messagewait->SetActive(true);
     while (!enterkey && !skip) {
         if (auto_ || forceauto) {
@@ -849,6 +479,7 @@ Routine ADVManager::EndBlock(Run* run) {
     TrimBacklog();
     autowait = 0;
     if (messagewait) messagewait->SetActive(false);
+    SetPreloadGate(false);
     audiomanager->StopVoice(0);
     voicedata = {"", ""};
     showname = false;
@@ -867,8 +498,11 @@ Routine ADVManager::EndBlock(Run* run) {
     fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
     lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
     if (isTextColorChange) {
+        // The colours of a [font] tag hold for one block only.
         auto color = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
         auto outline = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
+        textColor = color;
+        textOutlineColor = outline;
         for (engine::Text* label : {static_cast<engine::Text*>(maintext.get()), extratext.get()}) {
             if (!label) continue;
             float a = label->color.a;

@@ -19,8 +19,8 @@ struct ADVManagerStatics {
     enum class TextType : int { Normal = 0, Center = 1 };
 
     static constexpr int CHARA_NUM = 99;
-    // Built-in development script; keys the read marks while a server story plays.
-    static constexpr const char* kDefaultScenario = "test.txt";
+    // A built-in script, played when nothing else is asked for.
+    static constexpr const char* kDefaultScenario = "story_demo.txt";
 
     using TemplateMap = std::map<std::string, const engine::Template*>;
     using TrustArray = std::array<int, CHARA_NUM>;

@@ -23,6 +23,9 @@ public:
     // that text and runs only when the file is new to the cache or may have
     // changed. A file that cannot be inspected is read every time.
     std::string Body(const std::string& path, std::string_view name, const Reader& read);
+    // The whole parsed text of the file at `path`, checked as Body checks
+    // it; null when it cannot be read. Valid until the next call.
+    MacroTable* Table(const std::string& path, const Reader& read);
 
     // How many times a text was loaded through `read`.
     int reads() const { return reads_; }

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/data/Encoding.h"
@@ -16,15 +18,21 @@ ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, size_t pos)
     : text_(std::move(text)), pos_(pos) {}
 
 std::optional<std::string> ScriptReader::ReadLine() {
+    auto line = ReadLineView();
+    if (!line) return std::nullopt;
+    return std::string(*line);
+}
+
+std::optional<std::string_view> ScriptReader::ReadLineView() {
     if (AtEnd()) return std::nullopt;
-    const std::string& t = *text_;
+    std::string_view t = *text_;
     size_t end = t.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) {
-        std::string line = t.substr(pos_);
+    if (end == std::string_view::npos) {
+        std::string_view line = t.substr(pos_);
         pos_ = t.size();
         return line;
     }
-    std::string line = t.substr(pos_, end - pos_);
+    std::string_view line = t.substr(pos_, end - pos_);
     pos_ = end + 1;
     if (t[end] == '\r' && pos_ < t.size() && t[pos_] == '\n') ++pos_;
     return line;
@@ -35,6 +43,27 @@ std::string ScriptReader::ReadToEnd() {
     std::string rest = text_->substr(pos_);
     pos_ = text_->size();
     return rest;
+}
+
+LabelIndex::LabelIndex(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        ++lines_;
+        if (text[pos] == '*') {
+            std::string_view line = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
+            places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
+        }
+        pos = next;
+    }
+}
+
+std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
+    auto it = places_.find(std::string(label));
+    if (it == places_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string_view TrimStart(std::string_view s) {
@@ -87,6 +116,10 @@ std::string GetNameEqual(std::string_view str, int type) {
         size_t sp = s.find(' ');
         if (sp != std::string::npos) s.resize(sp);
     }
+    // A value of two quotes is empty, not an opening quote left open.
+    if (size_t eq = s.find('='); eq != std::string::npos && s.compare(eq + 1, 2, "\"\"") == 0 &&
+                                 (eq + 3 == s.size() || s[eq + 3] == ']' || s[eq + 3] == ' '))
+        return {};
     s = ReplaceAll(std::move(s), "\"\"", "\"");
     std::string value;
     size_t q1 = s.find('"');
@@ -95,10 +128,8 @@ std::string GetNameEqual(std::string_view str, int type) {
         if (q2 != std::string::npos) {
             value = s.substr(q1 + 1, q2 - q1 - 1);
         } else {
-            // Unterminated quote: the value runs to the tag's end.
+            // A quote that is never closed runs to the end of the text.
             value = s.substr(q1 + 1);
-            size_t br = value.find(']');
-            if (br != std::string::npos) value.resize(br);
         }
     } else {
         size_t eq = s.find('=');
@@ -268,6 +299,12 @@ std::string SoundFileName(std::string name) {
     return name + ".wav";
 }
 
+bool HasExtension(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash != std::string_view::npos) path = path.substr(slash + 1);
+    return path.find('.') != std::string_view::npos;
+}
+
 std::string FileStem(std::string_view path) {
     size_t slash = path.find_last_of("/\\");
     if (slash != std::string_view::npos) path = path.substr(slash + 1);
@@ -290,15 +327,64 @@ std::optional<Rgba> ParseHtmlColor(std::string_view text) {
     return Rgba{parts[0], parts[1], parts[2], parts[3]};
 }
 
-std::string PrepareScriptText(std::string_view text, std::string_view scriptName) {
-    std::string clean;
-    if (engine::Encoding::IsValidUtf8(text)) {
-        clean.assign(text);
-    } else {
+namespace {
+
+// Same verdict as the engine's sequence walk, in one pass with ASCII runs
+// taken eight bytes at a time: scripts are checked whole when they load.
+bool ValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        const unsigned char second = p[i + 1];
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second >= 0x90))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+bool HasLineOver(std::string_view text, size_t limit) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end - start > limit) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsValidScriptUtf8(std::string_view text) { return ValidUtf8(text); }
+
+std::string PrepareScriptText(std::string text, std::string_view scriptName) {
+    if (!ValidUtf8(text)) {
         engine::Log::Error("script error: " + std::string(scriptName) +
                            " is not valid UTF-8; bad bytes are shown as U+FFFD");
-        clean = engine::Encoding::SanitizeUtf8(text);
+        text = engine::Encoding::SanitizeUtf8(text);
     }
+    // Nearly every script is taken as it is, without a copy.
+    if (!HasLineOver(text, kMaxLineBytes)) return text;
+    const std::string& clean = text;
     std::string out;
     out.reserve(clean.size());
     size_t lineStart = 0;

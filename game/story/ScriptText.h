@@ -22,6 +22,8 @@ public:
     ScriptReader(std::shared_ptr<const std::string> text, size_t pos);
 
     std::optional<std::string> ReadLine();
+    // The same line without a copy; valid while the text is held (text()).
+    std::optional<std::string_view> ReadLineView();
     // Everything not read yet.
     std::string ReadToEnd();
     bool AtEnd() const { return !text_ || pos_ >= text_->size(); }
@@ -33,6 +35,27 @@ public:
 private:
     std::shared_ptr<const std::string> text_;
     size_t pos_ = 0;
+};
+
+// The label lines of one script text ("*" lines, keyed by the part before
+// the first "|"), built in one pass so that a jump goes straight to its
+// label instead of reading the script from the top.
+class LabelIndex {
+public:
+    explicit LabelIndex(std::string_view text);
+
+    struct Place {
+        size_t after = 0;  // position just after the label line
+        int line = 0;      // 1-based line number of the label line
+    };
+    // The first label line from the top whose head is `label`.
+    std::optional<Place> Find(std::string_view label) const;
+    // Lines a reader over the whole text reads.
+    int lineCount() const { return lines_; }
+
+private:
+    std::unordered_map<std::string, Place> places_;
+    int lines_ = 0;
 };
 
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
@@ -107,6 +130,9 @@ std::string ReplacePlayerNames(std::string text, const std::string& playername,
 // ".wav" (any case).
 std::string SoundFileName(std::string name);
 
+// The file name (the part after the last "/" or "\\") holds a ".".
+bool HasExtension(std::string_view path);
+
 // File name without folder and extension ("ep/ep01.txt" -> "ep01").
 std::string FileStem(std::string_view path);
 
@@ -122,6 +148,8 @@ inline constexpr size_t kMaxLineBytes = 64 * 1024;
 
 // Script text as the interpreter reads it: invalid UTF-8 replaced, lines
 // longer than kMaxLineBytes cut. Problems are logged with the script name.
-std::string PrepareScriptText(std::string_view text, std::string_view scriptName);
+std::string PrepareScriptText(std::string text, std::string_view scriptName);
+// The UTF-8 test PrepareScriptText makes.
+bool IsValidScriptUtf8(std::string_view text);
 
 }  // namespace story

@@ -155,9 +155,11 @@ TEST_F(MacroLookupTest, FileStoreCopyWinsAndAnEditOnDiskIsSeen) {
     EXPECT_EQ(adv->ParseMacro("rain"), "store one\n");
     EXPECT_EQ(adv->ParseMacro("only_built_in"), "");
     WriteOld(StorePath(), Def("rain", "store two"), std::chrono::hours(2));
+    driver.Step(1);  // a change on disk is seen from the next frame on
     EXPECT_EQ(adv->ParseMacro("rain"), "store two\n");
     // Written just now, as an editor saving it would.
     ASSERT_TRUE(engine::Files::WriteText(StorePath(), Def("rain", "store three")));
+    driver.Step(1);  // a change on disk is seen from the next frame on
     EXPECT_EQ(adv->ParseMacro("rain"), "store three\n");
 }
 
@@ -166,8 +168,10 @@ TEST_F(MacroLookupTest, RemovingTheFileStoreCopyFallsBackToTheBuiltInText) {
     WriteOld(StorePath(), Def("rain", "store"));
     EXPECT_EQ(adv->ParseMacro("rain"), "store\n");
     fs::remove(StorePath());
+    driver.Step(1);  // a change on disk is seen from the next frame on
     EXPECT_EQ(adv->ParseMacro("rain"), "built-in\n");
     WriteOld(StorePath(), Def("rain", "back"));
+    driver.Step(1);  // a change on disk is seen from the next frame on
     EXPECT_EQ(adv->ParseMacro("rain"), "back\n");
 }
 
@@ -175,5 +179,31 @@ TEST_F(MacroLookupTest, BuiltInTextEditedOnDiskIsSeen) {
     WriteOld(BuiltInPath(), Def("rain", "one"), std::chrono::hours(3));
     EXPECT_EQ(adv->ParseMacro("rain"), "one\n");
     WriteOld(BuiltInPath(), Def("rain", "two"), std::chrono::hours(2));
+    driver.Step(1);  // a change on disk is seen from the next frame on
     EXPECT_EQ(adv->ParseMacro("rain"), "two\n");
+}
+
+TEST_F(MacroLookupTest, OneFrameLooksAtTheFilesOnce) {
+    // Counts what the lookup asks of the file store.
+    struct CountingFiles : story::FolderScriptFiles {
+        using FolderScriptFiles::FolderScriptFiles;
+        int asked = 0;
+        bool FileExists(const std::string& name) override { return ++asked, FolderScriptFiles::FileExists(name); }
+        std::optional<std::string> PathOf(const std::string& name) override {
+            return ++asked, FolderScriptFiles::PathOf(name);
+        }
+    };
+    auto files = std::make_shared<CountingFiles>(dir);
+    adv->filemanager = files;
+    WriteOld(StorePath(), Def("rain", "store"));
+    EXPECT_EQ(adv->ParseMacro("rain"), "store\n");
+    const int once = files->asked;
+    EXPECT_GE(once, 1);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(adv->ParseMacro(i % 2 ? "rain" : "snow"), i % 2 ? "store\n" : "");
+    EXPECT_EQ(files->asked, once);
+    // Written within the same frame: not seen yet, and seen at the next one.
+    WriteOld(StorePath(), Def("rain", "edited"), std::chrono::hours(1));
+    EXPECT_EQ(adv->ParseMacro("rain"), "store\n");
+    driver.Step(1);
+    EXPECT_EQ(adv->ParseMacro("rain"), "edited\n");
 }

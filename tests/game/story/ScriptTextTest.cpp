@@ -44,6 +44,10 @@ TEST(ScriptText, AttributeReaderModes) {
         {"storage=\"bg 02\"]", 0, "bg"},
         {"storage=\"bg 02\"]", 1, "bg 02"},
         {"storage=\"\"]", 0, ""},
+        {"storage=\"\"]", 1, ""},
+        // A quote that is never closed runs to the end of the line.
+        {"text=\"Go to the park target=*a]", 1, "Go to the park target=*a]"},
+        {"file=\"room]", 0, "room]"},
         {"storage]", 0, ""},
         {"  file=x]", 0, "x"},
     };

@@ -1,0 +1,537 @@
+// The tag chain: every tag line goes down a fixed table of steps, in order.
+// Each step tests the whole line for its keyword; a step may act and let the
+// line go on, end the line, or end the run (the scene is left).
+#include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
+#include "game/story/ADVManagerRun.h"
+
+namespace {
+
+// Macro bodies may call macros; a body that calls itself must not run away.
+constexpr int kMaxMacroDepth = 32;
+
+// The value of " file", else of " storage" (a line holding the word
+// " file" but no readable value gives ""); none when neither is there.
+std::optional<std::string> FileOrStorage(const std::string& line) {
+    if (Contains(line, " file")) return Attribute(line, "file").value_or("");
+    if (Contains(line, " storage")) return Attribute(line, "storage").value_or("");
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A step that never waits returns at once; one that may wait is a routine
+// whose result is true when the line ends there.
+struct ADVManager::TagStep {
+    enum class Modes { Both, Visible, VisibleNoConvert };
+    const char* name;
+    const char* keyword;  // the step looks at lines that hold it; null: every tag line
+    Modes modes;
+    StepEnd (ADVManager::*now)(Run*, TagLine&);
+    Routine (ADVManager::*waits)(Run*, TagLine*);
+};
+
+const ADVManager::TagStep ADVManager::kTagSteps[] = {
+    {"replay end", "replayend]", TagStep::Modes::Visible, nullptr, &ADVManager::TagReplayEnd},
+    {"movie", "[movie ", TagStep::Modes::Visible, &ADVManager::TagMovie, nullptr},
+    {"name entry", "[name_edit]", TagStep::Modes::Visible, &ADVManager::TagNameEdit, nullptr},
+    {"route selection", "[route_select]", TagStep::Modes::Visible, &ADVManager::TagRouteSelect, nullptr},
+    {"eye-catch", "[aicatch]", TagStep::Modes::Visible, nullptr, &ADVManager::TagAiCatch},
+    {"clear voice", "[clearvoice ", TagStep::Modes::Visible, nullptr, &ADVManager::TagClearVoice},
+    {"date cut-in", "[datecutin ", TagStep::Modes::Visible, nullptr, &ADVManager::TagDateCutIn},
+    {"route change", "[routechange ", TagStep::Modes::Both, &ADVManager::TagRouteChange, nullptr},
+    {"message window", "[message", TagStep::Modes::Both, &ADVManager::TagMessageWindow, nullptr},
+    {"forced auto", "[auto", TagStep::Modes::Both, &ADVManager::TagForcedAuto, nullptr},
+    {"advance lock", "[enter", TagStep::Modes::Both, &ADVManager::TagEnterLock, nullptr},
+    {"text mode", "[textmode=", TagStep::Modes::Both, &ADVManager::TagTextMode, nullptr},
+    {"font", "[font ", TagStep::Modes::Both, &ADVManager::TagFont, nullptr},
+    {"cache clear", "[cacheclear]", TagStep::Modes::Visible, nullptr, &ADVManager::TagCacheClear},
+    {"begin transition", "[begintrans", TagStep::Modes::Both, nullptr, &ADVManager::TagBeginTrans},
+    {"end transition", "[endtrans", TagStep::Modes::Both, nullptr, &ADVManager::TagEndTrans},
+    {"macro call", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagMacro},
+    {"add choice", "[seladd", TagStep::Modes::VisibleNoConvert, &ADVManager::TagSelAdd, nullptr},
+    {"map data", "[mapinit ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr},
+    {"map point", "[mapset ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr},
+    {"map scene", "[mapselect]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagMapSelect},
+    {"choice", "[select]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagSelect},
+    {"next script or jump", "[next", TagStep::Modes::VisibleNoConvert, &ADVManager::TagNext, nullptr},
+    {"shake and camera", "[env ", TagStep::Modes::Both, &ADVManager::TagEnv, nullptr},
+    {"clear stage", "[allimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagAllImage},
+    {"clear characters", "[charaimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagCharaImage},
+    {"sound effect", "[se", TagStep::Modes::Both, &ADVManager::TagSe, nullptr},
+    {"looping effect", "[lse", TagStep::Modes::Both, &ADVManager::TagLse, nullptr},
+    {"music", "[bgm", TagStep::Modes::Both, nullptr, &ADVManager::TagBgm},
+    {"voice of the next block", " voice", TagStep::Modes::Visible, &ADVManager::TagVoice, nullptr},
+    {"next voice", " nextvoice", TagStep::Modes::Visible, &ADVManager::TagNextVoice, nullptr},
+    {"pictures", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagPictures},
+    {"icon", "[icon ", TagStep::Modes::Visible, nullptr, &ADVManager::TagIcon},
+    {"wait", "[wait ", TagStep::Modes::Visible, nullptr, &ADVManager::TagWait},
+    {"characters", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagCharacters},
+};
+
+Routine ADVManager::TagChain(Run* run, std::string text) {
+    TagLine tag{std::move(text)};
+    ClearTexts();
+    run->buffer.clear();
+    const bool vis = run->visible();
+    for (const TagStep& step : kTagSteps) {
+        if (step.modes != TagStep::Modes::Both && !vis) continue;
+        if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
+        if (step.keyword && !Contains(tag.line, step.keyword)) continue;
+        bool ends;
+        if (step.now) {
+            ends = (this->*step.now)(run, tag) == StepEnd::EndLine;
+        } else {
+            Routine r = (this->*step.waits)(run, &tag);
+            ends = co_await std::move(r);
+        }
+        if (ends || run->ended) co_return;
+    }
+}
+
+std::optional<Routine> ADVManager::Hold(Routine r) {
+    if (!begintrans) return r;
+    coroutineList.push_back(std::move(r));
+    return std::nullopt;
+}
+
+// --- 1 to 7: leaving the story scene, the eye-catch, [clearvoice, the date cut-in -----------------
+
+Routine ADVManager::TagReplayEnd(Run* run, TagLine* tag) {
+    const std::string& line = tag->line;
+    if (!((Contains(line, "[stillreplayend]") && !isNormalPlay && isStillRePlay) ||
+          (Contains(line, "[replayend]") && !isNormalPlay && !isStillRePlay)))
+        co_return;
+    audiomanager->StopAllAudio();
+    co_await stage->AllImageDelete("[allimage delete]");
+    StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
+    isStillRePlay = false;
+    StoryExit::nowloading = true;
+    StoryExit::Load("Stopover");
+    run->ended = true;
+    co_yield true;
+}
+
+ADVManager::StepEnd ADVManager::TagMovie(Run* run, TagLine& tag) {
+    const std::string& line = tag.line;
+    auto file = FileOrStorage(line);
+    if (!file) return StepEnd::GoOn;
+    advReturn = true;
+    advReturnLine = loadline + 1;
+    StoryExit::movieFile = *file;
+    StoryExit::movieNextScene = "Main";
+    StoryExit::Load("Movie");
+    run->ended = true;
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::TagNameEdit(Run* run, TagLine&) {
+    if (isSkipNameEdit) return StepEnd::GoOn;
+    audiomanager->StopAllAudio();
+    advReturn = true;
+    advReturnLine = loadline + 1;
+    StoryExit::nextScene = "ChangeName";
+    StoryExit::nowloading = true;
+    StoryExit::Load("Stopover");
+    run->ended = true;
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::TagRouteSelect(Run* run, TagLine&) {
+    audiomanager->StopAllAudio();
+    StoryExit::nextScene = "RouteSelect";
+    StoryExit::nowloading = true;
+    StoryExit::Load("Stopover");
+    run->ended = true;
+    return StepEnd::EndLine;
+}
+
+Routine ADVManager::TagAiCatch(Run*, TagLine*) { co_await stage->AiCatch(); }
+
+Routine ADVManager::TagClearVoice(Run*, TagLine* tag) {
+    const std::string& line = tag->line;
+    StopSkipAndAuto();
+    if (auto ev = Attribute(line, "evfile=")) co_await stage->EVFunc("[" + *ev + "]");
+    if (auto v = Attribute(line, "voice=")) {
+        std::string voice = *v;
+        if (!story::HasExtension(voice)) voice += ".wav";
+        std::string chara = Attribute(line, "chara=").value_or("");
+        co_await audiomanager->PlayVoice(voice, chara, 0);
+        while (audiomanager->GetVoiceisPlay(0) || audiomanager->GetVoiceTime(0) != 0) co_await NextFrame{};
+        co_await stage->AllImageDelete("[allimage delete]");
+    }
+}
+
+Routine ADVManager::TagDateCutIn(Run*, TagLine* tag) {
+    const std::string& line = tag->line;
+    if (Attribute(line, "month")) date_month = IntAttr(line, "month", 0);
+    if (Attribute(line, "day")) date_day = IntAttr(line, "day", 0);
+    if (Attribute(line, "times")) date_time = IntAttr(line, "times", 0);
+    if (DateCutIn) DateCutIn->SetActive(true);
+    for (int n = 0;;) {
+        if (story::SingleTouchBegan() || story::InputDown("Return") || story::InputDown("Circle") ||
+            engine::Input::GetMouseButtonDown(0))
+            break;
+        ++n;
+        co_await NextFrame{};
+        if (n >= 305) break;
+    }
+    if (DateCutIn) DateCutIn->SetActive(false);
+}
+
+// --- 8 to 16: switches, font, cache clear and the transition brackets --------------------------------
+
+ADVManager::StepEnd ADVManager::TagRouteChange(Run*, TagLine& tag) {
+    scenarioRoot = IntAttr(tag.line, "value", scenarioRoot);
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagMessageWindow(Run*, TagLine& tag) {
+    if (Contains(tag.line, "[messageoff]")) ShowMessageWindow(false);
+    if (Contains(tag.line, "[messageon]")) ShowMessageWindow(true);
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagForcedAuto(Run*, TagLine& tag) {
+    if (Contains(tag.line, "[autoon]")) {
+        StartIndicatorShow();
+        forceauto = true;
+        skip = false;
+        skipend = true;
+    }
+    if (Contains(tag.line, "[autooff]")) {
+        StartIndicatorHide();
+        forceauto = false;
+    }
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagEnterLock(Run*, TagLine& tag) {
+    if (Contains(tag.line, "[enterlock]")) enterbreak = true;
+    if (Contains(tag.line, "[enterunlock]")) enterbreak = false;
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagTextMode(Run*, TagLine& tag) {
+    size_t at = tag.line.find("[textmode=");
+    auto mode = ParseInt(story::GetNameEqual(std::string_view(tag.line).substr(at + 1), 0));
+    if (mode == 1) {
+        textType = TextType::Center;
+        if (messagescript) messagescript->MessageHide();
+    } else if (mode == 0) {
+        textType = TextType::Normal;
+    }
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagFont(Run*, TagLine& tag) {
+    const std::string& line = tag.line;
+    if (auto v = Attribute(line, "size=")) fontsize = ParseInt(*v).value_or(fontsize);
+    if (auto v = Attribute(line, "linespacing=")) lineSpacing = story::ParseFloat(*v).value_or(lineSpacing);
+    for (auto [key, colour] : {std::pair{"color=", &textColor}, std::pair{"outlinecolor=", &textOutlineColor}}) {
+        auto v = Attribute(line, key);
+        if (!v) continue;
+        if (auto c = story::ParseHtmlColor(*v)) *colour = *c;
+        else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
+        isTextColorChange = true;
+    }
+    return StepEnd::GoOn;
+}
+
+Routine ADVManager::TagCacheClear(Run*, TagLine*) { co_await stage->CacheClear(); }
+
+Routine ADVManager::TagBeginTrans(Run* run, TagLine*) {
+    if (run->visible() && transition) {
+        if (transitionObj) transitionObj->SetActive(true);
+        co_await transition->SetPrevRenderTexture();
+        if (transitionObj) transitionObj->SetActive(false);
+    }
+    begintrans = true;
+}
+
+Routine ADVManager::TagEndTrans(Run* run, TagLine* tag) {
+    const std::string& line = tag->line;
+    begintrans = false;
+    int t = 0;
+    if (Contains(line, " time")) {
+        t = IntAttr(line, "time", 0);
+        beginEndTransTime = t;
+    }
+    if (!run->visible()) {
+        coroutineList.clear();
+        co_return;
+    }
+    std::vector<Routine> queued = std::move(coroutineList);
+    coroutineList.clear();
+    for (auto& r : queued) StartCoroutine(std::move(r));
+    if (Contains(line, " universal")) {
+        universal = true;
+        std::string rule = Attribute(line, "rule").value_or("");
+        if (t != 0 && transition) {
+            if (transitionObj) transitionObj->SetActive(true);
+            if (alphaTransition) alphaTransition->SetActive(true);
+            co_await transition->StartTransition(rule, engine::Color(0, 0, 0, 0), t);
+            if (transitionObj) transitionObj->SetActive(false);
+            if (alphaTransition) alphaTransition->SetActive(false);
+        }
+        universal = false;
+    }
+}
+
+// --- 17: macro call -------------------------------------------------------------------------------------
+
+Routine ADVManager::TagMacro(Run* run, TagLine* tag) {
+    std::string name = story::TagFirstWord(tag->line);
+    std::string body = name.empty() ? std::string() : ParseMacro(name);
+    if (macroDepth == 0) macroRunsThisLine = 0;
+    if (body.empty()) co_return;
+    if (macroDepth >= kMaxMacroDepth) {
+        Log::Error("script error: " + Where() + ": macro \"" + name + "\" nests deeper than " +
+                   std::to_string(kMaxMacroDepth) + " calls; not run");
+    } else if (macroRunsThisLine >= kMaxMacroRunsPerLine) {
+        if (macroRunsThisLine++ == kMaxMacroRunsPerLine)
+            Log::Error("script error: " + Where() + ": one line set off more than " +
+                       std::to_string(kMaxMacroRunsPerLine) + " macro runs; the rest are not run");
+    } else {
+        ++macroRunsThisLine;
+        while (OverFrameBudget(Work::MacroRuns)) co_await NextFrame{};
+        ++macroDepth;
+        co_await MultiReadScript(run->visible() ? ReadScriptMode::Normal : ReadScriptMode::SkipBlock,
+                                 ScriptReader(std::move(body)), false, "");
+        --macroDepth;
+    }
+}
+
+// --- 18 to 23: choices, map points, next script and jumps -----------------------------------------------
+
+ADVManager::StepEnd ADVManager::TagSelAdd(Run*, TagLine& tag) {
+    const std::string& line = tag.line;
+    if (selline == 0) selline = loadline;
+    seltextList.push_back(Attribute(line, "text=", 1).value_or(""));
+    seltargetList.push_back(Attribute(line, "target=").value_or(""));
+    seleffectList.push_back(Attribute(line, "effect=").value_or(""));
+    if (Contains(line, " trustadd=")) seltrustList.push_back(IntAttr(line, "trustadd=", 0));
+    if (Contains(line, " trustno=")) seltrustTargetList.push_back(IntAttr(line, "trustno=", 0));
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::TagMapPoints(Run*, TagLine& tag) {
+    ApplyMapTag(tag.line);  // read by the map scene
+    return StepEnd::EndLine;
+}
+
+Routine ADVManager::TagMapSelect(Run* run, TagLine*) {
+    co_await stage->AllImageDelete("[allimage delete]");
+    audiomanager->StopAllAudio();
+    StoryExit::Load("Map");
+    run->ended = true;
+    co_yield true;
+}
+
+Routine ADVManager::TagSelect(Run*, TagLine*) {
+    selJumpFlag.clear();
+    selJumpLabel.clear();
+    selJumpScenario.clear();
+    select = true;
+    saveloadline = selline - 1;
+    if (seltargetList.empty())
+        Log::Error("script error: " + Where() + ": [select] without any [seladd] choice");
+    else
+        SetSelectButton();
+    while (select) {
+        if (sceneback) {
+            inputDisable = false;
+            sceneback = false;
+        }
+        if (skipend_afterfuncFlag) SkipEndAfterFunction();
+        if (seltargetList.empty()) break;
+        co_await NextFrame{};
+    }
+    ClearChoice();
+    co_yield true;
+}
+
+ADVManager::StepEnd ADVManager::TagNext(Run* run, TagLine& tag) {
+    const std::string& line = tag.line;
+    bool hasFile = Contains(line, " file");
+    bool hasStorage = Contains(line, " storage");
+    if (hasFile || hasStorage) {
+        if (Contains(line, "eval=")) return StepEnd::GoOn;
+        std::string file = (hasFile ? Attribute(line, "file") : Attribute(line, "storage")).value_or("");
+        if (!Reminiscence) StartCoroutine(ReadScript(file));
+        run->ended = true;
+        return StepEnd::EndLine;
+    }
+    if (!Contains(line, " target")) return StepEnd::GoOn;
+    bool taken;
+    if (Contains(line, "!(f.isDefaultName)")) {
+        taken = playername != playerdefaultname;
+    } else if (Contains(line, "eval=")) {
+        auto it = BoolDic.find(Attribute(line, "eval").value_or(""));
+        taken = it != BoolDic.end() && it->second;
+    } else {
+        taken = true;
+    }
+    if (!taken) return StepEnd::GoOn;
+    target = Attribute(line, "target").value_or("");
+    targetLine = loadline;
+    return StepEnd::EndLine;
+}
+
+// --- 24 to 35: sound, voices and the stage display -----------------------------------------------------
+
+ADVManager::StepEnd ADVManager::TagEnv(Run* run, TagLine& tag) {
+    const std::string& line = tag.line;
+    if (run->visible()) {
+        for (const char* word : {"ガクガク", "ガクガク大", "カメラガクガク"})
+            if (HasWord(line, word)) StartCoroutine(stage->EnvAction(line, word));
+        if (Contains(line, " カメラ移動")) StartCoroutine(stage->EnvAction(line, "カメラ移動"));
+    } else if (Contains(line, " カメラ移動") && CameraLayer) {
+        auto& p = CameraLayer->transform()->anchoredPosition;
+        if (Attribute(line, "xpos")) p.x = -static_cast<float>(IntAttr(line, "xpos", 0));
+        if (Attribute(line, "ypos")) p.y = -static_cast<float>(IntAttr(line, "ypos", 0));
+        if (Attribute(line, "zpos"))
+            CameraLayer->transform()->localPosition.z = -static_cast<float>(IntAttr(line, "zpos", 0));
+    }
+    return StepEnd::EndLine;
+}
+
+Routine ADVManager::TagAllImage(Run*, TagLine* tag) {
+    if (auto r = Hold(stage->AllImageDelete(tag->line))) co_await std::move(*r);
+}
+
+Routine ADVManager::TagCharaImage(Run*, TagLine* tag) {
+    if (auto r = Hold(stage->CharaImageDelete(tag->line))) co_await std::move(*r);
+}
+
+ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) {
+    const std::string& line = tag.line;
+    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+    int channel = IntAttr(line, "channel", 0);
+    if (auto name = FileOrStorage(line)) {
+        if (run->visible()) StartCoroutine(audiomanager->PlaySE(story::SoundFileName(*name), channel));
+        return StepEnd::EndLine;
+    }
+    if (HasWord(line, "stop")) {
+        int time = IntAttr(line, "time", 0);
+        if (run->visible()) {
+            if (Contains(line, " channel")) StartCoroutine(audiomanager->StopSE(channel, time));
+            else StartCoroutine(audiomanager->StopSEAll(time));
+        }
+        return StepEnd::EndLine;
+    }
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) {
+    const std::string& line = tag.line;
+    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+    int channel = IntAttr(line, "channel", 0);
+    if (auto name = FileOrStorage(line)) {
+        if (run->visible()) StartCoroutine(audiomanager->PlayLSE(story::SoundFileName(*name), channel));
+        return StepEnd::EndLine;
+    }
+    if (HasWord(line, "stop")) {
+        if (run->visible())
+            StartCoroutine(audiomanager->StopLSE(Contains(line, " channel") ? channel : 0, IntAttr(line, "time", 0)));
+        return StepEnd::EndLine;
+    }
+    return StepEnd::GoOn;
+}
+
+Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
+    const std::string& line = tag->line;
+    std::string name;
+    if (auto named = FileOrStorage(line)) {
+        name = *named;
+    } else if (HasWord(line, "stop")) {
+        if (run->visible()) StartCoroutine(audiomanager->StopBGM(IntAttr(line, "time", 1000)));
+        co_yield true;
+        co_return;
+    } else {
+        name = story::TagFirstWord(line);
+    }
+    if (run->visible()) {
+        if (HasWord(line, "waitloading")) co_await audiomanager->PlayBGM(name, false, true, true);
+        else StartCoroutine(audiomanager->PlayBGM(name, false, true, true));
+    }
+    co_yield true;
+}
+
+ADVManager::StepEnd ADVManager::TagVoice(Run*, TagLine& tag) {
+    const std::string& line = tag.line;
+    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
+    voicedata[1].clear();
+    talkobjname.clear();
+    for (size_t n = 0; n < CharaList.size(); ++n) {
+        if (Contains(line, "[" + CharaList[n])) {
+            voicedata[1] = CharaList[n];
+            talkobjname = "chara" + std::to_string(n);
+            break;
+        }
+    }
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::TagNextVoice(Run*, TagLine& tag) {
+    voicedata[0] = story::SoundFileName(Attribute(tag.line, "nextvoice").value_or(""));
+    return StepEnd::EndLine;
+}
+
+Routine ADVManager::TagPictures(Run*, TagLine* tag) {
+    const std::string& line = tag->line;
+    if (auto ev = Hold(stage->EVFunc(line))) co_await std::move(*ev);
+    if (auto ef = Hold(stage->EFFunc(line))) StartCoroutine(std::move(*ef));
+    if (auto cut = Hold(stage->CutInFunc(line))) StartCoroutine(std::move(*cut));
+    if (auto bg = Hold(stage->BGFunc(line))) co_await std::move(*bg);
+}
+
+Routine ADVManager::TagIcon(Run*, TagLine* tag) { co_await stage->IconFunc(tag->line); }
+
+Routine ADVManager::TagWait(Run*, TagLine* tag) {
+    const std::string& line = tag->line;
+    if (Contains(line, " time")) {
+        if (auto v = Attribute(line, "time")) {
+            if (auto ms = ParseInt(*v)) wait = *ms;
+            else Log::Warning("script error: " + Where() + ": unreadable wait time \"" + *v + "\"");
+        }
+        if (!begintrans) {
+            if (wait > 0) co_await Wait(wait);
+            wait = 0;
+            beginEndTransTime = -1;
+            co_await NextFrame{};
+        }
+    }
+    if (HasWord(line, "keyinput")) {
+        while (!enterkey && !skip) co_await NextFrame{};
+        enterkey = false;
+    }
+}
+
+Routine ADVManager::TagCharacters(Run* run, TagLine* tag) {
+    std::string& line = tag->line;
+    for (size_t i = 0; i < CharaList.size(); ++i) {
+        const std::string& name = CharaList[i];
+        if (name.empty() || !Contains(line, "[" + name)) continue;
+        if (!stage->CheckBustUpShowAndHide(line)) line = story::ReplaceAll(line, name, name + " 出 ");
+        if (!run->visible()) continue;
+        if (auto r = Hold(stage->CharaFunc(line, static_cast<int>(i)))) StartCoroutine(std::move(*r));
+        bool side = false;
+        for (const char* w : {"出右", "出左", "消右", "消左"})
+            for (const char* s : {"", "速", "遅"})
+                if (HasWord(line, std::string(w) + s)) side = true;
+        if (side) wait = Contains(line, "遅") ? 800 : Contains(line, "速") ? 200 : 500;
+        if (!begintrans && wait >= 1) {
+            co_await Wait(wait);
+            wait = 0;
+            co_await NextFrame{};
+        }
+        if (Contains(line, " wait")) wait = IntAttr(line, "wait", wait);
+        if (!begintrans && wait > 0) {
+            co_await Wait(wait);
+            wait = 0;
+            co_await NextFrame{};
+        }
+    }
+    co_yield true;
+}

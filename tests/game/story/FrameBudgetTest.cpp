@@ -1,0 +1,87 @@
+// Scripts that loop on themselves: every frame still ends, play goes on in
+// the next frame and the loop is logged as a script error with its place.
+#include "StoryTestSupport.h"
+
+namespace {
+
+// Every error line of the test (the log's own ring keeps only the newest).
+struct ErrorLines {
+    std::vector<std::string> lines;
+    ErrorLines() {
+        engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) lines.push_back(line);
+        });
+    }
+    ~ErrorLines() { engine::Log::SetSink(nullptr); }
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(StoryTest, NextFileLeadingBackToItselfLoadsAFewScriptsPerFrame) {
+    ErrorLines errors;
+    Play("@varadd value=1 trust charaNo=4\n[next file=fixture.txt]\n");
+    int before = ADVManager::trustPoint[4];
+    EXPECT_GE(before, 1);
+    EXPECT_LE(before, ADVManager::kMaxLoadsPerFrame + 1);
+    driver.Step(10);
+    // Each frame starts a bounded number of loads, and play keeps going.
+    int after = ADVManager::trustPoint[4];
+    EXPECT_GT(after, before + 5);
+    EXPECT_LE(after, before + 10 * (ADVManager::kMaxLoadsPerFrame + 1));
+    EXPECT_EQ(errors.Count("script error: fixture.txt line 2: more than 4 scripts started by [next]"), 1);
+    // One line for the whole run of throttled frames, not one per frame.
+    EXPECT_EQ(errors.Count("scripts started by [next]"), 1);
+}
+
+TEST_F(StoryTest, JumpLoopWithoutAWaitGoesOnFrameByFrame) {
+    Play("*top\n@varadd value=1 trust charaNo=5\n[next target=*top]\n; never reached\n");
+    int first = ADVManager::trustPoint[5];
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, ADVManager::kMaxRestartsPerFrame + 1);
+    driver.Step(20);
+    int later = ADVManager::trustPoint[5];
+    EXPECT_GT(later, first + 19);
+    EXPECT_LE(later, first + 20 * (ADVManager::kMaxRestartsPerFrame + 1));
+    EXPECT_TRUE(engine::Log::Contains("script error: fixture.txt line 4: more than 16 label searches from the top"));
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(StoryTest, MacroCallingItselfTwiceEndsAfterABoundedNumberOfRuns) {
+    ErrorLines errors;
+    WriteFile("macro.txt",
+              "[macro name=twice]\n@varadd value=1 trust charaNo=6\n[twice]\n[twice]\n[endmacro]\n");
+    Play("[twice]\nAfter the macros.\n");
+    EXPECT_LE(ADVManager::trustPoint[6], ADVManager::kMaxMacroRunsPerFrame + 1);
+    ASSERT_TRUE(StepUntilWaiting(200));
+    EXPECT_EQ(Shown(), "After the macros.");
+    EXPECT_EQ(ADVManager::trustPoint[6], ADVManager::kMaxMacroRunsPerLine);
+    EXPECT_EQ(adv->macroDepth, 0);
+    EXPECT_GE(errors.Count("more than 256 macro runs in one frame"), 1);
+    EXPECT_EQ(errors.Count("script error: fixture.txt line 1: one line set off more than 4096 macro runs"), 1);
+    // The next tag line has its own allowance.
+    Advance();
+}
+
+TEST_F(StoryTest, ManyChoicesArePutUpAndPressed) {
+    // Each button is found once, not by a name search per button.
+    constexpr int kChoices = 3000;
+    std::string script;
+    for (int i = 0; i < kChoices; ++i)
+        script += "[seladd text=\"Way " + std::to_string(i) + "\" target=*w" + std::to_string(i) + "]\n";
+    script += "[select]\n*w0\nFirst way.\n\n*w" + std::to_string(kChoices - 1) + "\nLast way.\n";
+    Play(script);
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->SelectPanel() != nullptr; }, 10));
+    auto* last = adv->SelectPanel()->transform()->Find("SelectButton" + std::to_string(kChoices - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Find("Text")->gameObject()->GetComponent<engine::Text>()->text, "Way " + std::to_string(kChoices - 1));
+    adv->PushSelectButton(kChoices - 1);
+    ASSERT_TRUE(StepUntilWaiting(400));
+    EXPECT_EQ(Shown(), "Last way.");
+    EXPECT_EQ(adv->SelectPanel(), nullptr);
+}
