@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/SceneManager.h"
@@ -137,6 +138,7 @@ void DontDestroyOnLoad(GameObject* obj) {
             to->roots_.push_back(std::move(*it));
             from->roots_.erase(it);
             r->scene_ = to;
+            BehaviourList::HierarchyChanged();
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -64,12 +65,14 @@ void ObjectRegistry::CallAwake(Component* c) {
 void ObjectRegistry::CallEnable(Component* c) {
     if (c->enabledCalled_ || !c->IsBehaviourEnabled() || c->IsDestroyRequested()) return;
     c->enabledCalled_ = true;
+    BehaviourList::Enabled(c);
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
 void ObjectRegistry::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    BehaviourList::Disabled();
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -223,33 +226,31 @@ bool Live(Component* c) {
 }  // namespace
 
 void ObjectRegistry::RunFixedUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
 }
 
 void ObjectRegistry::RunStartAndUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list) {
-        Component* c = r.get();
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list.at(i);
         if (!Live(c) || c->started_) continue;
         c->started_ = true;
         Guarded(c, "Start", [&] { c->Start(); });
     }
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "Update", [&] { c->Update(); });
 }
 
 void ObjectRegistry::RunLateUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 }
 
 void ObjectRegistry::Reset() {
+    BehaviourList::Reset();
     g_pendingAwake.clear();
     g_pendingDestroy.clear();
     g_buildDepth = 0;

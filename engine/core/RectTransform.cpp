@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 void RectTransform::RebuildViews() {
+    BehaviourList::HierarchyChanged();
     childViews_.clear();
     childViews_.reserve(children_.size());
     for (auto& c : children_) childViews_.push_back(c->transform());
@@ -61,6 +63,7 @@ void RectTransform::SetParent(RectTransform* newParent, bool /*worldPositionStay
         me->scene_ = s;
         s->roots_.push_back(std::move(owned));
     }
+    BehaviourList::HierarchyChanged();
     MarkChanged();
     bool nowActive = me->activeInHierarchy();
     if (wasActive != nowActive) {
@@ -102,6 +105,7 @@ void RectTransform::SetSiblingIndex(int index) {
     auto item = std::move((*list)[static_cast<size_t>(cur)]);
     list->erase(list->begin() + cur);
     list->insert(list->begin() + index, std::move(item));
+    BehaviourList::HierarchyChanged();
     if (parent_) {
         parent_->RebuildViews();
         parent_->MarkChanged();
