@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 int g_buildDepth = 0;
+uint64_t g_changeVersion = 0;
 std::vector<Ref<Component>> g_pendingAwake;
 
 struct PendingDestroy {
@@ -66,6 +67,7 @@ void ObjectRegistry::CallEnable(Component* c) {
     if (c->enabledCalled_ || !c->IsBehaviourEnabled() || c->IsDestroyRequested()) return;
     c->enabledCalled_ = true;
     BehaviourList::Enabled(c);
+    NoteChange();
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
@@ -73,6 +75,7 @@ void ObjectRegistry::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     BehaviourList::Disabled();
+    NoteChange();
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -135,6 +138,7 @@ void ObjectRegistry::RequestDestroy(Object* obj, float delaySeconds) {
     if (obj->destroyRequested_ && delaySeconds <= 0) return;
     if (delaySeconds <= 0) {
         obj->destroyRequested_ = true;
+        NoteChange();
         if (auto* go = dynamic_cast<GameObject*>(obj))
             go->transform()->ForEachDescendant([](RectTransform* t) { t->gameObject()->destroyRequested_ = true; });
     }
@@ -156,6 +160,7 @@ void ObjectRegistry::DestroyTreeContents(GameObject* go) {
 }
 
 void ObjectRegistry::DestroyNow(Object* obj) {
+    NoteChange();
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyTreeContents(go);
         std::unique_ptr<GameObject> owned;
@@ -248,6 +253,9 @@ void ObjectRegistry::RunLateUpdate() {
     for (size_t i = 0; i < list.size(); ++i)
         if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 }
+
+uint64_t ObjectRegistry::ChangeVersion() { return g_changeVersion; }
+void ObjectRegistry::NoteChange() { ++g_changeVersion; }
 
 void ObjectRegistry::Reset() {
     BehaviourList::Reset();

@@ -17,7 +17,10 @@ void RectTransform::RebuildViews() {
     for (auto& c : children_) childViews_.push_back(c->transform());
 }
 
-void RectTransform::MarkChanged() { ++version_; }
+void RectTransform::MarkChanged() {
+    ++version_;
+    ObjectRegistry::NoteChange();
+}
 
 void RectTransform::RemoveChild(GameObject* child, std::unique_ptr<GameObject>& out) {
     for (auto it = children_.begin(); it != children_.end(); ++it) {
@@ -53,6 +56,7 @@ void RectTransform::SetParent(RectTransform* newParent, bool /*worldPositionStay
     }
     if (!owned) return;
     parent_ = newParent;
+    GameObject::ActivationChanged();
     if (newParent) {
         me->scene_ = nullptr;
         newParent->children_.push_back(std::move(owned));
