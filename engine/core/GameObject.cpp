@@ -153,6 +153,7 @@ void DontDestroyOnLoad(GameObject* obj) {
             from->roots_.erase(it);
             r->scene_ = to;
             BehaviourList::HierarchyChanged();
+            ObjectRegistry::NoteChange();
             return;
         }
     }

@@ -67,16 +67,16 @@ void ObjectRegistry::CallEnable(Component* c) {
     if (c->enabledCalled_ || !c->IsBehaviourEnabled() || c->IsDestroyRequested()) return;
     c->enabledCalled_ = true;
     BehaviourList::Enabled(c);
-    NoteChange();
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+    NoteChange();
 }
 
 void ObjectRegistry::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     BehaviourList::Disabled();
-    NoteChange();
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    NoteChange();
 }
 
 void ObjectRegistry::CallDestroy(Component* c) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -225,10 +226,41 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (top) Forced().insert(top);
 }
 
-void LayoutRebuilder::RebuildChanged() {
+namespace {
+
+// The layout roots of every root canvas, in drawing order. Searched again
+// only after objects changed (activation, parents, components switched):
+// which objects hold an enabled layout controller cannot change otherwise.
+struct RootSearch {
+    bool valid = false;
+    uint64_t objects = 0;
+    std::vector<Canvas*> canvases;
     std::vector<RectTransform*> roots;
-    for (Canvas* c : Canvas::SortedRootCanvases()) FindRoots(c->transform(), roots);
-    std::map<const RectTransform*, RootState> next;
+};
+
+RootSearch& Search() {
+    static RootSearch s;
+    return s;
+}
+
+// True when the search was redone.
+bool RefreshRoots() {
+    auto& s = Search();
+    std::vector<Canvas*> canvases = Canvas::SortedRootCanvases();
+    if (s.valid && s.objects == ObjectRegistry::ChangeVersion() && canvases == s.canvases) return false;
+    s.roots.clear();
+    for (Canvas* c : canvases) FindRoots(c->transform(), s.roots);
+    s.canvases = std::move(canvases);
+    s.objects = ObjectRegistry::ChangeVersion();
+    s.valid = true;
+    return true;
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildChanged() {
+    bool searched = RefreshRoots();
+    const std::vector<RectTransform*> roots = Search().roots;  // a rebuild may change objects
     for (RectTransform* r : roots) {
         uint64_t fp = Fingerprint(r);
         auto it = Roots().find(r);
@@ -240,9 +272,18 @@ void LayoutRebuilder::RebuildChanged() {
             Rebuild(r);
             fp = Fingerprint(r);
         }
-        next[r] = RootState{Ref<RectTransform>(r), fp};
+        if (known)
+            it->second.fingerprint = fp;
+        else
+            Roots()[r] = RootState{Ref<RectTransform>(r), fp};
     }
-    Roots() = std::move(next);
+    if (searched || Roots().size() != roots.size()) {
+        // Forget roots that are no longer roots.
+        std::map<const RectTransform*, RootState> next;
+        for (RectTransform* r : roots)
+            if (auto it = Roots().find(r); it != Roots().end()) next[r] = it->second;
+        Roots() = std::move(next);
+    }
     Forced().clear();
 }
 
