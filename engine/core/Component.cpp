@@ -7,7 +7,10 @@
 
 namespace engine {
 
-Component::~Component() { BehaviourList::Forget(this); }
+Component::~Component() {
+    BehaviourList::Forget(this);
+    ObjectRegistry::NoteChange();  // caches holding component pointers start again
+}
 
 RectTransform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

@@ -88,30 +88,74 @@ void HashController(const Component* c, Hasher& h) {
         h.I(static_cast<int>(f->horizontalFit) | static_cast<int>(f->verticalFit) << 4);
 }
 
-void HashSubtree(RectTransform* t, Hasher& h) {
+// One object of a layout subtree as the fingerprint reads it: which of its
+// components take part. Which ones do can only change with objects changing
+// (ObjectRegistry::ChangeVersion), so the list is kept between frames and
+// only the values are read again.
+struct LayoutNode {
+    RectTransform* t;
+    bool active;
+    std::vector<LayoutController*> controllers;
+    std::vector<ILayoutElement*> elements;
+    std::vector<LayoutElement*> layoutElements;
+};
+
+void Flatten(RectTransform* t, std::vector<LayoutNode>& out) {
     GameObject* go = t->gameObject();
-    h.I(go->activeSelf());
-    if (!go->activeSelf()) return;
-    h.V(t->anchorMin);
-    h.V(t->anchorMax);
-    h.V(t->pivot);
-    h.V(t->anchoredPosition);
-    h.V(t->sizeDelta);
-    h.F(t->localScale.x);
-    h.F(t->localScale.y);
-    for (auto* c : Enabled<LayoutController>(go)) HashController(dynamic_cast<Component*>(c), h);
-    for (auto* e : Enabled<ILayoutElement>(go)) {
-        h.F(e->minWidth());
-        h.F(e->preferredWidth());
-        h.F(e->flexibleWidth());
-        h.F(e->minHeight());
-        h.F(e->preferredHeight());
-        h.F(e->flexibleHeight());
-        h.I(e->layoutPriority());
+    if (!go->activeSelf()) {
+        out.push_back({t, false, {}, {}, {}});
+        return;
     }
-    h.I(IgnoresLayout(go));
-    h.I(t->childCount());
-    for (RectTransform* c : t->children()) HashSubtree(c, h);
+    out.push_back({t, true, Enabled<LayoutController>(go), Enabled<ILayoutElement>(go), go->GetComponents<LayoutElement>()});
+    for (RectTransform* c : t->children()) Flatten(c, out);
+}
+
+struct FlatCache {
+    uint64_t objects = 0;
+    std::map<const RectTransform*, std::vector<LayoutNode>> trees;
+};
+
+const std::vector<LayoutNode>& FlatTree(RectTransform* root) {
+    static FlatCache cache;
+    if (cache.objects != ObjectRegistry::ChangeVersion()) {
+        cache.trees.clear();
+        cache.objects = ObjectRegistry::ChangeVersion();
+    }
+    auto it = cache.trees.find(root);
+    if (it != cache.trees.end()) return it->second;
+    std::vector<LayoutNode> nodes;
+    Flatten(root, nodes);
+    return cache.trees.emplace(root, std::move(nodes)).first->second;
+}
+
+void HashNodes(const std::vector<LayoutNode>& nodes, Hasher& h) {
+    for (const LayoutNode& n : nodes) {
+        h.I(n.active);
+        if (!n.active) continue;
+        const RectTransform* t = n.t;
+        h.V(t->anchorMin);
+        h.V(t->anchorMax);
+        h.V(t->pivot);
+        h.V(t->anchoredPosition);
+        h.V(t->sizeDelta);
+        h.F(t->localScale.x);
+        h.F(t->localScale.y);
+        for (auto* c : n.controllers) HashController(dynamic_cast<Component*>(c), h);
+        for (auto* e : n.elements) {
+            h.F(e->minWidth());
+            h.F(e->preferredWidth());
+            h.F(e->flexibleWidth());
+            h.F(e->minHeight());
+            h.F(e->preferredHeight());
+            h.F(e->flexibleHeight());
+            h.I(e->layoutPriority());
+        }
+        bool ignores = false;
+        for (auto* e : n.layoutElements)
+            if (e->enabled() && e->ignoreLayout) ignores = true;
+        h.I(ignores);
+        h.I(t->childCount());
+    }
 }
 
 void Calculate(RectTransform* t, int axis) {
@@ -168,7 +212,7 @@ uint64_t Fingerprint(RectTransform* root) {
     Rect r = root->rect();
     h.F(r.width);
     h.F(r.height);
-    HashSubtree(root, h);
+    HashNodes(FlatTree(root), h);
     return h.h;
 }
 
