@@ -49,14 +49,17 @@ float LayoutProperty(const RectTransform* rect, Getter get, float fallback) {
     return value;
 }
 
+// Word-wise hash combining: a fingerprint reads a few values per object of
+// every layout subtree each frame.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    void Word(uint64_t x) { h ^= x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+    void F(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Word(bits);
     }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void I(int64_t v) { Bytes(&v, sizeof v); }
+    void I(int64_t v) { Word(static_cast<uint64_t>(v)); }
     void V(Vector2 v) {
         F(v.x);
         F(v.y);
