@@ -16,6 +16,7 @@ std::vector<Component*> g_list;
 size_t g_reachable = 0;
 size_t g_stale = 0;
 bool g_dirty = false;
+bool g_rescan = false;  // after a reset: find every enabled behaviour again
 std::vector<BehaviourList::Phase*> g_running;
 
 void WalkObjects(GameObject* go, std::vector<GameObject*>& out) {
@@ -54,7 +55,9 @@ void BehaviourList::Reset() {
     g_list.clear();
     g_reachable = 0;
     g_stale = 0;
-    g_dirty = false;
+    // Objects that outlive the reset keep their calls.
+    g_dirty = true;
+    g_rescan = true;
 }
 
 // One walk of every loaded scene puts the enabled entries in hierarchy order.
@@ -68,7 +71,8 @@ void BehaviourList::Rebuild() {
         if (c) c->listIndex_ = -2;  // not placed yet
     for (GameObject* go : objects)
         for (auto& owned : go->Components())
-            if (Component* c = owned.get(); c->listIndex_ == -2 && c->enabledCalled_) {
+            if (Component* c = owned.get();
+                c->enabledCalled_ && (c->listIndex_ == -2 || (g_rescan && c->listIndex_ == -1 && c->IsBehaviour()))) {
                 c->listIndex_ = static_cast<int>(next.size());
                 next.push_back(c);
             }
@@ -85,6 +89,7 @@ void BehaviourList::Rebuild() {
     g_list = std::move(next);
     g_stale = 0;
     g_dirty = false;
+    g_rescan = false;
 }
 
 // Drops freed and disabled entries, keeping the order.

@@ -170,7 +170,9 @@ TEST(BehaviourList, AResetForgetsEntriesOfLiveObjectsSafely) {
     auto* t = a->AddComponent<Ticker>();
     FrameLoop::Step(1.0 / 60.0);
     ObjectRegistry::Reset();
-    EXPECT_TRUE(Kept().empty() || Kept() == Walked());
+    EXPECT_EQ(Kept(), Walked());
+    FrameLoop::Step(1.0 / 60.0);
+    EXPECT_EQ(t->updates, 2);  // objects that outlive a reset keep their calls
     t->set_enabled(false);
     t->set_enabled(true);
     EXPECT_EQ(Kept(), Walked());
