@@ -19,7 +19,11 @@ namespace {
 class Ticker : public MonoBehaviour {
 public:
     int updates = 0;
-    void Update() override { ++updates; }
+    int* sink = nullptr;  // counts on after the ticker is gone
+    void Update() override {
+        ++updates;
+        if (sink) ++*sink;
+    }
 };
 
 class Plain : public Component {};
@@ -149,12 +153,13 @@ TEST(BehaviourList, NoUpdateWithoutOnEnableUnderAnObjectMarkedForDestruction) {
     GameObject* a = GameObject::Create("A");
     a->SetActive(false);
     GameObject* x = GameObject::Create("X");
-    auto* t = x->AddComponent<Ticker>();
+    int updates = 0;
+    x->AddComponent<Ticker>()->sink = &updates;
     Destroy(a);
     x->transform()->SetParent(a->transform());  // OnDisable
     a->SetActive(true);                          // a marked object does not come back to life: no OnEnable
     FrameLoop::Step(1.0 / 60.0);
-    EXPECT_EQ(t->updates, 0);
+    EXPECT_EQ(updates, 0);
 }
 
 TEST(BehaviourList, AnIdleFrameCallsEveryTickerOnce) {
