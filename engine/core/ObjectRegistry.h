@@ -32,7 +32,9 @@ public:
     static void FlushDestroyed();
     static void DestroyTreeContents(GameObject* go);  // OnDisable/OnDestroy of a subtree
 
-    // Per-frame calls over every live object in hierarchy order.
+    // Per-frame calls over every live object in hierarchy order. The phases
+    // take their behaviours from BehaviourList; CollectBehaviours walks the
+    // whole tree for the same answer (inside builds and nested frames).
     static void CollectBehaviours(std::vector<Ref<Component>>& out);
     static void RunFixedUpdate();
     static void RunStartAndUpdate();
