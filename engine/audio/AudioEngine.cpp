@@ -31,9 +31,13 @@ struct EngineData {
     SDL_AudioDeviceID sdlDevice = 0;
     size_t hook = 0;
     double owedFrames = 0.0;                           // null device, fractional frames
+    std::vector<float> nullOut;                        // guarded, the null device's block
     std::vector<float> lastMixed;                      // guarded
-    std::map<const AudioMixerGroup*, float> peaks;     // guarded
-    float outputPeak = 0.0f;                           // guarded
+    // The last block was silence of lastSamples samples: lastMixed and the
+    // group buffers were not written.
+    bool lastSilent = true;                            // guarded
+    size_t lastSamples = 0;                            // guarded
+    uint64_t gainEpoch = 1;                            // guarded
     // Scratch buffers of the mixer, reused between blocks.
     std::vector<float> voiceBuf;
     std::map<const AudioMixerGroup*, std::vector<float>> groupBufs;
@@ -95,6 +99,22 @@ float PeakOf(const std::vector<float>& buf) {
     return peak;
 }
 
+}  // namespace
+
+bool AudioEngine::AnythingSoundsLocked() {
+    for (auto& sp : D().states) {
+        const SourceState& s = *sp;
+        if (s.main.playing && !s.main.paused && s.main.clip) return true;
+        for (const Voice& v : s.oneShots)
+            if (!v.paused) return true;
+    }
+    for (const AudioStream* st : D().streams)
+        if (st->playing_ && !st->queue_.empty()) return true;
+    return false;
+}
+
+namespace {
+
 // Adds the voice's block to the output and to every group it passes through.
 void Route(const AudioMixerGroup* group, const float* voice, float* out, size_t samples) {
     auto& d = D();
@@ -154,10 +174,17 @@ void FrameHook() {
 std::mutex& AudioEngine::Mutex() { return D().mutex; }
 
 float AudioEngine::GroupGainLocked(const AudioMixerGroup* group) {
+    if (!group) return 1.0f;
+    auto& d = D();
+    if (group->gainEpoch_ == d.gainEpoch) return group->gainCache_;
     float gain = 1.0f;
     for (const AudioMixerGroup* g = group; g; g = g->parent_) gain *= AudioMixer::DbToLinear(g->volumeDb_);
+    group->gainCache_ = gain;
+    group->gainEpoch_ = d.gainEpoch;
     return gain;
 }
+
+void AudioEngine::GainsChangedLocked() { ++D().gainEpoch; }
 
 std::shared_ptr<SourceState> AudioEngine::AddSource(AudioSource* source) {
     AudioDevice::Open();
@@ -190,6 +217,11 @@ void AudioEngine::MixLocked(float* out, int frames, double seconds) {
     auto& d = D();
     const size_t samples = static_cast<size_t>(std::max(frames, 0)) * AudioDevice::kChannels;
     std::fill(out, out + samples, 0.0f);
+    d.lastSamples = samples;
+    // With nothing sounding, nothing moves: paused voices keep their place
+    // and idle streams hold, so the block is silence.
+    d.lastSilent = !AnythingSoundsLocked();
+    if (d.lastSilent) return;
     for (auto& [g, buf] : d.groupBufs) buf.assign(samples, 0.0f);
     d.voiceBuf.resize(samples);
 
@@ -232,9 +264,6 @@ void AudioEngine::MixLocked(float* out, int frames, double seconds) {
     }
 
     d.lastMixed.assign(out, out + samples);
-    d.peaks.clear();
-    for (auto& [g, buf] : d.groupBufs) d.peaks[g] = PeakOf(buf);
-    d.outputPeak = PeakOf(d.lastMixed);
 }
 
 void AudioEngine::SyncSources() {
@@ -304,22 +333,26 @@ void AudioDevice::Advance(double seconds) {
     d.owedFrames -= frames;
     {
         std::lock_guard lock(AudioEngine::Mutex());
-        std::vector<float> out(static_cast<size_t>(frames) * kChannels);
-        AudioEngine::MixLocked(out.data(), frames, seconds);
+        d.nullOut.resize(static_cast<size_t>(frames) * kChannels);
+        AudioEngine::MixLocked(d.nullOut.data(), frames, seconds);
     }
     AudioEngine::ReportEnded();
 }
 
 std::vector<float> AudioDevice::LastMixed() {
     std::lock_guard lock(AudioEngine::Mutex());
+    if (D().lastSilent) return std::vector<float>(D().lastSamples, 0.0f);
     return D().lastMixed;
 }
 
+// Scanned when asked, not for every block.
 float AudioDevice::Peak(const AudioMixerGroup* group) {
     std::lock_guard lock(AudioEngine::Mutex());
-    if (!group) return D().outputPeak;
-    auto it = D().peaks.find(group);
-    return it == D().peaks.end() ? 0.0f : it->second;
+    auto& d = D();
+    if (d.lastSilent) return 0.0f;
+    if (!group) return PeakOf(d.lastMixed);
+    auto it = d.groupBufs.find(group);
+    return it == d.groupBufs.end() ? 0.0f : PeakOf(it->second);
 }
 
 // ---- recorder ---------------------------------------------------------------

@@ -42,8 +42,12 @@ struct SourceState {
 class AudioEngine {
 public:
     static std::mutex& Mutex();
-    // Product of the linear gains of the group and its ancestors.
+    // Product of the linear gains of the group and its ancestors (cached
+    // until a group's volume changes).
     static float GroupGainLocked(const AudioMixerGroup* group);
+    static void GainsChangedLocked();
+    // True when some voice plays (not paused) or a playing stream has sound queued.
+    static bool AnythingSoundsLocked();
 
     // Main thread: sources and streams announce themselves.
     static std::shared_ptr<audio_detail::SourceState> AddSource(AudioSource* source);

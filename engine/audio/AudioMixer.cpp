@@ -46,6 +46,12 @@ float AudioMixerGroup::volumeDb() const {
     return volumeDb_;
 }
 
+void AudioMixerGroup::SetVolumeDbLocked(float dB) {
+    if (volumeDb_ == dB) return;
+    volumeDb_ = dB;
+    AudioEngine::GainsChangedLocked();
+}
+
 float AudioMixerGroup::EffectiveGain() const {
     std::lock_guard lock(AudioEngine::Mutex());
     return AudioEngine::GroupGainLocked(this);
@@ -92,8 +98,10 @@ AudioMixer* AudioMixer::LoadFromJson(const std::string& text) {
     }
     AudioMixer* mixer = Create(doc["name"].get<std::string>());
     std::function<void(const json&, AudioMixerGroup*)> fill = [&](const json& node, AudioMixerGroup* group) {
-        if (node.contains("volume") && node["volume"].is_number())
-            group->volumeDb_ = std::clamp(node["volume"].get<float>(), kMinDb, kMaxDb);
+        if (node.contains("volume") && node["volume"].is_number()) {
+            std::lock_guard lock(AudioEngine::Mutex());
+            group->SetVolumeDbLocked(std::clamp(node["volume"].get<float>(), kMinDb, kMaxDb));
+        }
         if (node.contains("parameter") && node["parameter"].is_string())
             mixer->ExposeParameter(node["parameter"].get<std::string>(), group);
         if (!node.contains("children") || !node["children"].is_array()) return;
@@ -141,7 +149,7 @@ bool AudioMixer::SetFloat(const std::string& parameter, float dB) {
     auto it = parameters_.find(parameter);
     if (it == parameters_.end() || std::isnan(dB)) return false;
     std::lock_guard lock(AudioEngine::Mutex());
-    it->second.group->volumeDb_ = std::clamp(dB, kMinDb, kMaxDb);
+    it->second.group->SetVolumeDbLocked(std::clamp(dB, kMinDb, kMaxDb));
     return true;
 }
 
@@ -157,7 +165,7 @@ bool AudioMixer::ClearFloat(const std::string& parameter) {
     auto it = parameters_.find(parameter);
     if (it == parameters_.end()) return false;
     std::lock_guard lock(AudioEngine::Mutex());
-    it->second.group->volumeDb_ = it->second.initialDb;
+    it->second.group->SetVolumeDbLocked(it->second.initialDb);
     return true;
 }
 

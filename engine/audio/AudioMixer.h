@@ -2,6 +2,7 @@
 // A mixer: a tree of named groups under "Master", with volume parameters in
 // decibels exposed by name. Mixers are registered by name and live for the
 // whole process, so group pointers stay valid.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,11 @@ private:
     AudioMixerGroup* parent_ = nullptr;
     std::vector<AudioMixerGroup*> children_;
     float volumeDb_ = 0.0f;  // guarded by the audio lock
+    // Sets volumeDb_; the audio lock must be held. Cached gains go stale.
+    void SetVolumeDbLocked(float dB);
+    // EffectiveGain as of gain epoch gainEpoch_ (guarded by the audio lock).
+    mutable float gainCache_ = 1.0f;
+    mutable uint64_t gainEpoch_ = 0;
 };
 
 class AudioMixer {

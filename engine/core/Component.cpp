@@ -1,10 +1,16 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
+
+Component::~Component() {
+    BehaviourList::Forget(this);
+    ObjectRegistry::NoteChange();  // caches holding component pointers start again
+}
 
 RectTransform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

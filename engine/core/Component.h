@@ -20,6 +20,7 @@ using Transform = RectTransform;
 
 class Component : public Object {
 public:
+    ~Component() override;
     GameObject* gameObject() const { return gameObject_; }
     RectTransform* transform() const;
 
@@ -50,10 +51,12 @@ public:
 private:
     friend class Behaviour;
     friend class MonoBehaviour;
+    friend class BehaviourList;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    int listIndex_ = -1;          // slot in the registry's list of enabled behaviours, -1: not listed
 };
 
 // A component that can be switched on and off.

@@ -2,11 +2,22 @@
 
 #include <sstream>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
+namespace {
+// Bumped whenever any object's activeSelf or parent changes; cached
+// activeInHierarchy values of an older epoch are recomputed.
+uint64_t g_activationEpoch = 1;
+}  // namespace
+
+void GameObject::ActivationChanged() {
+    ++g_activationEpoch;
+    ObjectRegistry::NoteChange();
+}
 
 GameObject::GameObject() {
     auto t = std::make_unique<RectTransform>();
@@ -37,6 +48,7 @@ GameObject* GameObject::Create(const std::string& name, RectTransform* parent) {
         Scene* scene = SceneManager::TargetSceneForNewObjects();
         raw->scene_ = scene;
         scene->roots_.push_back(std::move(go));
+        ObjectRegistry::NoteChange();
     }
     return raw;
 }
@@ -48,15 +60,18 @@ Scene* GameObject::scene() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const RectTransform* t = transform_; t; t = t->parent_)
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (activeEpoch_ == g_activationEpoch) return activeCached_;
+    const RectTransform* parent = transform_->parent_;
+    activeCached_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeEpoch_ = g_activationEpoch;
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool parentActive = !transform_->parent_ || transform_->parent_->gameObject()->activeInHierarchy();
     activeSelf_ = value;
+    ActivationChanged();
     transform_->MarkChanged();
     if (!parentActive || IsDestroyRequested()) return;
     if (value)
@@ -137,6 +152,8 @@ void DontDestroyOnLoad(GameObject* obj) {
             to->roots_.push_back(std::move(*it));
             from->roots_.erase(it);
             r->scene_ = to;
+            BehaviourList::HierarchyChanged();
+            ObjectRegistry::NoteChange();
             return;
         }
     }

@@ -2,6 +2,7 @@
 // Objects of a scene: a name, an active flag, a rect transform and owned
 // components. Objects are owned by their parent (or their scene, at the
 // root); code keeps Ref<> handles, never raw pointers across frames.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,12 +70,16 @@ private:
     friend class Scene;
     friend void DontDestroyOnLoad(GameObject* obj);
     GameObject();
+    static void ActivationChanged();
     void Attach(std::unique_ptr<Component> c);
     void CollectInChildren(const std::function<void(Component*)>& fn, bool includeInactive) const;
 
     RectTransform* transform_ = nullptr;
     Scene* scene_ = nullptr;  // scene of the root this object hangs under
     bool activeSelf_ = true;
+    // activeInHierarchy as of activation epoch activeEpoch_ (see GameObject.cpp).
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeEpoch_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@ namespace engine {
 namespace {
 
 int g_buildDepth = 0;
+uint64_t g_changeVersion = 0;
 std::vector<Ref<Component>> g_pendingAwake;
 
 struct PendingDestroy {
@@ -64,13 +66,17 @@ void ObjectRegistry::CallAwake(Component* c) {
 void ObjectRegistry::CallEnable(Component* c) {
     if (c->enabledCalled_ || !c->IsBehaviourEnabled() || c->IsDestroyRequested()) return;
     c->enabledCalled_ = true;
+    BehaviourList::Enabled(c);
     Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+    NoteChange();
 }
 
 void ObjectRegistry::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    BehaviourList::Disabled();
     Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    NoteChange();
 }
 
 void ObjectRegistry::CallDestroy(Component* c) {
@@ -132,6 +138,7 @@ void ObjectRegistry::RequestDestroy(Object* obj, float delaySeconds) {
     if (obj->destroyRequested_ && delaySeconds <= 0) return;
     if (delaySeconds <= 0) {
         obj->destroyRequested_ = true;
+        NoteChange();
         if (auto* go = dynamic_cast<GameObject*>(obj))
             go->transform()->ForEachDescendant([](RectTransform* t) { t->gameObject()->destroyRequested_ = true; });
     }
@@ -153,6 +160,7 @@ void ObjectRegistry::DestroyTreeContents(GameObject* go) {
 }
 
 void ObjectRegistry::DestroyNow(Object* obj) {
+    NoteChange();
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         DestroyTreeContents(go);
         std::unique_ptr<GameObject> owned;
@@ -223,33 +231,34 @@ bool Live(Component* c) {
 }  // namespace
 
 void ObjectRegistry::RunFixedUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
 }
 
 void ObjectRegistry::RunStartAndUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list) {
-        Component* c = r.get();
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list.at(i);
         if (!Live(c) || c->started_) continue;
         c->started_ = true;
         Guarded(c, "Start", [&] { c->Start(); });
     }
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "Update", [&] { c->Update(); });
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "Update", [&] { c->Update(); });
 }
 
 void ObjectRegistry::RunLateUpdate() {
-    std::vector<Ref<Component>> list;
-    CollectBehaviours(list);
-    for (auto& r : list)
-        if (Component* c = r.get(); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    BehaviourList::Phase list;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 }
 
+uint64_t ObjectRegistry::ChangeVersion() { return g_changeVersion; }
+void ObjectRegistry::NoteChange() { ++g_changeVersion; }
+
 void ObjectRegistry::Reset() {
+    BehaviourList::Reset();
     g_pendingAwake.clear();
     g_pendingDestroy.clear();
     g_buildDepth = 0;

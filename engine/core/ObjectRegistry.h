@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal bookkeeping of objects: build scopes, lifecycle delivery,
 // deferred destruction. Game code uses GameObject.h instead.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,11 +32,20 @@ public:
     static void FlushDestroyed();
     static void DestroyTreeContents(GameObject* go);  // OnDisable/OnDestroy of a subtree
 
-    // Per-frame calls over every live object in hierarchy order.
+    // Per-frame calls over every live object in hierarchy order. The phases
+    // take their behaviours from BehaviourList; CollectBehaviours walks the
+    // whole tree for the same answer (inside builds and nested frames).
     static void CollectBehaviours(std::vector<Ref<Component>>& out);
     static void RunFixedUpdate();
     static void RunStartAndUpdate();
     static void RunLateUpdate();
+
+    // Bumped by every change of objects that can change what a screen point
+    // hits: transforms marked changed, activation, parents, components
+    // enabled, disabled or marked for destruction. Plain writes to transform
+    // fields do not count.
+    static uint64_t ChangeVersion();
+    static void NoteChange();
 
     static void Reset();
 };

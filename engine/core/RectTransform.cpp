@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/SceneManager.h"
@@ -10,12 +11,16 @@
 namespace engine {
 
 void RectTransform::RebuildViews() {
+    BehaviourList::HierarchyChanged();
     childViews_.clear();
     childViews_.reserve(children_.size());
     for (auto& c : children_) childViews_.push_back(c->transform());
 }
 
-void RectTransform::MarkChanged() { ++version_; }
+void RectTransform::MarkChanged() {
+    ++version_;
+    ObjectRegistry::NoteChange();
+}
 
 void RectTransform::RemoveChild(GameObject* child, std::unique_ptr<GameObject>& out) {
     for (auto it = children_.begin(); it != children_.end(); ++it) {
@@ -51,6 +56,7 @@ void RectTransform::SetParent(RectTransform* newParent, bool /*worldPositionStay
     }
     if (!owned) return;
     parent_ = newParent;
+    GameObject::ActivationChanged();
     if (newParent) {
         me->scene_ = nullptr;
         newParent->children_.push_back(std::move(owned));
@@ -61,6 +67,7 @@ void RectTransform::SetParent(RectTransform* newParent, bool /*worldPositionStay
         me->scene_ = s;
         s->roots_.push_back(std::move(owned));
     }
+    BehaviourList::HierarchyChanged();
     MarkChanged();
     bool nowActive = me->activeInHierarchy();
     if (wasActive != nowActive) {
@@ -102,6 +109,7 @@ void RectTransform::SetSiblingIndex(int index) {
     auto item = std::move((*list)[static_cast<size_t>(cur)]);
     list->erase(list->begin() + cur);
     list->insert(list->begin() + index, std::move(item));
+    BehaviourList::HierarchyChanged();
     if (parent_) {
         parent_->RebuildViews();
         parent_->MarkChanged();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -56,6 +57,11 @@ void Canvas::UpdateRoot() {
     scaleFactor_ = scale;
     RectTransform* rt = transform();
     Vector2 size{Screen::width / scale, Screen::height / scale};
+    Vector2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+    if (rt->anchorMin == Vector2{0, 0} && rt->anchorMax == Vector2{0, 0} && rt->pivot == Vector2{0.5f, 0.5f} &&
+        rt->anchoredPosition == centre && rt->sizeDelta == size && rt->localRotationZ == 0 &&
+        rt->localScale == Vector3{scale, scale, 1})
+        return;
     rt->anchorMin = {0, 0};
     rt->anchorMax = {0, 0};
     rt->pivot = {0.5f, 0.5f};
@@ -63,6 +69,7 @@ void Canvas::UpdateRoot() {
     rt->sizeDelta = size;
     rt->localRotationZ = 0;
     rt->localScale = {scale, scale, 1};
+    rt->MarkChanged();  // what lies under a still pointer may have moved
 }
 
 void Canvas::Awake() {
@@ -79,7 +86,33 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 void Canvas::OnDestroy() { std::erase(Registry(), this); }
 
+namespace {
+
+// The last sort: valid while no object changed and no sorting order moved.
+struct CanvasOrder {
+    bool valid = false;
+    uint64_t objects = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<int> sortingOrders;
+};
+
+CanvasOrder& LastOrder() {
+    static CanvasOrder o;
+    return o;
+}
+
+bool StillSorted(const CanvasOrder& o) {
+    if (!o.valid || o.objects != ObjectRegistry::ChangeVersion()) return false;
+    for (size_t i = 0; i < o.canvases.size(); ++i)
+        if (o.canvases[i]->sortingOrder != o.sortingOrders[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
+    auto& last = LastOrder();
+    if (StillSorted(last)) return last.canvases;
     struct Entry {
         Canvas* canvas;
         std::vector<int> key;
@@ -93,7 +126,12 @@ std::vector<Canvas*> Canvas::SortedRootCanvases() {
         return a.key < b.key;
     });
     std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
+    std::vector<int> orders;
+    for (auto& e : entries) {
+        out.push_back(e.canvas);
+        orders.push_back(e.canvas->sortingOrder);
+    }
+    last = {true, ObjectRegistry::ChangeVersion(), out, std::move(orders)};
     return out;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -117,6 +119,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::Update() {
     if (current.get() != this) return;  // only the shared one reads input
+    // Layouts changed during Update are placed before hits are tested (and
+    // before LateUpdate, which may read them).
     UI::PrepareFrame();
     bool used = SendUpdateSelected();
 
@@ -160,9 +164,7 @@ void EventSystem::ProcessPointer(PointerEventData& p, bool pressed, bool release
     Vector2 previous = p.position;
     p.position = position;
     p.delta = touch && pressed ? Vector2{0, 0} : position - previous;
-    auto hits = RaycastAll(position);
-    GameObject* over = hits.empty() ? nullptr : hits.front().gameObject;
-    p.pointerCurrentRaycast = over;
+    GameObject* over = PointerTarget(p, pressed || released);
 
     if (pressed) {
         if (touch) HandlePointerExitAndEnter(p, over);
@@ -176,6 +178,23 @@ void EventSystem::ProcessPointer(PointerEventData& p, bool pressed, bool release
     // The mouse hovers: enter and exit follow it.
     HandlePointerExitAndEnter(p, over);
     ProcessDrag(p);
+}
+
+// Raycasts only when the answer can differ from the last one: the pointer
+// moved or pressed or let go, or objects changed (activation, parents,
+// components switched, transforms marked changed, a layout rebuilt). Fields
+// of a transform written without MarkChanged are seen at the next of these.
+GameObject* EventSystem::PointerTarget(PointerEventData& p, bool buttonChanged) {
+    auto& key = p.hitKey_;
+    bool objectsChanged = !key.valid || key.objects != ObjectRegistry::ChangeVersion() ||
+                          key.layouts != LayoutRebuilder::rebuildCount;
+    if (!buttonChanged && !objectsChanged && key.position == p.position) return p.pointerCurrentRaycast.get();
+    auto hits = RaycastAll(p.position);
+    ++pointerRaycastCount;
+    GameObject* over = hits.empty() ? nullptr : hits.front().gameObject;
+    p.pointerCurrentRaycast = over;
+    key = {true, p.position, ObjectRegistry::ChangeVersion(), LayoutRebuilder::rebuildCount};
+    return over;
 }
 
 void EventSystem::ProcessPress(PointerEventData& p, GameObject* over) {

@@ -4,6 +4,7 @@
 //
 // While the EventSystem's object is inactive (or the component disabled) it
 // does nothing: no touch, mouse, key or pad event reaches any widget.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ public:
 
     bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
     bool IsScrolling() const { return scrollDelta.x != 0 || scrollDelta.y != 0; }
+
+private:
+    friend class EventSystem;
+    // What pointerCurrentRaycast was found under: a still pointer over an
+    // unchanged hierarchy hits the same object again.
+    struct HitKey {
+        bool valid = false;
+        Vector2 position;
+        uint64_t objects = 0;  // ObjectRegistry::ChangeVersion
+        int64_t layouts = 0;   // LayoutRebuilder::rebuildCount
+    } hitKey_;
 };
 
 class AxisEventData : public BaseEventData {
@@ -197,6 +209,9 @@ public:
 
     // Every raycast target under a screen point, topmost first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+    // Raycasts done for pointers so far (a still pointer over an unchanged
+    // hierarchy needs none).
+    static inline int64_t pointerRaycastCount = 0;
 
 protected:
     void Awake() override;
@@ -207,6 +222,7 @@ protected:
 
 private:
     void ProcessPointer(PointerEventData& p, bool pressed, bool released, Vector2 position, bool touch);
+    GameObject* PointerTarget(PointerEventData& p, bool buttonChanged);
     void ProcessPress(PointerEventData& p, GameObject* over);
     void ProcessRelease(PointerEventData& p, GameObject* over, bool touch);
     void ProcessDrag(PointerEventData& p);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -48,14 +49,17 @@ float LayoutProperty(const RectTransform* rect, Getter get, float fallback) {
     return value;
 }
 
+// Word-wise hash combining: a fingerprint reads a few values per object of
+// every layout subtree each frame.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    void Word(uint64_t x) { h ^= x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+    void F(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Word(bits);
     }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void I(int64_t v) { Bytes(&v, sizeof v); }
+    void I(int64_t v) { Word(static_cast<uint64_t>(v)); }
     void V(Vector2 v) {
         F(v.x);
         F(v.y);
@@ -87,30 +91,74 @@ void HashController(const Component* c, Hasher& h) {
         h.I(static_cast<int>(f->horizontalFit) | static_cast<int>(f->verticalFit) << 4);
 }
 
-void HashSubtree(RectTransform* t, Hasher& h) {
+// One object of a layout subtree as the fingerprint reads it: which of its
+// components take part. Which ones do can only change with objects changing
+// (ObjectRegistry::ChangeVersion), so the list is kept between frames and
+// only the values are read again.
+struct LayoutNode {
+    RectTransform* t;
+    bool active;
+    std::vector<LayoutController*> controllers;
+    std::vector<ILayoutElement*> elements;
+    std::vector<LayoutElement*> layoutElements;
+};
+
+void Flatten(RectTransform* t, std::vector<LayoutNode>& out) {
     GameObject* go = t->gameObject();
-    h.I(go->activeSelf());
-    if (!go->activeSelf()) return;
-    h.V(t->anchorMin);
-    h.V(t->anchorMax);
-    h.V(t->pivot);
-    h.V(t->anchoredPosition);
-    h.V(t->sizeDelta);
-    h.F(t->localScale.x);
-    h.F(t->localScale.y);
-    for (auto* c : Enabled<LayoutController>(go)) HashController(dynamic_cast<Component*>(c), h);
-    for (auto* e : Enabled<ILayoutElement>(go)) {
-        h.F(e->minWidth());
-        h.F(e->preferredWidth());
-        h.F(e->flexibleWidth());
-        h.F(e->minHeight());
-        h.F(e->preferredHeight());
-        h.F(e->flexibleHeight());
-        h.I(e->layoutPriority());
+    if (!go->activeSelf()) {
+        out.push_back({t, false, {}, {}, {}});
+        return;
     }
-    h.I(IgnoresLayout(go));
-    h.I(t->childCount());
-    for (RectTransform* c : t->children()) HashSubtree(c, h);
+    out.push_back({t, true, Enabled<LayoutController>(go), Enabled<ILayoutElement>(go), go->GetComponents<LayoutElement>()});
+    for (RectTransform* c : t->children()) Flatten(c, out);
+}
+
+struct FlatCache {
+    uint64_t objects = 0;
+    std::map<const RectTransform*, std::vector<LayoutNode>> trees;
+};
+
+const std::vector<LayoutNode>& FlatTree(RectTransform* root) {
+    static FlatCache cache;
+    if (cache.objects != ObjectRegistry::ChangeVersion()) {
+        cache.trees.clear();
+        cache.objects = ObjectRegistry::ChangeVersion();
+    }
+    auto it = cache.trees.find(root);
+    if (it != cache.trees.end()) return it->second;
+    std::vector<LayoutNode> nodes;
+    Flatten(root, nodes);
+    return cache.trees.emplace(root, std::move(nodes)).first->second;
+}
+
+void HashNodes(const std::vector<LayoutNode>& nodes, Hasher& h) {
+    for (const LayoutNode& n : nodes) {
+        h.I(n.active);
+        if (!n.active) continue;
+        const RectTransform* t = n.t;
+        h.V(t->anchorMin);
+        h.V(t->anchorMax);
+        h.V(t->pivot);
+        h.V(t->anchoredPosition);
+        h.V(t->sizeDelta);
+        h.F(t->localScale.x);
+        h.F(t->localScale.y);
+        for (auto* c : n.controllers) HashController(dynamic_cast<Component*>(c), h);
+        for (auto* e : n.elements) {
+            h.F(e->minWidth());
+            h.F(e->preferredWidth());
+            h.F(e->flexibleWidth());
+            h.F(e->minHeight());
+            h.F(e->preferredHeight());
+            h.F(e->flexibleHeight());
+            h.I(e->layoutPriority());
+        }
+        bool ignores = false;
+        for (auto* e : n.layoutElements)
+            if (e->enabled() && e->ignoreLayout) ignores = true;
+        h.I(ignores);
+        h.I(t->childCount());
+    }
 }
 
 void Calculate(RectTransform* t, int axis) {
@@ -167,7 +215,7 @@ uint64_t Fingerprint(RectTransform* root) {
     Rect r = root->rect();
     h.F(r.width);
     h.F(r.height);
-    HashSubtree(root, h);
+    HashNodes(FlatTree(root), h);
     return h.h;
 }
 
@@ -225,10 +273,41 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (top) Forced().insert(top);
 }
 
-void LayoutRebuilder::RebuildChanged() {
+namespace {
+
+// The layout roots of every root canvas, in drawing order. Searched again
+// only after objects changed (activation, parents, components switched):
+// which objects hold an enabled layout controller cannot change otherwise.
+struct RootSearch {
+    bool valid = false;
+    uint64_t objects = 0;
+    std::vector<Canvas*> canvases;
     std::vector<RectTransform*> roots;
-    for (Canvas* c : Canvas::SortedRootCanvases()) FindRoots(c->transform(), roots);
-    std::map<const RectTransform*, RootState> next;
+};
+
+RootSearch& Search() {
+    static RootSearch s;
+    return s;
+}
+
+// True when the search was redone.
+bool RefreshRoots() {
+    auto& s = Search();
+    std::vector<Canvas*> canvases = Canvas::SortedRootCanvases();
+    if (s.valid && s.objects == ObjectRegistry::ChangeVersion() && canvases == s.canvases) return false;
+    s.roots.clear();
+    for (Canvas* c : canvases) FindRoots(c->transform(), s.roots);
+    s.canvases = std::move(canvases);
+    s.objects = ObjectRegistry::ChangeVersion();
+    s.valid = true;
+    return true;
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildChanged() {
+    bool searched = RefreshRoots();
+    const std::vector<RectTransform*> roots = Search().roots;  // a rebuild may change objects
     for (RectTransform* r : roots) {
         uint64_t fp = Fingerprint(r);
         auto it = Roots().find(r);
@@ -240,9 +319,18 @@ void LayoutRebuilder::RebuildChanged() {
             Rebuild(r);
             fp = Fingerprint(r);
         }
-        next[r] = RootState{Ref<RectTransform>(r), fp};
+        if (known)
+            it->second.fingerprint = fp;
+        else
+            Roots()[r] = RootState{Ref<RectTransform>(r), fp};
     }
-    Roots() = std::move(next);
+    if (searched || Roots().size() != roots.size()) {
+        // Forget roots that are no longer roots.
+        std::map<const RectTransform*, RootState> next;
+        for (RectTransform* r : roots)
+            if (auto it = Roots().find(r); it != Roots().end()) next[r] = it->second;
+        Roots() = std::move(next);
+    }
     Forced().clear();
 }
 

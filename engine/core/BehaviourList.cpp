@@ -1,0 +1,144 @@
+#include "engine/core/BehaviourList.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+namespace {
+
+// In hierarchy order while !g_dirty: the first g_reachable entries are on
+// objects of loaded scenes, the rest (if any) hang nowhere. Null entries were
+// freed; entries whose OnDisable came are dropped at the next tidy-up.
+std::vector<Component*> g_list;
+size_t g_reachable = 0;
+size_t g_stale = 0;
+bool g_dirty = false;
+bool g_rescan = false;  // after a reset: find every enabled behaviour again
+std::vector<BehaviourList::Phase*> g_running;
+
+void WalkObjects(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (RectTransform* child : go->transform()->children()) WalkObjects(child->gameObject(), out);
+}
+
+}  // namespace
+
+void BehaviourList::Enabled(Component* c) {
+    if (c->listIndex_ >= 0 || !c->IsBehaviour()) return;
+    c->listIndex_ = static_cast<int>(g_list.size());
+    g_list.push_back(c);
+    g_dirty = true;
+}
+
+void BehaviourList::Disabled() { ++g_stale; }
+
+void BehaviourList::Forget(Component* c) {
+    if (c->listIndex_ >= 0) {
+        g_list[static_cast<size_t>(c->listIndex_)] = nullptr;
+        c->listIndex_ = -1;
+        ++g_stale;
+    }
+    for (Phase* p : g_running)
+        if (!p->walked_) std::replace(p->items_.begin(), p->items_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void BehaviourList::HierarchyChanged() {
+    if (!g_list.empty()) g_dirty = true;
+}
+
+void BehaviourList::Reset() {
+    for (Component* c : g_list)
+        if (c) c->listIndex_ = -1;
+    g_list.clear();
+    g_reachable = 0;
+    g_stale = 0;
+    // Objects that outlive the reset keep their calls.
+    g_dirty = true;
+    g_rescan = true;
+}
+
+// One walk of every loaded scene puts the enabled entries in hierarchy order.
+void BehaviourList::Rebuild() {
+    std::vector<GameObject*> objects;
+    for (Scene* s : SceneManager::AllScenes())
+        for (GameObject* root : s->GetRootGameObjects()) WalkObjects(root, objects);
+    std::vector<Component*> next;
+    next.reserve(g_list.size());
+    for (Component* c : g_list)
+        if (c) c->listIndex_ = -2;  // not placed yet
+    for (GameObject* go : objects)
+        for (auto& owned : go->Components())
+            if (Component* c = owned.get();
+                c->enabledCalled_ && (c->listIndex_ == -2 || (g_rescan && c->listIndex_ == -1 && c->IsBehaviour()))) {
+                c->listIndex_ = static_cast<int>(next.size());
+                next.push_back(c);
+            }
+    g_reachable = next.size();
+    for (Component* c : g_list) {
+        if (!c || c->listIndex_ != -2) continue;
+        if (c->enabledCalled_) {
+            c->listIndex_ = static_cast<int>(next.size());
+            next.push_back(c);
+        } else {
+            c->listIndex_ = -1;
+        }
+    }
+    g_list = std::move(next);
+    g_stale = 0;
+    g_dirty = false;
+    g_rescan = false;
+}
+
+// Drops freed and disabled entries, keeping the order.
+void BehaviourList::Compact() {
+    size_t out = 0, reachable = 0;
+    for (size_t i = 0; i < g_list.size(); ++i) {
+        Component* c = g_list[i];
+        if (!c) continue;
+        if (!c->enabledCalled_) {
+            c->listIndex_ = -1;
+            continue;
+        }
+        c->listIndex_ = static_cast<int>(out);
+        g_list[out++] = c;
+        if (i < g_reachable) reachable = out;
+    }
+    g_list.resize(out);
+    g_reachable = reachable;
+    g_stale = 0;
+}
+
+void BehaviourList::Take(Phase& phase) {
+    // Inside another phase (a frame stepped from a behaviour) or an open
+    // build scope, the list may not be tidied: walk the tree as before.
+    if (!g_running.empty() || ObjectRegistry::InBuild()) {
+        phase.walked_ = true;
+        ObjectRegistry::CollectBehaviours(phase.refs_);
+        return;
+    }
+    if (g_dirty)
+        Rebuild();
+    else if (g_stale > 32 && g_stale * 4 > g_list.size())
+        Compact();
+    phase.items_.reserve(g_reachable);
+    for (size_t i = 0; i < g_reachable; ++i) {
+        Component* c = g_list[i];
+        if (c && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
+            c->gameObject()->activeInHierarchy())
+            phase.items_.push_back(c);
+    }
+}
+
+BehaviourList::Phase::Phase() {
+    Take(*this);
+    g_running.push_back(this);
+}
+
+BehaviourList::Phase::~Phase() { std::erase(g_running, this); }
+
+Component* BehaviourList::Phase::at(size_t i) const { return walked_ ? refs_[i].get() : items_[i]; }
+
+}  // namespace engine
