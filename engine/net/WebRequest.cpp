@@ -258,7 +258,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     multi.running.push_back(this);
     if (!multi.hooked) {
         multi.hooked = true;
-        FrameLoop::AddHook(FramePhase::BeginFrame, [] { WebRequest::PumpAll(); });
+        FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { WebRequest::PumpAll(); });
     }
     return op_;
 }

@@ -25,7 +25,7 @@ void PlatformQueue::Post(std::function<void()> fn) {
     q.pending.push_back(std::move(fn));
     if (!q.hooked) {
         q.hooked = true;
-        FrameLoop::AddHook(FramePhase::BeginFrame, [] { PlatformQueue::RunPending(); });
+        FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { PlatformQueue::RunPending(); });
     }
 }
 

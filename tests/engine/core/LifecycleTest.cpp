@@ -35,9 +35,15 @@ public:
     void Awake() override { seenInAwake = value; }
 };
 
+// Each test reads only the events of its own objects.
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+};
+
 }  // namespace
 
-TEST(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
+TEST_F(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
     SceneManager::Register("S", [](Scene& s) {
         auto* a = s.CreateRoot("A");
         a->AddComponent<Recorder>("a");
@@ -52,7 +58,7 @@ TEST(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
                                                   "b.LateUpdate"}));
 }
 
-TEST(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
+TEST_F(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
     FieldReader* r = nullptr;
     SceneManager::Register("S", [&](Scene& s) {
         r = s.CreateRoot("A")->AddComponent<FieldReader>();
@@ -62,13 +68,13 @@ TEST(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
     EXPECT_EQ(r->seenInAwake, 7);
 }
 
-TEST(Lifecycle, AddComponentOutsideABuildAwakesAtOnce) {
+TEST_F(Lifecycle, AddComponentOutsideABuildAwakesAtOnce) {
     auto* go = GameObject::Create("X");
     go->AddComponent<Recorder>("x");
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
 }
 
-TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
+TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     auto* parent = GameObject::Create("P");
     parent->SetActive(false);
     auto* child = GameObject::Create("C", parent->transform());
@@ -85,7 +91,7 @@ TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     EXPECT_TRUE(child->activeSelf());
 }
 
-TEST(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
+TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
     auto* go = GameObject::Create("X");
     {
         BuildScope scope;
@@ -100,7 +106,7 @@ TEST(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.LateUpdate"}));
 }
 
-TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
     auto* go = GameObject::Create("X");
     auto* child = GameObject::Create("Child", go->transform());
     child->AddComponent<Recorder>("c");
@@ -117,7 +123,7 @@ TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
 }
 
-TEST(Lifecycle, DestroyWithDelayWaitsFrameTime) {
+TEST_F(Lifecycle, DestroyWithDelayWaitsFrameTime) {
     auto* go = GameObject::Create("X");
     Ref<GameObject> ref(go);
     Destroy(go, 0.5f);
@@ -128,7 +134,7 @@ TEST(Lifecycle, DestroyWithDelayWaitsFrameTime) {
     EXPECT_FALSE(ref);
 }
 
-TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     auto* go = GameObject::Create("X");
     auto* r = go->AddComponent<Recorder>("x");
     Ref<Recorder> ref(r);
@@ -139,7 +145,7 @@ TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
     EXPECT_NE(go->transform(), nullptr);
 }
 
-TEST(Lifecycle, FindByNameAndPath) {
+TEST_F(Lifecycle, FindByNameAndPath) {
     auto* root = GameObject::Create("Root");
     auto* a = GameObject::Create("A", root->transform());
     auto* b = GameObject::Create("B", a->transform());
@@ -152,7 +158,7 @@ TEST(Lifecycle, FindByNameAndPath) {
     EXPECT_EQ(root->transform()->Find("A/missing"), nullptr);
 }
 
-TEST(Lifecycle, SiblingOrderAndDescendants) {
+TEST_F(Lifecycle, SiblingOrderAndDescendants) {
     auto* root = GameObject::Create("Root");
     auto* a = GameObject::Create("A", root->transform());
     auto* b = GameObject::Create("B", root->transform());
@@ -165,7 +171,7 @@ TEST(Lifecycle, SiblingOrderAndDescendants) {
     EXPECT_EQ(order, (std::vector<std::string>{"Root", "B", "A", "A1"}));
 }
 
-TEST(Lifecycle, ReparentUnderInactiveDisables) {
+TEST_F(Lifecycle, ReparentUnderInactiveDisables) {
     auto* off = GameObject::Create("Off");
     off->SetActive(false);
     auto* go = GameObject::Create("X");
@@ -175,7 +181,7 @@ TEST(Lifecycle, ReparentUnderInactiveDisables) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.OnDisable"}));
 }
 
-TEST(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
+TEST_F(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
     Template t{"Prefab/Thing", [](RectTransform* parent) {
                    auto* go = GameObject::Create("Thing", parent);
                    auto* r = go->AddComponent<FieldReader>();
@@ -189,7 +195,7 @@ TEST(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
     EXPECT_EQ(made->GetComponent<FieldReader>()->seenInAwake, 3);
 }
 
-TEST(Lifecycle, KeptObjectsSurviveSingleLoads) {
+TEST_F(Lifecycle, KeptObjectsSurviveSingleLoads) {
     SceneManager::Register("One", [](Scene& s) { s.CreateRoot("InOne"); });
     SceneManager::Register("Two", [](Scene& s) { s.CreateRoot("InTwo"); });
     SceneManager::LoadScene("One");
