@@ -1,8 +1,10 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
@@ -37,6 +39,17 @@ void HeadlessDriver::StepSeconds(double seconds) {
     Step(static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9)));
 }
 
+bool HeadlessDriver::StepUntilWithin(const std::function<bool()>& cond, double realSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!cond()) {
+        if (Clock::now() >= deadline) return false;
+        FrameLoop::Step(frameSeconds_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 GameObject* HeadlessDriver::Find(const std::string& path) {
     size_t slash = path.find('/');
     std::string rootName = path.substr(0, slash);
@@ -55,11 +68,14 @@ Vector2 HeadlessDriver::CentreOf(GameObject* go) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-void HeadlessDriver::Tap(Vector2 point) {
+void HeadlessDriver::QueueTap(Vector2 point) {
     InputDriver::TouchDown(point);
-    Step();
     InputDriver::TouchUp(point);
-    Step(2);
+}
+
+void HeadlessDriver::Tap(Vector2 point) {
+    QueueTap(point);
+    Step(3);
 }
 
 void HeadlessDriver::Tap(GameObject* go) {
@@ -106,7 +122,7 @@ bool HeadlessDriver::SaveFrame(const std::string& pngPath) {
     RenderFrame();
     std::filesystem::path parent = std::filesystem::path(pngPath).parent_path();
     if (!parent.empty() && !Files::CreateDirectories(parent.string())) return false;
-    return ImageCodec::SavePng(renderer_->frame(), pngPath);
+    return renderer_->SaveFramePng(pngPath);
 }
 
 namespace {

@@ -39,6 +39,9 @@ public:
     bool StepUntil(const std::function<bool()>& cond, int maxFrames);
     // Steps for the given seconds of frame time.
     void StepSeconds(double seconds);
+    // Steps until cond() holds, sleeping a millisecond between frames so that
+    // servers and transfers on other threads move; false after realSeconds.
+    bool StepUntilWithin(const std::function<bool()>& cond, double realSeconds);
 
     // "Root/child/grandchild" in any loaded scene or among the kept objects;
     // below the root, inactive objects are found too. Null when absent.
@@ -51,9 +54,12 @@ public:
     // The screen point at the middle of the object's rectangle.
     static Vector2 CentreOf(GameObject* go);
 
-    // A tap: the finger goes down on the point, a frame sees the press, it
-    // lifts, a frame sees the release and the click, and one more frame lets
-    // what the click started run once.
+    // A tap: the finger goes down on the point and lifts. The input feed
+    // hands on one touch change a frame, so the next frame sees the press and
+    // the one after the release and the click; Tap steps those two and one
+    // more, so what the click started has run once. QueueTap gives the same
+    // touches and leaves the stepping to the caller.
+    static void QueueTap(Vector2 point);
     void Tap(Vector2 point);
     void Tap(GameObject* go);
     bool Tap(const std::string& path);  // false when nothing is at the path

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ TEST_F(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
     SceneManager::LoadScene("S");
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     g_events.clear();
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
                                                   "b.LateUpdate"}));
 }
@@ -80,7 +80,7 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     auto* child = GameObject::Create("C", parent->transform());
     child->AddComponent<Recorder>("c");
     EXPECT_TRUE(g_events.empty());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(g_events.empty());
     parent->SetActive(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
@@ -99,10 +99,10 @@ TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
         r->set_enabled(false);
     }
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake"}));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events.size(), 1u);
     go->GetComponent<Recorder>()->set_enabled(true);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.LateUpdate"}));
 }
 
@@ -112,11 +112,11 @@ TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
     child->AddComponent<Recorder>("c");
     Ref<GameObject> ref(go);
     Ref<Recorder> childRef(child->GetComponent<Recorder>());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     g_events.clear();
     Destroy(go);
     EXPECT_TRUE(ref);  // still there during this frame
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     // Marked during the frame between steps: no Update, then disable and destroy.
@@ -127,10 +127,10 @@ TEST_F(Lifecycle, DestroyWithDelayWaitsFrameTime) {
     auto* go = GameObject::Create("X");
     Ref<GameObject> ref(go);
     Destroy(go, 0.5f);
-    for (int i = 0; i < 29; ++i) FrameLoop::Step(1.0 / 60);
+    velq::testing::TestDriver().Step(29);
     EXPECT_TRUE(ref);
-    FrameLoop::Step(1.0 / 60);
-    FrameLoop::Step(1.0 / 60);
+    velq::testing::TestDriver().Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
 }
 
@@ -140,7 +140,7 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     Ref<Recorder> ref(r);
     Destroy(r);
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
     EXPECT_NE(go->transform(), nullptr);
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FrameLoop.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
@@ -44,7 +44,7 @@ inline bool SetUpClient(const std::string& folder) {
     VELQMainSystem::eventSystemObj = input;
     MyDialog::RegisterTemplate();
     FileManager::Instance();
-    engine::FrameLoop::Step(1.0 / 60.0);  // the file store makes the common dialog
+    engine::HeadlessDriver().Step();  // the file store makes the common dialog
 
     download::RegisterDownloadAssetsScene();
     for (const char* name : {"Loading", "SelectCharacter"})

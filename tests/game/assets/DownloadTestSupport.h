@@ -5,16 +5,13 @@
 // and stand-in scenes for where the download hands over.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -34,6 +31,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/assets/DownloadClient.h"
 
@@ -100,6 +98,8 @@ protected:
         return out;
     }
 
+    static engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
+
     DownloadAssrts* Controller() const {
         engine::GameObject* obj = engine::GameObject::Find("DownloadAssrts");
         return obj ? obj->GetComponent<DownloadAssrts>() : nullptr;
@@ -137,16 +137,16 @@ protected:
     // until done() holds; false when it did not within the real-time limit.
     bool StepUntil(const std::function<bool()>& done, double seconds = 30,
                    const std::function<void()>& perFrame = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            engine::FrameLoop::Step(kFrame);
-            ++frames;
-            AnswerDialogs();
-            if (perFrame) perFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
+        bool stepped = false;
+        return Driver().StepUntilWithin([&] {
+            if (stepped) {
+                ++frames;
+                AnswerDialogs();
+                if (perFrame) perFrame();
+            }
+            stepped = true;
+            return done();
+        }, seconds);
     }
 
     // Loads the scene and runs until it hands over or the application quits.

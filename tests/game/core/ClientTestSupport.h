@@ -1,21 +1,21 @@
 #pragma once
 // A game client against the fake server over real HTTP: a fresh settings
 // store, the system texts, the shared input object, the common dialog and a
-// host behaviour that runs the routines. Frames are stepped with the fixed
-// frame time; the dialogs are answered by pressing their buttons.
+// host behaviour that runs the routines. Frames are stepped by the test
+// driver with the fixed frame time; the dialogs are answered by pressing
+// their buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/net/StepFrames.h"
+#include "engine/net/StepFrames.h"  // the screen tests wait on the network with it
 #include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +24,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/core/CoreTestSupport.h"
 
@@ -50,7 +51,7 @@ protected:
         dialogObj = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
         dialog = dialogObj->GetComponent<MyDialog>();
         host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
-        engine::FrameLoop::Step(1.0 / 60.0);
+        Driver().Step();
     }
 
     void TearDown() override {
@@ -94,7 +95,7 @@ protected:
         engine::Coroutine c = host->StartCoroutine(std::move(routine));
         size_t next = 0;
         engine::GameObject* answered = nullptr;
-        bool done = engine::StepFramesUntil([&] {
+        bool done = Driver().StepUntilWithin([&] {
             engine::GameObject* panel = ShownPanel();
             if (!panel) answered = nullptr;
             if (panel && panel != answered && dialog->GetShowDialog()) {
@@ -117,6 +118,8 @@ protected:
         result = c.Result();
         return done;
     }
+
+    static engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
 
     static std::string Etc(const SystemTextManager::SystemLanguage& entry) {
         return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
