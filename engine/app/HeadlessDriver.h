@@ -9,11 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/gfx/SoftwareRenderer.h"
 #include "engine/input/Input.h"
 
 namespace engine {
-
-class SoftwareRenderer;
 
 // How a frame compared with its reference picture.
 struct PictureCompare {

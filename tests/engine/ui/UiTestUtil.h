@@ -18,6 +18,12 @@ namespace uitest {
 using namespace engine;
 
 inline void Frame(int n = 1) { velq::testing::TestDriver().Step(n); }
+// Steps n frames, drawing the last into the driver's offscreen frame.
+inline void Render(int n = 1) {
+    Frame(n - 1);
+    velq::testing::TestDriver().RenderFrame();
+}
+inline Color PixelAt(int x, int y) { return velq::testing::TestDriver().renderer().PixelAt(x, y); }
 
 inline GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
     GameObject* go = GameObject::Create(name);

@@ -107,12 +107,6 @@ protected:
     engine::Scene* Active() const { return engine::SceneManager::GetActiveScene(); }
     bool InLoading() const { return Active() && Active()->name() == "Loading"; }
 
-    static std::string TextOf(engine::GameObject* panel, const char* path) {
-        engine::RectTransform* t = panel->transform()->Find(path);
-        engine::Text* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "";
-    }
-
     // Answers a dialog once per showing: YES/NO with the next answer (NO when
     // they run out), anything else with its single button.
     void AnswerDialogs() {
@@ -123,14 +117,12 @@ protected:
         }
         if (panel == answered) return;
         answered = panel;
-        SeenDialog seen{panel->name, TextOf(panel, "Window/Message"), TextOf(panel, "Window/TitleBar/Title")};
-        seenDialogs.push_back(seen);
-        if (engine::Button* yes = DialogButton(panel, "YesButton")) {
-            bool answer = nextAnswer < answers.size() ? answers[nextAnswer++] : false;
-            (answer ? yes : DialogButton(panel, "NoButton"))->Press();
-        } else if (engine::Button* ok = DialogButton(panel, "OkButton")) {
-            ok->Press();
-        }
+        seenDialogs.push_back({panel->name, dialog_test::TextOf(panel, "Window/Message"),
+                               dialog_test::TextOf(panel, "Window/TitleBar/Title")});
+        bool asks = DialogButton(panel, "YesButton") != nullptr;
+        bool yes = asks && nextAnswer < answers.size() && answers[nextAnswer];
+        if (asks) ++nextAnswer;
+        if (engine::Button* b = dialog_test::AnswerButton(panel, yes)) b->Press();
     }
 
     // Steps fixed-length frames, answering dialogs and calling perFrame,

@@ -27,6 +27,7 @@
 #include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/core/CoreTestSupport.h"
+#include "tests/game/core/DialogAnswers.h"
 
 class RoutineHost : public engine::MonoBehaviour {};
 
@@ -84,8 +85,12 @@ protected:
     }
 
     static engine::Button* ButtonOf(engine::GameObject* panel, const char* name) {
-        engine::RectTransform* t = panel->transform()->Find(std::string("Window/") + name);
-        return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+        return dialog_test::ButtonOf(panel, name);
+    }
+
+    // Notes what the panel shows, with the shared input object's state.
+    void SeeDialog(engine::GameObject* panel) {
+        seenDialogs.push_back({panel->name, dialog_test::TextOf(panel, "Window/Message"), InputActive()});
     }
 
     // Runs a routine on the host until it ends, answering each dialog: a
@@ -100,18 +105,11 @@ protected:
             if (!panel) answered = nullptr;
             if (panel && panel != answered && dialog->GetShowDialog()) {
                 answered = panel;
-                SeenDialog seen{panel->name, "", InputActive()};
-                if (engine::RectTransform* m = panel->transform()->Find("Window/Message"))
-                    seen.text = m->gameObject()->GetComponent<engine::Text>()->text;
-                seenDialogs.push_back(seen);
-                if (engine::Button* yes = ButtonOf(panel, "YesButton")) {
-                    bool answer = next < answers.size() ? answers[next++] : false;
-                    (answer ? yes : ButtonOf(panel, "NoButton"))->Press();
-                } else if (engine::Button* ok = ButtonOf(panel, "OkButton")) {
-                    ok->Press();
-                } else if (engine::Button* close = ButtonOf(panel, "CloseButton")) {
-                    close->Press();
-                }
+                SeeDialog(panel);
+                bool asks = ButtonOf(panel, "YesButton") != nullptr;
+                bool yes = asks && next < answers.size() && answers[next];
+                if (asks) ++next;
+                if (engine::Button* b = dialog_test::AnswerButton(panel, yes)) b->Press();
             }
             return c.IsDone();
         }, seconds);

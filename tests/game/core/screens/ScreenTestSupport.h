@@ -77,14 +77,9 @@ protected:
         if (!Driver().StepUntil([&] { return dialog->GetShowDialog() && (panel = ShownPanel()) != nullptr; },
                                 maxFrames))
             return false;
-        SeenDialog seen{panel->name, "", InputActive()};
-        if (engine::RectTransform* m = panel->transform()->Find("Window/Message"))
-            seen.text = m->gameObject()->GetComponent<engine::Text>()->text;
-        seenDialogs.push_back(seen);
+        SeeDialog(panel);
         Frames(30);  // let the fade-in finish, as a player would
-        engine::Button* b = ButtonOf(panel, yes ? "YesButton" : "NoButton");
-        if (!b) b = ButtonOf(panel, "OkButton");
-        if (!b) b = ButtonOf(panel, "CloseButton");
+        engine::Button* b = dialog_test::AnswerButton(panel, yes);
         if (!b) return false;
         Tap(b->gameObject());
         Driver().StepUntil([this] { return !dialog->GetShowDialog(); }, 120);
