@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
@@ -18,6 +19,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlatformQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 
@@ -57,12 +59,14 @@ void ResetServices() {
     Screen::height = 1080;
     UI::clearColor = Color::black();
     AudioRecorder::Clear();
+    AudioMixer::Reset();
     AssetBundle::UnloadAll(true);
     PlayerPrefs::Close();
     Clock::UseSystem();
     Clock::UseSystemTimeZone();
     Settings::Reset();
     Application::Reset();
+    PlatformQueue::Clear();
 }
 
 }  // namespace

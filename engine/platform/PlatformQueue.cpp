@@ -35,6 +35,8 @@ void PlatformQueue::RunPending() {
     for (auto& fn : batch) fn();
 }
 
+void PlatformQueue::Clear() { Q().pending.clear(); }
+
 size_t PlatformQueue::PendingCount() {
     return Q().pending.size();
 }

@@ -6,12 +6,14 @@
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/World.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlatformQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
 
@@ -104,6 +106,16 @@ TEST(WorldTest, LogTimeSettingsAndApplicationStartOver) {
     EXPECT_FALSE(Settings::Has("store_page_url") &&
                  Settings::GetString("store_page_url", "") == "https://elsewhere.example.com");
     EXPECT_FALSE(Application::quitRequested());
+}
+
+TEST(WorldTest, PostedPlatformWorkAndNamedMixersAreDropped) {
+    bool ran = false;
+    PlatformQueue::Post([&] { ran = true; });
+    AudioMixer::Create("Mixer");
+    World::Reset();
+    HeadlessDriver().Step();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(AudioMixer::Find("Mixer"), nullptr);
 }
 
 TEST(WorldTest, KeptStaticsReturnToTheirStartValuesWithAFreshRecord) {

@@ -56,6 +56,9 @@ inline Vector2 At(Vector2 fromCentre) { return {960 + fromCentre.x, 540 + fromCe
 
 inline void Tap(Vector2 p) { velq::testing::TestDriver().Tap(p); }
 
+inline void PressKey(KeyCode key) { velq::testing::TestDriver().PressKey(key); }
+inline void PressButton(const std::string& padButton) { velq::testing::TestDriver().PressButton(padButton); }
+
 // A finger pressed at from, moved to `to` in `steps` frames, then lifted.
 inline void Drag(Vector2 from, Vector2 to, int steps, bool lift = true) {
     velq::testing::TestDriver().Drag(from, to, steps, lift);
