@@ -73,6 +73,7 @@ public:
     bool SaveFrame(const std::string& pngPath);
     // The last frame SaveFrame or RenderFrame drew.
     const SoftwareRenderer& renderer() const { return *renderer_; }
+    SoftwareRenderer& renderer() { return *renderer_; }
     void RenderFrame();
 
     // Compares a saved picture with the reference: the same size and every

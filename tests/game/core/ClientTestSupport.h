@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"  // kept for the screen tests that include this
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"

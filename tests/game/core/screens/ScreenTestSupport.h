@@ -118,5 +118,5 @@ protected:
 
     engine::AudioMixer* mixer = nullptr;
     std::vector<std::string> sounds;
-    const engine::SoftwareRenderer& renderer = Driver().renderer();  // the last saved frame
+    engine::SoftwareRenderer& renderer = Driver().renderer();  // the last saved frame
 };
