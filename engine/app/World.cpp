@@ -27,7 +27,8 @@ namespace engine {
 namespace {
 
 std::vector<std::pair<std::string, std::function<void()>>>& Resets() {
-    static auto* r = new std::vector<std::pair<std::string, std::function<void()>>>();  // never freed: start-up registers
+    // Never freed, like the other registries: no order of static destruction to mind.
+    static auto* r = new std::vector<std::pair<std::string, std::function<void()>>>();
     return *r;
 }
 
