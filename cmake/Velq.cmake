@@ -23,8 +23,9 @@ function(velq_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable from every .cpp in the calling folder; each test
-# runs in its own process so statics start fresh.
+# A GoogleTest executable from every .cpp in the calling folder. Under ctest
+# each test runs in its own process; the shared main (testing/driver) also
+# resets the world between tests, so the program passes run whole.
 #   velq_test(test_engine_core DEPS engine_core ...)
 function(velq_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -33,7 +34,7 @@ function(velq_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} velq_test_driver GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELQ_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -52,7 +52,7 @@ AudioClipPtr LoadAudioClipResource(const std::string& path) {
 }
 
 std::shared_ptr<AudioClipRequest> LoadAudioClipResourceAsync(const std::string& path) {
-    static size_t hook = FrameLoop::AddHook(FramePhase::BeginFrame, CompleteDue);
+    static size_t hook = FrameLoop::AddServiceHook(FramePhase::BeginFrame, CompleteDue);
     (void)hook;
     auto request = std::make_shared<AudioClipRequest>();
     request->clip = LoadAudioClipResource(path);

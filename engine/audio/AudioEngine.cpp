@@ -303,7 +303,7 @@ AudioDeviceKind AudioDevice::Open(AudioDeviceKind kind) {
     if (kind == AudioDeviceKind::Sdl && !OpenSdl()) kind = AudioDeviceKind::Null;
     d.kind = kind;
     d.owedFrames = 0.0;
-    if (!d.hook) d.hook = FrameLoop::AddHook(FramePhase::BeginFrame, FrameHook, -1000);
+    if (!d.hook) d.hook = FrameLoop::AddServiceHook(FramePhase::BeginFrame, FrameHook, -1000);
     Log::Info(std::string("Audio: output ") + (kind == AudioDeviceKind::Sdl ? "SDL device" : "null device"));
     return kind;
 }

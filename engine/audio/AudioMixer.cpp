@@ -76,6 +76,11 @@ AudioMixer* AudioMixer::Create(const std::string& name) {
     return raw;
 }
 
+void AudioMixer::Reset() {
+    for (auto& [name, mixer] : Registry()) Retired().push_back(std::move(mixer));
+    Registry().clear();
+}
+
 AudioMixer* AudioMixer::Find(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : it->second.get();

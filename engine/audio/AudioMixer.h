@@ -60,6 +60,9 @@ public:
     static AudioMixer* LoadFromJson(const std::string& text);
     // Loads the description stored in the built-in resources under path.
     static AudioMixer* Load(const std::string& resourcePath);
+    // Forgets every named mixer (the world reset between tests); they stay
+    // alive like replaced ones.
+    static void Reset();
 
     const std::string& name() const { return name_; }
     AudioMixerGroup* master() const { return groups_.front().get(); }

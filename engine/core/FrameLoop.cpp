@@ -19,6 +19,7 @@ struct Hook {
     int order;
     std::function<void()> fn;
     bool live = true;
+    bool service = false;
 };
 
 // Kept in run order (phase, then order, then registration), so a frame
@@ -49,6 +50,21 @@ size_t FrameLoop::AddHook(FramePhase phase, std::function<void()> fn, int order)
     });
     hooks.insert(at, std::move(hook));
     return id;
+}
+
+size_t FrameLoop::AddServiceHook(FramePhase phase, std::function<void()> fn, int order) {
+    size_t id = AddHook(phase, std::move(fn), order);
+    for (auto& h : Hooks())
+        if (h->id == id) h->service = true;
+    return id;
+}
+
+void FrameLoop::ResetHooks() {
+    std::erase_if(Hooks(), [](const std::shared_ptr<Hook>& h) {
+        if (h->service) return false;
+        h->live = false;
+        return true;
+    });
 }
 
 void FrameLoop::RemoveHook(size_t id) {

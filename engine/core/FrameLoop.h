@@ -17,6 +17,10 @@ public:
     // Hooks of one phase run by ascending order, then by registration.
     static size_t AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     static void RemoveHook(size_t id);
+    // A hook of an engine service (input feed, web pump, ...): it stays
+    // through ResetHooks, which the world reset between tests calls.
+    static size_t AddServiceHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    static void ResetHooks();
 
     // Runs one frame that lasted realSeconds.
     static void Step(double realSeconds);

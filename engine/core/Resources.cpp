@@ -124,4 +124,9 @@ void Resources::Pump() {
     for (auto& k : keep) pending.push_back(k);
 }
 
+void Resources::Reset() {
+    Templates().clear();
+    Pending().clear();
+}
+
 }  // namespace engine

@@ -41,6 +41,8 @@ public:
 
     // Runs pending async loads; the frame loop calls it.
     static void Pump();
+    // Forgets templates and pending loads (the world reset between tests).
+    static void Reset();
 };
 
 }  // namespace engine

@@ -254,4 +254,11 @@ void SceneManager::Reset() {
     g_building = nullptr;
 }
 
+void SceneManager::ClearRegistrations() {
+    Builders().clear();
+    sceneLoaded.RemoveAllListeners();
+    sceneUnloaded.RemoveAllListeners();
+    activeSceneChanged.RemoveAllListeners();
+}
+
 }  // namespace engine

@@ -76,6 +76,8 @@ public:
     static void Pump();
     // Destroys every scene (tests and shutdown).
     static void Reset();
+    // Forgets every builder and listener (the world reset between tests).
+    static void ClearRegistrations();
 
     // The scene new root objects go to.
     static Scene* TargetSceneForNewObjects();

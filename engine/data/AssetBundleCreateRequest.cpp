@@ -19,7 +19,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::CompleteNext
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        FrameLoop::AddHook(FramePhase::BeginFrame, [] {
+        FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] {
             auto due = std::move(Pending());
             Pending().clear();
             for (auto& request : due) {

@@ -246,7 +246,7 @@ bool Input::touchSupported = true;
 void Input::Install() {
     if (S().installed) return;
     S().installed = true;
-    FrameLoop::AddHook(FramePhase::BeginFrame, [] { ApplyFrame(); }, -1000);
+    FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { ApplyFrame(); }, -1000);
 }
 
 void Input::Reset() {

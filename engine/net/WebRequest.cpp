@@ -500,7 +500,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     multi.Add(e);
     if (!multi.hooked) {
         multi.hooked = true;
-        FrameLoop::AddHook(FramePhase::BeginFrame, [] { WebRequest::PumpAll(); });
+        FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { WebRequest::PumpAll(); });
     }
     return op_;
 }

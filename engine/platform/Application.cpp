@@ -176,4 +176,6 @@ void Application::SetTargetFrameRate(int fps) { FramePacing::targetFrameRate = f
 int Application::vSyncCount() { return FramePacing::vSyncCount; }
 void Application::SetVSyncCount(int count) { FramePacing::vSyncCount = count; }
 
+void Application::Reset() { S() = AppState{}; }
+
 }  // namespace engine

@@ -68,6 +68,8 @@ public:
 
     // Asks the main loop to end after the current frame.
     static void Quit();
+    // Back to a fresh program's state (the world reset between tests).
+    static void Reset();
     static bool quitRequested();
     static Event<>& onQuit();
 

@@ -25,7 +25,7 @@ void PlatformQueue::Post(std::function<void()> fn) {
     q.pending.push_back(std::move(fn));
     if (!q.hooked) {
         q.hooked = true;
-        FrameLoop::AddHook(FramePhase::BeginFrame, [] { PlatformQueue::RunPending(); });
+        FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { PlatformQueue::RunPending(); });
     }
 }
 
@@ -34,6 +34,8 @@ void PlatformQueue::RunPending() {
     Q().pending.clear();
     for (auto& fn : batch) fn();
 }
+
+void PlatformQueue::Clear() { Q().pending.clear(); }
 
 size_t PlatformQueue::PendingCount() {
     return Q().pending.size();

@@ -11,6 +11,8 @@ public:
     // Runs what was posted before this call; a BeginFrame hook calls it.
     static void RunPending();
     static size_t PendingCount();
+    // Drops what was posted (the world reset between tests).
+    static void Clear();
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/app/World.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -602,3 +603,11 @@ Routine AudioManager::SceneBGM() {
         StartCoroutine(PlayBGM(name, false, false, true));
     }
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kAudioManagerStatics = engine::World::KeepStatics(
+    "AudioManager", AudioManager::mInstance, AudioManager::Mixer, AudioManager::sysvoiceCharaNo,
+    AudioManager::sysvoiceCharaMax, AudioManager::voicename, AudioManager::bgmMaxVol, AudioManager::seMaxVol,
+    AudioManager::prev_selectobjectname);
+}  // namespace

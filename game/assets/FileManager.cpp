@@ -1,5 +1,6 @@
 #include "game/assets/FileManager.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -201,3 +202,9 @@ bool FileManager::DeleteCache() {
 }
 
 void FileManager::RefreshFileIndex() { DataIndex().Invalidate(); }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kFileManagerStatics = engine::World::KeepStatics(
+    "FileManager", FileManager::myDialog, FileManager::spriteDic, FileManager::objlist, FileManager::installDataPath);
+}  // namespace

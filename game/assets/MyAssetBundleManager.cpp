@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -276,3 +277,21 @@ void MyAssetBundleManager::LoadedDataCacheClear() {
     // Decoded pictures are shared pointers: dropping the cache frees those
     // that nothing else holds.
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kMyAssetBundleManagerStatics = engine::World::KeepStatics(
+    "MyAssetBundleManager", MyAssetBundleManager::assetBundleDic, MyAssetBundleManager::assetBundleNameList,
+    MyAssetBundleManager::bundleName_BG, MyAssetBundleManager::bundleName_CG, MyAssetBundleManager::bundleName_BANNER,
+    MyAssetBundleManager::bundleName_UI, MyAssetBundleManager::bundleName_ADVBT, MyAssetBundleManager::bundleName_BGM,
+    MyAssetBundleManager::bundleName_SE, MyAssetBundleManager::bundleName_SYSSE, MyAssetBundleManager::bundleName_VOICE,
+    MyAssetBundleManager::assetBundleManifestDic_BG, MyAssetBundleManager::assetBundleManifestDic_CG,
+    MyAssetBundleManager::assetBundleManifestDic_BANNER, MyAssetBundleManager::assetBundleManifestDic_UI,
+    MyAssetBundleManager::assetBundleManifestDic_BGM, MyAssetBundleManager::assetBundleManifestDic_ADVBT,
+    MyAssetBundleManager::assetBundleLoadedDataDic_BG, MyAssetBundleManager::assetBundleLoadedDataDic_CG,
+    MyAssetBundleManager::assetBundleLoadedDataDic_BANNER, MyAssetBundleManager::assetBundleLoadedDataDic_UI,
+    MyAssetBundleManager::assetBundleLoadedDataDic_ADVBT, MyAssetBundleManager::count, MyAssetBundleManager::isDone,
+    MyAssetBundleManager::addStrBGM, MyAssetBundleManager::addStrBT, MyAssetBundleManager::addStrBG,
+    MyAssetBundleManager::addStrCG, MyAssetBundleManager::addStrBANNER, MyAssetBundleManager::addStrLIST,
+    MyAssetBundleManager::addStrUI, MyAssetBundleManager::addStrUISPRITEATLAS, MyAssetBundleManager::addStrADVBT);
+}  // namespace

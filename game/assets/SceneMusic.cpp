@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/app/World.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 21> kHomeScenes = {
@@ -39,3 +41,9 @@ std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene) {
     if (scene == kHubScene && hubNextScene) next = hubNextScene();
     return TrackForScene(scene, next);
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kSceneMusicStatics = engine::World::KeepStatics(
+    "SceneMusic", SceneMusic::hubNextScene);
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/app/World.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/core/Files.h"
 #include "engine/net/WebRequest.h"
@@ -170,3 +171,10 @@ Routine SoundClipLoader::LoadSysVoice(std::string sounddata, Answer answer) {
     }
     co_await BuiltIn(sounddata, answer);
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kSoundClipLoaderStatics = engine::World::KeepStatics(
+    "SoundClipLoader", SoundClipLoader::preViewMode, SoundClipLoader::preViewFileURL,
+    SoundClipLoader::preViewFileDir_BGM, SoundClipLoader::preViewFileDir_SE, SoundClipLoader::preViewFileDir_VOICE);
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -277,3 +278,10 @@ void SpriteAtlasManager::Awake() {
 }
 
 void SpriteAtlasManager::OnEnable() { SetSprite(); }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kSpriteAtlasManagerStatics = engine::World::KeepStatics(
+    "SpriteAtlasManager", SpriteAtlasManager::spriteAtlas, SpriteAtlasManager::spriteAtlas_InitialData,
+    SpriteAtlasManager::spriteAtlasDic, SpriteAtlasManager::processingCount, SpriteAtlasManager::isDone);
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/core/ApplicationManager.h"
 
+#include "engine/app/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -38,3 +39,9 @@ void ApplicationManager::OnApplicationPause(bool pauseStatus) {
     isCheckOK = false;
     if (!pauseStatus) timeCheckCoroutine = StartCoroutine(TimeCheckCoroutine());
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kApplicationManagerStatics = engine::World::KeepStatics(
+    "ApplicationManager", ApplicationManager::mInstance, ApplicationManager::isCheckOK);
+}  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/app/World.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/PlayerFaceConfigStatics.h"
 #include "game/story/ADVManagerStatics.h"
@@ -122,3 +123,45 @@ void Config::LoadConfig_VELQ() {
         if (v != kNotSet) ApplySetting(s, v);
     }
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kConfigStatics = engine::World::KeepStatics(
+    "Config", Config::languageType, Config::changeParam, Config::initConfig, Config::upDateStop, Config::sound);
+[[maybe_unused]] const bool kPlayerFaceConfigStaticsStatics = engine::World::KeepStatics(
+    "PlayerFaceConfigStatics", PlayerFaceConfigStatics::faceON);
+[[maybe_unused]] const bool kADVManagerStaticsStatics = engine::World::KeepStatics(
+    "ADVManagerStatics", ADVManagerStatics::scenario, ADVManagerStatics::replayLabel, ADVManagerStatics::isNormalPlay,
+    ADVManagerStatics::isStillRePlay, ADVManagerStatics::returnScene, ADVManagerStatics::initbacklog,
+    ADVManagerStatics::BoolDic, ADVManagerStatics::playername, ADVManagerStatics::playerlastnames,
+    ADVManagerStatics::messageSpeed, ADVManagerStatics::messageTransparent, ADVManagerStatics::messageTextTransparent,
+    ADVManagerStatics::autoSpeed, ADVManagerStatics::skipSpeed, ADVManagerStatics::forceskip,
+    ADVManagerStatics::isAlreadyReadTextColorChange, ADVManagerStatics::skip, ADVManagerStatics::auto_,
+    ADVManagerStatics::forceauto, ADVManagerStatics::enterkey, ADVManagerStatics::select, ADVManagerStatics::textType,
+    ADVManagerStatics::universal, ADVManagerStatics::_config, ADVManagerStatics::talkobjname,
+    ADVManagerStatics::lipSync, ADVManagerStatics::skipToPoint, ADVManagerStatics::skipToPointLineFlag,
+    ADVManagerStatics::skipToPointLine, ADVManagerStatics::skipToPointBlock, ADVManagerStatics::isAllImageDelete,
+    ADVManagerStatics::Reminiscence, ADVManagerStatics::CharaList, ADVManagerStatics::loadline,
+    ADVManagerStatics::_loadline, ADVManagerStatics::saveloadline, ADVManagerStatics::loadblock,
+    ADVManagerStatics::_loadblock, ADVManagerStatics::scenarioRoot, ADVManagerStatics::scenarioTitle,
+    ADVManagerStatics::date_month, ADVManagerStatics::date_day, ADVManagerStatics::date_time,
+    ADVManagerStatics::selJumpScenario, ADVManagerStatics::selJumpLabel, ADVManagerStatics::selJumpFlag,
+    ADVManagerStatics::selJump_date_month, ADVManagerStatics::selJump_date_day, ADVManagerStatics::selJump_date_time,
+    ADVManagerStatics::advReturn, ADVManagerStatics::advReturnLine, ADVManagerStatics::quickloadscenario,
+    ADVManagerStatics::quickloadline, ADVManagerStatics::quickloadname, ADVManagerStatics::quick_scenarioRoot,
+    ADVManagerStatics::quick_scenarioTitle, ADVManagerStatics::quick_date_month, ADVManagerStatics::quick_date_day,
+    ADVManagerStatics::quick_date_time, ADVManagerStatics::trustPoint_quick, ADVManagerStatics::Quick_BodyObjDic,
+    ADVManagerStatics::Quick_FaceObjDic, ADVManagerStatics::ScenarioID, ADVManagerStatics::AlreadyRead,
+    ADVManagerStatics::AlreadyRead_Select, ADVManagerStatics::AlreadyRead_SelectJump, ADVManagerStatics::AlreadyRead_CG,
+    ADVManagerStatics::AlreadyRead_BGM, ADVManagerStatics::AlreadyRead_Movie, ADVManagerStatics::AlreadyRead_Scenario,
+    ADVManagerStatics::AlreadyRead_Battle, ADVManagerStatics::trustPoint, ADVManagerStatics::backlogText,
+    ADVManagerStatics::backlogName, ADVManagerStatics::backlogVoice, ADVManagerStatics::backlogLine,
+    ADVManagerStatics::backlogBlock, ADVManagerStatics::backlogScenario, ADVManagerStatics::backlogSelectJumpScenario,
+    ADVManagerStatics::backlogSelectJumpLabel, ADVManagerStatics::backLogSelectJumpFlag,
+    ADVManagerStatics::backLogSelectJumpMonth, ADVManagerStatics::backLogSelectJumpDay,
+    ADVManagerStatics::backLogSelectJumpTime, ADVManagerStatics::scenarioTitle_back,
+    ADVManagerStatics::scenarioRoot_back, ADVManagerStatics::date_month_back, ADVManagerStatics::date_day_back,
+    ADVManagerStatics::date_time_back, ADVManagerStatics::trustPoint_back, ADVManagerStatics::BodyObjDic,
+    ADVManagerStatics::FaceObjDic, ADVManagerStatics::BodyObjCacheDic, ADVManagerStatics::FaceObjCacheDic,
+    ADVManagerStatics::BodyObjAlwaysCacheDic, ADVManagerStatics::FaceObjAlwaysCacheDic);
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/core/DialogHelper.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 
@@ -35,3 +36,9 @@ void DialogHelper::ResetTutorialFlag() {
     tx.Commit();
     PlayerPrefs::Save();
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kDialogHelperStatics = engine::World::KeepStatics(
+    "DialogHelper", DialogHelper::startCloseDialog);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/app/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
@@ -176,3 +177,9 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
     if (callback) callback(ret, responseCode);
     co_yield ret;
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kMyWebRequestStatics = engine::World::KeepStatics(
+    "MyWebRequest", MyWebRequest::dialogSource);
+}  // namespace

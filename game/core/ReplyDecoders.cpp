@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
@@ -419,3 +420,9 @@ bool ReplyDecoders::API_CheckFinish(const std::string& text) {
 bool ReplyDecoders::API_CheckIncentive(const std::string& text) {
     return Keep(VMS::checkIncentive, text, "user/check/incentive");
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kReplyDecodersStatics = engine::World::KeepStatics(
+    "ReplyDecoders", ReplyDecoders::takeOverProgress);
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/core/Config.h"
@@ -155,3 +156,9 @@ std::pair<std::string, std::string> SystemTextManager::SplitPrivacyPolicy(const 
     if (at == std::string::npos) at = limit;
     return {text.substr(0, at), text.substr(at)};
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kSystemTextManagerStatics = engine::World::KeepStatics(
+    "SystemTextManager", SystemTextManager::systemTextJson);
+}  // namespace

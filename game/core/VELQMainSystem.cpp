@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/World.h"
 #include "engine/data/Encoding.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Application.h"
@@ -429,3 +430,39 @@ VELQMainSystem::MyData* VELQMainSystem::GetMyDataByStoryId(const std::string& st
         if (row && row->storyID == storyID) return row.get();
     return nullptr;
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kVELQMainSystemStatics = engine::World::KeepStatics(
+    "VELQMainSystem", VELQMainSystem::apiURL, VELQMainSystem::userToken, VELQMainSystem::deviceID,
+    VELQMainSystem::appVersion, VELQMainSystem::isUpdate, VELQMainSystem::apiError, VELQMainSystem::eventSystemObj,
+    VELQMainSystem::eventTokenNameInput, VELQMainSystem::eventTokenTutorialEnd, VELQMainSystem::selectCharaNumber,
+    VELQMainSystem::selectStoryID, VELQMainSystem::storyGauge, VELQMainSystem::storyGaugeMax,
+    VELQMainSystem::miniGameGauge, VELQMainSystem::miniGameGaugeMax, VELQMainSystem::StoryGaugeResetNextDateTime,
+    VELQMainSystem::MiniGameGaugeResetNextDateTime, VELQMainSystem::StoryGaugeRecoverMinutes,
+    VELQMainSystem::MiniGameGaugeRecoverMinutes, VELQMainSystem::nameSave, VELQMainSystem::userStatus,
+    VELQMainSystem::statusCurrentGet, VELQMainSystem::appVersions, VELQMainSystem::assetGet, VELQMainSystem::timeGet,
+    VELQMainSystem::storyGet, VELQMainSystem::characterGet, VELQMainSystem::storyStatus, VELQMainSystem::scenarioStart,
+    VELQMainSystem::scenarioFinish, VELQMainSystem::stageGet, VELQMainSystem::sideStoryGet,
+    VELQMainSystem::sideStoryStart, VELQMainSystem::stillGet, VELQMainSystem::homeVoiceGet,
+    VELQMainSystem::albumVoiceGet, VELQMainSystem::mentalTipsGet, VELQMainSystem::eventGet, VELQMainSystem::eventStart,
+    VELQMainSystem::eventStatus, VELQMainSystem::eventScenarioStart, VELQMainSystem::eventScenarioEnd,
+    VELQMainSystem::eventEnd, VELQMainSystem::eventEndGet, VELQMainSystem::eventRewardStatus,
+    VELQMainSystem::eventReadGet, VELQMainSystem::eventStoryPointAdd, VELQMainSystem::eventMissionPointAdd,
+    VELQMainSystem::gachaGet, VELQMainSystem::gachaDetail, VELQMainSystem::gachaPlay, VELQMainSystem::shopItemGet,
+    VELQMainSystem::shopItemBuy, VELQMainSystem::presentGet, VELQMainSystem::presentAdd, VELQMainSystem::presentUse,
+    VELQMainSystem::loginBonusGet, VELQMainSystem::loginBonusAdd, VELQMainSystem::infoGet, VELQMainSystem::limitInfoGet,
+    VELQMainSystem::bannerGet, VELQMainSystem::addStoryPoint, VELQMainSystem::addStoryGauge,
+    VELQMainSystem::missionPointAdd, VELQMainSystem::staminaAdd, VELQMainSystem::miniGameGet,
+    VELQMainSystem::miniGamePlay, VELQMainSystem::randomGameGet, VELQMainSystem::randomGamePlay,
+    VELQMainSystem::checkGet, VELQMainSystem::checkStart, VELQMainSystem::checkFinish, VELQMainSystem::checkIncentive,
+    VELQMainSystem::assetBundleList, VELQMainSystem::mydata, VELQMainSystem::scenarioFinish_Post,
+    VELQMainSystem::sideStoryFinish_Post, VELQMainSystem::eventScenarioEnd_Post, VELQMainSystem::cmVoiceArray,
+    VELQMainSystem::isInitialDataLoaded, VELQMainSystem::isDebugTopLoaded, VELQMainSystem::isPrologue,
+    VELQMainSystem::isSideStoryPlay, VELQMainSystem::isEventStoryPlay, VELQMainSystem::isShowAffectionPOP,
+    VELQMainSystem::beforeAffection, VELQMainSystem::nowAffection, VELQMainSystem::isLoginBonus,
+    VELQMainSystem::isLoginBonusDebug, VELQMainSystem::isEndPOPShow, VELQMainSystem::isShowMentalTips,
+    VELQMainSystem::isShowInsentiveAvailable, VELQMainSystem::isReviewDisplay, VELQMainSystem::isEventEndRouteSelect,
+    VELQMainSystem::isEventEndRouteClear, VELQMainSystem::isTopToMyPageFirst, VELQMainSystem::isStressCheckPromotion,
+    VELQMainSystem::nextScenarioID, VELQMainSystem::bannerJumpID, VELQMainSystem::bannerJumpCharaID);
+}  // namespace

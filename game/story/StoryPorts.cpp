@@ -1,5 +1,6 @@
 #include "game/story/StoryPorts.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -245,3 +246,15 @@ void StoryExit::Load(const std::string& scene) {
 }
 
 }  // namespace story
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kStoryServicesStatics = engine::World::KeepStatics(
+    "StoryServices", story::StoryServices::audio, story::StoryServices::stage, story::StoryServices::files);
+[[maybe_unused]] const bool kStoryExitStatics = engine::World::KeepStatics(
+    "StoryExit", story::StoryExit::nextScene, story::StoryExit::nowloading, story::StoryExit::returnUIName,
+    story::StoryExit::returnShowType, story::StoryExit::movieFile, story::StoryExit::movieNextScene,
+    story::StoryExit::loadScene);
+[[maybe_unused]] const bool kStorySourcesStatics = engine::World::KeepStatics(
+    "StorySources", story::StorySources::authoringText, story::StorySources::convertRecord);
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
@@ -316,3 +317,9 @@ void DateCutInPicture::Refresh() {
 }
 
 }  // namespace story
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kMessageWindowStatics = engine::World::KeepStatics(
+    "MessageWindow", story::MessageWindow::show, story::MessageWindow::active);
+}  // namespace

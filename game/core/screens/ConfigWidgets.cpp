@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -388,3 +389,9 @@ void ConfigSlider::Bind() {
         if (self && target) (self.get()->*h)(target.get());
     });
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kConfigPageStatics = engine::World::KeepStatics(
+    "ConfigPage", ConfigPage::changeUI, ConfigPage::leaveScreen);
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/core/screens/ScreenPorts.h"
 
+#include "engine/app/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/MyWebRequest.h"
@@ -70,3 +71,11 @@ engine::Routine SceneChange::LoadSceneAsyncCoroutine(std::string scene) {
     bool ok = co_await load;
     co_yield ok;
 }
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kScreenAtlasStatics = engine::World::KeepStatics(
+    "ScreenAtlas", ScreenAtlas::reloadInitialAtlas);
+[[maybe_unused]] const bool kSceneChangeStatics = engine::World::KeepStatics(
+    "SceneChange", SceneChange::loadSceneAsyncCoroutine);
+}  // namespace

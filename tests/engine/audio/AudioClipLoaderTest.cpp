@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/data/AssetBundle.h"
 #include "engine/data/AssetPacker.h"
+#include "testing/driver/TestDriver.h"
 #include "tests/engine/audio/AudioFixtures.h"
 
 namespace engine {
@@ -63,7 +63,7 @@ TEST_F(ClipLoaderTest, FromTheBuiltInStoreNowOrInTheNextFrame) {
     auto request = LoadAudioClipResourceAsync("voice/v_01");
     auto missing = LoadAudioClipResourceAsync("voice/none");
     EXPECT_FALSE(request->isDone);
-    FrameLoop::Step(1.0 / 60.0);
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(request->isDone);
     ASSERT_NE(request->clip, nullptr);
     EXPECT_EQ(request->clip->name, "v_01");

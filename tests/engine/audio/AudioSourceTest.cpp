@@ -7,9 +7,9 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "testing/driver/TestDriver.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ protected:
         src = go->AddComponent<AudioSource>();
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::Step(1.0 / 60.0);
+        velq::testing::TestDriver().Step(n);
     }
     static float MixedPeak() {
         auto m = AudioDevice::LastMixed();

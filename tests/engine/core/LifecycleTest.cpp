@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
@@ -35,9 +35,15 @@ public:
     void Awake() override { seenInAwake = value; }
 };
 
+// Each test reads only the events of its own objects.
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+};
+
 }  // namespace
 
-TEST(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
+TEST_F(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
     SceneManager::Register("S", [](Scene& s) {
         auto* a = s.CreateRoot("A");
         a->AddComponent<Recorder>("a");
@@ -47,12 +53,12 @@ TEST(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
     SceneManager::LoadScene("S");
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     g_events.clear();
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
                                                   "b.LateUpdate"}));
 }
 
-TEST(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
+TEST_F(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
     FieldReader* r = nullptr;
     SceneManager::Register("S", [&](Scene& s) {
         r = s.CreateRoot("A")->AddComponent<FieldReader>();
@@ -62,19 +68,19 @@ TEST(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
     EXPECT_EQ(r->seenInAwake, 7);
 }
 
-TEST(Lifecycle, AddComponentOutsideABuildAwakesAtOnce) {
+TEST_F(Lifecycle, AddComponentOutsideABuildAwakesAtOnce) {
     auto* go = GameObject::Create("X");
     go->AddComponent<Recorder>("x");
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
 }
 
-TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
+TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     auto* parent = GameObject::Create("P");
     parent->SetActive(false);
     auto* child = GameObject::Create("C", parent->transform());
     child->AddComponent<Recorder>("c");
     EXPECT_TRUE(g_events.empty());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(g_events.empty());
     parent->SetActive(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
@@ -85,7 +91,7 @@ TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     EXPECT_TRUE(child->activeSelf());
 }
 
-TEST(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
+TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
     auto* go = GameObject::Create("X");
     {
         BuildScope scope;
@@ -93,53 +99,53 @@ TEST(Lifecycle, DisabledBehaviourGetsNoUpdateButAwakes) {
         r->set_enabled(false);
     }
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake"}));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events.size(), 1u);
     go->GetComponent<Recorder>()->set_enabled(true);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.LateUpdate"}));
 }
 
-TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
     auto* go = GameObject::Create("X");
     auto* child = GameObject::Create("Child", go->transform());
     child->AddComponent<Recorder>("c");
     Ref<GameObject> ref(go);
     Ref<Recorder> childRef(child->GetComponent<Recorder>());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     g_events.clear();
     Destroy(go);
     EXPECT_TRUE(ref);  // still there during this frame
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     // Marked during the frame between steps: no Update, then disable and destroy.
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
 }
 
-TEST(Lifecycle, DestroyWithDelayWaitsFrameTime) {
+TEST_F(Lifecycle, DestroyWithDelayWaitsFrameTime) {
     auto* go = GameObject::Create("X");
     Ref<GameObject> ref(go);
     Destroy(go, 0.5f);
-    for (int i = 0; i < 29; ++i) FrameLoop::Step(1.0 / 60);
+    velq::testing::TestDriver().Step(29);
     EXPECT_TRUE(ref);
-    FrameLoop::Step(1.0 / 60);
-    FrameLoop::Step(1.0 / 60);
+    velq::testing::TestDriver().Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
 }
 
-TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     auto* go = GameObject::Create("X");
     auto* r = go->AddComponent<Recorder>("x");
     Ref<Recorder> ref(r);
     Destroy(r);
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_FALSE(ref);
     EXPECT_NE(go->transform(), nullptr);
 }
 
-TEST(Lifecycle, FindByNameAndPath) {
+TEST_F(Lifecycle, FindByNameAndPath) {
     auto* root = GameObject::Create("Root");
     auto* a = GameObject::Create("A", root->transform());
     auto* b = GameObject::Create("B", a->transform());
@@ -152,7 +158,7 @@ TEST(Lifecycle, FindByNameAndPath) {
     EXPECT_EQ(root->transform()->Find("A/missing"), nullptr);
 }
 
-TEST(Lifecycle, SiblingOrderAndDescendants) {
+TEST_F(Lifecycle, SiblingOrderAndDescendants) {
     auto* root = GameObject::Create("Root");
     auto* a = GameObject::Create("A", root->transform());
     auto* b = GameObject::Create("B", root->transform());
@@ -165,7 +171,7 @@ TEST(Lifecycle, SiblingOrderAndDescendants) {
     EXPECT_EQ(order, (std::vector<std::string>{"Root", "B", "A", "A1"}));
 }
 
-TEST(Lifecycle, ReparentUnderInactiveDisables) {
+TEST_F(Lifecycle, ReparentUnderInactiveDisables) {
     auto* off = GameObject::Create("Off");
     off->SetActive(false);
     auto* go = GameObject::Create("X");
@@ -175,7 +181,7 @@ TEST(Lifecycle, ReparentUnderInactiveDisables) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"x.OnDisable"}));
 }
 
-TEST(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
+TEST_F(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
     Template t{"Prefab/Thing", [](RectTransform* parent) {
                    auto* go = GameObject::Create("Thing", parent);
                    auto* r = go->AddComponent<FieldReader>();
@@ -189,7 +195,7 @@ TEST(Lifecycle, InstantiateRunsAwakeAfterTheBuild) {
     EXPECT_EQ(made->GetComponent<FieldReader>()->seenInAwake, 3);
 }
 
-TEST(Lifecycle, KeptObjectsSurviveSingleLoads) {
+TEST_F(Lifecycle, KeptObjectsSurviveSingleLoads) {
     SceneManager::Register("One", [](Scene& s) { s.CreateRoot("InOne"); });
     SceneManager::Register("Two", [](Scene& s) { s.CreateRoot("InTwo"); });
     SceneManager::LoadScene("One");

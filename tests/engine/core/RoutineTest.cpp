@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
@@ -124,7 +124,7 @@ TEST(Routine, ResumeFramesForEachWait) {
     for (int f = 1; f <= 10; ++f) {
         if (f == 4) flag = true;
         if (f == 5) op->SetDone();
-        FrameLoop::Step(1.0 / 60.0);
+        velq::testing::TestDriver().Step();
     }
     for (const Case& c : std::vector<Case>{{"frame", 1}, {"seconds", 6}, {"realtime", 4}, {"end", 1}, {"until", 4},
                                            {"op", 5}})
@@ -141,9 +141,9 @@ TEST(Routine, ConditionAlreadyTrueDoesNotSuspend) {
 TEST(Routine, NestedRoutineResultAndResumeFrame) {
     auto* r = MakeRunner();
     Coroutine c = r->StartCoroutine(r->Parent(true, 2));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(c.IsRunning());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(FrameOf(r, "child-end"), 2);
     EXPECT_EQ(FrameOf(r, "parent-true"), 2);  // in the frame the child ends
     EXPECT_TRUE(c.IsDone());
@@ -161,7 +161,7 @@ TEST(Routine, FalseResultIsReadable) {
 TEST(Routine, DeepNestingResolvesInOneFrame) {
     auto* r = MakeRunner();
     Coroutine c = r->StartCoroutine(r->Deep(200));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(c.Result());
 }
 
@@ -177,20 +177,20 @@ TEST(Routine, AwaitingAStartedRoutineHandle) {
     auto* r = MakeRunner();
     Coroutine child = r->StartCoroutine(r->Child(true, 3));
     r->StartCoroutine(r->AwaitHandle(child));
-    for (int i = 0; i < 3; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(3);
     EXPECT_EQ(FrameOf(r, "handle-true"), 3);
 }
 
 TEST(Routine, StoppedWhenObjectDeactivatedNotWhenDisabled) {
     auto* r = MakeRunner();
     r->StartCoroutine(r->Forever());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     r->set_enabled(false);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(r->marks.size(), 2u);  // switching the behaviour off keeps its routines
     r->gameObject()->SetActive(false);
     EXPECT_EQ(r->RunningCoroutineCount(), 0u);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(r->marks.size(), 2u);
 }
 
@@ -198,9 +198,9 @@ TEST(Routine, StoppedWhenDestroyed) {
     auto* r = MakeRunner();
     r->StartCoroutine(r->Forever());
     Destroy(r->gameObject());
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
-    FrameLoop::Step();  // nothing runs on freed memory (ASan checks this)
+    velq::testing::TestDriver().Step();  // nothing runs on freed memory (ASan checks this)
 }
 
 TEST(Routine, StopAllEndsNestedChildrenToo) {
@@ -209,7 +209,7 @@ TEST(Routine, StopAllEndsNestedChildrenToo) {
     EXPECT_EQ(RoutineScheduler::RunningCount(), 2u);
     r->StopAllCoroutines();
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
-    for (int i = 0; i < 6; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(6);
     EXPECT_EQ(FrameOf(r, "child-end"), -1);
 }
 
@@ -217,9 +217,9 @@ TEST(Routine, StoppingAnAwaitedHandleResumesTheAwaiterWithFalse) {
     auto* r = MakeRunner();
     Coroutine child = r->StartCoroutine(r->Child(true, 10));
     r->StartCoroutine(r->AwaitHandle(child));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     r->StopCoroutine(child);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(FrameOf(r, "handle-false"), 2);
 }
 
@@ -228,7 +228,7 @@ TEST(Routine, AnExceptionStopsOnlyThatRoutine) {
     auto* r = MakeRunner();
     Coroutine bad = r->StartCoroutine(r->Throws());
     Coroutine good = r->StartCoroutine(r->Frames(3));
-    for (int i = 0; i < 3; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(3);
     EXPECT_TRUE(bad.IsDone());
     EXPECT_FALSE(bad.Result());
     EXPECT_TRUE(good.Result());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
@@ -37,7 +37,7 @@ TEST(Scenes, ActivationHeldAtNinetyPercent) {
     SceneManager::LoadScene("Base");
     auto* l = GameObject::Find("BaseRoot")->AddComponent<Loader>();
     l->StartCoroutine(l->Load("Next"));
-    for (int i = 0; i < 8; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(8);
     ASSERT_EQ(l->progress.size(), 2u);
     EXPECT_FLOAT_EQ(l->progress[0].first, 0.9f);
     EXPECT_FLOAT_EQ(l->progress[1].first, 0.9f);
@@ -57,7 +57,7 @@ TEST(Scenes, SingleLoadReplacesAndFiresEvents) {
     SceneManager::LoadScene("A");
     AsyncOp op = SceneManager::LoadSceneAsync("B");
     EXPECT_FALSE(op->isDone);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
     EXPECT_NE(GameObject::Find("b"), nullptr);
@@ -73,7 +73,7 @@ TEST(Scenes, AdditiveLoadThenUnload) {
     ASSERT_TRUE(o);
     AsyncOp op = SceneManager::UnloadSceneAsync("Overlay");
     ASSERT_TRUE(op);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_FALSE(o);
     EXPECT_EQ(SceneManager::sceneCount(), 1);

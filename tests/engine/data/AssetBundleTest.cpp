@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/data/AssetBundleCreateRequest.h"
 #include "engine/data/AssetPacker.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
@@ -211,7 +211,7 @@ TEST_F(AssetBundleTest, AsyncLoadCompletesOnTheNextFrame) {
     EXPECT_FALSE(request->assetBundle);
     int completed = 0;
     request->completed.AddListener([&](AsyncOperation&) { ++completed; });
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(request->isDone);
     EXPECT_EQ(request->progress, 1.0f);
     EXPECT_EQ(completed, 1);
@@ -221,7 +221,7 @@ TEST_F(AssetBundleTest, AsyncLoadCompletesOnTheNextFrame) {
     EXPECT_FALSE(failed->assetBundle);
     EXPECT_TRUE(memory->isDone);
     EXPECT_TRUE(memory->assetBundle);
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(completed, 1);
 }
 

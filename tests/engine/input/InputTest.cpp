@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
+#include "testing/driver/TestDriver.h"
 
 using namespace engine;
 
 namespace {
-void Frame() { FrameLoop::Step(1.0 / 60.0); }
+void Frame() { velq::testing::TestDriver().Step(); }
 }  // namespace
 
 TEST(Input, KeyDownAndUpLastExactlyOneFrameEvenWhenQueuedTogether) {
@@ -31,7 +31,7 @@ TEST(Input, HeldKeyReportsDownOnlyOnceAndCountsHeldTime) {
     Frame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
     EXPECT_FLOAT_EQ(Input::GetKeyHeldTime(KeyCode::Space), 0.0f);
-    for (int i = 0; i < 90; ++i) Frame();
+    velq::testing::TestDriver().Step(90);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
     EXPECT_TRUE(Input::GetKey(KeyCode::Space));
     EXPECT_NEAR(Input::GetKeyHeldTime(KeyCode::Space), 1.5f, 1e-3f);
@@ -76,7 +76,7 @@ TEST(Input, AxesFromStickWithDeadZoneAndFromArrowKeys) {
     EXPECT_TRUE(Input::GetButtonDown("Vertical"));
     // Eased value climbs at 3 units a second.
     EXPECT_NEAR(Input::GetAxis("Vertical"), 3.0f / 60.0f, 1e-4f);
-    for (int i = 0; i < 30; ++i) Frame();
+    velq::testing::TestDriver().Step(30);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
     InputDriver::ReleaseKey(KeyCode::UpArrow);
     Frame();

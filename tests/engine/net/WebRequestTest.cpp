@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Routine.h"
 #include "engine/net/StepFrames.h"
+#include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/SelfSignedCert.h"
 
@@ -362,19 +362,19 @@ TEST_F(WebRequestTest, AbortEndsTheOperationAtOnce) {
     EXPECT_TRUE(req->isNetworkError());
     EXPECT_EQ(req->error(), "Request aborted");
     EXPECT_EQ(WebRequest::RunningCount(), 0u);
-    FrameLoop::Step();  // the pump copes with nothing running
+    velq::testing::TestDriver().Step();  // the pump copes with nothing running
 }
 
 TEST_F(WebRequestTest, DroppingARunningRequestFinishesItsOperation) {
     server.FailNext(Fault::Stall(60), 1, "user/status");
     auto req = WebRequest::Post(server.apiUrl() + "user/status", WWWForm());
     auto op = req->SendWebRequest();
-    for (int i = 0; i < 5; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(5);
     req.reset();
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(op->webRequest(), nullptr);
     EXPECT_EQ(WebRequest::RunningCount(), 0u);
-    for (int i = 0; i < 5; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(5);
 }
 
 TEST_F(WebRequestTest, ManyRequestsAtOnceAllFinish) {

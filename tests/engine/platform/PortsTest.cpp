@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Ads.h"
@@ -8,6 +7,7 @@
 #include "engine/platform/Push.h"
 #include "engine/platform/Share.h"
 #include "engine/platform/SpriteAnimation.h"
+#include "testing/driver/TestDriver.h"
 
 namespace engine {
 namespace {
@@ -26,14 +26,14 @@ TEST(AdsTest, LoggingClientFailsInTheNextFrameWithNotAvailable) {
     ads.Show(AdKind::Interstitial);
     EXPECT_TRUE(failures.empty());  // never inside the call
     EXPECT_FALSE(ads.IsReady(AdKind::Rewarded));
-    FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(failures, (std::vector<std::string>{"Rewarded 1 not available", "Interstitial 1 not available"}));
 }
 
 TEST(AdsTest, EventsOfAReplacedClientAreDropped) {
     AdClient::Current().Load(AdKind::Rewarded);
     AdClient::SetCurrent(std::make_shared<RecordingAdClient>());
-    FrameLoop::Step();  // the old client is gone; nothing to call
+    velq::testing::TestDriver().Step();  // the old client is gone; nothing to call
     SUCCEED();
 }
 
@@ -103,7 +103,7 @@ TEST(SpriteAnimationTest, LoggingPlayerEndsOneShotsNextFrameAndNeverLoops) {
     anim.Play(a, "land", false);  // replaces "jump"
     EXPECT_TRUE(anim.IsPlaying(a));
     EXPECT_TRUE(finished.empty());
-    for (int i = 0; i < 3; ++i) FrameLoop::Step();
+    velq::testing::TestDriver().Step(3);
     EXPECT_EQ(finished, std::vector<std::string>{"a:land"});
     EXPECT_FALSE(anim.IsPlaying(a));
     EXPECT_TRUE(anim.IsPlaying(b));

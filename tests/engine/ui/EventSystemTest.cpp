@@ -223,8 +223,7 @@ TEST_F(EventSystemTest, NoInputReachesWidgetsWhileEventSystemObjectInactive) {
     es->set_enabled(true);
     Tap(At({0, 0}));
     EXPECT_EQ(clicks, 1);
-    InputDriver::TapButton("Circle");
-    Frame(2);
+    PressButton("Circle");
     EXPECT_EQ(clicks, 2) << "the tap selected the button; Circle submits it";
 }
 
@@ -264,12 +263,9 @@ TEST_F(EventSystemTest, SubmitAndCancelGoToTheSelectedObject) {
     g_log.clear();
     InputDriver::TapButton("Circle");
     Frame();
-    InputDriver::TapKey(KeyCode::Return);
-    Frame(2);
-    InputDriver::TapButton("Cross");
-    Frame(2);
-    InputDriver::TapKey(KeyCode::Escape);
-    Frame(2);
+    PressKey(KeyCode::Return);
+    PressButton("Cross");
+    PressKey(KeyCode::Escape);
     std::vector<std::string> expected = {"a.submit", "a.submit", "a.cancel", "a.cancel"};
     EXPECT_EQ(g_log, expected);
 }
@@ -315,8 +311,7 @@ TEST_F(EventSystemTest, ExplicitAndAutomaticNavigation) {
     } steps[] = {{"Dright", grid[0][2]}, {"Dright", grid[0][0]}, {"Ddown", grid[1][0]}, {"Dright", grid[1][1]},
                  {"Dup", grid[0][1]}};
     for (const auto& s : steps) {
-        InputDriver::TapButton(s.button);
-        Frame(2);
+        PressButton(s.button);
         EXPECT_EQ(es->currentSelectedGameObject(), s.expected->gameObject()) << s.button;
     }
     // The stick and the arrow keys drive the same navigation.

@@ -29,12 +29,9 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UI::clearColor = Color::black();
-        UI::SetRenderer(&renderer);
         canvas = MakeCanvas("Canvas");
     }
-    void TearDown() override { UI::SetRenderer(nullptr); }
-    Color Px(int x, int y) const { return renderer.PixelAt(x, y); }
-    SoftwareRenderer renderer;
+    static Color Px(int x, int y) { return PixelAt(x, y); }
     GameObject* canvas = nullptr;
 };
 
@@ -42,13 +39,13 @@ protected:
 
 TEST_F(RenderTest, ImageColourAndPlacement) {
     Image* img = MakeImage("img", canvas, {-860, -440}, {100, 50}, Color(1, 0, 0));  // spans 50..150 x 75..125
-    Frame();
+    Render();
     EXPECT_TRUE(Near(Px(100, 100), Color(1, 0, 0))) << Str(Px(100, 100));
     EXPECT_TRUE(Near(Px(52, 77), Color(1, 0, 0)));
     EXPECT_TRUE(Near(Px(48, 100), Color::black()));
     EXPECT_TRUE(Near(Px(100, 128), Color::black()));
     img->gameObject()->SetActive(false);
-    Frame();
+    Render();
     EXPECT_TRUE(Near(Px(100, 100), Color::black()));
 }
 
@@ -63,7 +60,7 @@ TEST_F(RenderTest, SlicedImageKeepsCornersAndStretchesMiddle) {
     Image* img = MakeImage("nine", canvas, {0, 0}, {300, 200});  // 810..1110 x 440..640
     img->sprite = Sprite::Create(tex, Rect(0, 0, 30, 30), {0.5f, 0.5f}, 100, SpriteBorder{10, 10, 10, 10});
     img->type = Image::Type::Sliced;
-    Frame();
+    Render();
     struct Probe {
         int x, y;
         Color expected;
@@ -75,7 +72,7 @@ TEST_F(RenderTest, SlicedImageKeepsCornersAndStretchesMiddle) {
     };
     for (const auto& p : probes) EXPECT_TRUE(Near(Px(p.x, p.y), p.expected)) << p.x << "," << p.y << " " << Str(Px(p.x, p.y));
     img->fillCenter = false;
-    Frame();
+    Render();
     EXPECT_TRUE(Near(Px(960, 540), Color::black()));
 }
 
@@ -86,14 +83,14 @@ TEST_F(RenderTest, MaskClipsChildAndCanvasGroupFades) {
     GameObject* faded = MakeRect("faded", canvas, {-400, 0}, {100, 100});
     faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
     MakeImage("white", faded, {0, 0}, {100, 100}, Color::white());
-    Frame();
+    Render();
     EXPECT_TRUE(Near(Px(930, 540), Color(0, 0, 1))) << "the mask's own graphic";
     EXPECT_TRUE(Near(Px(990, 540), Color(1, 1, 0))) << "child inside the mask";
     EXPECT_TRUE(Near(Px(1030, 540), Color::black())) << "child clipped at the right";
     EXPECT_TRUE(Near(Px(990, 620), Color::black())) << "child clipped at the top";
     EXPECT_TRUE(Near(Px(560, 540), Color(0.5f, 0.5f, 0.5f), 0.02f)) << Str(Px(560, 540));
     view->GetComponent<Mask>()->showMaskGraphic = false;
-    Frame();
+    Render();
     EXPECT_TRUE(Near(Px(930, 540), Color::black()));
 }
 
@@ -103,7 +100,7 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxOnly) {
     t->fontSize = 48;
     t->color = Color::white();
     t->alignment = TextAnchor::MiddleCenter;
-    Frame();
+    Render();
     int inside = 0, outside = 0;
     for (int y = 400; y < 680; ++y)
         for (int x = 700; x < 1220; ++x) {
@@ -115,7 +112,7 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxOnly) {
     EXPECT_EQ(outside, 0);
     // Colour tint applies to the glyphs.
     t->color = Color(1, 0, 0);
-    Frame();
+    Render();
     int red = 0;
     for (int y = 490; y < 590; ++y)
         for (int x = 760; x < 1160; ++x)
@@ -126,14 +123,11 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxOnly) {
 TEST(GalleryTest, RendersHeadlessToAPng) {
     RegisterWidgetGallery();
     ASSERT_TRUE(SceneManager::IsRegistered("WidgetGallery"));
-    SoftwareRenderer renderer;
-    UI::SetRenderer(&renderer);
     SceneManager::LoadScene("WidgetGallery");
-    Frame(3);
+    Frame(2);
     auto dir = std::filesystem::temp_directory_path() / ("ui_gallery_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     std::string path = (dir / "gallery.png").string();
-    ASSERT_TRUE(renderer.SaveFramePng(path));
+    ASSERT_TRUE(velq::testing::TestDriver().SaveFrame(path));
     auto png = Texture::FromFile(path);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 1920);

@@ -18,24 +18,22 @@ class TextRevealTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UI::clearColor = Color::black();
-        UI::SetRenderer(&renderer);
         canvas = MakeCanvas("Canvas");
         text = MakeRect("t", canvas, {0, 0}, {400, 100})->AddComponent<Text>();
         text->fontSize = 40;
         text->color = Color::white();
         text->alignment = TextAnchor::MiddleLeft;
     }
-    void TearDown() override { UI::SetRenderer(nullptr); }
 
     // Brightness of every pixel of the box, one frame after setting the text.
     std::vector<float> Draw(const std::string& s, int visible) {
         text->text = s;
         text->visibleCharacters = visible;
-        Frame();
+        Render();
         std::vector<float> px;
         for (int y = kY0; y < kY1; ++y)
             for (int x = kX0; x < kX1; ++x) {
-                Color c = renderer.PixelAt(x, y);
+                Color c = PixelAt(x, y);
                 px.push_back(c.r + c.g + c.b);
             }
         return px;
@@ -46,7 +44,6 @@ protected:
         return n;
     }
 
-    SoftwareRenderer renderer;
     GameObject* canvas = nullptr;
     Text* text = nullptr;
 };
@@ -88,15 +85,15 @@ TEST_F(TextRevealTest, NoCharactersDrawsNothing) {
 TEST_F(TextRevealTest, MovingTheRevealNeverLaysTheTextOutAgain) {
     text->text = "<color=#00ff00>Typewriter</color> text";
     text->visibleCharacters = 1;
-    Frame();
+    Render();
     const int64_t built = Text::layoutBuildCount;
     int lastLit = 0;
     for (int n = 0; n <= 15; ++n) {
         text->visibleCharacters = n;
-        Frame();
+        Render();
         int lit = 0;
         for (int y = kY0; y < kY1; ++y)
-            for (int x = kX0; x < kX1; ++x) lit += renderer.PixelAt(x, y).g > 0.3f;
+            for (int x = kX0; x < kX1; ++x) lit += PixelAt(x, y).g > 0.3f;
         EXPECT_GE(lit, lastLit) << n;
         lastLit = lit;
     }

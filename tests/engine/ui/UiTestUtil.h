@@ -1,9 +1,9 @@
 #pragma once
-// Small builders for canvases and widgets in the UI tests.
+// Small builders for canvases and widgets in the UI tests; frames and input
+// go through the one test driver.
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -11,14 +11,19 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuild.h"
+#include "testing/driver/TestDriver.h"
 
 namespace uitest {
 
 using namespace engine;
 
-inline void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) FrameLoop::Step(1.0 / 60.0);
+inline void Frame(int n = 1) { velq::testing::TestDriver().Step(n); }
+// Steps n frames, drawing the last into the driver's offscreen frame.
+inline void Render(int n = 1) {
+    Frame(n - 1);
+    velq::testing::TestDriver().RenderFrame();
 }
+inline Color PixelAt(int x, int y) { return velq::testing::TestDriver().renderer().PixelAt(x, y); }
 
 inline GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
     GameObject* go = GameObject::Create(name);
@@ -49,23 +54,14 @@ inline EventSystem* MakeEventSystem() {
 // Screen point of a canvas-centred position on a 1920 x 1080 canvas.
 inline Vector2 At(Vector2 fromCentre) { return {960 + fromCentre.x, 540 + fromCentre.y}; }
 
-inline void Tap(Vector2 p) {
-    InputDriver::TouchDown(p);
-    InputDriver::TouchUp(p);
-    Frame(2);
-}
+inline void Tap(Vector2 p) { velq::testing::TestDriver().Tap(p); }
+
+inline void PressKey(KeyCode key) { velq::testing::TestDriver().PressKey(key); }
+inline void PressButton(const std::string& padButton) { velq::testing::TestDriver().PressButton(padButton); }
 
 // A finger pressed at from, moved to `to` in `steps` frames, then lifted.
 inline void Drag(Vector2 from, Vector2 to, int steps, bool lift = true) {
-    InputDriver::TouchDown(from);
-    Frame();
-    for (int i = 1; i <= steps; ++i) {
-        InputDriver::TouchMove(from + (to - from) * (static_cast<float>(i) / steps));
-        Frame();
-    }
-    if (!lift) return;
-    InputDriver::TouchUp(to);
-    Frame();
+    velq::testing::TestDriver().Drag(from, to, steps, lift);
 }
 
 inline GameObject* TopHit(Vector2 p) {

@@ -5,11 +5,11 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "testing/driver/TestDriver.h"
 #include "tests/engine/video/MovieFixture.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ protected:
         });
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::Step(1.0 / 60.0);
+        velq::testing::TestDriver().Step(n);
     }
     void ExpectPicture(Rgb c) const {
         ASSERT_TRUE(player->targetTexture);

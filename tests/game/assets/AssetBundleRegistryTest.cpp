@@ -69,8 +69,7 @@ protected:
     static engine::Coroutine Run(engine::Routine r) { return engine::RoutineScheduler::Start(std::move(r), nullptr); }
     static void RunToEnd(engine::Routine r) {
         auto c = Run(std::move(r));
-        for (int i = 0; i < 20 && c.IsRunning(); ++i) Frames(1);
-        ASSERT_FALSE(c.IsRunning());
+        ASSERT_TRUE(velq::testing::TestDriver().StepUntil([&] { return !c.IsRunning(); }, 20));
     }
 
     // The loading scene's later pass, as far as this registry goes.
@@ -82,7 +81,7 @@ protected:
         RunToEnd(M::CG_AssetBundleManifestLoadAsync());
         RunToEnd(M::BANNER_AssetBundleManifestLoadAsync());
         RunToEnd(M::UI_AssetBundleManifestLoadAsync());
-        for (int i = 0; i < 20 && !M::isDone; ++i) Frames(1);
+        velq::testing::TestDriver().StepUntil([] { return M::isDone; }, 20);
     }
 
     std::vector<std::pair<std::string, std::string>> list_;
@@ -127,7 +126,7 @@ TEST_F(RegistryTest, RegistrationSortsByCategoryAndOpensOnlySounds) {
     EXPECT_EQ(M::bundleName_BGM, (std::vector<std::string>{"bgm00", "bgm01"}));
     EXPECT_EQ(M::bundleName_VOICE, (std::vector<std::string>{"voice01", "voice02"}));
     EXPECT_EQ(M::bundleName_ADVBT.back(), "adv01");
-    for (int i = 0; i < 10 && !M::isDone; ++i) Frames(1);
+    velq::testing::TestDriver().StepUntil([] { return M::isDone; }, 10);
     EXPECT_TRUE(M::isDone);
     EXPECT_EQ(M::count, 0);
     EXPECT_TRUE(M::IsOpen(M::assetBundleDic["se01"]));      // found under its enciphered name
@@ -354,7 +353,7 @@ TEST_F(RegistryTest, ADuplicateSoundEntryKeepsTheOpenArchive) {
     ASSERT_TRUE(ListArchive(BuiltIn("assetbundlelist_android"), {{"voice01", "voice"}, {"voice01", "voice"}}));
     M::LoadInitialAssetBundle();
     RunToEnd(M::RegisterAssetBundleList());
-    for (int i = 0; i < 10 && !M::isDone; ++i) Frames(1);
+    velq::testing::TestDriver().StepUntil([] { return M::isDone; }, 10);
     EXPECT_EQ(Count(M::bundleName_VOICE, "voice01"), 2);
     EXPECT_TRUE(M::IsOpen(M::assetBundleDic["voice01"]));
     EXPECT_TRUE(M::GetAssetBundleVOICE("v_c01_001"));

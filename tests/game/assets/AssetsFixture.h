@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/data/AssetPacker.h"
@@ -19,6 +18,7 @@
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/FileManager.h"
 #include "game/core/Config.h"
+#include "testing/driver/TestDriver.h"
 
 namespace assets_test {
 
@@ -117,9 +117,7 @@ protected:
         return Archive(path, entries);
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::Step();
-    }
+    static void Frames(int n) { velq::testing::TestDriver().Step(n); }
 
     std::string data_, res_, work_;
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/HeadlessDriver.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -78,7 +77,7 @@ protected:
         driver.Step(3);  // the scene music reads the active scene a frame later
     }
 
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver& driver = velq::testing::TestDriver();
 };
 
 }  // namespace audio_test

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/Settings.h"
 #include "game/assets/DownloadAssrts.h"
 #include "game/assets/DownloadGauge.h"
+#include "testing/driver/TestDriver.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST(DownloadGaugeTest, FillFollowsTheValueOnTheLateUpdate) {
     const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
     for (const auto& [value, fill] : cases) {
         gauge->value = value;
-        engine::FrameLoop::Step(1.0 / 60.0);
+        velq::testing::TestDriver().Step();
         EXPECT_FLOAT_EQ(image->fillAmount, fill) << value;
         EXPECT_EQ(image->type, engine::Image::Type::Filled);
     }

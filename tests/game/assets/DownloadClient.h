@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/FrameLoop.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
@@ -19,6 +19,7 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "tests/game/core/DialogAnswers.h"
 
 namespace download_test {
 
@@ -44,7 +45,7 @@ inline bool SetUpClient(const std::string& folder) {
     VELQMainSystem::eventSystemObj = input;
     MyDialog::RegisterTemplate();
     FileManager::Instance();
-    engine::FrameLoop::Step(1.0 / 60.0);  // the file store makes the common dialog
+    engine::HeadlessDriver().Step();  // the file store makes the common dialog
 
     download::RegisterDownloadAssetsScene();
     for (const char* name : {"Loading", "SelectCharacter"})
@@ -79,15 +80,11 @@ inline void AddAsset(velq::testing::FakeGameServer& server, const std::string& a
 // The panel of the common dialog that waits for a press, or null.
 inline engine::GameObject* ShownDialogPanel() {
     MyDialog* dialog = MyDialog::Instance();
-    if (!dialog || !dialog->GetShowDialog()) return nullptr;
-    for (auto* t : dialog->transform()->children())
-        if (t->gameObject()->activeSelf()) return t->gameObject();
-    return nullptr;
+    return dialog ? dialog_test::ShownPanel(dialog->gameObject()) : nullptr;
 }
 
 inline engine::Button* DialogButton(engine::GameObject* panel, const char* name) {
-    engine::RectTransform* t = panel ? panel->transform()->Find(std::string("Window/") + name) : nullptr;
-    return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    return dialog_test::ButtonOf(panel, name);
 }
 
 }  // namespace download_test

@@ -374,7 +374,7 @@ TEST_F(DownloadTest, PassLeftHalfWayStoresNothingPartialAndTheNextPassFetchesThe
     }));
     // The player leaves (or the process ends) while the second file is half in.
     engine::SceneManager::LoadScene("SelectCharacter");
-    engine::FrameLoop::Step(kFrame);
+    Driver().Step();
     EXPECT_EQ(Cached("bg001"), bg);
     EXPECT_FALSE(engine::Files::Exists(CachePath("ui")));
     EXPECT_TRUE(StagingLeftovers().empty());

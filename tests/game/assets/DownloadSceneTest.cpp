@@ -37,7 +37,7 @@ TEST_F(DownloadTest, SceneShowsProgressMidDownloadAndHandsOverToLoading) {
     // Held at half: 1.50 of 3.00 MB.
     ASSERT_TRUE(StepUntil([&] { return d->text && d->text->text == "50% 1.50 MB / 3.00 MB"; }, 30));
     EXPECT_TRUE(d->loadingLayer->activeInHierarchy());
-    engine::FrameLoop::Step(kFrame);  // the gauge redraws on the late update; this frame draws it
+    Driver().Step();  // the gauge redraws on the late update; this frame draws it
     EXPECT_FLOAT_EQ(d->gaugeMaskScript->drawnValue(), 0.5f);
     const std::string png = std::string(VELQ_BINARY_DIR) + "/download_progress.png";
     ASSERT_TRUE(renderer.SaveFramePng(png));

@@ -5,16 +5,13 @@
 // and stand-in scenes for where the download hands over.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Files.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -34,6 +31,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/assets/DownloadClient.h"
 
@@ -100,18 +98,14 @@ protected:
         return out;
     }
 
+    static engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
+
     DownloadAssrts* Controller() const {
         engine::GameObject* obj = engine::GameObject::Find("DownloadAssrts");
         return obj ? obj->GetComponent<DownloadAssrts>() : nullptr;
     }
     engine::Scene* Active() const { return engine::SceneManager::GetActiveScene(); }
     bool InLoading() const { return Active() && Active()->name() == "Loading"; }
-
-    static std::string TextOf(engine::GameObject* panel, const char* path) {
-        engine::RectTransform* t = panel->transform()->Find(path);
-        engine::Text* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "";
-    }
 
     // Answers a dialog once per showing: YES/NO with the next answer (NO when
     // they run out), anything else with its single button.
@@ -123,30 +117,28 @@ protected:
         }
         if (panel == answered) return;
         answered = panel;
-        SeenDialog seen{panel->name, TextOf(panel, "Window/Message"), TextOf(panel, "Window/TitleBar/Title")};
-        seenDialogs.push_back(seen);
-        if (engine::Button* yes = DialogButton(panel, "YesButton")) {
-            bool answer = nextAnswer < answers.size() ? answers[nextAnswer++] : false;
-            (answer ? yes : DialogButton(panel, "NoButton"))->Press();
-        } else if (engine::Button* ok = DialogButton(panel, "OkButton")) {
-            ok->Press();
-        }
+        seenDialogs.push_back({panel->name, dialog_test::TextOf(panel, "Window/Message"),
+                               dialog_test::TextOf(panel, "Window/TitleBar/Title")});
+        bool asks = DialogButton(panel, "YesButton") != nullptr;
+        bool yes = asks && nextAnswer < answers.size() && answers[nextAnswer];
+        if (asks) ++nextAnswer;
+        if (engine::Button* b = dialog_test::AnswerButton(panel, yes)) b->Press();
     }
 
     // Steps fixed-length frames, answering dialogs and calling perFrame,
     // until done() holds; false when it did not within the real-time limit.
     bool StepUntil(const std::function<bool()>& done, double seconds = 30,
                    const std::function<void()>& perFrame = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            engine::FrameLoop::Step(kFrame);
-            ++frames;
-            AnswerDialogs();
-            if (perFrame) perFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
+        bool stepped = false;
+        return Driver().StepUntilWithin([&] {
+            if (stepped) {
+                ++frames;
+                AnswerDialogs();
+                if (perFrame) perFrame();
+            }
+            stepped = true;
+            return done();
+        }, seconds);
     }
 
     // Loads the scene and runs until it hands over or the application quits.

@@ -1,21 +1,22 @@
 #pragma once
 // A game client against the fake server over real HTTP: a fresh settings
 // store, the system texts, the shared input object, the common dialog and a
-// host behaviour that runs the routines. Frames are stepped with the fixed
-// frame time; the dialogs are answered by pressing their buttons.
+// host behaviour that runs the routines. Frames are stepped by the test
+// driver with the fixed frame time; the dialogs are answered by pressing
+// their buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
+#include "engine/core/FrameLoop.h"  // kept for the screen tests that include this
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/net/StepFrames.h"
+#include "engine/net/StepFrames.h"  // the screen tests wait on the network with it
 #include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -24,8 +25,10 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/core/CoreTestSupport.h"
+#include "tests/game/core/DialogAnswers.h"
 
 class RoutineHost : public engine::MonoBehaviour {};
 
@@ -50,7 +53,7 @@ protected:
         dialogObj = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
         dialog = dialogObj->GetComponent<MyDialog>();
         host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
-        engine::FrameLoop::Step(1.0 / 60.0);
+        Driver().Step();
     }
 
     void TearDown() override {
@@ -83,8 +86,12 @@ protected:
     }
 
     static engine::Button* ButtonOf(engine::GameObject* panel, const char* name) {
-        engine::RectTransform* t = panel->transform()->Find(std::string("Window/") + name);
-        return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+        return dialog_test::ButtonOf(panel, name);
+    }
+
+    // Notes what the panel shows, with the shared input object's state.
+    void SeeDialog(engine::GameObject* panel) {
+        seenDialogs.push_back({panel->name, dialog_test::TextOf(panel, "Window/Message"), InputActive()});
     }
 
     // Runs a routine on the host until it ends, answering each dialog: a
@@ -94,29 +101,24 @@ protected:
         engine::Coroutine c = host->StartCoroutine(std::move(routine));
         size_t next = 0;
         engine::GameObject* answered = nullptr;
-        bool done = engine::StepFramesUntil([&] {
+        bool done = Driver().StepUntilWithin([&] {
             engine::GameObject* panel = ShownPanel();
             if (!panel) answered = nullptr;
             if (panel && panel != answered && dialog->GetShowDialog()) {
                 answered = panel;
-                SeenDialog seen{panel->name, "", InputActive()};
-                if (engine::RectTransform* m = panel->transform()->Find("Window/Message"))
-                    seen.text = m->gameObject()->GetComponent<engine::Text>()->text;
-                seenDialogs.push_back(seen);
-                if (engine::Button* yes = ButtonOf(panel, "YesButton")) {
-                    bool answer = next < answers.size() ? answers[next++] : false;
-                    (answer ? yes : ButtonOf(panel, "NoButton"))->Press();
-                } else if (engine::Button* ok = ButtonOf(panel, "OkButton")) {
-                    ok->Press();
-                } else if (engine::Button* close = ButtonOf(panel, "CloseButton")) {
-                    close->Press();
-                }
+                SeeDialog(panel);
+                bool asks = ButtonOf(panel, "YesButton") != nullptr;
+                bool yes = asks && next < answers.size() && answers[next];
+                if (asks) ++next;
+                if (engine::Button* b = dialog_test::AnswerButton(panel, yes)) b->Press();
             }
             return c.IsDone();
         }, seconds);
         result = c.Result();
         return done;
     }
+
+    static engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
 
     static std::string Etc(const SystemTextManager::SystemLanguage& entry) {
         return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);

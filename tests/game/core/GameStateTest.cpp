@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/data/Clock.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Application.h"
@@ -10,6 +9,7 @@
 #include "game/core/Config.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "testing/driver/TestDriver.h"
 
 using engine::Clock;
 using engine::DateTime;
@@ -377,10 +377,10 @@ TEST(ApplicationManagerTest, ClockTrustedFromTheSecondFrameAfterResume) {
     ApplicationManager::isCheckOK = true;
     engine::Application::SimulatePause(true);
     EXPECT_FALSE(ApplicationManager::isCheckOK);
-    engine::FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     engine::Application::SimulatePause(false);
     EXPECT_FALSE(ApplicationManager::isCheckOK);
-    engine::FrameLoop::Step();
+    velq::testing::TestDriver().Step();
     EXPECT_TRUE(ApplicationManager::isCheckOK);
     EXPECT_TRUE(engine::Log::Contains("pauseStatus : True"));
     EXPECT_TRUE(engine::Log::Contains("pauseStatus : False"));

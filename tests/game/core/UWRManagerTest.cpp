@@ -17,7 +17,7 @@ protected:
             called = true;
             got = std::move(r);
         });
-        EXPECT_TRUE(engine::StepFramesUntil([&] { return called; }, 10));
+        EXPECT_TRUE(velq::testing::TestDriver().StepUntilWithin([&] { return called; }, 10));
         return got;
     }
 };

@@ -1,13 +1,11 @@
 #pragma once
-// A story scene driven frame by frame over fixture scripts in a temporary
-// folder, with input through the engine's test driver and recording sound
-// and stage.
+// A story scene driven frame by frame by the test driver over fixture
+// scripts in a temporary folder, with recording sound and stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -15,9 +13,11 @@
 #include "engine/input/Input.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
+#include "testing/driver/TestDriver.h"
 
 // Presses by the story's names: what is pressed before a frame is seen in
-// that frame; a tap lands in the middle of the screen.
+// that frame. A tap is the driver's tap with the stepping left to the test;
+// it lands in the middle of the screen unless told where.
 struct TestInput {
     static engine::KeyCode Key(const std::string& name) { return story::StoryKey(name); }
     void Press(const std::string& name) {
@@ -33,10 +33,7 @@ struct TestInput {
         else engine::InputDriver::ReleaseButton(name);
     }
     static engine::Vector2 Centre() { return {960, 540}; }
-    void Tap(engine::Vector2 at = Centre()) {
-        engine::InputDriver::TouchDown(at);
-        engine::InputDriver::TouchUp(at);
-    }
+    void Tap(engine::Vector2 at = Centre()) { engine::HeadlessDriver::QueueTap(at); }
     void TouchDown(engine::Vector2 at = Centre()) { engine::InputDriver::TouchDown(at); }
     void TouchUp(engine::Vector2 at = Centre()) { engine::InputDriver::TouchUp(at); }
 };
@@ -47,7 +44,7 @@ protected:
     std::shared_ptr<story::RecordingAudio> audio = std::make_shared<story::RecordingAudio>();
     std::shared_ptr<story::RecordingStage> stage = std::make_shared<story::RecordingStage>();
     std::string dir;
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver& driver = velq::testing::TestDriver();
     ADVManager* adv = nullptr;
 
     void SetUp() override {

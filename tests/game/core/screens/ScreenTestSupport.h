@@ -1,8 +1,8 @@
 #pragma once
 // Screen tests: a client against the fake server (settings store, texts,
-// shared input object, common dialog) plus the sound mixer, a recorder of
-// system effects, taps on objects by their place on the 1920 x 1080 screen,
-// and saved frames.
+// shared input object, common dialog) plus the sound mixer and a recorder of
+// system effects. Frames, finding, taps, presses and saved frames are the
+// test driver's.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SoftwareRenderer.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/screens/ScreenPorts.h"
 #include "game/core/screens/ScreenScenes.h"
@@ -44,89 +43,46 @@ protected:
     }
 
     void TearDown() override {
-        engine::UI::SetRenderer(nullptr);
         ScreenSound::Reset();
         Config::sound.mixer = nullptr;
         ClientTest::TearDown();
     }
 
-    static void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::Step(1.0 / 60.0);
-    }
+    static void Frames(int n = 1) { Driver().Step(n); }
 
     void Load(const char* scene) {
         ASSERT_NE(engine::SceneManager::LoadScene(scene), nullptr);
         Frames(2);
     }
 
-    static engine::GameObject* Find(const std::string& path) {
-        size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        for (engine::Scene* s : engine::SceneManager::AllScenes())
-            for (engine::GameObject* root : s->GetRootGameObjects()) {
-                if (root->name != rootName) continue;
-                if (slash == std::string::npos) return root;
-                if (engine::RectTransform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-            }
-        return nullptr;
-    }
-
+    static engine::GameObject* Find(const std::string& path) { return engine::HeadlessDriver::Find(path); }
     template <class T>
     static T* Get(const std::string& path) {
-        engine::GameObject* go = Find(path);
-        return go ? go->GetComponent<T>() : nullptr;
+        return engine::HeadlessDriver::Get<T>(path);
     }
+    static engine::Vector2 CentreOf(engine::GameObject* go) { return engine::HeadlessDriver::CentreOf(go); }
 
-    static engine::Vector2 CentreOf(engine::GameObject* go) {
-        engine::Vector2 c[4];
-        go->transform()->GetWorldCorners(c);
-        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    }
-
-    // A finger down and up on the object's centre, as the player taps.
     static void Tap(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        engine::Vector2 p = CentreOf(go);
-        engine::InputDriver::TouchDown(p);
-        Frames();
-        engine::InputDriver::TouchUp(p);
-        Frames(2);
+        Driver().Tap(go);
     }
-    static void Tap(const std::string& path) {
-        engine::GameObject* go = Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        Tap(go);
-    }
-
-    static void PressPad(const std::string& button) {
-        engine::InputDriver::TapButton(button);
-        Frames(2);
-    }
-    static void PressKey(engine::KeyCode key) {
-        engine::InputDriver::TapKey(key);
-        Frames(2);
-    }
+    static void Tap(const std::string& path) { ASSERT_TRUE(Driver().Tap(path)) << path; }
+    static void PressPad(const std::string& button) { Driver().PressButton(button); }
+    static void PressKey(engine::KeyCode key) { Driver().PressKey(key); }
 
     // Waits for the common dialog's panel, records it, and taps YES / NO or
     // its single button. False when no dialog came up in time.
     bool AnswerDialog(bool yes = true, int maxFrames = 1200) {
         engine::GameObject* panel = nullptr;
-        for (int i = 0; i < maxFrames && !panel; ++i) {
-            if (dialog->GetShowDialog()) panel = ShownPanel();
-            if (!panel) Frames();
-        }
-        if (!panel) return false;
-        SeenDialog seen{panel->name, "", InputActive()};
-        if (engine::RectTransform* m = panel->transform()->Find("Window/Message"))
-            seen.text = m->gameObject()->GetComponent<engine::Text>()->text;
-        seenDialogs.push_back(seen);
+        if (!Driver().StepUntil([&] { return dialog->GetShowDialog() && (panel = ShownPanel()) != nullptr; },
+                                maxFrames))
+            return false;
+        SeeDialog(panel);
         Frames(30);  // let the fade-in finish, as a player would
-        engine::Button* b = ButtonOf(panel, yes ? "YesButton" : "NoButton");
-        if (!b) b = ButtonOf(panel, "OkButton");
-        if (!b) b = ButtonOf(panel, "CloseButton");
+        engine::Button* b = dialog_test::AnswerButton(panel, yes);
         if (!b) return false;
         Tap(b->gameObject());
-        for (int i = 0; i < 120 && dialog->GetShowDialog(); ++i) Frames();
+        Driver().StepUntil([this] { return !dialog->GetShowDialog(); }, 120);
         Frames();
         return true;
     }
@@ -141,13 +97,8 @@ protected:
 
     // Renders one frame headless and saves it beside the build.
     std::string SaveFrame(const std::string& name) {
-        engine::UI::SetRenderer(&renderer);
-        Frames();
-        std::filesystem::path dir = std::filesystem::path(VELQ_BINARY_DIR) / "screens-frames";
-        std::filesystem::create_directories(dir);
-        std::string path = (dir / (name + ".png")).string();
-        EXPECT_TRUE(renderer.SaveFramePng(path));
-        engine::UI::SetRenderer(nullptr);
+        std::string path = (std::filesystem::path(VELQ_BINARY_DIR) / "screens-frames" / (name + ".png")).string();
+        EXPECT_TRUE(Driver().SaveFrame(path)) << path;
         return path;
     }
 
@@ -167,5 +118,5 @@ protected:
 
     engine::AudioMixer* mixer = nullptr;
     std::vector<std::string> sounds;
-    engine::SoftwareRenderer renderer;
+    engine::SoftwareRenderer& renderer = Driver().renderer();  // the last saved frame
 };
