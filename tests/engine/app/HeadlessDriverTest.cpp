@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuild.h"
 
 using namespace engine;
