@@ -60,6 +60,7 @@ void ResetServices() {
     Screen::height = 1080;
     UI::clearColor = Color::black();
     AudioRecorder::Clear();
+    AudioRecorder::OnEvent().RemoveAllListeners();  // test listeners capture their test's locals
     AudioMixer::Reset();
     AssetBundle::UnloadAll(true);
     PlayerPrefs::Close();
