@@ -23,3 +23,13 @@ cmake --build "$BUILD" -j "$JOBS"
 # No display, no sound card: everything runs headless.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELQ_AUDIO=null
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300
+# Each test program also passes run whole, as one process, as under a debugger.
+export VELQ_RESOURCES="$PWD/resources"
+failed=0
+while IFS= read -r bin; do
+  if ! "$bin" --gtest_brief=1 > "$BUILD/$(basename "$bin").whole.log" 2>&1; then
+    echo "run whole failed: $bin (see $BUILD/$(basename "$bin").whole.log)"
+    failed=1
+  fi
+done < <(find "$BUILD/tests" -type f -executable -name 'test_*' | sort)
+exit $failed
