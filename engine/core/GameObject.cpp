@@ -42,7 +42,7 @@ GameObject* GameObject::Create(const std::string& name, RectTransform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(std::move(go));
-        parent->RebuildViews();
+        parent->AppendedChild();
         parent->MarkChanged();
     } else {
         Scene* scene = SceneManager::TargetSceneForNewObjects();

@@ -17,6 +17,11 @@ void RectTransform::RebuildViews() {
     for (auto& c : children_) childViews_.push_back(c->transform());
 }
 
+void RectTransform::AppendedChild() {
+    BehaviourList::HierarchyChanged();
+    childViews_.push_back(children_.back()->transform());
+}
+
 void RectTransform::MarkChanged() {
     ++version_;
     ObjectRegistry::NoteChange();
@@ -26,8 +31,10 @@ void RectTransform::RemoveChild(GameObject* child, std::unique_ptr<GameObject>& 
     for (auto it = children_.begin(); it != children_.end(); ++it) {
         if (it->get() == child) {
             out = std::move(*it);
+            // The views mirror the children one for one, so both lose the same place.
+            childViews_.erase(childViews_.begin() + (it - children_.begin()));
             children_.erase(it);
-            RebuildViews();
+            BehaviourList::HierarchyChanged();
             MarkChanged();
             return;
         }
@@ -60,7 +67,7 @@ void RectTransform::SetParent(RectTransform* newParent, bool /*worldPositionStay
     if (newParent) {
         me->scene_ = nullptr;
         newParent->children_.push_back(std::move(owned));
-        newParent->RebuildViews();
+        newParent->AppendedChild();
         newParent->MarkChanged();
     } else {
         Scene* s = SceneManager::TargetSceneForNewObjects();

@@ -84,6 +84,9 @@ private:
     };
     Affine LocalToWorldMatrix() const;
     void RebuildViews();
+    // Adding at the end extends the views instead of rebuilding them, so a
+    // parent with many children is filled in linear time.
+    void AppendedChild();
 };
 
 }  // namespace engine
