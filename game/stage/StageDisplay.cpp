@@ -1,0 +1,67 @@
+// Routines the interpreter starts that are not pictures: the tables, the
+// stage set-up and the tags the stage leaves to others.
+#include "game/stage/StageDisplay.h"
+
+#include "engine/core/Time.h"
+#include "game/story/ADVManagerStatics.h"
+#include "game/story/ScriptText.h"
+
+namespace stage {
+
+bool FinishRequested() { return ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config; }
+
+int FramesOf(const std::string& line, int otherwise) {
+    auto value = story::Attribute(line, "time");
+    if (!value) return otherwise;
+    auto ms = story::ParseInt(*value);
+    if (!ms) return otherwise;
+    return static_cast<int>(static_cast<double>(*ms) / 1000.0 * engine::FramePacing::targetFrameRate);
+}
+
+void CopyToTwin(engine::Image& layer, engine::Image& twin) {
+    twin.set_enabled(true);
+    twin.sprite = layer.sprite;
+    twin.color = layer.color;
+    if (twin.sprite) twin.SetNativeSize();
+    else twin.transform()->sizeDelta = layer.transform()->sizeDelta;
+}
+
+engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up) {
+    const float step = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
+    for (int k = 0; k < frames; ++k) {
+        if (!image) co_return;
+        if (FinishRequested()) {
+            image->color.a = up ? 1.0f : 0.0f;
+            co_return;
+        }
+        image->color.a += up ? step : -step;
+        co_await engine::NextFrame{};
+    }
+}
+
+StageLayers& StageDisplay::layers() {
+    if (!layers_.live()) layers_.Attach();
+    return layers_;
+}
+
+void StageDisplay::InitFaceInfo() {
+    // A new story scene: its own table, time word and layers.
+    table.LoadBuiltIn();
+    stagetime = "昼";
+    prevBGFileName.clear();
+    prevBGFileNameWithOutStageTime.clear();
+    layers_ = {};
+}
+
+void StageDisplay::InitCharaInfo(std::vector<std::string>&) {}
+
+engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
+engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }
+engine::Routine StageDisplay::IconFunc(std::string) { co_return; }
+engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
+engine::Routine StageDisplay::CharaPreLoad(std::string, std::string, bool) { co_return; }
+engine::Routine StageDisplay::CacheClear() { co_return; }
+engine::Routine StageDisplay::AiCatch() { co_return; }
+bool StageDisplay::CheckBustUpShowAndHide(const std::string&) { return false; }
+
+}  // namespace stage
