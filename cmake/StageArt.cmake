@@ -88,3 +88,6 @@ foreach(t velq test_game_stage stage_frame)
     add_dependencies(${t} velq_stage_art)
   endif()
 endforeach()
+# The program finds the stage store beside itself, as it finds resources/.
+add_custom_command(TARGET velq_stage_art POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${VELQ_STAGE_STORE} ${PROJECT_BINARY_DIR}/app/stage-store)
