@@ -91,3 +91,6 @@ endforeach()
 # The program finds the stage store beside itself, as it finds resources/.
 add_custom_command(TARGET velq_stage_art POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${VELQ_STAGE_STORE} ${PROJECT_BINARY_DIR}/app/stage-store)
+if(TARGET stage_frame)
+  target_compile_definitions(stage_frame PRIVATE VELQ_STAGE_STORE="${VELQ_STAGE_STORE}")
+endif()
