@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/stage/Split.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryWidgets.h"
 
@@ -14,11 +15,7 @@ bool IsColourForm(const std::string& value) {
 }
 
 ColourForm ReadColourForm(const std::string& value) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
-        items.push_back(value.substr(start, comma - start));
-    items.push_back(value.substr(start));
+    const std::vector<std::string> items = Split(value, ',');
     ColourForm form;
     form.colour = engine::Color(0, 0, 0, 1);
     if (items.size() > 1) {

@@ -2,6 +2,8 @@
 // stage set-up and the tags the stage leaves to others.
 #include "game/stage/StageDisplay.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/story/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
@@ -51,9 +53,16 @@ void StageDisplay::InitFaceInfo() {
     prevBGFileName.clear();
     prevBGFileNameWithOutStageTime.clear();
     layers_ = {};
+    faceInfoList.clear();
+    if (auto text = engine::Resources::LoadText("config/face_info")) faceInfoList = stage::InitFaceInfo(*text);
+    else engine::Log::Error("stage: \"config/face_info\" is missing; no face words");
 }
 
-void StageDisplay::InitCharaInfo(std::vector<std::string>&) {}
+void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
+    chara = {};
+    if (auto text = engine::Resources::LoadText("chara/chara_info")) stage::InitCharaInfo(*text, charaList, chara);
+    else engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
+}
 
 engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
 engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "game/stage/CharaTables.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageTable.h"
 #include "game/story/StoryPorts.h"
@@ -21,6 +22,10 @@ public:
     StageTable table;
     std::string stagetime = "昼";  // the word itself until a tag names a time
     std::string prevBGFileName, prevBGFileNameWithOutStageTime;
+    // The cast and the face words, read when the story controller is made.
+    CharaTables chara;
+    std::vector<FaceInfo> faceInfoList;
+    Face CheckFace(const std::string& line) const { return stage::CheckFace(line, faceInfoList); }
     // CG name without extension -> 1, for the CG gallery (memory only).
     static inline std::map<std::string, int> AlreadyRead_CG;
 
