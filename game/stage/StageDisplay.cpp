@@ -62,6 +62,7 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     chara = {};
     if (auto text = engine::Resources::LoadText("chara/chara_info")) stage::InitCharaInfo(*text, charaList, chara);
     else engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
+    slots.Resize(chara.CharaDic.size());
 }
 
 engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
@@ -71,6 +72,6 @@ engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
 engine::Routine StageDisplay::CharaPreLoad(std::string, std::string, bool) { co_return; }
 engine::Routine StageDisplay::CacheClear() { co_return; }
 engine::Routine StageDisplay::AiCatch() { co_return; }
-bool StageDisplay::CheckBustUpShowAndHide(const std::string&) { return false; }
+bool StageDisplay::CheckBustUpShowAndHide(const std::string& line) { return HasShowOrHideWord(line); }
 
 }  // namespace stage

@@ -9,6 +9,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "game/stage/CharaSlots.h"
 #include "game/stage/CharaTables.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageTable.h"
@@ -26,6 +27,13 @@ public:
     CharaTables chara;
     std::vector<FaceInfo> faceInfoList;
     Face CheckFace(const std::string& line) const { return stage::CheckFace(line, faceInfoList); }
+    // Slots, stored positions and scene modes of the cast.
+    CharaSlots slots;
+    // The story canvas's reference size; its width scales the position words.
+    engine::Vector2 canvasReferenceResolution{1920, 1080};
+    engine::Vector2 CheckAndGetBustPosition(const std::string& line) const {
+        return stage::CheckAndGetBustPosition(line, canvasReferenceResolution.x);
+    }
     // CG name without extension -> 1, for the CG gallery (memory only).
     static inline std::map<std::string, int> AlreadyRead_CG;
 
