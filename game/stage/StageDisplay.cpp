@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "game/story/ADVManager.h"
 #include "game/story/ADVManagerStatics.h"
+#include "game/story/StoryScene.h"
 #include "game/story/ScriptText.h"
 
 namespace stage {
@@ -63,6 +65,7 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     if (auto text = engine::Resources::LoadText("chara/chara_info")) stage::InitCharaInfo(*text, charaList, chara);
     else engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
     slots.Resize(chara.CharaDic.size());
+    pools.Resize(chara.CharaDic.size());
 }
 
 engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
@@ -70,7 +73,14 @@ engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }
 engine::Routine StageDisplay::IconFunc(std::string) { co_return; }
 engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
 engine::Routine StageDisplay::CharaPreLoad(std::string, std::string, bool) { co_return; }
-engine::Routine StageDisplay::CacheClear() { co_return; }
+// The caches only borrow the store's registered templates: emptying them is
+// the whole release, there is no collector to run.
+engine::Routine StageDisplay::CacheClear() {
+    if (ADVManager* adv = story::FindStoryController()) adv->cachewait = true;
+    CharaCaches::TrimCaches();
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+}
 engine::Routine StageDisplay::AiCatch() { co_return; }
 bool StageDisplay::CheckBustUpShowAndHide(const std::string& line) { return HasShowOrHideWord(line); }
 

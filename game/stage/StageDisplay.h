@@ -9,6 +9,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "game/stage/CharaCaches.h"
 #include "game/stage/CharaSlots.h"
 #include "game/stage/CharaTables.h"
 #include "game/stage/StageLayers.h"
@@ -29,6 +30,7 @@ public:
     Face CheckFace(const std::string& line) const { return stage::CheckFace(line, faceInfoList); }
     // Slots, stored positions and scene modes of the cast.
     CharaSlots slots;
+    CharaPools pools;
     // The story canvas's reference size; its width scales the position words.
     engine::Vector2 canvasReferenceResolution{1920, 1080};
     engine::Vector2 CheckAndGetBustPosition(const std::string& line) const {

@@ -143,8 +143,9 @@ TEST_F(BackgroundTagTest, FinishRequestsAndUniversalMakeTheFadeOpaqueAfterItsFir
                  {"universal", &ADVManagerStatics::universal}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Play("[港 昼]\nNow.\n");  // the routine copied the old picture and waits one frame
-        ASSERT_TRUE(L().bgimage_prev->enabled());
+        Play("[港 昼]\nNow.\n");
+        // The frame the routine copied the old picture in; it waits one frame.
+        ASSERT_TRUE(driver.StepUntil([this] { return L().bgimage_prev->enabled(); }, 20));
         EXPECT_FLOAT_EQ(L().bgimage->color.a, 0);
         *c.flag = true;
         driver.Step(1);
@@ -156,6 +157,7 @@ TEST_F(BackgroundTagTest, FinishRequestsAndUniversalMakeTheFadeOpaqueAfterItsFir
 
 TEST_F(BackgroundTagTest, ATapDuringTheFadeEndsIt) {
     Play("[港 昼]\nNow.\n");
+    ASSERT_TRUE(driver.StepUntil([this] { return L().bgimage_prev->enabled(); }, 20));
     driver.Step(5);
     ASSERT_LT(L().bgimage->color.a, 0.5f);
     input->Tap();

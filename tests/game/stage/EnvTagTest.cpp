@@ -45,9 +45,10 @@ TEST_F(EnvTagTest, TimeZeroShakeReturnsToTheOriginAtOnce) {
 
 TEST_F(EnvTagTest, LinearPanReachesTheEndAfterTimeFramesAndOneMore) {
     Play("[env カメラ移動 xpos=100 time=1000]\nPanning.\n");
-    // The pan started in the first frame at S: after k more frames it shows step k.
-    EXPECT_EQ(Camera().x, 0);
-    driver.Step(30);
+    // Step k shows trunc(-100 / 60 * k): the first frame shows S, the next -1.
+    ASSERT_TRUE(driver.StepUntil([this] { return Camera().x != 0; }, 20));
+    EXPECT_EQ(Camera().x, -1);
+    driver.Step(29);
     EXPECT_EQ(Camera().x, -50);
     driver.Step(29);
     EXPECT_EQ(Camera().x, -98);  // the last loop frame is one step short
@@ -58,6 +59,7 @@ TEST_F(EnvTagTest, LinearPanReachesTheEndAfterTimeFramesAndOneMore) {
 
 TEST_F(EnvTagTest, EasedPanAndFinishRequestJumpToTheEnd) {
     Play("[env カメラ移動 ypos=-40 time=2000 accel=-1]\nEasing.\n");
+    ASSERT_TRUE(driver.StepUntil([this] { return Camera().y != 0; }, 20));
     driver.Step(60);
     EXPECT_GT(Camera().y, 0);
     EXPECT_LT(Camera().y, 40);

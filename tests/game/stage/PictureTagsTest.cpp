@@ -76,6 +76,7 @@ TEST_F(PictureTagsTest, EvalAndEvfLinesNeverReachTheCGLayer) {
 TEST_F(PictureTagsTest, ColourLayerFadesInItsColourAndOut) {
     Play("[ef file=color,0xff0000,width,1920,height,1080 time=100]\nRed.\n");
     // 100 ms: 6 frames, without a first wait; the script goes on meanwhile.
+    ASSERT_TRUE(driver.StepUntil([this] { return L().efimage_prev->enabled(); }, 20));
     EXPECT_EQ(driver.StepUntil([this] { return !L().efimage_prev->enabled(); }, 20), true);
     EXPECT_FLOAT_EQ(L().efimage->color.r, 1);
     EXPECT_FLOAT_EQ(L().efimage->color.g, 0);
