@@ -70,7 +70,21 @@ TEST_F(EnvTagTest, EasedPanAndFinishRequestJumpToTheEnd) {
 }
 
 TEST_F(EnvTagTest, OneLineStartsAShakeAndAPan) {
-    PlayToText("[env ガクガク カメラ移動 xpos=10 time=100]\nBoth.\n");
-    driver.Step(3);
+    Play("[env ガクガク カメラ移動 xpos=10 time=500]\nBoth.\n");
+    bool shook = false;
+    for (int f = 0; f < 20; ++f) {
+        driver.Step(1);
+        shook = shook || Shake().x != 0 || Shake().y != 0;
+    }
+    EXPECT_TRUE(shook);
+    EXPECT_LT(Camera().x, 0);
+    driver.Step(40);
     EXPECT_EQ(Camera().x, -10);
+    EXPECT_EQ(Shake().x, 0);
+}
+
+TEST_F(EnvTagTest, TimeZeroPanJumpsToTheEnd) {
+    PlayToText("[env カメラ移動 xpos=30 ypos=20 time=0]\nThere.\n");
+    EXPECT_EQ(Camera().x, -30);
+    EXPECT_EQ(Camera().y, -20);
 }
