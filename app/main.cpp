@@ -14,6 +14,8 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/ui/Gallery.h"
 #include "game/core/MyDialog.h"
+#include "game/stage/StageDisplay.h"
+#include "game/stage/StageStore.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryDemo.h"
 #include "game/story/StoryScene.h"
@@ -80,7 +82,10 @@ int RunHeadless(const Options& o) {
     engine::Files::CreateDirectories(o.out);
     if (o.demo == "gallery") return RunGalleryHeadless(o);
     std::printf("velq: playing the sample scenario headless for up to %d frames\n", o.frames);
-    bool ok = story::RunStoryDemo(o.out, o.frames);
+    // A data folder of the run's own: no earlier download cache changes what it shows.
+    engine::Paths::SetPersistentDataPath(engine::Files::Join(o.out, "data"));
+    stage::UseStageStore();
+    bool ok = story::RunStoryDemo(o.out, o.frames, std::make_shared<stage::StageDisplay>());
     std::printf("velq: %s; pictures in %s (message.png, transition.png)\n",
                 ok ? "done" : "the scenario did not reach both pictures", o.out.c_str());
     return ok ? 0 : 1;
@@ -97,7 +102,7 @@ int RunWindow(const Options& o) {
     if (o.demo == "gallery") {
         engine::RegisterWidgetGallery();
         engine::SceneManager::LoadScene("WidgetGallery");
-    } else if (!story::StartStoryDemoInWindow(o.out)) {
+    } else if (stage::UseStageStore(), !story::StartStoryDemoInWindow(o.out, std::make_shared<stage::StageDisplay>())) {
         app.Shutdown();
         std::fprintf(stderr, "velq: the story scene could not start\n");
         return 1;

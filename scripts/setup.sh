@@ -16,6 +16,7 @@ PACKAGES=(
   libsqlite3-dev
   libzip-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  librsvg2-dev libcairo2-dev
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core
 )
 

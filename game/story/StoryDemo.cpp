@@ -75,14 +75,23 @@ std::string DemoStore(const std::string& outDir) {
 
 engine::Image* Background() {
     auto* go = engine::GameObject::Find("Canvas/CameraLayer/_UITransition/bgimage");
+    if (!go) go = engine::GameObject::Find("Canvas/CameraLayer/_UITransition/StageLayers/bgimage");
     return go ? go->GetComponent<engine::Image>() : nullptr;
+}
+
+// What the stage camera sees: the stand-in's scene colour, or the stage's background picture.
+engine::TexturePtr StageView(const RecordingStage* stage) {
+    if (stage) return std::make_shared<engine::Texture>(4, 4, DemoStageColor(stage->background));
+    engine::Image* bg = Background();
+    if (bg && bg->sprite && bg->sprite->texture) return bg->sprite->texture;
+    return std::make_shared<engine::Texture>(4, 4, bg ? bg->color : engine::Color::black());
 }
 
 // One picture of the story canvases; during a rule transition the frozen
 // picture and the new stage through the rule go beneath them.
 void DrawStory(engine::SoftwareRenderer& r, ADVManager& adv, const RecordingStage* stage) {
-    engine::Color now = DemoStageColor(stage ? stage->background : "");
     engine::Image* bg = Background();
+    const engine::Color now = stage ? DemoStageColor(stage->background) : bg ? bg->color : engine::Color::black();
     if (bg) bg->color = now;
     engine::UI::PrepareFrame();
     r.BeginFrame(kStoryWidth, kStoryHeight, engine::Color::black());
@@ -90,8 +99,7 @@ void DrawStory(engine::SoftwareRenderer& r, ADVManager& adv, const RecordingStag
     if (trans && ADVManager::universal && trans->_PrevRT) {
         engine::Rect full(0, 0, kStoryWidth, kStoryHeight);
         r.DrawTexture(*trans->_PrevRT, engine::CornersOf(full));
-        engine::Texture next(4, 4, now);
-        r.DrawTexture(next, engine::CornersOf(full), {}, engine::Color::white(), trans->material.get());
+        r.DrawTexture(*StageView(stage), engine::CornersOf(full), {}, engine::Color::white(), trans->material.get());
         if (bg) bg->color.a = 0;
     }
     engine::UI::DrawCanvases(r);
@@ -120,8 +128,8 @@ engine::Color DemoStageColor(const std::string& background) {
 
 namespace {
 
-// Loads the sample scenario on the stand-in stage; null when it cannot start.
-ADVManager* StartDemoScene(const std::shared_ptr<RecordingStage>& stage) {
+// Loads the sample scenario on the stage display; null when it cannot start.
+ADVManager* StartDemoScene(const std::shared_ptr<IStageDisplay>& stage) {
     StoryServices::stage = stage;
     StoryServices::FillStandIns();
     StoryExit::loadScene = [](const std::string& scene) {
@@ -136,9 +144,10 @@ ADVManager* StartDemoScene(const std::shared_ptr<RecordingStage>& stage) {
 
 }  // namespace
 
-bool StartStoryDemoInWindow(const std::string& workDir) {
+bool StartStoryDemoInWindow(const std::string& workDir, std::shared_ptr<IStageDisplay> display) {
     engine::Files::CreateDirectories(workDir);
     if (std::string store = DemoStore(workDir); !store.empty()) engine::Paths::SetResourcesPath(store);
+    if (display) return StartDemoScene(display) != nullptr;
     auto stage = std::make_shared<RecordingStage>();
     if (!StartDemoScene(stage)) return false;
     // The stand-in stage shows its scene's colour behind the story canvases.
@@ -148,25 +157,27 @@ bool StartStoryDemoInWindow(const std::string& workDir) {
     return true;
 }
 
-bool RunStoryDemo(const std::string& outDir, int frames) {
+bool RunStoryDemo(const std::string& outDir, int frames, std::shared_ptr<IStageDisplay> display) {
     engine::Files::CreateDirectories(outDir);
     struct RestoreStore {
         std::string builtIn = engine::Paths::ResourcesPath();
         ~RestoreStore() { engine::Paths::SetResourcesPath(builtIn); }
     } restore;
     if (std::string store = DemoStore(outDir); !store.empty()) engine::Paths::SetResourcesPath(store);
-    auto stage = std::make_shared<RecordingStage>();
-    ADVManager* adv = StartDemoScene(stage);
+    std::shared_ptr<RecordingStage> stage = display ? nullptr : std::make_shared<RecordingStage>();
+    ADVManager* adv = StartDemoScene(display ? display : stage);
     if (!adv) return false;
 
-    // The stage camera: renders the stage colour into its current target.
+    // The stage camera: renders what the stage shows into its current target.
     size_t hook = engine::FrameLoop::AddHook(engine::FramePhase::Render, [stage] {
         ADVManager* a = FindStoryController();
         if (!a || !a->transition || !a->transition->_MainCamera) return;
         auto& target = a->transition->_MainCamera->targetTexture;
         if (!target) return;
         engine::SoftwareRenderer r(target);
-        r.BeginFrame(target->width(), target->height(), DemoStageColor(stage->background));
+        r.BeginFrame(target->width(), target->height(), engine::Color::black());
+        engine::Rect full(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()));
+        r.DrawTexture(*StageView(stage.get()), engine::CornersOf(full));
     });
 
     engine::HeadlessDriver driver;

@@ -1,0 +1,96 @@
+# Stand-in stage pictures: SVG drawings in resources-src/stage rendered to PNG
+# at build time, packed into the asset archives a player's build reads (with
+# their manifests and the archive list), and a built-in store under the build
+# folder: resources/ linked in, plus the rendered built-in pictures.
+#   stage-store/AssetBundles/{assetbundlelist,bg_stage,cg_stage,...}_android
+#   stage-store/{bg,cutin,icon}/*.png
+if(NOT TARGET velq_svg_render)
+  return()
+endif()
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
+target_link_libraries(velq_svg_render PRIVATE PkgConfig::RSVG)
+
+set(VELQ_STAGE_SRC ${PROJECT_SOURCE_DIR}/resources-src/stage)
+set(VELQ_STAGE_STORE ${PROJECT_BINARY_DIR}/stage-store)
+set(art ${PROJECT_BINARY_DIR}/stage-art)
+set(bundles ${VELQ_STAGE_STORE}/AssetBundles)
+set(platform _android)
+file(MAKE_DIRECTORY ${bundles} ${art}/pack/bg_stage ${art}/pack/cg_stage ${art}/manifests/bg ${art}/manifests/cg
+     ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cutin ${VELQ_STAGE_STORE}/icon)
+
+# The built-in store's own entries, linked.
+file(GLOB entries RELATIVE ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/resources/*)
+foreach(entry ${entries})
+  if(NOT EXISTS ${VELQ_STAGE_STORE}/${entry})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/resources/${entry} ${VELQ_STAGE_STORE}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELQ_STAGE_SRC}/pictures.txt)
+file(STRINGS ${VELQ_STAGE_SRC}/pictures.txt lines)
+set(bg_pngs)
+set(cg_pngs)
+set(builtin_pngs)
+foreach(line ${lines})
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE " " ";" words "${line}")
+  list(POP_FRONT words where name drawing width height)
+  if(where STREQUAL "bg")
+    set(out ${art}/pack/bg_stage/${name}.png)
+    list(APPEND bg_pngs ${out})
+  elseif(where STREQUAL "cg")
+    set(out ${art}/pack/cg_stage/${name}.png)
+    list(APPEND cg_pngs ${out})
+  elseif(where STREQUAL "bg_builtin")
+    set(out ${VELQ_STAGE_STORE}/bg/${name}.png)
+    list(APPEND builtin_pngs ${out})
+  elseif(where STREQUAL "cutin" OR where STREQUAL "icon")
+    set(out ${VELQ_STAGE_STORE}/${where}/${name}.png)
+    list(APPEND builtin_pngs ${out})
+  else()
+    message(FATAL_ERROR "pictures.txt: unknown place '${where}' for ${name}")
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND velq_svg_render ${VELQ_STAGE_SRC}/${drawing} ${out} ${width} ${height} ${words}
+    DEPENDS velq_svg_render ${VELQ_STAGE_SRC}/${drawing} ${VELQ_STAGE_SRC}/pictures.txt
+    COMMENT "Rendering stage picture ${name}" VERBATIM)
+endforeach()
+
+# One picture archive per category with its manifest, then the category's manifest archive.
+set(packed)
+foreach(kind bg cg)
+  set(archive ${bundles}/${kind}_stage${platform})
+  set(manifest ${art}/manifests/${kind}/${kind}_stage.manifest)
+  add_custom_command(OUTPUT ${archive} ${manifest}
+    COMMAND velq_pack ${art}/pack/${kind}_stage ${archive} --manifest ${manifest}
+    DEPENDS velq_pack ${${kind}_pngs}
+    COMMENT "Packing ${kind}_stage" VERBATIM)
+  set(list_archive ${bundles}/${kind}_assetbundlemanifestlist${platform})
+  add_custom_command(OUTPUT ${list_archive}
+    COMMAND velq_pack ${art}/manifests/${kind} ${list_archive}
+    DEPENDS velq_pack ${manifest}
+    COMMENT "Packing ${kind}_assetbundlemanifestlist" VERBATIM)
+  list(APPEND packed ${archive} ${list_archive})
+endforeach()
+
+file(WRITE ${art}/list/AssetBundleList.json
+  "{\"list\":[{\"fileName\":\"bg_stage\",\"category\":\"bg\"},{\"fileName\":\"cg_stage\",\"category\":\"cg\"}]}\n")
+add_custom_command(OUTPUT ${bundles}/assetbundlelist${platform}
+  COMMAND velq_pack ${art}/list ${bundles}/assetbundlelist${platform}
+  DEPENDS velq_pack ${art}/list/AssetBundleList.json
+  COMMENT "Packing the archive list" VERBATIM)
+
+add_custom_target(velq_stage_art ALL DEPENDS ${builtin_pngs} ${packed} ${bundles}/assetbundlelist${platform})
+foreach(t velq test_game_stage stage_frame)
+  if(TARGET ${t})
+    add_dependencies(${t} velq_stage_art)
+  endif()
+endforeach()
+# The program finds the stage store beside itself, as it finds resources/.
+add_custom_command(TARGET velq_stage_art POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${VELQ_STAGE_STORE} ${PROJECT_BINARY_DIR}/app/stage-store)
+if(TARGET stage_frame)
+  target_compile_definitions(stage_frame PRIVATE VELQ_STAGE_STORE="${VELQ_STAGE_STORE}")
+endif()

@@ -1,0 +1,104 @@
+#include "game/stage/CharaSlots.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "game/stage/Split.h"
+#include "game/story/ScriptText.h"
+
+namespace stage {
+
+namespace {
+
+struct PositionWord {
+    const char* word;
+    float f;
+    int side;  // -1 left, +1 right, 0 centre
+};
+
+// Tested in this order; a later match overwrites an earlier one.
+constexpr std::array<PositionWord, 21> kPositionWords{{
+    {"左外７", 2.8125f, -1}, {"左外６", 2.5625f, -1}, {"左外５", 2.2708f, -1}, {"左外４", 1.875f, -1},
+    {"左外３", 1.625f, -1},  {"左外２", 1.3333f, -1}, {"左外", 0.9375f, -1},   {"左奥", 0.6875f, -1},
+    {"左", 0.39583f, -1},    {"左中", 0.15625f, -1},  {"中", 0.0f, 0},         {"右中", 0.15625f, 1},
+    {"右", 0.39583f, 1},     {"右奥", 0.6875f, 1},    {"右外", 0.9375f, 1},    {"右外２", 1.3333f, 1},
+    {"右外３", 1.625f, 1},   {"右外４", 1.875f, 1},   {"右外５", 2.2708f, 1},  {"右外６", 2.5625f, 1},
+    {"右外７", 2.8125f, 1},
+}};
+
+constexpr const char* kShowHideWords[] = {
+    "出", "出右", "出右速", "出右遅", "出左", "出左速", "出左遅", "立ち上がり", "立ち上がり速", "立ち上がり遅",
+    "しゃがみ", "しゃがみ速", "しゃがみ遅", "消", "消右", "消右速", "消右遅", "消左", "消左速", "消左遅",
+    "立ち上がり消", "立ち上がり消速", "立ち上がり消遅", "しゃがみ消", "しゃがみ消速", "しゃがみ消遅", "顔"};
+
+}  // namespace
+
+bool HasWord(std::string_view line, std::string_view word) {
+    const std::string w(word);
+    return story::Contains(line, " " + w + " ") || story::Contains(line, " " + w + "]");
+}
+
+engine::Vector2 CheckAndGetBustPosition(std::string_view line, float referenceWidth) {
+    float x = kNoPosition;
+    const int half = static_cast<int>(referenceWidth) / 2;
+    for (const PositionWord& p : kPositionWords) {
+        if (!HasWord(line, p.word)) continue;
+        const int v = static_cast<int>(static_cast<float>(half) * p.f);
+        x = static_cast<float>(p.side * v);
+    }
+    return {x, kNoPosition};
+}
+
+std::string GetCharaStateWord(std::string_view line, const std::vector<std::string>& words) {
+    for (const std::string& w : words) {
+        size_t at = line.find(" " + w);
+        if (at == std::string_view::npos) continue;
+        std::string rest(line.substr(at));
+        std::erase(rest, ']');
+        std::vector<std::string> pieces = Split(rest, ' ');
+        if (pieces.size() > 1 && pieces[1] == w) return w;
+    }
+    return {};
+}
+
+bool HasShowOrHideWord(std::string_view line) {
+    for (const char* w : kShowHideWords)
+        if (HasWord(line, w)) return true;
+    return false;
+}
+
+void CharaSlots::Resize(size_t characters) {
+    CharaObjects.assign(characters, nullptr);
+    CharaFaceObjects.assign(characters, nullptr);
+}
+
+bool CharaSlots::CheckSamePositionChara(const std::vector<std::string>& charaList, const CharaTables& tables,
+                                        int charaNo, int checkPosX) const {
+    if (!samePositionCharaDeleteMode || charaNo < 0 || charaNo >= static_cast<int>(charaList.size())) return false;
+    auto it = tables.CharaPosXDic.find(charaList[static_cast<size_t>(charaNo)]);
+    return it != tables.CharaPosXDic.end() && static_cast<int>(it->second) == checkPosX;
+}
+
+void CharaSlots::DestroySamePositionChara(const std::vector<std::string>& charaList, CharaTables& tables, int charaNo,
+                                          int checkPosX) {
+    if (!samePositionCharaDeleteMode) return;
+    for (int j = 0; j < static_cast<int>(charaList.size()); ++j) {
+        if (j == charaNo) continue;
+        const std::string name = "chara" + std::to_string(j);
+        if (name == windowface || "chara" + std::to_string(charaNo) == windowface) continue;
+        if (!CheckSamePositionChara(charaList, tables, j, checkPosX)) continue;
+        engine::GameObject* body = engine::GameObject::Find(name);
+        if (!body) continue;
+        engine::Destroy(body);
+        if (static_cast<size_t>(j) < CharaFaceObjects.size())
+            if (engine::GameObject* face = CharaFaceObjects[static_cast<size_t>(j)].get()) engine::Destroy(face);
+        InitCharaStateDic(tables, charaList[static_cast<size_t>(j)], false);
+    }
+}
+
+void CharaSlots::InitCharaStateDic(CharaTables& tables, const std::string& key, bool force) const {
+    if (initCharaStateMode || force) tables.CharaStateDic[key] = {};
+}
+
+}  // namespace stage

@@ -1,0 +1,82 @@
+#pragma once
+// The story stage: backgrounds, CGs, the colour layer, cut-ins, shakes and
+// camera pans, as the interpreter hands tag lines to it.
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "game/stage/CharaCaches.h"
+#include "game/stage/CharaSlots.h"
+#include "game/stage/CharaTables.h"
+#include "game/stage/StageLayers.h"
+#include "game/stage/StageTable.h"
+#include "game/story/StoryPorts.h"
+
+namespace stage {
+
+class StageDisplay : public story::IStageDisplay {
+public:
+    // --- stage state (one story scene at a time) ---
+    StageTable table;
+    std::string stagetime = "昼";  // the word itself until a tag names a time
+    std::string prevBGFileName, prevBGFileNameWithOutStageTime;
+    // The cast and the face words, read when the story controller is made.
+    CharaTables chara;
+    std::vector<FaceInfo> faceInfoList;
+    Face CheckFace(const std::string& line) const { return stage::CheckFace(line, faceInfoList); }
+    // Slots, stored positions and scene modes of the cast.
+    CharaSlots slots;
+    CharaPools pools;
+    // The story canvas's reference size; its width scales the position words.
+    engine::Vector2 canvasReferenceResolution{1920, 1080};
+    engine::Vector2 CheckAndGetBustPosition(const std::string& line) const {
+        return stage::CheckAndGetBustPosition(line, canvasReferenceResolution.x);
+    }
+    // CG name without extension -> 1, for the CG gallery (memory only).
+    static inline std::map<std::string, int> AlreadyRead_CG;
+
+    void InitFaceInfo() override;
+    void InitCharaInfo(std::vector<std::string>& charaList) override;
+    engine::Routine EVFunc(std::string line) override;
+    engine::Routine EFFunc(std::string line) override;
+    engine::Routine CutInFunc(std::string line) override;
+    engine::Routine BGFunc(std::string line) override;
+    engine::Routine AllImageDelete(std::string line) override;
+    engine::Routine CharaImageDelete(std::string line) override;
+    engine::Routine IconFunc(std::string line) override;
+    engine::Routine EnvAction(std::string line, std::string action) override;
+    engine::Routine CharaFunc(std::string line, int index) override;
+    engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) override;
+    engine::Routine CacheClear() override;
+    engine::Routine AiCatch() override;
+    bool CheckBustUpShowAndHide(const std::string& line) override;
+
+    // The layers of the current story scene (attached on first use).
+    StageLayers& layers();
+
+    // The shakes' offsets: a fixed seed keeps runs repeatable.
+    std::mt19937 random{20261218};
+
+private:
+    engine::Routine ShowBackground(engine::SpritePtr picture);
+    engine::Routine BackgroundFade();
+    StageLayers layers_;
+};
+
+// The end-of-animation request: a tap, skip mode or the settings screen.
+bool FinishRequested();
+// A layer's old picture goes to its twin: sprite and colour, at the
+// sprite's natural size (a colour rectangle keeps the layer's size).
+void CopyToTwin(engine::Image& layer, engine::Image& twin);
+// Steps the alpha by 1/frames per frame (up or down) for `frames` frames; a
+// finish request sets the final alpha at once.
+engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up);
+// time= milliseconds -> frames at the target rate, truncated; `otherwise`
+// when the line has no readable time.
+int FramesOf(const std::string& line, int otherwise);
+
+}  // namespace stage

@@ -1,0 +1,19 @@
+// The main job's sample scenario on the stage display with the build's pictures.
+#include <cmath>
+
+#include "engine/gfx/Texture.h"
+#include "game/story/StoryDemo.h"
+#include "tests/game/stage/StageFixture.h"
+
+TEST_F(StageTest, TheSamplePlaysOnTheStandInBackgrounds) {
+    const std::string out = engine::Files::Join(dataDir, "out");
+    ASSERT_TRUE(story::RunStoryDemo(out, 6000, display));
+    // Its last background, from the "bg" archive.
+    EXPECT_EQ(SpriteName(L().bgimage.get()), "lighthouse_night");
+    EXPECT_EQ(display->prevBGFileNameWithOutStageTime, "lighthouse_night");
+    auto shot = engine::Texture::FromFile(engine::Files::Join(out, "transition.png"));
+    ASSERT_TRUE(shot);
+    // Mid-blend: the rain picture outside the circle, the night picture inside, not one flat colour.
+    engine::Color corner = shot->GetPixel(10, 10), centre = shot->GetPixel(shot->width() / 2, shot->height() / 2);
+    EXPECT_GT(std::fabs(corner.r - centre.r) + std::fabs(corner.g - centre.g) + std::fabs(corner.b - centre.b), 0.2f);
+}
