@@ -3,6 +3,10 @@
 // test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/app/World.h"
 #include "testing/driver/TestDriver.h"
 
@@ -29,8 +33,24 @@ class WorldReset : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Tests that forget to pick a data folder must not write into the player's
+// own: the program gets a fresh one of its own, removed at the end.
+std::string PrivateDataFolder() {
+    if (const char* set = std::getenv("VELQ_DATA_DIR"); set && *set) return {};
+    std::string pattern = (std::filesystem::temp_directory_path() / "velq-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    setenv("VELQ_DATA_DIR", pattern.c_str(), 1);
+    return pattern;
+}
+
 int main(int argc, char** argv) {
+    const std::string dataFolder = PrivateDataFolder();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new WorldReset);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!dataFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder, ignored);
+    }
+    return result;
 }
