@@ -17,7 +17,7 @@
 #include "game/assets/SoundClipLoader.h"
 #include "game/core/Assert.h"
 #include "game/core/Config.h"
-#include "game/story/ADVManager.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
@@ -534,7 +534,7 @@ Routine AudioManager::PlayBGM(std::string sounddata, bool fade, bool stopfade, b
         }
     }
 
-    ADVManager::AlreadyRead_BGM[Upper(SoundClipLoader::Stem(sounddata))] = 1;
+    ADVManagerStatics::AlreadyRead_BGM[Upper(SoundClipLoader::Stem(sounddata))] = 1;
     bgm->volume = 1.0f;
 }
 
@@ -554,7 +554,7 @@ Routine AudioManager::StopBGM(int time) {
     const float frames = FadeFrames(static_cast<float>(time));
     float f = 0.0f;
     while (!Silent(bgm->volume) && bgmstop) {
-        if (ADVManager::skip) {
+        if (ADVManagerStatics::skip) {
             bgm->volume = 0.0f;
             bgm->Stop();
             bgm->set_clip(nullptr);

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::PlayerPrefs;
 using VMS = VELQMainSystem;

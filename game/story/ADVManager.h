@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace story {

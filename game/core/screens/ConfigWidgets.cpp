@@ -10,7 +10,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/screens/ScreenPorts.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::Input;
 using engine::KeyCode;

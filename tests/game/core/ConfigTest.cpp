@@ -7,7 +7,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/Config.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::PlayerPrefs;
 

@@ -6,7 +6,7 @@
 
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/ReplyDecoders.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "tests/game/core/ClientTestSupport.h"
 
 using engine::PlayerPrefs;

@@ -4,7 +4,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
