@@ -151,10 +151,6 @@ void AudioManager::Awake() {
 
     secount = syssecount = sysvoicecount = lsecount = 0;
 
-    // The settings reach the mixer through this binding.
-    Config::sound.mixer = Mixer;
-    Config::sound.resetSystemVoice = [] { sysvoiceCharaNo = 0; };
-
     StartCoroutine(SceneBGM());
 }
 
@@ -170,13 +166,9 @@ void AudioManager::Start() {
 void AudioManager::OnDestroy() {
     if (listening_) engine::SceneManager::sceneLoaded.RemoveListener(sceneLoadedListener_);
     listening_ = false;
-    if (Config::sound.mixer == Mixer) Config::sound.resetSystemVoice = nullptr;
 }
 
 void AudioManager::ConfigLoad() {
-    Config::sound.mixer = Mixer;
-    Config::sound.bgmMaxVol = bgmMaxVol;
-    Config::sound.seMaxVol = seMaxVol;
     Config::InitConfig();
     Config::LoadConfig_VELQ();
 }
@@ -602,3 +594,26 @@ Routine AudioManager::SceneBGM() {
         StartCoroutine(PlayBGM(name, false, false, true));
     }
 }
+
+// --- the service -------------------------------------------------------------------------
+
+int AudioManagerSound::SysVoiceCharaMax() {
+    AudioManager::Instance();  // reads the system-voice table when it starts
+    return AudioManager::sysvoiceCharaMax;
+}
+Routine AudioManagerSound::PlayVoice(std::string voice, std::string chara, int channel) {
+    return AudioManager::Instance()->PlayVoice(std::move(voice), std::move(chara), channel);
+}
+Routine AudioManagerSound::PlaySE(std::string name, int channel) {
+    return AudioManager::Instance()->PlaySE(std::move(name), channel);
+}
+Routine AudioManagerSound::StopSE(int channel, int time) { return AudioManager::Instance()->StopSE(channel, time); }
+Routine AudioManagerSound::StopSEAll(int time) { return AudioManager::Instance()->StopSEAll(time); }
+Routine AudioManagerSound::PlayLSE(std::string name, int channel) {
+    return AudioManager::Instance()->PlayLSE(std::move(name), channel);
+}
+Routine AudioManagerSound::StopLSE(int channel, int time) { return AudioManager::Instance()->StopLSE(channel, time); }
+Routine AudioManagerSound::PlayBGM(std::string name, bool fade, bool stopfade, bool loop) {
+    return AudioManager::Instance()->PlayBGM(std::move(name), fade, stopfade, loop);
+}
+Routine AudioManagerSound::StopBGM(int time) { return AudioManager::Instance()->StopBGM(time); }

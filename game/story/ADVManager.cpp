@@ -18,7 +18,7 @@
 
 void ADVManager::Awake() {
     story::StoryServices::FillStandIns();
-    if (!audiomanager) audiomanager = story::StoryServices::audio;
+    if (!audiomanager) audiomanager = SoundService::Shared();
     if (!stage) stage = story::StoryServices::stage;
     if (!filemanager) filemanager = story::StoryServices::files;
     select = false;

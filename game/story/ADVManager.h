@@ -36,7 +36,7 @@ public:
     static constexpr size_t kBacklogLimit = 999;
 
     // --- services (taken from story::StoryServices when the scene is built) ---
-    std::shared_ptr<story::IStoryAudio> audiomanager;
+    std::shared_ptr<ISoundService> audiomanager;
     std::shared_ptr<story::IStageDisplay> stage;
     std::shared_ptr<story::IScriptFiles> filemanager;
 

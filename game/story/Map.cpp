@@ -66,7 +66,7 @@ void Map::Init() {
 
 void Map::Decide(const std::string& scenario) {
     if (decideCount >= 2) return;
-    if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_ok");
+    SoundService::Get().PlaySysSEStart("sysse_ok");
     ++decideCount;
     if (decideCount == 1) {
         HideButton();
@@ -92,7 +92,7 @@ void Map::Update() {
     if (decideCount != 1) return;
     if (story::InputDown("Cross") || story::InputDown("B")) {
         ShowButton();
-        if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_cancel");
+        SoundService::Get().PlaySysSEStart("sysse_cancel");
         decideCount = 0;
     }
 }

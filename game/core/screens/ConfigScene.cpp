@@ -8,7 +8,7 @@
 #include "engine/gfx/Texture.h"
 #include "game/core/Config.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 
@@ -300,7 +300,7 @@ void BuildConfigMain(Scene& scene) {
     auto* selector = row->gameObject()->AddComponent<ConfigSystemVoice>();
     selector->mybutontslider = companion;
     selector->targetImage = portrait;
-    selector->sprites = VoicePictures(ScreenSound::SysVoiceCharaMax() + 1);
+    selector->sprites = VoicePictures(SoundService::Get().SysVoiceCharaMax() + 1);
     pages.push_back(voice);
 
     Link(pages);

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Stand-in state while the sound service is not bound.
-int localSysVoiceChara = 0;
-
 class SceneChangeHost : public engine::MonoBehaviour {};
 
 engine::Ref<SceneChangeHost>& Host() {
@@ -31,29 +28,6 @@ engine::Routine StandInLoad(std::string scene) {
 }
 
 }  // namespace
-
-void ScreenSound::PlaySysSE(const std::string& name) {
-    if (playSysSE) playSysSE(name);
-}
-
-int ScreenSound::SysVoiceChara() { return getSysVoiceChara ? getSysVoiceChara() : localSysVoiceChara; }
-
-void ScreenSound::SetSysVoiceChara(int number) {
-    if (setSysVoiceChara)
-        setSysVoiceChara(number);
-    else
-        localSysVoiceChara = number;
-}
-
-int ScreenSound::SysVoiceCharaMax() { return getSysVoiceCharaMax ? getSysVoiceCharaMax() : 0; }
-
-void ScreenSound::Reset() {
-    playSysSE = {};
-    getSysVoiceChara = {};
-    setSysVoiceChara = {};
-    getSysVoiceCharaMax = {};
-    localSysVoiceChara = 0;
-}
 
 engine::Routine SceneChange::LoadSceneAsyncCoroutine(std::string scene) {
     if (loadSceneAsyncCoroutine) {

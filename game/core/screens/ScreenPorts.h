@@ -1,28 +1,11 @@
 #pragma once
-// What the settings, language and transfer screens need of the sound service
-// and of the scene-change service. The core cannot link either, so each is a
-// hook that its owner binds at start-up; unbound, a small stand-in acts.
+// What the language screen needs of the atlas and scene-change services. The
+// core cannot link either, so each is a hook that its owner binds at start-up;
+// unbound, a small stand-in acts.
 #include <functional>
 #include <string>
 
 #include "engine/core/Routine.h"
-
-// System effects and the system-voice character of the sound service.
-struct ScreenSound {
-    static inline std::function<void(const std::string&)> playSysSE;
-    static inline std::function<int()> getSysVoiceChara;
-    static inline std::function<void(int)> setSysVoiceChara;
-    static inline std::function<int()> getSysVoiceCharaMax;
-
-    // Plays a system effect by name ("sysse_ok"); nothing when unbound.
-    static void PlaySysSE(const std::string& name);
-    static int SysVoiceChara();
-    static void SetSysVoiceChara(int number);
-    // The selector's upper end; it wraps from there to 0.
-    static int SysVoiceCharaMax();
-    // Drops every binding (tests).
-    static void Reset();
-};
 
 // The interface atlas of the language; the atlas service binds it.
 struct ScreenAtlas {

@@ -44,7 +44,7 @@ struct TestInput {
 class StoryTest : public ::testing::Test {
 protected:
     std::unique_ptr<TestInput> input = std::make_unique<TestInput>();
-    std::shared_ptr<story::RecordingAudio> audio = std::make_shared<story::RecordingAudio>();
+    std::shared_ptr<RecordingSound> audio = std::make_shared<RecordingSound>();
     std::shared_ptr<story::RecordingStage> stage = std::make_shared<story::RecordingStage>();
     std::string dir;
     engine::HeadlessDriver driver;
@@ -58,7 +58,7 @@ protected:
                   .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        story::StoryServices::audio = audio;
+        SoundService::Bind(audio);
         story::StoryServices::stage = stage;
         story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
         story::RegisterStoryScene();

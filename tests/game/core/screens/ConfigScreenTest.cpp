@@ -259,10 +259,8 @@ TEST_F(ConfigScreenTest, AHeldPartialStickMarksAChangeButKeepsTheSwitch) {
 // --- system voice --------------------------------------------------------------------------
 
 TEST_F(ConfigScreenTest, TheSystemVoiceSelectorWrapsBothWays) {
-    int chara = 0;
-    ScreenSound::getSysVoiceChara = [&] { return chara; };
-    ScreenSound::setSysVoiceChara = [&](int v) { chara = v; };
-    ScreenSound::getSysVoiceCharaMax = [] { return 3; };
+    sound->sysVoiceCharaMax = 3;
+    const int& chara = sound->sysVoiceChara;
     // Rebuilt so that it holds a picture per character.
     Load(screens::kConfigScene);
     GoToPage(3);

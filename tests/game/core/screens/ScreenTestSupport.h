@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
 
@@ -35,9 +36,8 @@ protected:
         engine::DontDestroyOnLoad(host->gameObject());
         mixer = engine::AudioMixer::Load("Audio/NewAudioMixer");
         ASSERT_NE(mixer, nullptr);
-        Config::sound.mixer = mixer;
-        ScreenSound::Reset();
-        ScreenSound::playSysSE = [this](const std::string& name) { sounds.push_back(name); };
+        sound->mixer = mixer;
+        SoundService::Bind(sound);
         screens::RegisterScreenScenes();
         for (const char* name : {"Loading", "DownloadAssets"})
             engine::SceneManager::Register(name, [](engine::Scene& s) { s.CreateRoot("Arrived"); });
@@ -45,8 +45,7 @@ protected:
 
     void TearDown() override {
         engine::UI::SetRenderer(nullptr);
-        ScreenSound::Reset();
-        Config::sound.mixer = nullptr;
+        SoundService::Bind(nullptr);
         ClientTest::TearDown();
     }
 
@@ -166,6 +165,7 @@ protected:
     }
 
     engine::AudioMixer* mixer = nullptr;
-    std::vector<std::string> sounds;
+    std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
+    std::vector<std::string>& sounds = sound->sysSE;
     engine::SoftwareRenderer renderer;
 };

@@ -1,0 +1,16 @@
+// The program's start-up binding leaves no service on its stand-in.
+#include <gtest/gtest.h>
+
+#include "game/flow/ServiceBindings.h"
+
+TEST(ServiceBindings, NothingIsBoundBeforeStartUp) {
+    // Proves the report reads the slots themselves.
+    for (const auto& b : flow::ServiceBindings()) EXPECT_FALSE(b.bound) << b.name;
+}
+
+TEST(ServiceBindings, StartUpBindsEveryService) {
+    flow::BindServices();
+    const auto bindings = flow::ServiceBindings();
+    ASSERT_FALSE(bindings.empty());
+    for (const auto& b : bindings) EXPECT_TRUE(b.bound) << b.name << " is left on its stand-in";
+}
