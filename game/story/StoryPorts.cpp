@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/assets/FileManager.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
@@ -147,15 +148,6 @@ void StoryServices::Reset() {
     files.reset();
 }
 
-void StoryExit::Load(const std::string& scene) {
-    if (loadScene) {
-        loadScene(scene);
-        return;
-    }
-    if (engine::SceneManager::IsRegistered(scene))
-        engine::SceneManager::LoadSceneAsync(scene);
-    else
-        engine::Log::Info("story: scene \"" + scene + "\" is not available; the story stays");
-}
+void StoryExit::Load(const std::string& scene) { SceneChangeService::Get().LoadScene(scene); }
 
 }  // namespace story

@@ -133,9 +133,7 @@ struct StoryExit {
     // The movie scene's request ("Movie" plays movieFile, then loads movieNextScene).
     static inline std::string movieFile = "test.mp4";
     static inline std::string movieNextScene = "Title";
-    // Loads a scene; the default loads it through the scene manager when it
-    // is registered and only logs otherwise.
-    static inline std::function<void(const std::string&)> loadScene;
+    // Loads a scene through the scene-change service.
     static void Load(const std::string& scene);
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISceneChangeService.h"
 
 using engine::PlayerPrefs;
 
@@ -160,10 +161,7 @@ engine::Routine ConfigLanguageSelect::SetLanguageTypeCoroutine(int type) {
     }
     ScreenAtlas::ReloadInitialAtlas();
     const std::string next = firstStartUp == 0 ? "Loading" : "DownloadAssets";
-    if (changeSceneAsync)
-        co_await changeSceneAsync(next);
-    else
-        co_await SceneChange::LoadSceneAsyncCoroutine(next);
+    co_await SceneChangeService::Get().LoadSceneAsyncCoroutine(next);
     MyWebRequest::SetInputActive(true);
     busy_ = false;
 }

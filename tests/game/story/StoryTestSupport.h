@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -59,6 +60,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         SoundService::Bind(audio);
+        SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
         story::StoryServices::stage = stage;
         story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
         story::RegisterStoryScene();

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         ASSERT_NE(mixer, nullptr);
         sound->mixer = mixer;
         SoundService::Bind(sound);
+        SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
         screens::RegisterScreenScenes();
         for (const char* name : {"Loading", "DownloadAssets"})
             engine::SceneManager::Register(name, [](engine::Scene& s) { s.CreateRoot("Arrived"); });
@@ -46,6 +48,7 @@ protected:
     void TearDown() override {
         engine::UI::SetRenderer(nullptr);
         SoundService::Bind(nullptr);
+        SceneChangeService::Bind(nullptr);
         ClientTest::TearDown();
     }
 
