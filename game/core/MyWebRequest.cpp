@@ -40,7 +40,7 @@ void MyWebRequest::SetInputActive(bool active) {
     if (engine::GameObject* obj = VELQMainSystem::eventSystemObj.get()) obj->SetActive(active);
 }
 
-MyDialog* MyWebRequest::Dialog() { return dialogSource ? dialogSource() : MyDialog::Instance(); }
+MyDialog* MyWebRequest::Dialog() { return MyDialog::Instance(); }
 
 engine::Routine MyWebRequest::ShowOK(std::string text) {
     MyDialog* dialog = Dialog();

@@ -44,9 +44,6 @@ public:
     // Deactivates or activates the shared input-event object, when there is one.
     static void SetInputActive(bool active);
 
-    // Where the failure dialogs come from; the process-wide dialog by default.
-    static inline std::function<MyDialog*()> dialogSource;
-
 private:
     static MyDialog* Dialog();
     static engine::Routine ShowOK(std::string text);
