@@ -70,9 +70,10 @@ constexpr std::array<const char*, 11> kTimestampKeys = {
     "velq_timestamp_ko", "velq_timestamp_ar", "velq_timestamp_it",
 };
 
-void TakeOverStage(const char* stage) {
-    if (ReplyDecoders::takeOverProgress) ReplyDecoders::takeOverProgress(stage);
-}
+// The take-over rewrites the whole store in one transaction; its two
+// riskiest moments ("deleted": every old key gone, "written": before the
+// commit) are logged, so a crash there can be told from the log.
+void TakeOverStage(const char* stage) { engine::Log::Info(std::string("take-over: ") + stage); }
 
 }  // namespace
 

@@ -389,7 +389,6 @@ Routine ADVManager::ReadScript(std::string filename) {
     bool fromRecord = false;
     // A server record becomes script text and leaves its pending finish record.
     auto record = [this](int source) -> std::optional<std::string> {
-        if (story::StorySources::convertRecord) return story::StorySources::convertRecord(source);
         story::ScenarioText converted =
             source == story::StorySources::EventStory
                 ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
