@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/assets/IHubScene.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 21> kHomeScenes = {
@@ -36,6 +38,6 @@ std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene,
 
 std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene) {
     std::optional<std::string> next;
-    if (scene == kHubScene && hubNextScene) next = hubNextScene();
+    if (scene == kHubScene) next = HubSceneService::Get().NextScene();
     return TrackForScene(scene, next);
 }

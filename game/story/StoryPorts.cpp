@@ -150,4 +150,9 @@ void StoryServices::Reset() {
 
 void StoryExit::Load(const std::string& scene) { SceneChangeService::Get().LoadScene(scene); }
 
+std::optional<std::string> StoryExitHub::NextScene() {
+    if (StoryExit::nextScene.empty()) return std::nullopt;
+    return StoryExit::nextScene;
+}
+
 }  // namespace story

@@ -3,7 +3,6 @@
 // stage display, the scenario file store and the hand-over to the hub scene.
 // Sound is the process's sound service (SoundService). Files go to the file
 // store; the stage display stays a recording stand-in until it exists.
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
+#include "game/assets/IHubScene.h"
 #include "game/core/services/ISoundService.h"
 
 namespace story {
@@ -137,13 +137,16 @@ struct StoryExit {
     static void Load(const std::string& scene);
 };
 
+// The hub's next scene is the story's hand-over target until the hub exists.
+class StoryExitHub final : public IHubScene {
+public:
+    std::optional<std::string> NextScene() override;
+};
+
 // Texts the script loader can take from elsewhere.
 struct StorySources {
     // The authoring tool's text (played while BoolDic["StoryManager"]).
     static inline std::string authoringText;
-    // Replaces the conversion of server story records into script text
-    // (unset: ScenarioTextBuilder converts them and fills the finish record).
-    static inline std::function<std::optional<std::string>(int source)> convertRecord;
     enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
 };
 

@@ -9,6 +9,7 @@
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/PlayerFaceConfigStatics.h"
+#include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/ADVManagerStatics.h"
 
@@ -112,26 +113,10 @@ void ConfigPage::Update() {
 
 void ConfigPage::SwitchTo(engine::GameObject* next) {
     if (!next || next == gameObject()) return;
-    if (changeUI) {
-        changeUI(gameObject(), next);
-        return;
-    }
-    next->SetActive(true);
-    gameObject()->SetActive(false);
+    ScreenPagesService::Get().ChangeUI(gameObject(), next);
 }
 
-void ConfigPage::Leave() {
-    if (leaveScreen) {
-        leaveScreen();
-        return;
-    }
-    // Opened over the story: closing the additive scene makes "Main" active again.
-    if (ADV::_config) {
-        ADV::_config = false;
-        engine::SceneManager::UnloadSceneAsync("Config_Main");
-    }
-    Config::upDateStop = false;
-}
+void ConfigPage::Leave() { ScreenPagesService::Get().LeaveScreen(); }
 
 engine::Routine ConfigPage::Ask(std::string message) {
     forceUpDateStop = true;

@@ -14,8 +14,8 @@
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/screens/ScreenPorts.h"
 #include "game/core/services/ISceneChangeService.h"
+#include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
@@ -40,6 +40,7 @@ protected:
         sound->mixer = mixer;
         SoundService::Bind(sound);
         SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
+        ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
         screens::RegisterScreenScenes();
         for (const char* name : {"Loading", "DownloadAssets"})
             engine::SceneManager::Register(name, [](engine::Scene& s) { s.CreateRoot("Arrived"); });
@@ -49,6 +50,7 @@ protected:
         engine::UI::SetRenderer(nullptr);
         SoundService::Bind(nullptr);
         SceneChangeService::Bind(nullptr);
+        ScreenPagesService::Bind(nullptr);
         ClientTest::TearDown();
     }
 
