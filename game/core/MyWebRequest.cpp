@@ -52,8 +52,7 @@ engine::Routine MyWebRequest::ShowOK(std::string text) {
     co_await std::move(shown);
 }
 
-engine::Routine MyWebRequest::AskYesNo(std::string text, bool* answer) {
-    *answer = false;
+engine::Routine MyWebRequest::AskYesNo(std::string text) {
     MyDialog* dialog = Dialog();
     if (!dialog) {
         engine::Log::Error("MyWebRequest: no dialog to ask: " + text);
@@ -62,7 +61,7 @@ engine::Routine MyWebRequest::AskYesNo(std::string text, bool* answer) {
     engine::Ref<MyDialog> ref(dialog);
     engine::Routine shown = dialog->ShowDialogYESNO(std::move(text), "", MyDialog::M, 26, 1.0f, 36, 1.0f);
     co_await std::move(shown);
-    *answer = ref && ref->GetReturnYESNO();
+    co_yield ref && ref->GetReturnYESNO();
 }
 
 engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogType,
@@ -136,9 +135,8 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             case YESNO: {
                 if (eventSystemActiveChange) SetInputActive(true);
                 std::string text = dialogText ? *dialogText : EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect);
-                bool yes = false;
-                engine::Routine question = AskYesNo(std::move(text), &yes);
-                co_await std::move(question);
+                engine::Routine question = AskYesNo(std::move(text));
+                const bool yes = co_await std::move(question);
                 resend = yes;
                 if (!yes) ret = false;
                 break;

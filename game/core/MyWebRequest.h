@@ -47,5 +47,6 @@ public:
 private:
     static MyDialog* Dialog();
     static engine::Routine ShowOK(std::string text);
-    static engine::Routine AskYesNo(std::string text, bool* answer);
+    // Yields true when the player answered YES.
+    static engine::Routine AskYesNo(std::string text);
 };
