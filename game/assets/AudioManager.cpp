@@ -196,10 +196,10 @@ void AudioManager::PlayLSEStart(std::string sounddata, int channel) {
 
 Routine AudioManager::PlayByName(AudioSource* source, std::string sounddata) {
     if (!source) co_return;
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::SE, sounddata, answer);
-    if (!*answer) co_return;
-    source->set_clip(*answer);
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::SE, sounddata);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) co_return;
+    source->set_clip(clip);
     source->volume = 1.0f;
     co_await NextFrame{};
     PlayFromStart(source);
@@ -320,13 +320,13 @@ Routine AudioManager::PlayVoice(std::string voicedata, std::string chara, int ch
     AudioSource* source = Channel(voiceArray, channel, "voice");
     if (!source) co_return;
     const std::string group = VoiceGroupOf(chara);
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::VOICE, voicedata, answer);
-    if (!*answer) {
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::VOICE, voicedata);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) {
         source->Stop();
         co_return;
     }
-    source->set_clip(*answer);
+    source->set_clip(clip);
     source->volume = 1.0f;
     co_await NextFrame{};
     source->outputAudioMixerGroup = FindGroup(group);
@@ -343,11 +343,11 @@ Routine AudioManager::PreLoadVoice(std::string voicedata, std::string chara, int
     const std::string group = VoiceGroupOf(chara);
     std::string address = SoundClipLoader::LocalFileAddress(voicedata);
     if (!address.empty()) {
-        auto fetch = std::make_shared<SoundClipLoader::Fetch>();
-        co_await SoundClipLoader::LoadAddress(address, fetch);
-        if (fetch->bytes > 0 && fetch->clip) {
+        engine::RoutineOf<SoundClipLoader::Fetch> load = SoundClipLoader::LoadAddress(address);
+        const SoundClipLoader::Fetch fetch = co_await std::move(load);
+        if (fetch.bytes > 0 && fetch.clip) {
             source->volume = 1.0f;
-            source->set_clip(fetch->clip);
+            source->set_clip(fetch.clip);
             source->outputAudioMixerGroup = FindGroup(group);
             PlayFromStart(source);
             voicename = voicedata;
@@ -402,11 +402,11 @@ void AudioManager::UnPauseVoice(int channel) {
 void AudioManager::PlaySysSEStart(std::string sounddata) { StartCoroutine(PlaySysSE(std::move(sounddata))); }
 
 Routine AudioManager::PlaySysSE(std::string sounddata) {
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::LoadSysSE(sounddata, &audioClipDic, answer);
-    if (!*answer) co_return;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::LoadSysSE(sounddata, &audioClipDic);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) co_return;
     const size_t slot = static_cast<size_t>(syssecount);
-    sysaudioClip[slot] = *answer;
+    sysaudioClip[slot] = clip;
     sysse->volume = 1.0f;
     sysse->PlayOneShot(sysaudioClip[slot]);
     syssecount = (syssecount + 1) % static_cast<int>(sysaudioClip.size());
@@ -436,12 +436,12 @@ void AudioManager::PlaySysVoiceStart(std::string sounddata) { StartCoroutine(Pla
 
 Routine AudioManager::PlaySysVoice(std::string sounddata) {
     const std::string name = SysVoiceName(sounddata);
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::LoadSysVoice(name, answer);
-    sysvoiceaudioClip[static_cast<size_t>(sysvoicecount)] = *answer;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::LoadSysVoice(name);
+    AudioClipPtr clip = co_await std::move(load);
+    sysvoiceaudioClip[static_cast<size_t>(sysvoicecount)] = clip;
     sysvoice->volume = 1.0f;
     sysvoice->Stop();
-    if (*answer) sysvoice->PlayOneShot(*answer);
+    if (clip) sysvoice->PlayOneShot(clip);
     co_await NextFrame{};
 }
 
@@ -491,9 +491,8 @@ Routine AudioManager::PlayBGM(std::string sounddata, bool fade, bool stopfade, b
     bgm->loop = _loop;
     bgmstop = false;
 
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::BGM, sounddata, answer);
-    AudioClipPtr clip = *answer;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::BGM, sounddata);
+    AudioClipPtr clip = co_await std::move(load);
     if (!clip) co_return;
     // The clip on the source carries the requested name, so this compares
     // requested names: the same track goes on where it is.
@@ -517,13 +516,11 @@ Routine AudioManager::PlayBGM(std::string sounddata, bool fade, bool stopfade, b
 
     if (fade) {
         bgm->volume = 0.0f;
-        const float frames = FadeFrames(1000.0f);
-        float c = 0.0f;
-        while (bgm->volume != 1.0f && !std::isnan(bgm->volume)) {
-            bgm->volume = std::min(1.0f, c / frames);
-            c += FrameSteps();
-            co_await NextFrame{};
-        }
+        // Ends early when something else sets the volume meanwhile.
+        engine::Routine fadeIn = engine::Ramp(
+            FadeFrames(1000.0f), [this](float v) { bgm->volume = v; },
+            [this] { return bgm->volume == 1.0f || std::isnan(bgm->volume); });
+        co_await std::move(fadeIn);
     }
 
     ADVManagerStatics::AlreadyRead_BGM[Upper(SoundClipLoader::Stem(sounddata))] = 1;

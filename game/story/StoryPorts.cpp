@@ -44,12 +44,11 @@ bool SingleTouchBegan() {
 engine::Routine RecordingStage::Record(std::string name, std::string detail) {
     calls.push_back(name + ":" + detail);
     auto it = framesFor.find(name);
-    int frames = it == framesFor.end() ? 0 : it->second;
-    for (int i = 0; i < frames; ++i) {
-        // The finish request of every stage routine.
-        if (ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config) break;
-        co_await engine::NextFrame{};
-    }
+    const int frames = it == framesFor.end() ? 0 : it->second;
+    // Ends early on the finish request of every stage routine.
+    engine::Routine wait = engine::UntilOrFrames(
+        [] { return ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config; }, frames);
+    co_await std::move(wait);
 }
 
 void RecordingStage::InitFaceInfo() { calls.push_back("InitFaceInfo:"); }
