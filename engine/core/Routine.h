@@ -233,7 +233,9 @@ struct Coroutine::Awaiter {
 
 // A routine that produces a value: `co_yield value;` sets it (the last one
 // counts) and `T v = co_await Load(...);` reads it; T{} when the routine never
-// yielded or was stopped. It runs on the same scheduler as Routine and becomes
+// yielded or was stopped. Yield a named value of type T (a temporary does not
+// compile: GCC 12 destroys it twice), and take the awaited value into a new
+// variable rather than assigning it to an existing one, for the same reason. It runs on the same scheduler as Routine and becomes
 // a plain Routine to be started (its bool result: whether it yielded).
 template <class T>
 class RoutineOf {
@@ -248,11 +250,14 @@ public:
             return RoutineOf(Routine(std::coroutine_handle<promise_type>::from_promise(*this)));
         }
         RoutineFinal<promise_type> final_suspend() noexcept { return {}; }
-        std::suspend_never yield_value(T v) {
-            *value = std::move(v);
+        std::suspend_never yield_value(const T& v) {
+            *value = v;
             result = true;
             return {};
         }
+        // GCC 12 destroys a temporary of a co_yield expression twice: yield a
+        // named value of type T.
+        std::suspend_never yield_value(T&&) = delete;
         void Finish() noexcept { detail::FinishRoutine(state, result, value); }
     };
 

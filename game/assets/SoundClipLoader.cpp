@@ -70,7 +70,8 @@ ClipRoutine RequestStep(SoundClipLoader::Kind kind, std::string address, bool se
         SoundClipLoader::LoadAddress(SoundClipLoader::WithDefaultExtension(address));
     const SoundClipLoader::Fetch fetch = co_await std::move(load);
     bool take = !fetch.networkError && (!fetch.httpError || (kind != SoundClipLoader::Kind::BGM && !server));
-    co_yield take ? fetch.clip : nullptr;
+    const AudioClipPtr clip = take ? fetch.clip : nullptr;
+    co_yield clip;
 }
 
 }  // namespace
@@ -155,12 +156,14 @@ ClipRoutine SoundClipLoader::Load(Kind kind, std::string sounddata) {
         }
     }
     ClipRoutine archived = ArchiveLookup(kind, stem);
-    AudioClipPtr clip = co_await std::move(archived);
-    if (!clip) {
-        ClipRoutine builtIn = BuiltIn(BuiltInFolder(kind) + stem);
-        clip = co_await std::move(builtIn);
+    const AudioClipPtr inArchive = co_await std::move(archived);
+    if (inArchive) {
+        co_yield inArchive;
+        co_return;
     }
-    co_yield clip;
+    ClipRoutine fromStore = BuiltIn(BuiltInFolder(kind) + stem);
+    const AudioClipPtr stored = co_await std::move(fromStore);
+    co_yield stored;
 }
 
 ClipRoutine SoundClipLoader::LoadSysSE(std::string sounddata, const std::map<std::string, AudioClipPtr>* preloaded) {
@@ -180,12 +183,14 @@ ClipRoutine SoundClipLoader::LoadSysSE(std::string sounddata, const std::map<std
         co_return;
     }
     ClipRoutine archived = SysSEArchiveLookup(stem);
-    AudioClipPtr clip = co_await std::move(archived);
-    if (!clip) {
-        ClipRoutine builtIn = BuiltIn("sysse/" + sounddata);
-        clip = co_await std::move(builtIn);
+    const AudioClipPtr inArchive = co_await std::move(archived);
+    if (inArchive) {
+        co_yield inArchive;
+        co_return;
     }
-    co_yield clip;
+    ClipRoutine builtIn = BuiltIn("sysse/" + sounddata);
+    const AudioClipPtr stored = co_await std::move(builtIn);
+    co_yield stored;
 }
 
 ClipRoutine SoundClipLoader::LoadSysVoice(std::string sounddata) {

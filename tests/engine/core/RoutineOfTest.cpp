@@ -19,8 +19,10 @@ void Step(int n = 1) {
 
 RoutineOf<std::string> Named(std::string name, int frames) {
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
-    co_yield "first";
-    co_yield name + "!";  // the last value counts
+    const std::string first = "a first value long enough to live on the heap";
+    co_yield first;
+    const std::string last = name + "!";
+    co_yield last;  // the last value counts
 }
 
 RoutineOf<std::shared_ptr<int>> Nothing(int frames) {
@@ -33,12 +35,14 @@ RoutineOf<int> Count(int n) {
 
 RoutineOf<int> Depth(int n) {
     if (n == 0) {
-        co_yield 0;
+        const int bottom = 0;
+        co_yield bottom;
         co_return;
     }
     RoutineOf<int> inner = Depth(n - 1);
-    int below = co_await std::move(inner);
-    co_yield below + 1;
+    const int below = co_await std::move(inner);
+    const int here = below + 1;
+    co_yield here;
 }
 
 class Host : public MonoBehaviour {

@@ -22,7 +22,8 @@ protected:
 
     // Runs a loading chain to its end; the samples of its clip, 0 for none.
     static engine::Routine Keep(SoundClipLoader::ClipRoutine load, std::shared_ptr<engine::AudioClipPtr> out) {
-        *out = co_await std::move(load);
+        const engine::AudioClipPtr clip = co_await std::move(load);
+        *out = clip;
     }
     int Resolve(SoundClipLoader::ClipRoutine load) {
         auto clip = std::make_shared<engine::AudioClipPtr>();
