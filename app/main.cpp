@@ -16,6 +16,7 @@
 #include "game/core/MyDialog.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StageStore.h"
+#include "game/flow/ServiceBindings.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryDemo.h"
 #include "game/story/StoryScene.h"
@@ -118,6 +119,7 @@ int RunWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
+    flow::BindServices();
     // The common dialog's template, which the file store instantiates.
     MyDialog::RegisterTemplate();
     return o.headless ? RunHeadless(o) : RunWindow(o);

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "bench/StoryHandOver.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -68,7 +69,7 @@ void BM_FrameStoryIdle(benchmark::State& state) {
     story::StorySources::authoringText = "【ハル】\nThe lamp waits for the night.\n\n";
     story::RegisterStoryScene();
     story::StoryExit::nextScene.clear();
-    story::StoryExit::loadScene = [](const std::string& scene) { story::StoryExit::nextScene = scene; };
+    bench::BindStoryHandOver();
     ADVManager::BoolDic["StoryManager"] = true;
     ADVManager::scenario = "bench.txt";
     ADVManager::skip = false;

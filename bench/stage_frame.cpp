@@ -36,7 +36,6 @@ struct StageScene {
         engine::Paths::SetPersistentDataPath(engine::Files::Join(dir, "data"));
         MyAssetBundleManager::LoadInitialAssetBundle();
         engine::Files::WriteText(engine::Files::Join(dir, "bench.txt"), kScript);
-        story::StoryServices::audio = std::make_shared<story::RecordingAudio>();
         story::StoryServices::stage = display;
         story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
         story::RegisterStoryScene();

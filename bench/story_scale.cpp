@@ -22,6 +22,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "bench/StoryHandOver.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -51,23 +52,6 @@ public:
     engine::Routine CacheClear() override { return Done(); }
     engine::Routine AiCatch() override { return Done(); }
     bool CheckBustUpShowAndHide(const std::string& line) override { return line.find(" 出") != std::string::npos; }
-};
-
-class NullAudio : public story::IStoryAudio {
-public:
-    engine::Routine PlayVoice(std::string, std::string, int) override { return Done(); }
-    void StopVoice(int) override {}
-    bool GetVoiceisPlay(int) override { return false; }
-    float GetVoiceTime(int) override { return 0; }
-    engine::Routine PlaySE(std::string, int) override { return Done(); }
-    engine::Routine StopSE(int, int) override { return Done(); }
-    engine::Routine StopSEAll(int) override { return Done(); }
-    engine::Routine PlayLSE(std::string, int) override { return Done(); }
-    engine::Routine StopLSE(int, int) override { return Done(); }
-    engine::Routine PlayBGM(std::string, bool, bool, bool) override { return Done(); }
-    engine::Routine StopBGM(int) override { return Done(); }
-    void StopAllAudio() override {}
-    void PlaySysSEStart(std::string) override {}
 };
 
 const char* kMacros =
@@ -166,10 +150,9 @@ void PressChoice(ADVManager* adv) {
 ADVManager* Load(const std::string& dir) {
     engine::SceneManager::Reset();
     story::StoryExit::nextScene.clear();
-    story::StoryServices::audio = std::make_shared<NullAudio>();
     story::StoryServices::stage = std::make_shared<NullStage>();
     story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
-    story::StoryExit::loadScene = [](const std::string& scene) { story::StoryExit::nextScene = scene; };
+    bench::BindStoryHandOver();
     ADVManager::scenario = "scale.txt";
     ADVManager::ScenarioID["scale"] = 0;
     ADVManager::messageSpeed = 1;

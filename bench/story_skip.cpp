@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "bench/StoryHandOver.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -29,6 +30,7 @@ void BM_SkipThroughReadScenario(benchmark::State& state) {
     std::string script = Generate(lines);
     story::StorySources::authoringText = script;
     story::RegisterStoryScene();
+    bench::BindStoryHandOver();
     for (auto _ : state) {
         engine::SceneManager::Reset();
         story::StoryExit::nextScene.clear();
@@ -37,7 +39,6 @@ void BM_SkipThroughReadScenario(benchmark::State& state) {
         ADVManager::ScenarioID["bench"] = 0;
         for (int b = 0; b <= lines / 4 + 1; ++b) ADVManager::AlreadyRead["0_" + std::to_string(b)] = 1;
         ADVManager::forceskip = false;
-        story::StoryExit::loadScene = [](const std::string& scene) { story::StoryExit::nextScene = scene; };
         engine::SceneManager::LoadScene("Main");
         engine::HeadlessDriver driver;
         driver.Step(2);

@@ -17,8 +17,6 @@ std::vector<std::shared_ptr<RoutineState>>& All() {
 }
 bool g_inEndOfFrame = false;
 
-RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
-
 void DestroyFrame(RoutineState& s) {
     if (s.handle) {
         auto h = s.handle;
@@ -78,8 +76,7 @@ void Kill(const std::shared_ptr<RoutineState>& s) {
     for (auto& r : ready) r->childEnded = true;
 }
 
-void Suspend(Routine::Handle h, RoutineState::Wait wait) {
-    RoutineState* s = StateOf(h);
+void Suspend(RoutineState* s, RoutineState::Wait wait) {
     s->wait = wait;
     s->sinceFrame = Time::frameCount;
 }
@@ -110,26 +107,29 @@ void Sweep() {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (handle_) handle_.destroy();
-        handle_ = o.handle_;
-        o.handle_ = {};
+        if (frame_.handle) frame_.handle.destroy();
+        frame_ = o.frame_;
+        o.frame_ = {};
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (frame_.handle) frame_.handle.destroy();
 }
 
-void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    RoutineState* s = h.promise().state;
-    if (s) {
-        s->result = h.promise().result;
-        s->done = true;
-    }
+void detail::FinishRoutine(RoutineState* s, bool result, std::shared_ptr<void> value) noexcept {
+    if (!s) return;
+    s->result = result;
+    s->value = std::move(value);
+    s->done = true;
 }
 
-void Routine::promise_type::unhandled_exception() noexcept {
+const void* detail::FinishedValue(const std::shared_ptr<RoutineState>& s) noexcept {
+    return s && s->done ? s->value.get() : nullptr;
+}
+
+void RoutinePromise::unhandled_exception() noexcept {
     result = false;
     try {
         throw;
@@ -142,8 +142,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
 
-bool Routine::Awaiter::await_suspend(Routine::Handle parent) {
-    RoutineState* ps = StateOf(parent);
+bool Routine::Awaiter::SuspendOn(RoutineState* ps) {
     if (ps->killed) return true;  // stopped meanwhile: stay suspended until destroyed
     Coroutine c = RoutineScheduler::Start(std::move(routine), const_cast<MonoBehaviour*>(ps->owner));
     child = c.State();
@@ -170,8 +169,7 @@ Coroutine::Awaiter Coroutine::operator co_await() const { return Awaiter{state_}
 
 bool Coroutine::Awaiter::await_ready() const noexcept { return !child || child->done || child->killed; }
 
-void Coroutine::Awaiter::await_suspend(Routine::Handle parent) const {
-    RoutineState* ps = StateOf(parent);
+void Coroutine::Awaiter::SuspendOn(RoutineState* ps) const {
     ps->wait = RoutineState::Wait::Child;
     ps->sinceFrame = Time::frameCount;
     ps->child = child;
@@ -184,36 +182,67 @@ bool Coroutine::Awaiter::await_resume() const noexcept { return child && child->
 
 // --- waits ---------------------------------------------------------------
 
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, RoutineState::Wait::NextFrame); }
+void NextFrame::SuspendOn(RoutineState* s) const { Suspend(s, RoutineState::Wait::NextFrame); }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::Seconds);
-    StateOf(h)->until = Time::time + seconds;
+void WaitForSeconds::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::Seconds);
+    s->until = Time::time + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::Realtime);
-    StateOf(h)->until = Time::realtimeSinceStartup + seconds;
+void WaitForSecondsRealtime::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::Realtime);
+    s->until = Time::realtimeSinceStartup + seconds;
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::EndOfFrame);
-    StateOf(h)->endOfFrameTarget = Time::frameCount + (g_inEndOfFrame ? 1 : 0);
+void WaitForEndOfFrame::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::EndOfFrame);
+    s->endOfFrameTarget = Time::frameCount + (g_inEndOfFrame ? 1 : 0);
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::Until);
-    StateOf(h)->condition = condition;
+void WaitUntil::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::Until);
+    s->condition = condition;
 }
 
-void WaitWhile::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::While);
-    StateOf(h)->condition = condition;
+void WaitWhile::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::While);
+    s->condition = condition;
 }
 
-void OperationAwaiter::await_suspend(Routine::Handle h) const {
-    Suspend(h, RoutineState::Wait::Operation);
-    StateOf(h)->op = op;
+void OperationAwaiter::SuspendOn(RoutineState* s) const {
+    Suspend(s, RoutineState::Wait::Operation);
+    s->op = op;
+}
+
+// --- combinators -------------------------------------------------------------
+
+Routine UntilOrFrames(std::function<bool()> done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (done && done()) {
+            co_yield true;
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+    co_yield static_cast<bool>(done && done());
+}
+
+Routine Ramp(float frames, std::function<void(float)> apply, std::function<bool()> stop) {
+    float elapsed = 0.0f;
+    float applied = 0.0f;
+    bool any = false;
+    for (;;) {
+        if (stop && stop()) co_return;
+        if (any && applied >= 1.0f) {
+            co_yield true;
+            co_return;
+        }
+        applied = frames > 0.0f ? std::min(1.0f, elapsed / frames) : 1.0f;
+        any = true;
+        if (apply) apply(applied);
+        elapsed += Time::deltaTime * 60.0f;
+        co_await NextFrame{};
+    }
 }
 
 // --- scheduler -------------------------------------------------------------
@@ -223,8 +252,9 @@ Coroutine RoutineScheduler::Start(Routine routine, MonoBehaviour* owner) {
     auto s = std::make_shared<RoutineState>();
     s->self = s;
     s->owner = owner;
-    s->handle = routine.Release();
-    s->handle.promise().state = s.get();
+    RoutineFrame frame = routine.Release();
+    s->handle = frame.handle;
+    frame.promise->state = s.get();
     s->sinceFrame = Time::frameCount;
     All().push_back(s);
     std::deque<std::shared_ptr<RoutineState>> ready;

@@ -8,7 +8,11 @@
 //   }
 //   Coroutine c = StartCoroutine(Fade(1));    // runs at once to its first wait
 //
-// A routine's result is the last bool it co_yields (false by default).
+// A routine's result is the last bool it co_yields (false by default). A
+// routine that produces something else is a RoutineOf<T>: `co_yield value;`
+// sets it and `T v = co_await Load(...);` reads it (no shared out-slots).
+// Both use return_void only: falling off a coroutine that has return_value
+// is undefined and GCC 12 does not warn about it.
 // Resume points: NextFrame, WaitForSeconds, WaitForSecondsRealtime and
 // WaitUntil/WaitWhile resume after the Update of a later frame (a condition
 // or an operation already satisfied does not suspend at all); WaitForEndOfFrame
@@ -25,6 +29,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/AsyncOperation.h"
 
@@ -33,45 +38,62 @@ namespace engine {
 class MonoBehaviour;
 struct RoutineState;
 
+// What the promise of every kind of routine shares.
+struct RoutinePromise {
+    bool result = false;
+    RoutineState* state = nullptr;  // set when the routine starts
+
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+};
+
+// A routine's frame as the scheduler takes it over.
+struct RoutineFrame {
+    std::coroutine_handle<> handle;
+    RoutinePromise* promise = nullptr;
+};
+
+namespace detail {
+// A routine's last step: its result, and the value a typed routine yielded.
+void FinishRoutine(RoutineState* state, bool result, std::shared_ptr<void> value) noexcept;
+// The value a finished typed routine left; null when it was stopped.
+const void* FinishedValue(const std::shared_ptr<RoutineState>& state) noexcept;
+}  // namespace detail
+
+template <class Promise>
+struct RoutineFinal {
+    bool await_ready() noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Promise> h) noexcept { h.promise().Finish(); }
+    void await_resume() noexcept {}
+};
+
 class Routine {
 public:
-    struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
-
-    struct FinalAwaiter {
-        bool await_ready() noexcept { return false; }
-        void await_suspend(Handle h) noexcept;
-        void await_resume() noexcept {}
-    };
-
-    struct promise_type {
-        bool result = false;
-        RoutineState* state = nullptr;  // set when the routine starts
-
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
+    struct promise_type : RoutinePromise {
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        RoutineFinal<promise_type> final_suspend() noexcept { return {}; }
         std::suspend_never yield_value(bool v) noexcept {
             result = v;
             return {};
         }
-        void unhandled_exception() noexcept;
+        void Finish() noexcept { detail::FinishRoutine(state, result, nullptr); }
     };
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    template <class Promise>
+    explicit Routine(std::coroutine_handle<Promise> h) : frame_{h, &h.promise()} {}
+    Routine(Routine&& o) noexcept : frame_(o.frame_) { o.frame_ = {}; }
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    bool valid() const { return static_cast<bool>(handle_); }
-    Handle Release() {
-        Handle h = handle_;
-        handle_ = {};
-        return h;
+    bool valid() const { return static_cast<bool>(frame_.handle); }
+    RoutineFrame Release() {
+        RoutineFrame f = frame_;
+        frame_ = {};
+        return f;
     }
 
     // Awaiting a routine runs it as a child of the awaiting routine.
@@ -79,7 +101,7 @@ public:
     Awaiter operator co_await() &&;
 
 private:
-    Handle handle_;
+    RoutineFrame frame_;
 };
 
 // Handle to a started routine.
@@ -105,41 +127,65 @@ private:
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition && condition(); }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitWhile {
     std::function<bool()> condition;
     bool await_ready() const { return !condition || !condition(); }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 
@@ -147,7 +193,11 @@ struct WaitWhile {
 struct OperationAwaiter {
     AsyncOp op;
     bool await_ready() const noexcept { return !op || op->isDone; }
-    void await_suspend(Routine::Handle h) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        SuspendOn(h.promise().state);
+    }
+    void SuspendOn(RoutineState* s) const;
     void await_resume() const noexcept {}
 };
 inline OperationAwaiter operator co_await(const AsyncOp& op) { return OperationAwaiter{op}; }
@@ -160,16 +210,97 @@ struct Routine::Awaiter {
     Routine routine;
     std::shared_ptr<RoutineState> child;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle parent);
+    template <class P>
+    bool await_suspend(std::coroutine_handle<P> parent) {
+        return SuspendOn(parent.promise().state);
+    }
     bool await_resume() const noexcept;
+    bool SuspendOn(RoutineState* parent);
 };
 
 struct Coroutine::Awaiter {
     std::shared_ptr<RoutineState> child;
     bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle parent) const;
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> parent) const {
+        SuspendOn(parent.promise().state);
+    }
     bool await_resume() const noexcept;
+    void SuspendOn(RoutineState* parent) const;
 };
+
+// --- typed routines ---------------------------------------------------------
+
+// A routine that produces a value: `co_yield value;` sets it (the last one
+// counts) and `T v = co_await Load(...);` reads it; T{} when the routine never
+// yielded or was stopped. Yield a named value of type T (a temporary does not
+// compile: GCC 12 destroys it twice), and take the awaited value into a new
+// variable rather than assigning it to an existing one, for the same reason. It runs on the same scheduler as Routine and becomes
+// a plain Routine to be started (its bool result: whether it yielded).
+template <class T>
+class RoutineOf {
+    static_assert(!std::is_same_v<T, bool>, "a yes/no routine is a Routine: co_yield its answer");
+
+public:
+    struct promise_type : RoutinePromise {
+        // Allocated with the frame, so that finishing cannot fail.
+        std::shared_ptr<T> value = std::make_shared<T>();
+
+        RoutineOf get_return_object() {
+            return RoutineOf(Routine(std::coroutine_handle<promise_type>::from_promise(*this)));
+        }
+        RoutineFinal<promise_type> final_suspend() noexcept { return {}; }
+        std::suspend_never yield_value(const T& v) {
+            *value = v;
+            result = true;
+            return {};
+        }
+        // GCC 12 destroys a temporary of a co_yield expression twice: yield a
+        // named value of type T.
+        std::suspend_never yield_value(T&&) = delete;
+        void Finish() noexcept { detail::FinishRoutine(state, result, value); }
+    };
+
+    RoutineOf() = default;
+    bool valid() const { return routine_.valid(); }
+    operator Routine() && { return std::move(routine_); }
+
+    struct Awaiter {
+        Routine::Awaiter inner;
+        bool await_ready() const noexcept { return false; }
+        template <class P>
+        bool await_suspend(std::coroutine_handle<P> parent) {
+            return inner.await_suspend(parent);
+        }
+        T await_resume() const {
+            const void* v = detail::FinishedValue(inner.child);
+            return v ? *static_cast<const T*>(v) : T{};
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{Routine::Awaiter{std::move(routine_), nullptr}}; }
+
+private:
+    explicit RoutineOf(Routine r) : routine_(std::move(r)) {}
+    Routine routine_;
+};
+
+// --- combinators for the common hand-written waits -----------------------
+//
+// Both take their callables by value; bind the routine to a local before
+// awaiting it (see the GCC 12 note above):
+//   Routine wait = UntilOrFrames([this] { return tapped; }, 305);
+//   bool tapped = co_await std::move(wait);
+
+// Waits frame by frame until done() holds or `frames` frames have passed,
+// and yields whether done() held. done() is read before each frame, so a
+// condition that already holds costs no frame.
+Routine UntilOrFrames(std::function<bool()> done, int frames);
+
+// A per-frame ramp. Each frame, unless stop() holds, it calls apply(p) with p
+// rising from 0 by the frame's share of `frames` (frame time at 60 frames a
+// second), clamped at 1, then waits a frame. It yields true at the first
+// check after 1 was applied, false when stop() ended it first.
+Routine Ramp(float frames, std::function<void(float)> apply, std::function<bool()> stop);
 
 // --- scheduler -----------------------------------------------------------
 

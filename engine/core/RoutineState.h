@@ -11,7 +11,7 @@ namespace engine {
 struct RoutineState {
     enum class Wait { None, NextFrame, Seconds, Realtime, EndOfFrame, Until, While, Operation, Child };
 
-    Routine::Handle handle;
+    std::coroutine_handle<> handle;
     const MonoBehaviour* owner = nullptr;
     std::weak_ptr<RoutineState> self;
 
@@ -30,6 +30,7 @@ struct RoutineState {
     bool done = false;
     bool killed = false;
     bool result = false;
+    std::shared_ptr<void> value;  // what a typed routine yielded
 };
 
 }  // namespace engine

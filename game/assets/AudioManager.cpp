@@ -18,7 +18,7 @@
 #include "game/assets/SoundClipLoader.h"
 #include "game/core/Assert.h"
 #include "game/core/Config.h"
-#include "game/story/ADVManager.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
@@ -152,10 +152,6 @@ void AudioManager::Awake() {
 
     secount = syssecount = sysvoicecount = lsecount = 0;
 
-    // The settings reach the mixer through this binding.
-    Config::sound.mixer = Mixer;
-    Config::sound.resetSystemVoice = [] { sysvoiceCharaNo = 0; };
-
     StartCoroutine(SceneBGM());
 }
 
@@ -171,13 +167,9 @@ void AudioManager::Start() {
 void AudioManager::OnDestroy() {
     if (listening_) engine::SceneManager::sceneLoaded.RemoveListener(sceneLoadedListener_);
     listening_ = false;
-    if (Config::sound.mixer == Mixer) Config::sound.resetSystemVoice = nullptr;
 }
 
 void AudioManager::ConfigLoad() {
-    Config::sound.mixer = Mixer;
-    Config::sound.bgmMaxVol = bgmMaxVol;
-    Config::sound.seMaxVol = seMaxVol;
     Config::InitConfig();
     Config::LoadConfig_VELQ();
 }
@@ -205,10 +197,10 @@ void AudioManager::PlayLSEStart(std::string sounddata, int channel) {
 
 Routine AudioManager::PlayByName(AudioSource* source, std::string sounddata) {
     if (!source) co_return;
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::SE, sounddata, answer);
-    if (!*answer) co_return;
-    source->set_clip(*answer);
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::SE, sounddata);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) co_return;
+    source->set_clip(clip);
     source->volume = 1.0f;
     co_await NextFrame{};
     PlayFromStart(source);
@@ -329,13 +321,13 @@ Routine AudioManager::PlayVoice(std::string voicedata, std::string chara, int ch
     AudioSource* source = Channel(voiceArray, channel, "voice");
     if (!source) co_return;
     const std::string group = VoiceGroupOf(chara);
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::VOICE, voicedata, answer);
-    if (!*answer) {
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::VOICE, voicedata);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) {
         source->Stop();
         co_return;
     }
-    source->set_clip(*answer);
+    source->set_clip(clip);
     source->volume = 1.0f;
     co_await NextFrame{};
     source->outputAudioMixerGroup = FindGroup(group);
@@ -352,11 +344,11 @@ Routine AudioManager::PreLoadVoice(std::string voicedata, std::string chara, int
     const std::string group = VoiceGroupOf(chara);
     std::string address = SoundClipLoader::LocalFileAddress(voicedata);
     if (!address.empty()) {
-        auto fetch = std::make_shared<SoundClipLoader::Fetch>();
-        co_await SoundClipLoader::LoadAddress(address, fetch);
-        if (fetch->bytes > 0 && fetch->clip) {
+        engine::RoutineOf<SoundClipLoader::Fetch> load = SoundClipLoader::LoadAddress(address);
+        const SoundClipLoader::Fetch fetch = co_await std::move(load);
+        if (fetch.bytes > 0 && fetch.clip) {
             source->volume = 1.0f;
-            source->set_clip(fetch->clip);
+            source->set_clip(fetch.clip);
             source->outputAudioMixerGroup = FindGroup(group);
             PlayFromStart(source);
             voicename = voicedata;
@@ -411,11 +403,11 @@ void AudioManager::UnPauseVoice(int channel) {
 void AudioManager::PlaySysSEStart(std::string sounddata) { StartCoroutine(PlaySysSE(std::move(sounddata))); }
 
 Routine AudioManager::PlaySysSE(std::string sounddata) {
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::LoadSysSE(sounddata, &audioClipDic, answer);
-    if (!*answer) co_return;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::LoadSysSE(sounddata, &audioClipDic);
+    AudioClipPtr clip = co_await std::move(load);
+    if (!clip) co_return;
     const size_t slot = static_cast<size_t>(syssecount);
-    sysaudioClip[slot] = *answer;
+    sysaudioClip[slot] = clip;
     sysse->volume = 1.0f;
     sysse->PlayOneShot(sysaudioClip[slot]);
     syssecount = (syssecount + 1) % static_cast<int>(sysaudioClip.size());
@@ -445,12 +437,12 @@ void AudioManager::PlaySysVoiceStart(std::string sounddata) { StartCoroutine(Pla
 
 Routine AudioManager::PlaySysVoice(std::string sounddata) {
     const std::string name = SysVoiceName(sounddata);
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::LoadSysVoice(name, answer);
-    sysvoiceaudioClip[static_cast<size_t>(sysvoicecount)] = *answer;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::LoadSysVoice(name);
+    AudioClipPtr clip = co_await std::move(load);
+    sysvoiceaudioClip[static_cast<size_t>(sysvoicecount)] = clip;
     sysvoice->volume = 1.0f;
     sysvoice->Stop();
-    if (*answer) sysvoice->PlayOneShot(*answer);
+    if (clip) sysvoice->PlayOneShot(clip);
     co_await NextFrame{};
 }
 
@@ -500,9 +492,8 @@ Routine AudioManager::PlayBGM(std::string sounddata, bool fade, bool stopfade, b
     bgm->loop = _loop;
     bgmstop = false;
 
-    auto answer = std::make_shared<AudioClipPtr>();
-    co_await SoundClipLoader::Load(SoundClipLoader::Kind::BGM, sounddata, answer);
-    AudioClipPtr clip = *answer;
+    SoundClipLoader::ClipRoutine load = SoundClipLoader::Load(SoundClipLoader::Kind::BGM, sounddata);
+    AudioClipPtr clip = co_await std::move(load);
     if (!clip) co_return;
     // The clip on the source carries the requested name, so this compares
     // requested names: the same track goes on where it is.
@@ -526,16 +517,14 @@ Routine AudioManager::PlayBGM(std::string sounddata, bool fade, bool stopfade, b
 
     if (fade) {
         bgm->volume = 0.0f;
-        const float frames = FadeFrames(1000.0f);
-        float c = 0.0f;
-        while (bgm->volume != 1.0f && !std::isnan(bgm->volume)) {
-            bgm->volume = std::min(1.0f, c / frames);
-            c += FrameSteps();
-            co_await NextFrame{};
-        }
+        // Ends early when something else sets the volume meanwhile.
+        engine::Routine fadeIn = engine::Ramp(
+            FadeFrames(1000.0f), [this](float v) { bgm->volume = v; },
+            [this] { return bgm->volume == 1.0f || std::isnan(bgm->volume); });
+        co_await std::move(fadeIn);
     }
 
-    ADVManager::AlreadyRead_BGM[Upper(SoundClipLoader::Stem(sounddata))] = 1;
+    ADVManagerStatics::AlreadyRead_BGM[Upper(SoundClipLoader::Stem(sounddata))] = 1;
     bgm->volume = 1.0f;
 }
 
@@ -555,7 +544,7 @@ Routine AudioManager::StopBGM(int time) {
     const float frames = FadeFrames(static_cast<float>(time));
     float f = 0.0f;
     while (!Silent(bgm->volume) && bgmstop) {
-        if (ADVManager::skip) {
+        if (ADVManagerStatics::skip) {
             bgm->volume = 0.0f;
             bgm->Stop();
             bgm->set_clip(nullptr);
@@ -611,3 +600,25 @@ namespace {
     AudioManager::sysvoiceCharaMax, AudioManager::voicename, AudioManager::bgmMaxVol, AudioManager::seMaxVol,
     AudioManager::prev_selectobjectname);
 }  // namespace
+// --- the service -------------------------------------------------------------------------
+
+int AudioManagerSound::SysVoiceCharaMax() {
+    AudioManager::Instance();  // reads the system-voice table when it starts
+    return AudioManager::sysvoiceCharaMax;
+}
+Routine AudioManagerSound::PlayVoice(std::string voice, std::string chara, int channel) {
+    return AudioManager::Instance()->PlayVoice(std::move(voice), std::move(chara), channel);
+}
+Routine AudioManagerSound::PlaySE(std::string name, int channel) {
+    return AudioManager::Instance()->PlaySE(std::move(name), channel);
+}
+Routine AudioManagerSound::StopSE(int channel, int time) { return AudioManager::Instance()->StopSE(channel, time); }
+Routine AudioManagerSound::StopSEAll(int time) { return AudioManager::Instance()->StopSEAll(time); }
+Routine AudioManagerSound::PlayLSE(std::string name, int channel) {
+    return AudioManager::Instance()->PlayLSE(std::move(name), channel);
+}
+Routine AudioManagerSound::StopLSE(int channel, int time) { return AudioManager::Instance()->StopLSE(channel, time); }
+Routine AudioManagerSound::PlayBGM(std::string name, bool fade, bool stopfade, bool loop) {
+    return AudioManager::Instance()->PlayBGM(std::move(name), fade, stopfade, loop);
+}
+Routine AudioManagerSound::StopBGM(int time) { return AudioManager::Instance()->StopBGM(time); }

@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "game/core/services/ISoundService.h"
 
 class FileManager;
 
@@ -172,4 +173,31 @@ private:
 
     size_t sceneLoadedListener_ = 0;
     bool listening_ = false;
+};
+
+// The process's sound service: every call goes to the live AudioManager
+// (created on first use), so the binding outlives any one instance. The
+// mixer, the slider ceilings and the system-voice choice are process-wide
+// and are read without creating one.
+class AudioManagerSound final : public ISoundService {
+public:
+    engine::AudioMixer* Mixer() override { return AudioManager::Mixer; }
+    float BgmMaxVol() override { return AudioManager::bgmMaxVol; }
+    float SeMaxVol() override { return AudioManager::seMaxVol; }
+    void PlaySysSEStart(std::string name) override { AudioManager::Instance()->PlaySysSEStart(std::move(name)); }
+    int SysVoiceChara() override { return AudioManager::sysvoiceCharaNo; }
+    void SetSysVoiceChara(int number) override { AudioManager::sysvoiceCharaNo = number; }
+    int SysVoiceCharaMax() override;
+    engine::Routine PlayVoice(std::string voice, std::string chara, int channel) override;
+    void StopVoice(int channel) override { AudioManager::Instance()->StopVoice(channel); }
+    bool GetVoiceisPlay(int channel) override { return AudioManager::Instance()->GetVoiceisPlay(channel); }
+    float GetVoiceTime(int channel) override { return AudioManager::Instance()->GetVoiceTime(channel); }
+    engine::Routine PlaySE(std::string name, int channel) override;
+    engine::Routine StopSE(int channel, int time) override;
+    engine::Routine StopSEAll(int time) override;
+    engine::Routine PlayLSE(std::string name, int channel) override;
+    engine::Routine StopLSE(int channel, int time) override;
+    engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
+    engine::Routine StopBGM(int time) override;
+    void StopAllAudio() override { AudioManager::Instance()->StopAllAudio(); }
 };

@@ -369,8 +369,7 @@ void DownloadAssrts::LogRestart(char type, const std::string& saveFileName, cons
     engine::Log::Error(std::to_string(responseCode));
 }
 
-engine::Routine DownloadAssrts::AskToContinue(bool* goOn) {
-    *goOn = false;
+engine::Routine DownloadAssrts::AskToContinue() {
     MyDialog* dialog = MyDialog::Instance();
     if (!dialog) {
         engine::Log::Error("DownloadAssrts: no dialog to ask whether to go on");
@@ -380,7 +379,7 @@ engine::Routine DownloadAssrts::AskToContinue(bool* goOn) {
     engine::Routine asked = dialog->ShowDialogYESNO(EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect),
                                                     "", MyDialog::M, 26, 1.0f, 36, 1.0f);
     co_await std::move(asked);
-    *goOn = ref && ref->GetReturnYESNO();
+    co_yield ref && ref->GetReturnYESNO();
 }
 
 engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string fileName, std::string saveFileName,
@@ -462,11 +461,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request.reset();
         if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = 0;
         if (++failuresInARow >= kAutoRestarts) {
-            bool goOn = false;
-            {
-                engine::Routine asked = AskToContinue(&goOn);
-                co_await std::move(asked);
-            }
+            engine::Routine asked = AskToContinue();
+            const bool goOn = co_await std::move(asked);
             if (!goOn) {
                 // The files stored so far stay; the old timestamp makes the
                 // next start ask for the same list again.

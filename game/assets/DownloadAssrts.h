@@ -118,7 +118,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Routine AskToContinue(bool* goOn);
+    // Yields true when the player chose to go on.
+    engine::Routine AskToContinue();
     void LogRestart(char type, const std::string& saveFileName, const std::string& fileName, const std::string& url,
                     const std::string& error, long responseCode);
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/core/Assert.h"
-#include "game/story/ADVManager.h"
+#include "game/core/ADVManagerStatics.h"
 
 #if __has_include("game/core/MyDialog.h")
 #include "game/core/MyDialog.h"
@@ -83,7 +83,7 @@ void FileManager::Start() {
 }
 
 void FileManager::Update() {
-    if (ADVManager::skip) preload = true;
+    if (ADVManagerStatics::skip) preload = true;
 }
 
 void FileManager::AddSpriteDic(const std::vector<engine::SpritePtr>& sprites) {

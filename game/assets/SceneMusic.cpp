@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/app/World.h"
+#include "game/assets/IHubScene.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene,
 
 std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene) {
     std::optional<std::string> next;
-    if (scene == kHubScene && hubNextScene) next = hubNextScene();
+    if (scene == kHubScene) next = HubSceneService::Get().NextScene();
     return TrackForScene(scene, next);
 }
 
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kSceneMusicStatics = engine::World::KeepStatics(
-    "SceneMusic", SceneMusic::hubNextScene);
-}  // namespace

@@ -36,7 +36,11 @@ std::string DevelopmentPath(SoundClipLoader::Kind kind, const std::string& name)
     return files->VoiceFilePath(name);
 }
 
-Routine ArchiveLookup(SoundClipLoader::Kind kind, std::string stem, SoundClipLoader::Answer answer) {
+using ClipRoutine = SoundClipLoader::ClipRoutine;
+
+// The archive registry still answers through a slot; this is its only reader.
+ClipRoutine ArchiveLookup(SoundClipLoader::Kind kind, std::string stem) {
+    auto answer = std::make_shared<AudioClipPtr>();
     switch (kind) {
         case SoundClipLoader::Kind::BGM: co_await MyAssetBundleManager::GetAssetBundleBGMAsync(stem, answer); break;
         case SoundClipLoader::Kind::SE: co_await MyAssetBundleManager::GetAssetBundleSEAsync(stem, answer); break;
@@ -44,22 +48,31 @@ Routine ArchiveLookup(SoundClipLoader::Kind kind, std::string stem, SoundClipLoa
             co_await MyAssetBundleManager::GetAssetBundleVOICEAsync(stem, answer);
             break;
     }
+    co_yield *answer;
+}
+
+ClipRoutine SysSEArchiveLookup(std::string stem) {
+    auto answer = std::make_shared<AudioClipPtr>();
+    co_await MyAssetBundleManager::GetAssetBundleSysSEAsync(stem, answer);
+    co_yield *answer;
 }
 
 // Built-in store, checked once per frame until the load is done.
-Routine BuiltIn(std::string path, SoundClipLoader::Answer answer) {
+ClipRoutine BuiltIn(std::string path) {
     auto request = engine::LoadAudioClipResourceAsync(path);
     while (!request->isDone) co_await NextFrame{};
-    *answer = request->clip;
+    co_yield request->clip;
 }
 
 // One request step of the chain. Music takes a clip only from a clean reply;
 // effects and voices accept an HTTP error status from a local file.
-Routine RequestStep(SoundClipLoader::Kind kind, std::string address, bool server, SoundClipLoader::Answer answer) {
-    auto fetch = std::make_shared<SoundClipLoader::Fetch>();
-    co_await SoundClipLoader::LoadAddress(SoundClipLoader::WithDefaultExtension(address), fetch);
-    bool take = !fetch->networkError && (!fetch->httpError || (kind != SoundClipLoader::Kind::BGM && !server));
-    *answer = take ? fetch->clip : nullptr;
+ClipRoutine RequestStep(SoundClipLoader::Kind kind, std::string address, bool server) {
+    engine::RoutineOf<SoundClipLoader::Fetch> load =
+        SoundClipLoader::LoadAddress(SoundClipLoader::WithDefaultExtension(address));
+    const SoundClipLoader::Fetch fetch = co_await std::move(load);
+    bool take = !fetch.networkError && (!fetch.httpError || (kind != SoundClipLoader::Kind::BGM && !server));
+    const AudioClipPtr clip = take ? fetch.clip : nullptr;
+    co_yield clip;
 }
 
 }  // namespace
@@ -89,32 +102,35 @@ std::string SoundClipLoader::LocalFileAddress(const std::string& name) {
     return std::string(FileManager::URI) + files->FilePath(name);
 }
 
-Routine SoundClipLoader::LoadAddress(std::string address, std::shared_ptr<Fetch> result) {
+engine::RoutineOf<SoundClipLoader::Fetch> SoundClipLoader::LoadAddress(std::string address) {
     const std::string name = Stem(address);
+    Fetch result;
     if (address.rfind(kFileScheme, 0) == 0) {
         // A local file: read it whole, handed over in the next frame like a
         // finished request.
         auto bytes = engine::Files::ReadBytes(address.substr(kFileScheme.size()));
         co_await NextFrame{};
         if (!bytes) {
-            result->networkError = true;
+            result.networkError = true;
+            co_yield result;
             co_return;
         }
-        result->bytes = bytes->size();
-        if (!bytes->empty()) result->clip = engine::AudioClip::LoadFromMemory(*bytes, name);
+        result.bytes = bytes->size();
+        if (!bytes->empty()) result.clip = engine::AudioClip::LoadFromMemory(*bytes, name);
+        co_yield result;
         co_return;
     }
     auto request = engine::WebRequest::Get(address);
     co_await request->SendWebRequest();
-    result->networkError = request->isNetworkError();
-    result->httpError = request->isHttpError();
+    result.networkError = request->isNetworkError();
+    result.httpError = request->isHttpError();
     const auto& data = request->downloadHandler.data;
-    result->bytes = data.size();
-    if (!result->networkError && !data.empty()) result->clip = engine::AudioClip::LoadFromMemory(data, name);
+    result.bytes = data.size();
+    if (!result.networkError && !data.empty()) result.clip = engine::AudioClip::LoadFromMemory(data, name);
+    co_yield result;
 }
 
-Routine SoundClipLoader::Load(Kind kind, std::string sounddata, Answer answer) {
-    *answer = nullptr;
+ClipRoutine SoundClipLoader::Load(Kind kind, std::string sounddata) {
     const std::string stem = Stem(sounddata);
     const int mode = preViewMode;
     const bool server = mode == AllServer || mode == ServerAndLocalAndBuildIn;
@@ -122,54 +138,73 @@ Routine SoundClipLoader::Load(Kind kind, std::string sounddata, Answer answer) {
     const bool builtIn = mode != AllServer;
 
     if (server) {
-        co_await RequestStep(kind, preViewFileURL + PreviewFolder(kind) + sounddata, true, answer);
-        if (*answer || !builtIn) co_return;
+        ClipRoutine step = RequestStep(kind, preViewFileURL + PreviewFolder(kind) + sounddata, true);
+        AudioClipPtr clip = co_await std::move(step);
+        if (clip || !builtIn) {
+            co_yield clip;
+            co_return;
+        }
     }
     if (local) {
         std::string path = DevelopmentPath(kind, sounddata);
         if (!path.empty()) {
-            co_await RequestStep(kind, std::string(FileManager::URI) + path, false, answer);
-            if (*answer) co_return;
+            ClipRoutine step = RequestStep(kind, std::string(FileManager::URI) + path, false);
+            AudioClipPtr clip = co_await std::move(step);
+            if (clip) {
+                co_yield clip;
+                co_return;
+            }
         }
     }
-    co_await ArchiveLookup(kind, stem, answer);
-    if (*answer) co_return;
-    co_await BuiltIn(BuiltInFolder(kind) + stem, answer);
+    ClipRoutine archived = ArchiveLookup(kind, stem);
+    const AudioClipPtr inArchive = co_await std::move(archived);
+    if (inArchive) {
+        co_yield inArchive;
+        co_return;
+    }
+    ClipRoutine fromStore = BuiltIn(BuiltInFolder(kind) + stem);
+    const AudioClipPtr stored = co_await std::move(fromStore);
+    co_yield stored;
 }
 
-Routine SoundClipLoader::LoadSysSE(std::string sounddata, const std::map<std::string, AudioClipPtr>* preloaded,
-                                   Answer answer) {
-    *answer = nullptr;
+ClipRoutine SoundClipLoader::LoadSysSE(std::string sounddata, const std::map<std::string, AudioClipPtr>* preloaded) {
     const std::string stem = Stem(sounddata);
     if (preloaded) {
         auto it = preloaded->find(stem);
         if (it != preloaded->end() && it->second) {
-            *answer = it->second;
+            co_yield it->second;
             co_return;
         }
     }
     std::string address = LocalFileAddress(sounddata);
     if (!address.empty()) {
-        auto fetch = std::make_shared<Fetch>();
-        co_await LoadAddress(address, fetch);
-        *answer = fetch->clip;
+        engine::RoutineOf<Fetch> load = LoadAddress(address);
+        const Fetch fetch = co_await std::move(load);
+        co_yield fetch.clip;
         co_return;
     }
-    co_await MyAssetBundleManager::GetAssetBundleSysSEAsync(stem, answer);
-    if (*answer) co_return;
-    co_await BuiltIn("sysse/" + sounddata, answer);
+    ClipRoutine archived = SysSEArchiveLookup(stem);
+    const AudioClipPtr inArchive = co_await std::move(archived);
+    if (inArchive) {
+        co_yield inArchive;
+        co_return;
+    }
+    ClipRoutine builtIn = BuiltIn("sysse/" + sounddata);
+    const AudioClipPtr stored = co_await std::move(builtIn);
+    co_yield stored;
 }
 
-Routine SoundClipLoader::LoadSysVoice(std::string sounddata, Answer answer) {
-    *answer = nullptr;
+ClipRoutine SoundClipLoader::LoadSysVoice(std::string sounddata) {
     std::string address = LocalFileAddress(sounddata);
     if (!address.empty()) {
-        auto fetch = std::make_shared<Fetch>();
-        co_await LoadAddress(address, fetch);
-        *answer = fetch->clip;
+        engine::RoutineOf<Fetch> load = LoadAddress(address);
+        const Fetch fetch = co_await std::move(load);
+        co_yield fetch.clip;
         co_return;
     }
-    co_await BuiltIn(sounddata, answer);
+    ClipRoutine builtIn = BuiltIn(sounddata);
+    AudioClipPtr clip = co_await std::move(builtIn);
+    co_yield clip;
 }
 
 // The world reset between tests puts these back to their start-up values.

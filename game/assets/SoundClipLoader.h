@@ -3,8 +3,10 @@
 // order, depends on the kind of sound and on the preview mode: the preview
 // server, the local development files, the asset archives of the category and
 // the built-in resource store. Every chain is a routine that waits frame by
-// frame and writes its clip (or null when every source failed) to *answer;
-// nothing here reports a failure to the player.
+// frame and yields its clip (null when every source failed):
+//   ClipRoutine load = SoundClipLoader::Load(Kind::SE, name);
+//   engine::AudioClipPtr clip = co_await std::move(load);
+// Nothing here reports a failure to the player.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@
 
 class SoundClipLoader {
 public:
-    using Answer = std::shared_ptr<engine::AudioClipPtr>;
+    using ClipRoutine = engine::RoutineOf<engine::AudioClipPtr>;
 
     enum class Kind { BGM, SE, VOICE };
 
@@ -30,13 +32,12 @@ public:
     SoundClipLoader() = delete;
 
     // Music, effects and voices: the chain of the preview mode.
-    static engine::Routine Load(Kind kind, std::string sounddata, Answer answer);
+    static ClipRoutine Load(Kind kind, std::string sounddata);
     // System effects: the preloaded map (by stem), a file of the local file
     // store, the archives, then "sysse/" + the unchanged name built in.
-    static engine::Routine LoadSysSE(std::string sounddata, const std::map<std::string, engine::AudioClipPtr>* preloaded,
-                                     Answer answer);
+    static ClipRoutine LoadSysSE(std::string sounddata, const std::map<std::string, engine::AudioClipPtr>* preloaded);
     // System voices: a file of the local file store, else the name itself built in.
-    static engine::Routine LoadSysVoice(std::string sounddata, Answer answer);
+    static ClipRoutine LoadSysVoice(std::string sounddata);
     // The address of a file of the local file store, "" when there is none.
     static std::string LocalFileAddress(const std::string& name);
 
@@ -49,7 +50,7 @@ public:
         bool httpError = false;
         size_t bytes = 0;
     };
-    static engine::Routine LoadAddress(std::string address, std::shared_ptr<Fetch> result);
+    static engine::RoutineOf<Fetch> LoadAddress(std::string address);
 
     // "a/b/bgm008_d.ogg" -> "bgm008_d".
     static std::string Stem(const std::string& name);

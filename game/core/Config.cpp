@@ -7,7 +7,8 @@
 #include "engine/app/World.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/core/services/ISoundService.h"
 
 using engine::PlayerPrefs;
 
@@ -63,16 +64,17 @@ float Config::VolumeToDecibel(float volume, float max) {
 float Config::DecibelToVolume(float decibel) { return std::pow(10.0f, decibel / 20.0f); }
 
 void Config::SetMixerFloat(const std::string& parameter, float decibel) {
-    if (sound.mixer) sound.mixer->SetFloat(parameter, decibel);
+    if (engine::AudioMixer* mixer = SoundService::Get().Mixer()) mixer->SetFloat(parameter, decibel);
 }
 
 void Config::InitConfig() {
     initConfig = true;
-    SetMixerFloat("BGMVolume", VolumeToDecibel(kDefaultVolume * sound.bgmMaxVol, sound.bgmMaxVol));
-    SetMixerFloat("SEVolume", VolumeToDecibel(kDefaultVolume * sound.seMaxVol, sound.seMaxVol));
+    ISoundService& sound = SoundService::Get();
+    SetMixerFloat("BGMVolume", VolumeToDecibel(kDefaultVolume * sound.BgmMaxVol(), sound.BgmMaxVol()));
+    SetMixerFloat("SEVolume", VolumeToDecibel(kDefaultVolume * sound.SeMaxVol(), sound.SeMaxVol()));
     SetMixerFloat("VOICEVolume", VolumeToDecibel(kDefaultVolume, 1.0f));
     SetMixerFloat("ETCVolume", 0.0f);
-    if (sound.resetSystemVoice) sound.resetSystemVoice();
+    sound.SetSysVoiceChara(0);
     ADVManagerStatics::messageSpeed = 0.8f;
     ADVManagerStatics::messageTransparent = 1.0f;
     ADVManagerStatics::autoSpeed = 0.8f;
@@ -94,16 +96,17 @@ const char* Config::SettingKey(Setting setting) {
 }
 
 void Config::ApplySetting(Setting setting, float value) {
+    ISoundService& sound = SoundService::Get();
     switch (setting) {
         case Setting::MessageTextTransparent: ADVManagerStatics::messageTextTransparent = value; break;
         case Setting::MessageTransparent: ADVManagerStatics::messageTransparent = value; break;
         case Setting::MessageSpeed: ADVManagerStatics::messageSpeed = value; break;
         case Setting::VoiceVolume: SetMixerFloat("VOICEVolume", VolumeToDecibel(value, 1.0f)); break;
         case Setting::BgmVolume:
-            SetMixerFloat("BGMVolume", VolumeToDecibel(value * sound.bgmMaxVol, sound.bgmMaxVol));
+            SetMixerFloat("BGMVolume", VolumeToDecibel(value * sound.BgmMaxVol(), sound.BgmMaxVol()));
             break;
         case Setting::SeVolume:
-            SetMixerFloat("SEVolume", VolumeToDecibel(value * sound.seMaxVol, sound.seMaxVol));
+            SetMixerFloat("SEVolume", VolumeToDecibel(value * sound.SeMaxVol(), sound.SeMaxVol()));
             break;
     }
 }
@@ -127,7 +130,7 @@ void Config::LoadConfig_VELQ() {
 // The world reset between tests puts these back to their start-up values.
 namespace {
 [[maybe_unused]] const bool kConfigStatics = engine::World::KeepStatics(
-    "Config", Config::languageType, Config::changeParam, Config::initConfig, Config::upDateStop, Config::sound);
+    "Config", Config::languageType, Config::changeParam, Config::initConfig, Config::upDateStop);
 [[maybe_unused]] const bool kPlayerFaceConfigStaticsStatics = engine::World::KeepStatics(
     "PlayerFaceConfigStatics", PlayerFaceConfigStatics::faceON);
 [[maybe_unused]] const bool kADVManagerStaticsStatics = engine::World::KeepStatics(

@@ -2,17 +2,7 @@
 // Process-wide settings: the interface language, the flags that coordinate
 // the settings screen, and how stored settings reach the places they act on
 // (the story engine's mirror, the face window, the sound service's mixer).
-#include <functional>
 #include <string>
-
-#include "engine/audio/AudioMixer.h"
-
-struct ConfigSoundBinding {
-    engine::AudioMixer* mixer = nullptr;
-    std::function<void()> resetSystemVoice;  // system-voice character back to 0
-    float bgmMaxVol = 1.0f;
-    float seMaxVol = 1.0f;
-};
 
 class Config {
 public:
@@ -62,9 +52,6 @@ public:
     // Applies without storing.
     static void ApplySetting(Setting setting, float value);
 
-    // The sound service binds its mixer here when it starts, so that the
-    // settings reach it without the core depending on the sound layer.
-    using SoundBinding = ConfigSoundBinding;
-    static inline SoundBinding sound;
+    // Writes a dB parameter of the sound service's mixer (SoundService).
     static void SetMixerFloat(const std::string& parameter, float decibel);
 };

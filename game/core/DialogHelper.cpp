@@ -1,8 +1,8 @@
 #include "game/core/DialogHelper.h"
 
-#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
+#include "game/core/MyDialog.h"
 
 using engine::PlayerPrefs;
 
@@ -22,12 +22,14 @@ engine::Coroutine DialogHelper::ShowTutorialDialog(const std::string& key,
 }
 
 engine::Coroutine DialogHelper::ShowDialog(const SystemTextManager::SystemLanguage& entry, int popsize) {
-    if (!startCloseDialog) {
+    MyDialog* dialog = MyDialog::Instance();
+    if (!dialog) {
         engine::Log::Warning("DialogHelper: no dialog to show the hint");
         return {};
     }
-    return startCloseDialog(SystemTextManager::GetSystemTextAutoLanguageSelect(entry),
-                            SystemTextManager::GetSystemTitleAutoLanguageSelect(entry), popsize);
+    return dialog->ShowDialogCloseStart(SystemTextManager::GetSystemTextAutoLanguageSelect(entry),
+                                        SystemTextManager::GetSystemTitleAutoLanguageSelect(entry),
+                                        static_cast<MyDialog::POPSIZE>(popsize));
 }
 
 void DialogHelper::ResetTutorialFlag() {
@@ -36,9 +38,3 @@ void DialogHelper::ResetTutorialFlag() {
     tx.Commit();
     PlayerPrefs::Save();
 }
-
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kDialogHelperStatics = engine::World::KeepStatics(
-    "DialogHelper", DialogHelper::startCloseDialog);
-}  // namespace

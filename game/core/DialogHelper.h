@@ -2,7 +2,6 @@
 // One-time tutorial hints: a hint dialog is shown the first time a screen
 // opens and never again, remembered by a flag in the settings store.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -17,15 +16,13 @@ public:
         "velq_tutorial_pop_ticket_0", "velq_tutorial_pop_ticket_and_gem_0", "velq_tutorial_pop_stamina_0",
     };
 
-    // Starts the common close dialog (text, title, pop size) and returns its
-    // handle; the dialog sets this when it is created.
-    static inline std::function<engine::Coroutine(const std::string&, const std::string&, int)> startCloseDialog;
-
     // True when the key's flag is 0; unless isCheckOnly, marks it shown.
     static bool IsFirstCheck(const std::string& key, bool isCheckOnly);
     // Shows the hint the first time only; an empty handle otherwise.
     static engine::Coroutine ShowTutorialDialog(const std::string& key, const SystemTextManager::SystemLanguage& entry,
                                                 int popsize);
+    // The common close dialog with the entry's text; an empty handle when
+    // there is no dialog.
     static engine::Coroutine ShowDialog(const SystemTextManager::SystemLanguage& entry, int popsize);
     static void ResetTutorialFlag();
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
-#include "game/core/DialogHelper.h"
 
 namespace {
 
@@ -19,17 +18,11 @@ MyDialog* MyDialog::Instance() { return TheInstance().get(); }
 
 void MyDialog::Awake() {
     TheInstance() = this;
-    DialogHelper::startCloseDialog = [](const std::string& text, const std::string& title, int popsize) {
-        MyDialog* d = MyDialog::Instance();
-        if (!d) return engine::Coroutine{};
-        return d->ShowDialogCloseStart(text, title, static_cast<POPSIZE>(popsize));
-    };
 }
 
 void MyDialog::OnDestroy() {
     if (TheInstance().get() != this) return;
     TheInstance() = nullptr;
-    DialogHelper::startCloseDialog = nullptr;
 }
 
 void MyDialog::DecideYESNO(bool flag) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/app/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
@@ -42,7 +41,7 @@ void MyWebRequest::SetInputActive(bool active) {
     if (engine::GameObject* obj = VELQMainSystem::eventSystemObj.get()) obj->SetActive(active);
 }
 
-MyDialog* MyWebRequest::Dialog() { return dialogSource ? dialogSource() : MyDialog::Instance(); }
+MyDialog* MyWebRequest::Dialog() { return MyDialog::Instance(); }
 
 engine::Routine MyWebRequest::ShowOK(std::string text) {
     MyDialog* dialog = Dialog();
@@ -54,8 +53,7 @@ engine::Routine MyWebRequest::ShowOK(std::string text) {
     co_await std::move(shown);
 }
 
-engine::Routine MyWebRequest::AskYesNo(std::string text, bool* answer) {
-    *answer = false;
+engine::Routine MyWebRequest::AskYesNo(std::string text) {
     MyDialog* dialog = Dialog();
     if (!dialog) {
         engine::Log::Error("MyWebRequest: no dialog to ask: " + text);
@@ -64,7 +62,7 @@ engine::Routine MyWebRequest::AskYesNo(std::string text, bool* answer) {
     engine::Ref<MyDialog> ref(dialog);
     engine::Routine shown = dialog->ShowDialogYESNO(std::move(text), "", MyDialog::M, 26, 1.0f, 36, 1.0f);
     co_await std::move(shown);
-    *answer = ref && ref->GetReturnYESNO();
+    co_yield ref && ref->GetReturnYESNO();
 }
 
 engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogType,
@@ -150,9 +148,8 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             case YESNO: {
                 if (eventSystemActiveChange) SetInputActive(true);
                 std::string text = dialogText ? *dialogText : EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect);
-                bool yes = false;
-                engine::Routine question = AskYesNo(std::move(text), &yes);
-                co_await std::move(question);
+                engine::Routine question = AskYesNo(std::move(text));
+                const bool yes = co_await std::move(question);
                 resend = yes;
                 if (!yes) ret = false;
                 break;
@@ -177,9 +174,3 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
     if (callback) callback(ret, responseCode);
     co_yield ret;
 }
-
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kMyWebRequestStatics = engine::World::KeepStatics(
-    "MyWebRequest", MyWebRequest::dialogSource);
-}  // namespace

@@ -44,11 +44,9 @@ public:
     // Deactivates or activates the shared input-event object, when there is one.
     static void SetInputActive(bool active);
 
-    // Where the failure dialogs come from; the process-wide dialog by default.
-    static inline std::function<MyDialog*()> dialogSource;
-
 private:
     static MyDialog* Dialog();
     static engine::Routine ShowOK(std::string text);
-    static engine::Routine AskYesNo(std::string text, bool* answer);
+    // Yields true when the player answered YES.
+    static engine::Routine AskYesNo(std::string text);
 };

@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::PlayerPrefs;
 using VMS = VELQMainSystem;
@@ -88,9 +87,10 @@ constexpr std::array<const char*, 11> kTimestampKeys = {
     "velq_timestamp_ko", "velq_timestamp_ar", "velq_timestamp_it",
 };
 
-void TakeOverStage(const char* stage) {
-    if (ReplyDecoders::takeOverProgress) ReplyDecoders::takeOverProgress(stage);
-}
+// The take-over rewrites the whole store in one transaction; its two
+// riskiest moments ("deleted": every old key gone, "written": before the
+// commit) are logged, so a crash there can be told from the log.
+void TakeOverStage(const char* stage) { engine::Log::Info(std::string("take-over: ") + stage); }
 
 }  // namespace
 
@@ -420,9 +420,3 @@ bool ReplyDecoders::API_CheckFinish(const std::string& text) {
 bool ReplyDecoders::API_CheckIncentive(const std::string& text) {
     return Keep(VMS::checkIncentive, text, "user/check/incentive");
 }
-
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kReplyDecodersStatics = engine::World::KeepStatics(
-    "ReplyDecoders", ReplyDecoders::takeOverProgress);
-}  // namespace

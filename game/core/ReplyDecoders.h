@@ -3,7 +3,6 @@
 // VELQMainSystem record and updates what derives from it (gems, hearts,
 // gauges, stored keys). A decoder returns false when the reply cannot be
 // read; it then changes nothing at all.
-#include <functional>
 #include <string>
 
 struct ReplyDecoders {
@@ -71,9 +70,4 @@ struct ReplyDecoders {
     static bool API_CheckStart(const std::string& text);
     static bool API_CheckFinish(const std::string& text);
     static bool API_CheckIncentive(const std::string& text);
-
-    // The take-over rewrites the whole store in one transaction. Called with
-    // "deleted" once every old key is gone and "written" before the commit,
-    // so a check can stop the process at the worst moments.
-    static inline std::function<void(const char* stage)> takeOverProgress;
 };

@@ -3,7 +3,7 @@
 #include "game/stage/ColourForm.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StagePictures.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace stage {

@@ -6,7 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/story/ADVManager.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/StoryScene.h"
 #include "game/story/ScriptText.h"
 

@@ -24,7 +24,7 @@
 
 void ADVManager::Awake() {
     story::StoryServices::FillStandIns();
-    if (!audiomanager) audiomanager = story::StoryServices::audio;
+    if (!audiomanager) audiomanager = SoundService::Shared();
     if (!stage) stage = story::StoryServices::stage;
     if (!filemanager) filemanager = story::StoryServices::files;
     select = false;
@@ -497,7 +497,6 @@ Routine ADVManager::ReadScript(std::string filename) {
                              : source == story::StorySources::SideStory
                                    ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
                                    : "main:" + VELQMainSystem::scenarioStart->scenarioID;
-        if (story::StorySources::convertRecord) return serverScript_ = story::StorySources::convertRecord(source);
         story::ScenarioText converted =
             source == story::StorySources::EventStory
                 ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)

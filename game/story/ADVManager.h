@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
@@ -44,7 +44,7 @@ public:
     static constexpr int kMaxMacroRunsPerLine = 4096;
 
     // --- services (taken from story::StoryServices when the scene is built) ---
-    std::shared_ptr<story::IStoryAudio> audiomanager;
+    std::shared_ptr<ISoundService> audiomanager;
     std::shared_ptr<story::IStageDisplay> stage;
     std::shared_ptr<story::IScriptFiles> filemanager;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/WidgetTree.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/MapPaths.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryScene.h"
@@ -67,7 +67,7 @@ void Map::Init() {
 
 void Map::Decide(const std::string& scenario) {
     if (decideCount >= 2) return;
-    if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_ok");
+    SoundService::Get().PlaySysSEStart("sysse_ok");
     ++decideCount;
     if (decideCount == 1) {
         HideButton();
@@ -93,7 +93,7 @@ void Map::Update() {
     if (decideCount != 1) return;
     if (story::InputDown("Cross") || story::InputDown("B")) {
         ShowButton();
-        if (auto& audio = story::StoryServices::audio) audio->PlaySysSEStart("sysse_cancel");
+        SoundService::Get().PlaySysSEStart("sysse_cancel");
         decideCount = 0;
     }
 }

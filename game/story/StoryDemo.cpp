@@ -132,10 +132,6 @@ namespace {
 ADVManager* StartDemoScene(const std::shared_ptr<IStageDisplay>& stage) {
     StoryServices::stage = stage;
     StoryServices::FillStandIns();
-    StoryExit::loadScene = [](const std::string& scene) {
-        StoryExit::nextScene = scene;
-        engine::Log::Info("story demo: the story hands over to " + scene);
-    };
     RegisterStoryScene();
     ADVManager::scenario = "story_demo.txt";
     engine::SceneManager::LoadScene("Main");

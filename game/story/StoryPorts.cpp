@@ -6,9 +6,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/services/ISceneChangeService.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace story {
@@ -40,100 +40,16 @@ bool SingleTouchBegan() {
     return engine::Input::touchCount() == 1 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
 }
 
-// --- the sound service -----------------------------------------------------------
-
-engine::Routine AudioManagerStoryAudio::PlayVoice(std::string voice, std::string chara, int channel) {
-    return AudioManager::Instance()->PlayVoice(std::move(voice), std::move(chara), channel);
-}
-void AudioManagerStoryAudio::StopVoice(int channel) { AudioManager::Instance()->StopVoice(channel); }
-bool AudioManagerStoryAudio::GetVoiceisPlay(int channel) { return AudioManager::Instance()->GetVoiceisPlay(channel); }
-float AudioManagerStoryAudio::GetVoiceTime(int channel) { return AudioManager::Instance()->GetVoiceTime(channel); }
-engine::Routine AudioManagerStoryAudio::PlaySE(std::string name, int channel) {
-    return AudioManager::Instance()->PlaySE(std::move(name), channel);
-}
-engine::Routine AudioManagerStoryAudio::StopSE(int channel, int time) {
-    return AudioManager::Instance()->StopSE(channel, time);
-}
-engine::Routine AudioManagerStoryAudio::StopSEAll(int time) { return AudioManager::Instance()->StopSEAll(time); }
-engine::Routine AudioManagerStoryAudio::PlayLSE(std::string name, int channel) {
-    return AudioManager::Instance()->PlayLSE(std::move(name), channel);
-}
-engine::Routine AudioManagerStoryAudio::StopLSE(int channel, int time) {
-    return AudioManager::Instance()->StopLSE(channel, time);
-}
-engine::Routine AudioManagerStoryAudio::PlayBGM(std::string name, bool fade, bool stopfade, bool loop) {
-    return AudioManager::Instance()->PlayBGM(std::move(name), fade, stopfade, loop);
-}
-engine::Routine AudioManagerStoryAudio::StopBGM(int time) { return AudioManager::Instance()->StopBGM(time); }
-void AudioManagerStoryAudio::StopAllAudio() { AudioManager::Instance()->StopAllAudio(); }
-void AudioManagerStoryAudio::PlaySysSEStart(std::string name) { AudioManager::Instance()->PlaySysSEStart(std::move(name)); }
-
-// --- recording audio -----------------------------------------------------------
-
-engine::Routine RecordingAudio::Record(std::string call) {
-    calls.push_back(std::move(call));
-    co_return;
-}
-
-engine::Routine RecordingAudio::PlayVoice(std::string voice, std::string chara, int channel) {
-    calls.push_back("PlayVoice:" + voice + ":" + chara + ":" + std::to_string(channel));
-    if (channel == 0) {
-        auto it = voiceSeconds.find(voice);
-        voicePlaying = it == voiceSeconds.end() ? "" : voice;
-        voiceLength_ = it == voiceSeconds.end() ? 0.0f : it->second;
-        voiceStart_ = engine::Time::time;
-    }
-    co_return;
-}
-void RecordingAudio::StopVoice(int channel) {
-    if (channel == 0) {
-        voicePlaying.clear();
-        voiceLength_ = 0;
-    }
-}
-bool RecordingAudio::GetVoiceisPlay(int channel) {
-    if (channel != 0 || voicePlaying.empty()) return false;
-    if (engine::Time::time - voiceStart_ >= voiceLength_) {
-        voicePlaying.clear();
-        return false;
-    }
-    return true;
-}
-float RecordingAudio::GetVoiceTime(int channel) {
-    return GetVoiceisPlay(channel) ? engine::Time::time - voiceStart_ : 0.0f;
-}
-engine::Routine RecordingAudio::PlaySE(std::string name, int channel) {
-    return Record("PlaySE:" + name + ":" + std::to_string(channel));
-}
-engine::Routine RecordingAudio::StopSE(int channel, int time) {
-    return Record("StopSE:" + std::to_string(channel) + ":" + std::to_string(time));
-}
-engine::Routine RecordingAudio::StopSEAll(int time) { return Record("StopSEAll:" + std::to_string(time)); }
-engine::Routine RecordingAudio::PlayLSE(std::string name, int channel) {
-    return Record("PlayLSE:" + name + ":" + std::to_string(channel));
-}
-engine::Routine RecordingAudio::StopLSE(int channel, int time) {
-    return Record("StopLSE:" + std::to_string(channel) + ":" + std::to_string(time));
-}
-engine::Routine RecordingAudio::PlayBGM(std::string name, bool, bool, bool) { return Record("PlayBGM:" + name); }
-engine::Routine RecordingAudio::StopBGM(int time) { return Record("StopBGM:" + std::to_string(time)); }
-void RecordingAudio::PlaySysSEStart(std::string name) { calls.push_back("PlaySysSE:" + name); }
-void RecordingAudio::StopAllAudio() {
-    calls.push_back("StopAllAudio");
-    StopVoice(0);
-}
-
 // --- recording stage -----------------------------------------------------------
 
 engine::Routine RecordingStage::Record(std::string name, std::string detail) {
     calls.push_back(name + ":" + detail);
     auto it = framesFor.find(name);
-    int frames = it == framesFor.end() ? 0 : it->second;
-    for (int i = 0; i < frames; ++i) {
-        // The finish request of every stage routine.
-        if (ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config) break;
-        co_await engine::NextFrame{};
-    }
+    const int frames = it == framesFor.end() ? 0 : it->second;
+    // Ends early on the finish request of every stage routine.
+    engine::Routine wait = engine::UntilOrFrames(
+        [] { return ADVManagerStatics::enterkey || ADVManagerStatics::skip || ADVManagerStatics::_config; }, frames);
+    co_await std::move(wait);
 }
 
 void RecordingStage::InitFaceInfo() { calls.push_back("InitFaceInfo:"); }
@@ -223,26 +139,20 @@ std::optional<std::string> FolderScriptFiles::PathOf(const std::string& name) {
 // --- services ---------------------------------------------------------------------
 
 void StoryServices::FillStandIns() {
-    if (!audio) audio = std::make_shared<AudioManagerStoryAudio>();
     if (!stage) stage = std::make_shared<RecordingStage>();
     if (!files) files = std::make_shared<FileManagerScriptFiles>();
 }
 
 void StoryServices::Reset() {
-    audio.reset();
     stage.reset();
     files.reset();
 }
 
-void StoryExit::Load(const std::string& scene) {
-    if (loadScene) {
-        loadScene(scene);
-        return;
-    }
-    if (engine::SceneManager::IsRegistered(scene))
-        engine::SceneManager::LoadSceneAsync(scene);
-    else
-        engine::Log::Info("story: scene \"" + scene + "\" is not available; the story stays");
+void StoryExit::Load(const std::string& scene) { SceneChangeService::Get().LoadScene(scene); }
+
+std::optional<std::string> StoryExitHub::NextScene() {
+    if (StoryExit::nextScene.empty()) return std::nullopt;
+    return StoryExit::nextScene;
 }
 
 }  // namespace story
@@ -250,11 +160,10 @@ void StoryExit::Load(const std::string& scene) {
 // The world reset between tests puts these back to their start-up values.
 namespace {
 [[maybe_unused]] const bool kStoryServicesStatics = engine::World::KeepStatics(
-    "StoryServices", story::StoryServices::audio, story::StoryServices::stage, story::StoryServices::files);
+    "StoryServices", story::StoryServices::stage, story::StoryServices::files);
 [[maybe_unused]] const bool kStoryExitStatics = engine::World::KeepStatics(
     "StoryExit", story::StoryExit::nextScene, story::StoryExit::nowloading, story::StoryExit::returnUIName,
-    story::StoryExit::returnShowType, story::StoryExit::movieFile, story::StoryExit::movieNextScene,
-    story::StoryExit::loadScene);
+    story::StoryExit::returnShowType, story::StoryExit::movieFile, story::StoryExit::movieNextScene);
 [[maybe_unused]] const bool kStorySourcesStatics = engine::World::KeepStatics(
-    "StorySources", story::StorySources::authoringText, story::StorySources::convertRecord);
+    "StorySources", story::StorySources::authoringText);
 }  // namespace

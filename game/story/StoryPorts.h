@@ -1,10 +1,8 @@
 #pragma once
-// What the story player needs of its neighbours, as small interfaces:
-// sound, the stage display, the scenario file store and the hand-over to the
-// hub scene. Sound and files go to the process's services; the recording
-// versions play nothing, so the interpreter runs headless and deterministic
-// in tests, and the stage display stays a recording stand-in until it exists.
-#include <functional>
+// What the story player needs of its neighbours, as small interfaces: the
+// stage display, the scenario file store and the hand-over to the hub scene.
+// Sound is the process's sound service (SoundService). Files go to the file
+// store; the stage display stays a recording stand-in until it exists.
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +12,8 @@
 
 #include "engine/core/Routine.h"
 #include "engine/input/Input.h"
+#include "game/assets/IHubScene.h"
+#include "game/core/services/ISoundService.h"
 
 namespace story {
 
@@ -24,72 +24,6 @@ engine::KeyCode StoryKey(const std::string& name);  // KeyCode::None for a pad b
 bool InputDown(const std::string& name);  // went down this frame
 bool InputHeld(const std::string& name);  // is down this frame
 bool SingleTouchBegan();                  // exactly one touch, begun this frame
-
-// The sound service as the story uses it; channel 0 is the story voice.
-class IStoryAudio {
-public:
-    virtual ~IStoryAudio() = default;
-    virtual engine::Routine PlayVoice(std::string voice, std::string chara, int channel) = 0;
-    virtual void StopVoice(int channel) = 0;
-    virtual bool GetVoiceisPlay(int channel) = 0;
-    virtual float GetVoiceTime(int channel) = 0;
-    virtual engine::Routine PlaySE(std::string name, int channel) = 0;
-    virtual engine::Routine StopSE(int channel, int time) = 0;
-    virtual engine::Routine StopSEAll(int time) = 0;
-    virtual engine::Routine PlayLSE(std::string name, int channel) = 0;
-    virtual engine::Routine StopLSE(int channel, int time) = 0;
-    virtual engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) = 0;
-    virtual engine::Routine StopBGM(int time) = 0;
-    virtual void StopAllAudio() = 0;
-    // An interface sound by name; returns at once.
-    virtual void PlaySysSEStart(std::string name) = 0;
-};
-
-// The story's sound through the process's sound service.
-class AudioManagerStoryAudio : public IStoryAudio {
-public:
-    engine::Routine PlayVoice(std::string voice, std::string chara, int channel) override;
-    void StopVoice(int channel) override;
-    bool GetVoiceisPlay(int channel) override;
-    float GetVoiceTime(int channel) override;
-    engine::Routine PlaySE(std::string name, int channel) override;
-    engine::Routine StopSE(int channel, int time) override;
-    engine::Routine StopSEAll(int time) override;
-    engine::Routine PlayLSE(std::string name, int channel) override;
-    engine::Routine StopLSE(int channel, int time) override;
-    engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
-    engine::Routine StopBGM(int time) override;
-    void StopAllAudio() override;
-    void PlaySysSEStart(std::string name) override;
-};
-
-// Records every call; a voice "plays" for the length given in voiceSeconds
-// (missing voices are silent), measured in frame time.
-class RecordingAudio : public IStoryAudio {
-public:
-    std::vector<std::string> calls;
-    std::map<std::string, float> voiceSeconds;
-
-    engine::Routine PlayVoice(std::string voice, std::string chara, int channel) override;
-    void StopVoice(int channel) override;
-    bool GetVoiceisPlay(int channel) override;
-    float GetVoiceTime(int channel) override;
-    engine::Routine PlaySE(std::string name, int channel) override;
-    engine::Routine StopSE(int channel, int time) override;
-    engine::Routine StopSEAll(int time) override;
-    engine::Routine PlayLSE(std::string name, int channel) override;
-    engine::Routine StopLSE(int channel, int time) override;
-    engine::Routine PlayBGM(std::string name, bool fade, bool stopfade, bool loop) override;
-    engine::Routine StopBGM(int time) override;
-    void StopAllAudio() override;
-    void PlaySysSEStart(std::string name) override;
-
-    std::string voicePlaying;  // "" when channel 0 is silent
-
-private:
-    engine::Routine Record(std::string call);
-    float voiceStart_ = 0, voiceLength_ = 0;
-};
 
 // The stage display's routines as the interpreter hands lines to them. Each
 // takes the whole tag line and acts only on its own keyword.
@@ -182,9 +116,8 @@ private:
 };
 
 // The services the story scene takes when it is built. Unset ones get the
-// sound service, the file store and the recording stage.
+// file store and the recording stage.
 struct StoryServices {
-    static inline std::shared_ptr<IStoryAudio> audio;
     static inline std::shared_ptr<IStageDisplay> stage;
     static inline std::shared_ptr<IScriptFiles> files;
     static void FillStandIns();
@@ -200,19 +133,20 @@ struct StoryExit {
     // The movie scene's request ("Movie" plays movieFile, then loads movieNextScene).
     static inline std::string movieFile = "test.mp4";
     static inline std::string movieNextScene = "Title";
-    // Loads a scene; the default loads it through the scene manager when it
-    // is registered and only logs otherwise.
-    static inline std::function<void(const std::string&)> loadScene;
+    // Loads a scene through the scene-change service.
     static void Load(const std::string& scene);
+};
+
+// The hub's next scene is the story's hand-over target until the hub exists.
+class StoryExitHub final : public IHubScene {
+public:
+    std::optional<std::string> NextScene() override;
 };
 
 // Texts the script loader can take from elsewhere.
 struct StorySources {
     // The authoring tool's text (played while BoolDic["StoryManager"]).
     static inline std::string authoringText;
-    // Replaces the conversion of server story records into script text
-    // (unset: ScenarioTextBuilder converts them and fills the finish record).
-    static inline std::function<std::optional<std::string>(int source)> convertRecord;
     enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
 };
 

@@ -11,7 +11,7 @@
 #include "engine/gfx/SpriteLoader.h"
 #include "engine/gfx/Texture.h"
 #include "game/assets/FileManager.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 
 namespace story {
 

@@ -11,7 +11,8 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/IAtlasService.h"
+#include "game/core/services/ISceneChangeService.h"
 
 using engine::PlayerPrefs;
 
@@ -158,12 +159,9 @@ engine::Routine ConfigLanguageSelect::SetLanguageTypeCoroutine(int type) {
         PlayerPrefs::SetInt(kFirstStartupKey, 1);
         PlayerPrefs::Save();
     }
-    ScreenAtlas::ReloadInitialAtlas();
+    AtlasService::Get().ReloadInitialAtlas();
     const std::string next = firstStartUp == 0 ? "Loading" : "DownloadAssets";
-    if (changeSceneAsync)
-        co_await changeSceneAsync(next);
-    else
-        co_await SceneChange::LoadSceneAsyncCoroutine(next);
+    co_await SceneChangeService::Get().LoadSceneAsyncCoroutine(next);
     MyWebRequest::SetInputActive(true);
     busy_ = false;
 }

@@ -3,7 +3,6 @@
 // choice also registers the device) and, later, the menu's language change,
 // which may be refused while the current story lacks the language and which
 // then goes through the content download of the new language.
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,7 +17,6 @@ public:
     // being skipped because a token exists.
     static constexpr const char* kRegistrationCompleteKey = "velq_registration_complete";
 
-    std::function<engine::Routine(std::string)> changeSceneAsync;  // the scene-change service
     engine::Ref<engine::Text> buttonText_de, buttonText_fr, buttonText_en, buttonText_pt, buttonText_es, buttonText_ru,
         buttonText_id, buttonText_ko;
     engine::Ref<engine::GameObject> initialActivationHeaderObj;

@@ -14,7 +14,7 @@
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 
@@ -250,7 +250,7 @@ Selectable* WireRow(const ui::Binder& row, const RowSpec& r, const Labels& tr) {
         auto* selector = go->AddComponent<ConfigSystemVoice>();
         selector->mybutontslider = companion;
         selector->targetImage = row.Get<Image>(paths::kRowPortrait);
-        selector->sprites = VoicePictures(ScreenSound::SysVoiceCharaMax() + 1);
+        selector->sprites = VoicePictures(SoundService::Get().SysVoiceCharaMax() + 1);
     }
     return button;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -10,8 +9,9 @@
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/core/screens/ScreenPorts.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/services/IScreenPages.h"
+#include "game/core/services/ISoundService.h"
+#include "game/core/ADVManagerStatics.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -32,7 +32,8 @@ float HorizontalMove(const engine::Ref<MyButtonSliderEvent>& companion) {
 
 float MixerGain(const std::string& parameter) {
     float db = 0;
-    if (!Config::sound.mixer || !Config::sound.mixer->GetFloat(parameter, db)) return 1.0f;
+    engine::AudioMixer* mixer = SoundService::Get().Mixer();
+    if (!mixer || !mixer->GetFloat(parameter, db)) return 1.0f;
     return Config::DecibelToVolume(db);
 }
 
@@ -48,14 +49,14 @@ void ConfigPage::OnEnable() {
 void ConfigPage::TakeBackUp() {
     auto mixerDb = [](const char* parameter, float fallback) {
         float db = fallback;
-        if (Config::sound.mixer) Config::sound.mixer->GetFloat(parameter, db);
+        if (engine::AudioMixer* mixer = SoundService::Get().Mixer()) mixer->GetFloat(parameter, db);
         return db;
     };
     BGMGROUP_VOLUME_BAK = mixerDb("BGMVolume", 0);
     SEGROUP_VOLUME_BAK = mixerDb("SEVolume", 0);
     VOICEGROUP_VOLUME_BAK = mixerDb("VOICEVolume", 0);
     ETC_VOICE_VOLUME_BAK = mixerDb("ETCVolume", 0);
-    sysvoiceCharaNo_BAK = ScreenSound::SysVoiceChara();
+    sysvoiceCharaNo_BAK = SoundService::Get().SysVoiceChara();
     messageSpeed_BAK = ADV::messageSpeed;
     messageTransparent_BAK = ADV::messageTransparent;
     autoSpeed_BAK = ADV::autoSpeed;
@@ -69,7 +70,7 @@ void ConfigPage::SetBackUpConfig() {
     Config::SetMixerFloat("SEVolume", SEGROUP_VOLUME_BAK);
     Config::SetMixerFloat("VOICEVolume", VOICEGROUP_VOLUME_BAK);
     Config::SetMixerFloat("ETCVolume", ETC_VOICE_VOLUME_BAK);
-    ScreenSound::SetSysVoiceChara(sysvoiceCharaNo_BAK);
+    SoundService::Get().SetSysVoiceChara(sysvoiceCharaNo_BAK);
     ADV::messageSpeed = messageSpeed_BAK;
     ADV::messageTransparent = messageTransparent_BAK;
     ADV::autoSpeed = autoSpeed_BAK;
@@ -84,7 +85,7 @@ void ConfigPage::Update() {
     if (Config::initConfig) Config::initConfig = false;
 
     if (Pressed("Cross", KeyCode::B)) {
-        ScreenSound::PlaySysSE("sysse_cancel");
+        SoundService::Get().PlaySysSEStart("sysse_cancel");
         if (Config::changeParam) {
             StartCoroutine(NoSaveDialog());
         } else {
@@ -92,46 +93,30 @@ void ConfigPage::Update() {
             Leave();
         }
     } else if (Pressed("Left Shoulder", KeyCode::R)) {
-        ScreenSound::PlaySysSE("sysse_select");
+        SoundService::Get().PlaySysSEStart("sysse_select");
         SwitchTo(ChangeUI_L.get());
     } else if (Pressed("Right Shoulder", KeyCode::T)) {
-        ScreenSound::PlaySysSE("sysse_select");
+        SoundService::Get().PlaySysSEStart("sysse_select");
         SwitchTo(ChangeUI_R.get());
     } else if (Pressed("Triangle", KeyCode::I)) {
-        ScreenSound::PlaySysSE("sysse_ok");
+        SoundService::Get().PlaySysSEStart("sysse_ok");
         StartCoroutine(InitDialog());
     } else if (Pressed("Circle", KeyCode::Return)) {
         if (Config::changeParam) {
-            ScreenSound::PlaySysSE("sysse_ok");
+            SoundService::Get().PlaySysSEStart("sysse_ok");
             StartCoroutine(SaveDialog());
         } else {
-            ScreenSound::PlaySysSE("sysse_error");
+            SoundService::Get().PlaySysSEStart("sysse_error");
         }
     }
 }
 
 void ConfigPage::SwitchTo(engine::GameObject* next) {
     if (!next || next == gameObject()) return;
-    if (changeUI) {
-        changeUI(gameObject(), next);
-        return;
-    }
-    next->SetActive(true);
-    gameObject()->SetActive(false);
+    ScreenPagesService::Get().ChangeUI(gameObject(), next);
 }
 
-void ConfigPage::Leave() {
-    if (leaveScreen) {
-        leaveScreen();
-        return;
-    }
-    // Opened over the story: closing the additive scene makes "Main" active again.
-    if (ADV::_config) {
-        ADV::_config = false;
-        engine::SceneManager::UnloadSceneAsync("Config_Main");
-    }
-    Config::upDateStop = false;
-}
+void ConfigPage::Leave() { ScreenPagesService::Get().LeaveScreen(); }
 
 engine::Routine ConfigPage::Ask(std::string message) {
     forceUpDateStop = true;
@@ -192,8 +177,8 @@ const char* ConfigBar::Parameter() const {
 
 void ConfigBar::ReadMax() {
     max = 1;
-    if (bgm) max = Config::sound.bgmMaxVol;
-    if (se) max = Config::sound.seMaxVol;
+    if (bgm) max = SoundService::Get().BgmMaxVol();
+    if (se) max = SoundService::Get().SeMaxVol();
 }
 
 void ConfigBar::Init() {
@@ -251,7 +236,7 @@ void ConfigBar::Active() {
         next = 0;  // no remainders of repeated 0.2 steps
     value = next;
     if (value != old) Config::changeParam = true;
-    if (due) ScreenSound::PlaySysSE("sysse_select");
+    if (due) SoundService::Get().PlaySysSEStart("sysse_select");
     if (IsSound())
         SoundConfigUpDate();
     else
@@ -298,7 +283,7 @@ void ConfigOnOff::Active() {
     if (isVoice) VoiceUpDate();
     if (isSkipMode) SkipModeUpDate();
     if (isFaceWindow) FaceWindowUpDate();
-    ScreenSound::PlaySysSE("sysse_ok");
+    SoundService::Get().PlaySysSEStart("sysse_ok");
 }
 
 void ConfigOnOff::VoiceUpDate() {
@@ -312,7 +297,7 @@ void ConfigOnOff::FaceWindowUpDate() { PlayerFaceConfigStatics::faceON = value !
 void ConfigSystemVoice::Init() {
     engine::Image* img = targetImage.get();
     if (!img) return;
-    const int no = ScreenSound::SysVoiceChara();
+    const int no = SoundService::Get().SysVoiceChara();
     if (no < 0 || no >= static_cast<int>(sprites.size()) || !sprites[static_cast<size_t>(no)]) {
         engine::Log::Warning("ConfigSystemVoice: no picture for character " + std::to_string(no));
         return;
@@ -334,12 +319,12 @@ void ConfigSystemVoice::Active() {
     float x = HorizontalMove(mybutontslider);
     if (x == 0) return;
     Config::changeParam = true;
-    ScreenSound::PlaySysSE("sysse_select");
-    const int max = ScreenSound::SysVoiceCharaMax();
-    int no = ScreenSound::SysVoiceChara() + (x < 0 ? -1 : 1);
+    SoundService::Get().PlaySysSEStart("sysse_select");
+    const int max = SoundService::Get().SysVoiceCharaMax();
+    int no = SoundService::Get().SysVoiceChara() + (x < 0 ? -1 : 1);
     if (no < 0) no = max;
     if (no > max) no = 0;
-    ScreenSound::SetSysVoiceChara(no);
+    SoundService::Get().SetSysVoiceChara(no);
     Init();
 }
 
@@ -353,8 +338,8 @@ void ConfigSlider::OnEnable() {
     if (messageTransparent) current = ADV::messageTransparent;
     if (messageSpeed) current = ADV::messageSpeed;
     if (voice) current = MixerGain("VOICEVolume");
-    if (bgm) current = MixerGain("BGMVolume"), max = Config::sound.bgmMaxVol;
-    if (se) current = MixerGain("SEVolume"), max = Config::sound.seMaxVol;
+    if (bgm) current = MixerGain("BGMVolume"), max = SoundService::Get().BgmMaxVol();
+    if (se) current = MixerGain("SEVolume"), max = SoundService::Get().SeMaxVol();
     s->SetValueWithoutNotify(max > 0 ? current / max : current);
 }
 
@@ -389,9 +374,3 @@ void ConfigSlider::Bind() {
         if (self && target) (self.get()->*h)(target.get());
     });
 }
-
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kConfigPageStatics = engine::World::KeepStatics(
-    "ConfigPage", ConfigPage::changeUI, ConfigPage::leaveScreen);
-}  // namespace

@@ -3,7 +3,6 @@
 // at once; the pad widgets (bar, switch, system-voice selector) apply at once
 // for the running process only, and the page controller asks whether to
 // keep, discard or reset them.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,13 +34,6 @@ public:
     bool forceskip_BAK = false;
     bool faceON_BAK = true;
     bool forceUpDateStop = false;
-
-    // The page framework's switch from one page to another; unbound, the
-    // target is shown and the calling page hidden.
-    static inline std::function<void(engine::GameObject* from, engine::GameObject* next)> changeUI;
-    // Leaving the screen with nothing to confirm; unbound, a settings scene
-    // opened over the story is closed and anything else stays.
-    static inline std::function<void()> leaveScreen;
 
     void TakeBackUp();
     void SetBackUpConfig();

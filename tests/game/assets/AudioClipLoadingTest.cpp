@@ -21,15 +21,17 @@ protected:
     }
 
     // Runs a loading chain to its end; the samples of its clip, 0 for none.
-    int Resolve(engine::Routine routine, const SoundClipLoader::Answer& answer) {
-        engine::Coroutine c = engine::RoutineScheduler::Start(std::move(routine), nullptr);
+    static engine::Routine Keep(SoundClipLoader::ClipRoutine load, std::shared_ptr<engine::AudioClipPtr> out) {
+        const engine::AudioClipPtr clip = co_await std::move(load);
+        *out = clip;
+    }
+    int Resolve(SoundClipLoader::ClipRoutine load) {
+        auto clip = std::make_shared<engine::AudioClipPtr>();
+        engine::Coroutine c = engine::RoutineScheduler::Start(Keep(std::move(load), clip), nullptr);
         EXPECT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 30));
-        return *answer ? (*answer)->samples() : 0;
+        return *clip ? (*clip)->samples() : 0;
     }
-    int Load(Kind kind, const std::string& name) {
-        auto answer = std::make_shared<engine::AudioClipPtr>();
-        return Resolve(SoundClipLoader::Load(kind, name, answer), answer);
-    }
+    int Load(Kind kind, const std::string& name) { return Resolve(SoundClipLoader::Load(kind, name)); }
 
     void OnServer(const std::string& path) {
         ASSERT_TRUE(engine::Files::WriteBytes(work_ + "/preview/" + path, assets_test::Wav(kServer)));
@@ -117,23 +119,22 @@ TEST_F(AudioClipLoadingTest, ADamagedFileCountsAsNoClip) {
 
 TEST_F(AudioClipLoadingTest, SystemEffectsAndSystemVoices) {
     std::map<std::string, engine::AudioClipPtr> preloaded{{"sysse_ok", engine::AudioClip::Create("p", 123, 1, 8000)}};
-    auto answer = std::make_shared<engine::AudioClipPtr>();
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_ok.wav", &preloaded, answer), answer), 123);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_ok.wav", &preloaded)), 123);
 
     // With an extension only the full name is looked for in the built-in store.
     BuiltInSound("sysse/sysse_tap", kBuiltIn);
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap", &preloaded, answer), answer), kBuiltIn);
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap.wav", &preloaded, answer), answer), kBuiltIn);
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap.ogg", &preloaded, answer), answer), 0);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap", &preloaded)), kBuiltIn);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap.wav", &preloaded)), kBuiltIn);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap.ogg", &preloaded)), 0);
 
     // A file of the local file store comes first.
     ASSERT_TRUE(engine::Files::WriteBytes(data_ + "/Cache/sysse_tap", assets_test::Wav(kLocal)));
     FileManager::Instance()->RefreshFileIndex();
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap", &preloaded, answer), answer), kLocal);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysSE("sysse_tap", &preloaded)), kLocal);
 
     BuiltInSound("chara01_hello", kBuiltIn);
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysVoice("chara01_hello", answer), answer), kBuiltIn);
-    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysVoice("chara01_none", answer), answer), 0);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysVoice("chara01_hello")), kBuiltIn);
+    EXPECT_EQ(Resolve(SoundClipLoader::LoadSysVoice("chara01_none")), 0);
 }
 
 TEST_F(AudioClipLoadingTest, MusicThatIsNowhereLeavesTheTrackPlaying) {

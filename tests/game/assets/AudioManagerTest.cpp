@@ -293,7 +293,7 @@ TEST_F(AudioManagerTest, SettingsReachTheMixerInDecibels) {
     engine::PlayerPrefs::SetFloat("velq_voice_volume", 0.1f);
     engine::PlayerPrefs::SetFloat("velq_se_volume", 0.0f);
     AudioManager* am = Service();
-    ASSERT_EQ(Config::sound.mixer, AudioManager::Mixer);
+    ASSERT_EQ(SoundService::Get().Mixer(), AudioManager::Mixer);
     (void)am;
     struct Row {
         const char* parameter;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/assets/AudioManager.h"
+#include "game/assets/IHubScene.h"
 #include "game/assets/SceneMusic.h"
 #include "game/story/ADVManager.h"
 #include "tests/game/assets/AudioTestSupport.h"
@@ -16,7 +17,7 @@ protected:
         AudioFixture::SetUp();
         for (const char* t : {"bgm008_d", "bgm007_b", "bgm007_a", "bgm008_b", "bgm_other"})
             BuiltInSound(std::string("bgm/") + t, 8000 * 30);
-        SceneMusic::hubNextScene = nullptr;
+        HubSceneService::Bind(nullptr);
     }
     size_t PlaysOf(AudioManager* am, const std::string& clip) {
         size_t n = 0;
@@ -84,11 +85,15 @@ TEST_F(AudioMusicTest, MenuToMyPageKeepsTheTrackAndGachaCutsOverAtOnce) {
 
 TEST_F(AudioMusicTest, TheHubPlaysTheEventTrackOnTheWayToAnEventScene) {
     AudioManager* am = Service();
-    std::string next = "EventMain";
-    SceneMusic::hubNextScene = [&next]() -> std::optional<std::string> { return next; };
+    struct Hub : IHubScene {
+        std::string next = "EventMain";
+        std::optional<std::string> NextScene() override { return next; }
+    };
+    auto hub = std::make_shared<Hub>();
+    HubSceneService::Bind(hub);
     LoadScene("Stopover");
     EXPECT_EQ(ClipOn(am->bgm), "bgm007_b");
-    next = "MyPage";
+    hub->next = "MyPage";
     LoadScene("Stopover");
     EXPECT_EQ(ClipOn(am->bgm), "bgm008_d");
 }

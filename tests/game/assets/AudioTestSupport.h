@@ -24,6 +24,7 @@ protected:
         engine::PlayerPrefs::Open(data_ + "/prefs.sqlite");
         engine::AudioDevice::Open(engine::AudioDeviceKind::Null);
         engine::AudioRecorder::Clear();
+        SoundService::Bind(std::make_shared<AudioManagerSound>());
         engine::FramePacing::targetFrameRate = 60;
         FileManager::installDataPath = work_ + "/install";
         ASSERT_TRUE(engine::Files::CreateDirectories(FileManager::installDataPath));

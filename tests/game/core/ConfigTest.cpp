@@ -7,7 +7,8 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/Config.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/core/services/ISoundService.h"
 
 using engine::PlayerPrefs;
 
@@ -85,13 +86,21 @@ float Param(engine::AudioMixer* m, const std::string& name) {
     return v;
 }
 
-class ConfigStoreTest : public FreshStoreTest {};
+class ConfigStoreTest : public FreshStoreTest {
+protected:
+    static void BindMixer(engine::AudioMixer* mixer) {
+        auto sound = std::make_shared<RecordingSound>();
+        sound->mixer = mixer;
+        SoundService::Bind(sound);
+    }
+};
 
 TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     engine::AudioMixer* mixer = MakeMixer();
-    int systemVoice = 3;
-    Config::sound.mixer = mixer;
-    Config::sound.resetSystemVoice = [&systemVoice] { systemVoice = 0; };
+    auto sound = std::make_shared<RecordingSound>();
+    sound->mixer = mixer;
+    sound->sysVoiceChara = 3;
+    SoundService::Bind(sound);
     ADVManagerStatics::messageSpeed = 0.1f;
     ADVManagerStatics::messageTransparent = 0.2f;
     ADVManagerStatics::autoSpeed = 0.3f;
@@ -115,7 +124,7 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     EXPECT_FLOAT_EQ(ADVManagerStatics::skipSpeed, 1.0f);
     EXPECT_FALSE(ADVManagerStatics::forceskip);
     EXPECT_TRUE(PlayerFaceConfigStatics::faceON);
-    EXPECT_EQ(systemVoice, 0);
+    EXPECT_EQ(sound->sysVoiceChara, 0);
     // Loading writes nothing back.
     EXPECT_FALSE(PlayerPrefs::HasKey("velq_bgm_volume"));
     EXPECT_FALSE(PlayerPrefs::HasKey("velq_message_speed"));
@@ -123,7 +132,7 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
 
 TEST_F(ConfigStoreTest, StoredVolumesReachTheMixer) {
     engine::AudioMixer* mixer = MakeMixer();
-    Config::sound.mixer = mixer;
+    BindMixer(mixer);
     PlayerPrefs::SetFloat("velq_bgm_volume", 0.0f);
     PlayerPrefs::SetFloat("velq_se_volume", 1.0f);
     PlayerPrefs::SetFloat("velq_voice_volume", 0.5f);
@@ -148,7 +157,7 @@ TEST_F(ConfigStoreTest, MinusOneCountsAsNotSet) {
 
 TEST_F(ConfigStoreTest, SliderStoresTheFractionNotTheDecibels) {
     engine::AudioMixer* mixer = MakeMixer();
-    Config::sound.mixer = mixer;
+    BindMixer(mixer);
     Config::StoreSetting(Config::Setting::BgmVolume, 0.5f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("velq_bgm_volume", -1.0f), 0.5f);
     EXPECT_NEAR(Param(mixer, "BGMVolume"), -6.0206f, 1e-3f);
@@ -158,7 +167,7 @@ TEST_F(ConfigStoreTest, SliderStoresTheFractionNotTheDecibels) {
 }
 
 TEST_F(ConfigStoreTest, WithoutAMixerSettingsStillApplyElsewhere) {
-    Config::sound.mixer = nullptr;
+    SoundService::Bind(nullptr);
     Config::StoreSetting(Config::Setting::SeVolume, 0.3f);
     Config::InitConfig();
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("velq_se_volume", -1.0f), 0.3f);

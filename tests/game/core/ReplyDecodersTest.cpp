@@ -6,7 +6,7 @@
 
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/ReplyDecoders.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "tests/game/core/ClientTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -275,9 +275,9 @@ protected:
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             PlayerPrefs::Open(file);
-            ReplyDecoders::takeOverProgress = [stage](const char* now) {
-                if (std::string(now) == stage) kill(getpid(), SIGKILL);
-            };
+            engine::Log::SetSink([stage](engine::LogLevel, const std::string& line) {
+                if (line == std::string("take-over: ") + stage) kill(getpid(), SIGKILL);
+            });
             ReplyDecoders::API_TransferDo(kTakeOverReply);
             _exit(0);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ClientTestSupport.h"
 #include "CoreTestSupport.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/Assert.h"
@@ -20,26 +21,20 @@ TEST_F(DialogHelperTest, CheckOnlyNeverMarks) {
     EXPECT_FALSE(DialogHelper::IsFirstCheck("velq_tutorial_pop_gacha", true));
 }
 
-TEST_F(DialogHelperTest, HintShownOnceAcrossScreens) {
-    int shown = 0;
-    std::string text;
-    DialogHelper::startCloseDialog = [&](const std::string& t, const std::string&, int) {
-        ++shown;
-        text = t;
-        return engine::Coroutine{};
-    };
+class HintDialogTest : public ClientTest {};
+
+TEST_F(HintDialogTest, HintShownOnceAcrossScreensOnTheCommonDialog) {
     SystemTextManager::SystemLanguage entry;
     entry.ja = SystemTextManager::SystemText{"題", "ヒント"};
     Config::languageType = Config::Japanese;
-    DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, 0);
-    DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, 0);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(text, "ヒント");
+    const MyDialog::POPSIZE panel = MyDialog::SS;
+    EXPECT_TRUE(DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, panel));
+    EXPECT_TRUE(dialog->ClosePanel(panel).obj->activeSelf());
+    EXPECT_EQ(dialog->ClosePanel(panel).text->text, "ヒント");
+    EXPECT_FALSE(DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, panel)) << "shown once only";
     DialogHelper::ResetTutorialFlag();
     for (const char* key : DialogHelper::kTutorialKeys) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), 0) << key;
-    DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, 0);
-    EXPECT_EQ(shown, 2);
-    DialogHelper::startCloseDialog = nullptr;
+    EXPECT_TRUE(DialogHelper::ShowTutorialDialog("velq_tutorial_pop_event", entry, panel));
 }
 
 TEST(AssertTest, FailuresThrowWithTheMessage) {

@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/stage/StageDisplay.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "tests/game/story/StoryTestSupport.h"
 
 class StageTest : public StoryTest {

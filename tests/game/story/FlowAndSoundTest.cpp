@@ -3,6 +3,7 @@
 #include "StoryTestSupport.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/story/Map.h"
 
 using story::StoryExit;
@@ -11,10 +12,11 @@ namespace {
 
 class FlowTest : public StoryTest {
 protected:
-    std::vector<std::string> loads;
+    std::shared_ptr<RecordingSceneChange> sceneChange = std::make_shared<RecordingSceneChange>();
+    std::vector<std::string>& loads = sceneChange->loads;
     void SetUp() override {
         StoryTest::SetUp();
-        StoryExit::loadScene = [this](const std::string& scene) { loads.push_back(scene); };
+        SceneChangeService::Bind(sceneChange);
     }
     std::vector<std::string> AudioCalls(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -216,7 +218,6 @@ protected:
     }
     void OpenMap() {
         story::RegisterMapScene();
-        StoryExit::loadScene = [this](const std::string& scene) { loads.push_back(scene); };
         Play("[mapinit mapNo=1]\n[mapset selectNo=0 storage=A.txt charaIcon=2]\n"
              "[mapset selectNo=2 storage=B.txt charaIcon=0 supIcon=true]\n[mapselect]\nNot shown.\n");
         ASSERT_TRUE(driver.StepUntil([this] { return !loads.empty(); }, 300));

@@ -13,9 +13,6 @@ class ScenarioTextPlay : public StoryTest {
 protected:
     void PlayMainRecord(const VELQMainSystem::ScenarioStart& sd) {
         VELQMainSystem::scenarioStart = std::make_shared<VELQMainSystem::ScenarioStart>(sd);
-        story::StorySources::convertRecord = [](int) -> std::optional<std::string> {
-            return ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart).text;
-        };
         engine::SceneManager::LoadScene("Main");
         adv = story::FindStoryController();
         ASSERT_NE(adv, nullptr);

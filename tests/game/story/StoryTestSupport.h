@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 #include "testing/driver/TestDriver.h"
@@ -41,7 +42,7 @@ struct TestInput {
 class StoryTest : public ::testing::Test {
 protected:
     std::unique_ptr<TestInput> input = std::make_unique<TestInput>();
-    std::shared_ptr<story::RecordingAudio> audio = std::make_shared<story::RecordingAudio>();
+    std::shared_ptr<RecordingSound> audio = std::make_shared<RecordingSound>();
     std::shared_ptr<story::RecordingStage> stage = std::make_shared<story::RecordingStage>();
     std::string dir;
     engine::HeadlessDriver& driver = velq::testing::TestDriver();
@@ -55,7 +56,8 @@ protected:
                   .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        story::StoryServices::audio = audio;
+        SoundService::Bind(audio);
+        SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
         story::StoryServices::stage = stage;
         story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
         story::RegisterStoryScene();

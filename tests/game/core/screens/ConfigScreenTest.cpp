@@ -8,7 +8,7 @@
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/story/ADVManagerStatics.h"
+#include "game/core/ADVManagerStatics.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -269,10 +269,8 @@ TEST_F(ConfigScreenTest, AHeldPartialStickMarksAChangeButKeepsTheSwitch) {
 // --- system voice --------------------------------------------------------------------------
 
 TEST_F(ConfigScreenTest, TheSystemVoiceSelectorWrapsBothWays) {
-    int chara = 0;
-    ScreenSound::getSysVoiceChara = [&] { return chara; };
-    ScreenSound::setSysVoiceChara = [&](int v) { chara = v; };
-    ScreenSound::getSysVoiceCharaMax = [] { return 3; };
+    sound->sysVoiceCharaMax = 3;
+    const int& chara = sound->sysVoiceChara;
     // Rebuilt so that it holds a picture per character.
     Load(screens::kConfigScene);
     GoToPage(3);

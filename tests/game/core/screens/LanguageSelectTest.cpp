@@ -7,6 +7,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/core/screens/LanguageSelectPaths.h"
+#include "game/core/services/IAtlasService.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -302,3 +303,27 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguagePictureTest,
                          ::testing::Values(PictureCase{Config::English, "en"},
                                            PictureCase{Config::Japanese, "ja"}),
                          PictureName);
+
+TEST_F(LanguageSelectTest, TheChosenLanguagesAtlasIsReloadedBeforeTheSceneChanges) {
+    struct Atlas : IAtlasService {
+        int reloads = 0;
+        int languageAtReload = -1;
+        void ReloadInitialAtlas() override {
+            ++reloads;
+            languageAtReload = Config::languageType;
+        }
+    };
+    auto atlas = std::make_shared<Atlas>();
+    AtlasService::Bind(atlas);
+    auto scenes = std::make_shared<RecordingSceneChange>();
+    SceneChangeService::Bind(scenes);
+    ReturningPlayer();
+    Load(screens::kLanguageSelectScene);
+    Choose("Russian");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(engine::StepFramesUntil([&] { return !scenes->loads.empty(); }, 20));
+    EXPECT_EQ(atlas->reloads, 1);
+    EXPECT_EQ(atlas->languageAtReload, Config::Russian);
+    EXPECT_EQ(scenes->loads, std::vector<std::string>{"DownloadAssets"});
+    AtlasService::Bind(nullptr);
+}

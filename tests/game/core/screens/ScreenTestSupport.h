@@ -13,7 +13,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/screens/ScreenPorts.h"
+#include "game/core/services/ISceneChangeService.h"
+#include "game/core/services/IScreenPages.h"
+#include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
 
@@ -34,17 +36,19 @@ protected:
         engine::DontDestroyOnLoad(host->gameObject());
         mixer = engine::AudioMixer::Load("Audio/NewAudioMixer");
         ASSERT_NE(mixer, nullptr);
-        Config::sound.mixer = mixer;
-        ScreenSound::Reset();
-        ScreenSound::playSysSE = [this](const std::string& name) { sounds.push_back(name); };
+        sound->mixer = mixer;
+        SoundService::Bind(sound);
+        SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
+        ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
         screens::RegisterScreenScenes();
         for (const char* name : {"Loading", "DownloadAssets"})
             engine::SceneManager::Register(name, [](engine::Scene& s) { s.CreateRoot("Arrived"); });
     }
 
     void TearDown() override {
-        ScreenSound::Reset();
-        Config::sound.mixer = nullptr;
+        SoundService::Bind(nullptr);
+        SceneChangeService::Bind(nullptr);
+        ScreenPagesService::Bind(nullptr);
         ClientTest::TearDown();
     }
 
@@ -72,10 +76,12 @@ protected:
 
     // Waits for the common dialog's panel, records it, and taps YES / NO or
     // its single button. False when no dialog came up in time.
-    bool AnswerDialog(bool yes = true, int maxFrames = 1200) {
+    // The dialog often follows a server reply, which arrives in real time
+    // however fast frames are stepped: the wait is bounded in seconds.
+    bool AnswerDialog(bool yes = true, double realSeconds = 20) {
         engine::GameObject* panel = nullptr;
-        if (!Driver().StepUntil([&] { return dialog->GetShowDialog() && (panel = ShownPanel()) != nullptr; },
-                                maxFrames))
+        if (!Driver().StepUntilWithin([&] { return dialog->GetShowDialog() && (panel = ShownPanel()) != nullptr; },
+                                      realSeconds))
             return false;
         SeeDialog(panel);
         Frames(30);  // let the fade-in finish, as a player would
@@ -117,6 +123,7 @@ protected:
     }
 
     engine::AudioMixer* mixer = nullptr;
-    std::vector<std::string> sounds;
+    std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
+    std::vector<std::string>& sounds = sound->sysSE;
     engine::SoftwareRenderer& renderer = Driver().renderer();  // the last saved frame
 };

@@ -1,0 +1,19 @@
+#include "game/core/services/IScreenPages.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/core/Config.h"
+
+void DirectScreenPages::ChangeUI(engine::GameObject* from, engine::GameObject* next) {
+    if (next) next->SetActive(true);
+    if (from && from != next) from->SetActive(false);
+}
+
+void DirectScreenPages::LeaveScreen() {
+    // Opened over the story: closing the additive scene makes "Main" active again.
+    if (ADVManagerStatics::_config) {
+        ADVManagerStatics::_config = false;
+        engine::SceneManager::UnloadSceneAsync("Config_Main");
+    }
+    Config::upDateStop = false;
+}

@@ -1,0 +1,34 @@
+#include "game/flow/ServiceBindings.h"
+
+#include <memory>
+
+#include "game/assets/AudioManager.h"
+#include "game/assets/IHubScene.h"
+#include "game/assets/SpriteAtlasService.h"
+#include "game/core/services/IAtlasService.h"
+#include "game/core/services/ISceneChangeService.h"
+#include "game/core/services/IScreenPages.h"
+#include "game/core/services/ISoundService.h"
+#include "game/story/StoryPorts.h"
+
+namespace flow {
+
+void BindServices() {
+    SoundService::Bind(std::make_shared<AudioManagerSound>());
+    SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
+    AtlasService::Bind(std::make_shared<SpriteAtlasService>());
+    ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
+    HubSceneService::Bind(std::make_shared<story::StoryExitHub>());
+}
+
+std::vector<ServiceBinding> ServiceBindings() {
+    return {
+        {"sound", SoundService::IsBound()},
+        {"scene change", SceneChangeService::IsBound()},
+        {"atlas", AtlasService::IsBound()},
+        {"screen pages", ScreenPagesService::IsBound()},
+        {"hub scene", HubSceneService::IsBound()},
+    };
+}
+
+}  // namespace flow
