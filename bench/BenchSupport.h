@@ -35,7 +35,8 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
 // Sleeps to the next frame's start when frames are paced (frameSeconds > 0).
 inline void PaceFrame(std::chrono::steady_clock::time_point& next, double frameSeconds) {
     if (frameSeconds <= 0) return;
-    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+    next +=
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
     std::this_thread::sleep_until(next);
 }
 

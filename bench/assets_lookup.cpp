@@ -34,7 +34,8 @@ std::string MakeCache(int files) {
     engine::Paths::SetPersistentDataPath(data);
     std::vector<uint8_t> bytes{1, 2, 3};
     for (int i = 0; i < files; ++i)
-        engine::Files::WriteBytes(data + "/Cache/" + Encrypt_Decrypt::EncryptionString("file" + std::to_string(i)), bytes);
+        engine::Files::WriteBytes(data + "/Cache/" + Encrypt_Decrypt::EncryptionString("file" + std::to_string(i)),
+                                  bytes);
     Age(data);
     return data;
 }
@@ -53,8 +54,10 @@ void BM_CacheLookups(benchmark::State& state) {
         int found = 0;
         for (int i = 0; i < 10000; ++i) {
             size_t k = (i * 7919) % names.size();
-            if (files->FileExists(names[k])) ++found;
-            else if (files->FileExists(enciphered[k])) ++found;
+            if (files->FileExists(names[k]))
+                ++found;
+            else if (files->FileExists(enciphered[k]))
+                ++found;
         }
         benchmark::DoNotOptimize(found);
     }

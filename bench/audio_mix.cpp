@@ -2,9 +2,9 @@
 // sounding (31 sources, one-shots on top), and of decoding a clip.
 #include <benchmark/benchmark.h>
 
+#include <sndfile.h>
 #include <cmath>
 #include <mutex>
-#include <sndfile.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"

@@ -42,9 +42,8 @@ void BuildScene(int objects, int routines) {
 void BM_FrameStep(benchmark::State& state) {
     BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) FrameLoop::Step(1.0 / 60.0);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameStep)->Args({1000, 100})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 

@@ -116,9 +116,13 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
 }
 
-void BM_DownloadSceneUnpaced(benchmark::State& state) { DownloadScene(state, 0, "download scene, frames back to back"); }
+void BM_DownloadSceneUnpaced(benchmark::State& state) {
+    DownloadScene(state, 0, "download scene, frames back to back");
+}
 
-void BM_DownloadScene60fps(benchmark::State& state) { DownloadScene(state, 1.0 / 60.0, "download scene, 60 frames a second"); }
+void BM_DownloadScene60fps(benchmark::State& state) {
+    DownloadScene(state, 1.0 / 60.0, "download scene, 60 frames a second");
+}
 
 // One curl run for all 200 addresses, one after the other on one connection.
 void BM_CurlCommand(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
@@ -14,7 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "bench/StoryHandOver.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

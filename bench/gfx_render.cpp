@@ -47,7 +47,9 @@ void DrawQuads(Renderer& r, const Texture& tex) {
     }
 }
 
-Rect TextBox(int i) { return {static_cast<float>((i * 131) % (kW - 600)), static_cast<float>((i * 71) % (kH - 100)), 600, 100}; }
+Rect TextBox(int i) {
+    return {static_cast<float>((i * 131) % (kW - 600)), static_cast<float>((i * 71) % (kH - 100)), 600, 100};
+}
 
 void BM_FrameWithRelayout(benchmark::State& state) {
     auto tex = Picture();

@@ -69,13 +69,9 @@ void Download(benchmark::State& state, double frameSeconds, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
 }
 
-void BM_WebRequestUnpaced(benchmark::State& state) {
-    Download(state, 0, "WebRequest, frames back to back");
-}
+void BM_WebRequestUnpaced(benchmark::State& state) { Download(state, 0, "WebRequest, frames back to back"); }
 
-void BM_WebRequest60fps(benchmark::State& state) {
-    Download(state, 1.0 / 60.0, "WebRequest, 60 frames a second");
-}
+void BM_WebRequest60fps(benchmark::State& state) { Download(state, 1.0 / 60.0, "WebRequest, 60 frames a second"); }
 
 void BM_CurlCommand(benchmark::State& state) {
     const std::string path = S().dir + "/curl.bin";

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "bench/StoryHandOver.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -162,7 +162,8 @@ ADVManager* Load(const std::string& dir) {
 
 Figures Measure(int lines, double limitSeconds) {
     Figures f;
-    const std::string dir = (std::filesystem::temp_directory_path() / ("story_scale_" + std::to_string(::getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("story_scale_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), Generate(lines));
     engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), kMacros);
@@ -217,10 +218,11 @@ Figures Measure(int lines, double limitSeconds) {
 }
 
 void Report(int lines, const Figures& f) {
-    std::printf("%8d lines | start %8.1f ms | read %4d blocks %9.1f ms, frame p99 %7.2f ms max %8.2f ms | "
-                "skip %s %10.1f ms in %6d frames | peak %7.1f MB\n",
-                lines, f.startMs, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.skipDone ? "    " : "DNF ", f.skipMs,
-                f.skipFrames, f.peakMb);
+    std::printf(
+        "%8d lines | start %8.1f ms | read %4d blocks %9.1f ms, frame p99 %7.2f ms max %8.2f ms | "
+        "skip %s %10.1f ms in %6d frames | peak %7.1f MB\n",
+        lines, f.startMs, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.skipDone ? "    " : "DNF ", f.skipMs,
+        f.skipFrames, f.peakMb);
     std::fflush(stdout);
 }
 

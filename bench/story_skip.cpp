@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "bench/StoryHandOver.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -45,8 +45,8 @@ void BM_SkipThroughReadScenario(benchmark::State& state) {
         ADVManager::skip = true;
         driver.StepUntil([] { return story::StoryExit::nextScene == "StoryManager"; }, 200000);
     }
-    state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["lines_per_s"] = benchmark::Counter(
+        static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -59,7 +59,8 @@ void BM_FrameChangingTexts(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
-        for (size_t i = 0; i < s.texts.size(); ++i) s.texts[i]->text = "Count " + std::to_string(n + static_cast<int>(i));
+        for (size_t i = 0; i < s.texts.size(); ++i)
+            s.texts[i]->text = "Count " + std::to_string(n + static_cast<int>(i));
         FrameLoop::Step(1.0 / 60.0);
     }
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libunibreak-dev
@@ -17,6 +17,7 @@ PACKAGES=(
   libzip-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   librsvg2-dev libcairo2-dev
+  python3
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core
 )
 

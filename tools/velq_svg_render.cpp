@@ -14,7 +14,8 @@ namespace {
 
 std::string Substitute(std::string text, const std::string& name, const std::string& value) {
     const std::string key = "{{" + name + "}}";
-    for (size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value.size()) text.replace(at, key.size(), value);
+    for (size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value.size())
+        text.replace(at, key.size(), value);
     return text;
 }
 

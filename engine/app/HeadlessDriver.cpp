@@ -35,9 +35,7 @@ bool HeadlessDriver::StepUntil(const std::function<bool()>& cond, int maxFrames)
     return cond();
 }
 
-void HeadlessDriver::StepSeconds(double seconds) {
-    Step(static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9)));
-}
+void HeadlessDriver::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9))); }
 
 bool HeadlessDriver::StepUntilWithin(const std::function<bool()>& cond, double realSeconds) {
     using Clock = std::chrono::steady_clock;
@@ -171,8 +169,8 @@ PictureCompare HeadlessDriver::ComparePictures(const std::string& actualPng, con
             out.message = "reference written: " + referencePng;
             return out;
         }
-        out.message = "no reference picture " + referencePng + " (set VELQ_UPDATE_GOLDEN=1 to write it from " +
-                      actualPng + ")";
+        out.message =
+            "no reference picture " + referencePng + " (set VELQ_UPDATE_GOLDEN=1 to write it from " + actualPng + ")";
         return out;
     }
     auto reference = ReadPng(referencePng);

@@ -17,9 +17,9 @@ namespace engine {
 // How a frame compared with its reference picture.
 struct PictureCompare {
     bool same = false;
-    long differing = 0;    // pixels with a channel further off than the tolerance
+    long differing = 0;  // pixels with a channel further off than the tolerance
     std::string diffPath;  // red where they differ, saved when they do
-    std::string message;   // what went wrong, for the test's failure line
+    std::string message;  // what went wrong, for the test's failure line
 };
 
 class HeadlessDriver {

@@ -9,7 +9,7 @@ namespace engine {
 
 class GameObject;
 
-std::string DumpTree();                       // every loaded scene
+std::string DumpTree();  // every loaded scene
 std::string DumpTree(const GameObject* root);  // one subtree
 
 }  // namespace engine

@@ -61,8 +61,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const uint8_t* data, size_t
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip;
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 ||
-        info.frames * info.channels > kMaxSamples) {
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames * info.channels > kMaxSamples) {
         Log::Error("AudioClip: bad stream format in \"" + name + "\"");
     } else {
         clip = std::make_shared<AudioClip>();

@@ -26,8 +26,10 @@ void CompleteDue() {
     auto due = std::move(PendingRequests());
     PendingRequests().clear();
     for (auto& p : due) {
-        if (p.frame < Time::frameCount) p.request->SetDone();
-        else PendingRequests().push_back(std::move(p));
+        if (p.frame < Time::frameCount)
+            p.request->SetDone();
+        else
+            PendingRequests().push_back(std::move(p));
     }
 }
 

@@ -46,11 +46,11 @@ public:
 struct AudioEventRecord {
     enum class Kind { Play, PlayOneShot, Stop, Pause, UnPause, End };
     Kind kind;
-    std::string clip;     // clip name ("" when none)
-    std::string source;   // name of the source's object
-    int sourceId = 0;     // the source's instance ID
-    std::string group;    // path of the output group ("" when none)
-    int frame = 0;        // Time::frameCount when it happened
+    std::string clip;  // clip name ("" when none)
+    std::string source;  // name of the source's object
+    int sourceId = 0;  // the source's instance ID
+    std::string group;  // path of the output group ("" when none)
+    int frame = 0;  // Time::frameCount when it happened
 };
 
 class AudioRecorder {

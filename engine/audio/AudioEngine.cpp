@@ -25,19 +25,19 @@ using audio_detail::Voice;
 struct EngineData {
     std::mutex mutex;
     std::vector<std::shared_ptr<SourceState>> states;  // guarded
-    std::vector<AudioStream*> streams;                 // guarded
-    std::vector<AudioSource*> sources;                 // main thread
-    AudioDeviceKind kind = AudioDeviceKind::Auto;      // Auto: not open
+    std::vector<AudioStream*> streams;  // guarded
+    std::vector<AudioSource*> sources;  // main thread
+    AudioDeviceKind kind = AudioDeviceKind::Auto;  // Auto: not open
     SDL_AudioDeviceID sdlDevice = 0;
     size_t hook = 0;
-    double owedFrames = 0.0;                           // null device, fractional frames
-    std::vector<float> nullOut;                        // guarded, the null device's block
-    std::vector<float> lastMixed;                      // guarded
+    double owedFrames = 0.0;  // null device, fractional frames
+    std::vector<float> nullOut;  // guarded, the null device's block
+    std::vector<float> lastMixed;  // guarded
     // The last block was silence of lastSamples samples: lastMixed and the
     // group buffers were not written.
-    bool lastSilent = true;                            // guarded
-    size_t lastSamples = 0;                            // guarded
-    uint64_t gainEpoch = 1;                            // guarded
+    bool lastSilent = true;  // guarded
+    size_t lastSamples = 0;  // guarded
+    uint64_t gainEpoch = 1;  // guarded
     // Scratch buffers of the mixer, reused between blocks.
     std::vector<float> voiceBuf;
     std::map<const AudioMixerGroup*, std::vector<float>> groupBufs;
@@ -277,7 +277,8 @@ void AudioEngine::ReportEnded() {
     {
         std::lock_guard lock(Mutex());
         for (AudioSource* src : D().sources)
-            if (!src->state_->ended.empty()) due.emplace_back(src, std::move(src->state_->ended)), src->state_->ended.clear();
+            if (!src->state_->ended.empty())
+                due.emplace_back(src, std::move(src->state_->ended)), src->state_->ended.clear();
     }
     for (auto& [src, clips] : due) {
         if (std::find(D().sources.begin(), D().sources.end(), src) == D().sources.end()) continue;
@@ -296,9 +297,12 @@ AudioDeviceKind AudioDevice::Open(AudioDeviceKind kind) {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         bool display = (x11 && *x11) || (wayland && *wayland);
-        if (choice == "null") kind = AudioDeviceKind::Null;
-        else if (choice == "sdl" || display) kind = AudioDeviceKind::Sdl;
-        else kind = AudioDeviceKind::Null;
+        if (choice == "null")
+            kind = AudioDeviceKind::Null;
+        else if (choice == "sdl" || display)
+            kind = AudioDeviceKind::Sdl;
+        else
+            kind = AudioDeviceKind::Null;
     }
     if (kind == AudioDeviceKind::Sdl && !OpenSdl()) kind = AudioDeviceKind::Null;
     d.kind = kind;

@@ -37,9 +37,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 }  // namespace
 
-std::string AudioMixerGroup::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string AudioMixerGroup::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 float AudioMixerGroup::volumeDb() const {
     std::lock_guard lock(AudioEngine::Mutex());
@@ -94,8 +92,7 @@ AudioMixer* AudioMixer::LoadFromJson(const std::string& text) {
         return nullptr;
     }
     const json* root = nullptr;
-    if (doc.contains("groups") && doc["groups"].is_array() && doc["groups"].size() == 1)
-        root = &doc["groups"][0];
+    if (doc.contains("groups") && doc["groups"].is_array() && doc["groups"].size() == 1) root = &doc["groups"][0];
     if (!root || !root->is_object() || root->value("name", "") != "Master") {
         Log::Error("AudioMixer: description of \"" + doc["name"].get<std::string>() +
                    "\" needs exactly one root group \"Master\"");

@@ -26,8 +26,12 @@ void AudioSource::SyncLocked() {
 }
 
 void AudioSource::RecordEvent(AudioEventRecord::Kind kind, const AudioClipPtr& clip) const {
-    AudioEventRecord r{kind, clip ? clip->name : "", gameObject() ? gameObject()->name : name, GetInstanceID(),
-                       outputAudioMixerGroup ? outputAudioMixerGroup->path() : "", Time::frameCount};
+    AudioEventRecord r{kind,
+                       clip ? clip->name : "",
+                       gameObject() ? gameObject()->name : name,
+                       GetInstanceID(),
+                       outputAudioMixerGroup ? outputAudioMixerGroup->path() : "",
+                       Time::frameCount};
     AudioRecorder::Record(std::move(r));
 }
 

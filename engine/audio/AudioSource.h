@@ -10,7 +10,9 @@
 namespace engine {
 
 class AudioMixerGroup;
-namespace audio_detail { struct SourceState; }
+namespace audio_detail {
+struct SourceState;
+}
 
 class AudioSource : public Behaviour {
 public:
@@ -19,8 +21,8 @@ public:
 
     // Settings; the mixer takes them up from its next block (and at once on
     // Play and PlayOneShot).
-    float volume = 1.0f;   // 0 to 1
-    float pitch = 1.0f;    // playback rate, 0 to 3
+    float volume = 1.0f;  // 0 to 1
+    float pitch = 1.0f;  // playback rate, 0 to 3
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;

@@ -30,9 +30,7 @@ void Behaviour::set_enabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 MonoBehaviour::~MonoBehaviour() { RoutineScheduler::StopAllOf(this); }
 

@@ -25,10 +25,14 @@ public:
     RectTransform* transform() const;
 
     // Convenience lookups on the owning object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
 protected:
     friend class GameObject;
@@ -56,7 +60,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-    int listIndex_ = -1;          // slot in the registry's list of enabled behaviours, -1: not listed
+    int listIndex_ = -1;  // slot in the registry's list of enabled behaviours, -1: not listed
 };
 
 // A component that can be switched on and off.

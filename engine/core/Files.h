@@ -20,8 +20,8 @@ bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 std::optional<uint64_t> Size(const std::string& path);
 bool CreateDirectories(const std::string& path);
-bool Remove(const std::string& path);          // a file
-bool RemoveAll(const std::string& path);       // a folder and its contents
+bool Remove(const std::string& path);  // a file
+bool RemoveAll(const std::string& path);  // a folder and its contents
 bool Rename(const std::string& from, const std::string& to);
 // Names (not paths) of the entries of a folder, sorted; empty when missing.
 std::vector<std::string> List(const std::string& folder);
@@ -31,9 +31,9 @@ std::vector<std::string> ListRecursive(const std::string& folder);
 bool RestrictToOwner(const std::string& path);
 
 std::string Join(const std::string& a, const std::string& b);
-std::string FileName(const std::string& path);               // "a/b.png" -> "b.png"
-std::string Stem(const std::string& path);                   // "a/b.png" -> "b"
-std::string Extension(const std::string& path);              // "a/b.png" -> ".png"
-std::string Parent(const std::string& path);                 // "a/b.png" -> "a"
+std::string FileName(const std::string& path);  // "a/b.png" -> "b.png"
+std::string Stem(const std::string& path);  // "a/b.png" -> "b"
+std::string Extension(const std::string& path);  // "a/b.png" -> ".png"
+std::string Parent(const std::string& path);  // "a/b.png" -> "a"
 
 }  // namespace engine::Files

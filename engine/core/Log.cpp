@@ -7,9 +7,18 @@
 namespace engine {
 namespace {
 // The fake server runs on its own thread in tests and may log too.
-std::mutex& Mutex() { static auto* m = new std::mutex(); return *m; }
-std::deque<std::string>& Ring() { static auto* r = new std::deque<std::string>(); return *r; }
-bool& Quiet() { static bool q = false; return q; }
+std::mutex& Mutex() {
+    static auto* m = new std::mutex();
+    return *m;
+}
+std::deque<std::string>& Ring() {
+    static auto* r = new std::deque<std::string>();
+    return *r;
+}
+bool& Quiet() {
+    static bool q = false;
+    return q;
+}
 std::function<void(LogLevel, const std::string&)>& Sink() {
     static auto* s = new std::function<void(LogLevel, const std::string&)>();  // never freed: outlives every object
     return *s;

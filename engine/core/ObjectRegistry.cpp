@@ -216,10 +216,11 @@ void ObjectRegistry::FlushDestroyed() {
 void ObjectRegistry::CollectBehaviours(std::vector<Ref<Component>>& out) {
     for (Scene* s : SceneManager::AllScenes()) {
         for (GameObject* root : s->GetRootGameObjects())
-            if (root->activeSelf()) ForEachComponentDeep(root, true, [&](Component* c) {
-                if (c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() && IsBehaviourComponent(c))
-                    out.push_back(Ref<Component>(c));
-            });
+            if (root->activeSelf())
+                ForEachComponentDeep(root, true, [&](Component* c) {
+                    if (c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() && IsBehaviourComponent(c))
+                        out.push_back(Ref<Component>(c));
+                });
     }
 }
 

@@ -9,8 +9,14 @@
 
 namespace engine::Paths {
 namespace {
-std::string& DataOverride() { static std::string s; return s; }
-std::string& ResourcesOverride() { static std::string s; return s; }
+std::string& DataOverride() {
+    static std::string s;
+    return s;
+}
+std::string& ResourcesOverride() {
+    static std::string s;
+    return s;
+}
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);

@@ -215,8 +215,8 @@ RectTransform::Affine RectTransform::LocalToWorldMatrix() const {
     Affine local{cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, pos.x, pos.y};
     if (!parent_) return local;
     Affine p = parent_->LocalToWorldMatrix();
-    return Affine{p.a * local.a + p.c * local.b,   p.b * local.a + p.d * local.b,
-                  p.a * local.c + p.c * local.d,   p.b * local.c + p.d * local.d,
+    return Affine{p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+                  p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
                   p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
 }
 

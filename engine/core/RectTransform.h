@@ -40,8 +40,8 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
-    Vector3 localPosition{0, 0, 0};   // z only; x and y follow anchoredPosition
-    float localRotationZ = 0;         // degrees, counter-clockwise
+    Vector3 localPosition{0, 0, 0};  // z only; x and y follow anchoredPosition
+    float localRotationZ = 0;  // degrees, counter-clockwise
     Vector3 localScale{1, 1, 1};
 
     Vector2 offsetMin() const;

@@ -235,8 +235,8 @@ struct Coroutine::Awaiter {
 // counts) and `T v = co_await Load(...);` reads it; T{} when the routine never
 // yielded or was stopped. Yield a named value of type T (a temporary does not
 // compile: GCC 12 destroys it twice), and take the awaited value into a new
-// variable rather than assigning it to an existing one, for the same reason. It runs on the same scheduler as Routine and becomes
-// a plain Routine to be started (its bool result: whether it yielded).
+// variable rather than assigning it to an existing one, for the same reason. It runs on the same scheduler as Routine
+// and becomes a plain Routine to be started (its bool result: whether it yielded).
 template <class T>
 class RoutineOf {
     static_assert(!std::is_same_v<T, bool>, "a yes/no routine is a Routine: co_yield its answer");

@@ -22,8 +22,8 @@ struct RoutineState {
     std::function<bool()> condition;
     AsyncOp op;
     std::shared_ptr<RoutineState> child;  // the routine this one waits for
-    bool childOwned = false;              // nested co_await: the child dies with us
-    bool childEnded = false;              // the awaited routine was stopped
+    bool childOwned = false;  // nested co_await: the child dies with us
+    bool childEnded = false;  // the awaited routine was stopped
     std::vector<std::weak_ptr<RoutineState>> waiters;
 
     bool running = false;

@@ -5,9 +5,9 @@ namespace engine {
 
 class Time {
 public:
-    static inline float deltaTime = 0.0f;          // scaled, seconds of this frame
+    static inline float deltaTime = 0.0f;  // scaled, seconds of this frame
     static inline float unscaledDeltaTime = 0.0f;
-    static inline float time = 0.0f;               // scaled seconds since start
+    static inline float time = 0.0f;  // scaled seconds since start
     static inline float unscaledTime = 0.0f;
     static inline double realtimeSinceStartup = 0.0;
     static inline float timeScale = 1.0f;

@@ -28,8 +28,7 @@ std::string FileKey(const std::string& path) {
 }
 
 void LogDuplicate(const std::string& what) {
-    Log::Error("asset archive " + what +
-               " is already loaded; unload the loaded copy before loading it again");
+    Log::Error("asset archive " + what + " is already loaded; unload the loaded copy before loading it again");
 }
 
 }  // namespace
@@ -49,8 +48,7 @@ AssetBundle::~AssetBundle() = default;
 
 bool AssetBundle::IsKeyLoaded(const std::string& key) {
     std::lock_guard lock(Loaded().mutex);
-    return std::any_of(Loaded().loaded.begin(), Loaded().loaded.end(),
-                       [&](const auto& b) { return b->key_ == key; });
+    return std::any_of(Loaded().loaded.begin(), Loaded().loaded.end(), [&](const auto& b) { return b->key_ == key; });
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(std::unique_ptr<ZipArchive> archive, const std::string& key,

@@ -64,7 +64,7 @@ private:
 
     mutable std::mutex mutex_;
     std::unique_ptr<ZipArchive> archive_;
-    std::string key_;   // identity in the loaded list
+    std::string key_;  // identity in the loaded list
     std::string name_;
     std::map<std::string, std::string> entries_;  // bare name -> entry name
     bool unloadedAllObjects_ = false;

@@ -32,9 +32,7 @@ int SystemOffsetAt(long long utcMs) {
     return static_cast<int>(local.tm_gmtoff);
 }
 
-int OffsetAtLocked(long long utcMs) {
-    return S().fixedOffset ? *S().fixedOffset : SystemOffsetAt(utcMs);
-}
+int OffsetAtLocked(long long utcMs) { return S().fixedOffset ? *S().fixedOffset : SystemOffsetAt(utcMs); }
 
 long long NowUtcMsLocked() { return S().fixedUtcMs ? *S().fixedUtcMs : SystemUtcMs(); }
 

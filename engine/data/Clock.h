@@ -8,7 +8,7 @@ namespace engine {
 
 class Clock {
 public:
-    static DateTime Now();     // local
+    static DateTime Now();  // local
     static DateTime UtcNow();
     static long long UnixMilliseconds();
 

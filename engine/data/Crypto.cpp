@@ -41,8 +41,7 @@ Bytes Pbkdf2(const Bytes& password, const Bytes& salt, int iterations, size_t ke
                                         : reinterpret_cast<const char*>(password.data());
     if (iterations < 1 || keyLength == 0 ||
         PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), salt.empty() ? &empty : salt.data(),
-                          static_cast<int>(salt.size()), iterations, md, static_cast<int>(keyLength),
-                          out.data()) != 1)
+                          static_cast<int>(salt.size()), iterations, md, static_cast<int>(keyLength), out.data()) != 1)
         return {};
     return out;
 }
@@ -124,8 +123,8 @@ Bytes HmacSha256(const Bytes& key, const Bytes& data) {
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned int n = 0;
     static const uint8_t empty = 0;
-    if (!HMAC(EVP_sha256(), key.empty() ? &empty : key.data(), static_cast<int>(key.size()), data.data(),
-              data.size(), out.data(), &n))
+    if (!HMAC(EVP_sha256(), key.empty() ? &empty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
+              out.data(), &n))
         return {};
     out.resize(n);
     return out;

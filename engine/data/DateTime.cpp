@@ -125,10 +125,9 @@ std::string DateTime::Format(std::string_view pattern) const {
         std::string_view text;
         int DateTime::*field;
     };
-    static const Token tokens[] = {{"yyyy", &DateTime::year},  {"fff", &DateTime::millisecond},
-                                   {"MM", &DateTime::month},    {"dd", &DateTime::day},
-                                   {"HH", &DateTime::hour},     {"mm", &DateTime::minute},
-                                   {"ss", &DateTime::second}};
+    static const Token tokens[] = {
+        {"yyyy", &DateTime::year}, {"fff", &DateTime::millisecond}, {"MM", &DateTime::month}, {"dd", &DateTime::day},
+        {"HH", &DateTime::hour},   {"mm", &DateTime::minute},       {"ss", &DateTime::second}};
     std::string out;
     char buf[16];
     for (size_t i = 0; i < pattern.size();) {

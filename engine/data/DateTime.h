@@ -12,8 +12,8 @@ namespace engine {
 
 struct DateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..DaysInMonth
+    int month = 1;  // 1..12
+    int day = 1;  // 1..DaysInMonth
     int hour = 0;
     int minute = 0;
     int second = 0;

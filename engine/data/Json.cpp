@@ -98,8 +98,7 @@ bool ToReal(const nlohmann::json& v, double& out) {
 
 bool Read(const nlohmann::json& v, int& out) {
     long long n = 0;
-    if (!ToInteger(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return false;
+    if (!ToInteger(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(n);
     return true;
 }

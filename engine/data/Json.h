@@ -25,15 +25,17 @@ namespace Json {
 
 // Value readers: true when v converts, and then out holds the value;
 // otherwise out is unchanged.
-bool Read(const nlohmann::json& v, int& out);        // integer, double (truncated), "12"
+bool Read(const nlohmann::json& v, int& out);  // integer, double (truncated), "12"
 bool Read(const nlohmann::json& v, long long& out);  // integer, double (truncated), "12"
-bool Read(const nlohmann::json& v, float& out);      // number, "1.5"
-bool Read(const nlohmann::json& v, double& out);     // number, "1.5"
-bool Read(const nlohmann::json& v, bool& out);       // bool, number (non-zero), "true"/"false"/"1"/"0"
+bool Read(const nlohmann::json& v, float& out);  // number, "1.5"
+bool Read(const nlohmann::json& v, double& out);  // number, "1.5"
+bool Read(const nlohmann::json& v, bool& out);  // bool, number (non-zero), "true"/"false"/"1"/"0"
 bool Read(const nlohmann::json& v, std::string& out);  // string, number (12 -> "12")
 
 template <class T>
-concept Record = requires(const nlohmann::json& j, T& v) { velq_json_read_fields(j, v); };
+concept Record = requires(const nlohmann::json& j, T& v) {
+    velq_json_read_fields(j, v);
+};
 
 template <class T>
 bool Read(const nlohmann::json& v, std::optional<T>& out);
@@ -167,12 +169,12 @@ std::optional<T> ParseRecord(std::string_view text, const std::string& context =
 #define VELQ_JSON_WRITE_ONE(f) j[#f] = ::engine::Json::Write(v.f);
 
 // Use in the record's namespace, after its definition.
-#define VELQ_JSON_FIELDS(Type, ...)                                                                        \
-    [[maybe_unused]] inline void velq_json_read_fields(const nlohmann::json& j, Type& v) {                  \
-        VELQ_JSON_FOR_EACH(VELQ_JSON_READ_ONE, __VA_ARGS__)                                                 \
-    }                                                                                                      \
-    [[maybe_unused]] inline void velq_json_write_fields(nlohmann::json& j, const Type& v) {                 \
-        VELQ_JSON_FOR_EACH(VELQ_JSON_WRITE_ONE, __VA_ARGS__)                                                \
-    }                                                                                                      \
+#define VELQ_JSON_FIELDS(Type, ...)                                                                          \
+    [[maybe_unused]] inline void velq_json_read_fields(const nlohmann::json& j, Type& v) {                   \
+        VELQ_JSON_FOR_EACH(VELQ_JSON_READ_ONE, __VA_ARGS__)                                                  \
+    }                                                                                                        \
+    [[maybe_unused]] inline void velq_json_write_fields(nlohmann::json& j, const Type& v) {                  \
+        VELQ_JSON_FOR_EACH(VELQ_JSON_WRITE_ONE, __VA_ARGS__)                                                 \
+    }                                                                                                        \
     [[maybe_unused]] inline void from_json(const nlohmann::json& j, Type& v) { ::engine::Json::Read(j, v); } \
     [[maybe_unused]] inline void to_json(nlohmann::json& j, const Type& v) { j = ::engine::Json::Write(v); }

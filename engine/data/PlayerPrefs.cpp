@@ -28,8 +28,8 @@ struct Store {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
-    int depth = 0;             // open savepoints
-    unsigned generation = 0;   // bumped on every open
+    int depth = 0;  // open savepoints
+    unsigned generation = 0;  // bumped on every open
 
     void Shut() {
         for (sqlite3_stmt** s : {&get, &put, &del, &delAll}) {
@@ -105,15 +105,13 @@ bool TryOpen(const std::string& file, std::string& why) {
     sqlite3_busy_timeout(s.db, 2000);
     std::string mode, check;
     bool ok = QueryText(s.db, memory ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=WAL", mode, why) &&
-              Exec(s.db, "PRAGMA synchronous=FULL", &why) &&
-              QueryText(s.db, "PRAGMA quick_check", check, why);
+              Exec(s.db, "PRAGMA synchronous=FULL", &why) && QueryText(s.db, "PRAGMA quick_check", check, why);
     if (ok && check != "ok") {
         why = "integrity check failed: " + check;
         ok = false;
     }
     ok = ok &&
-         Exec(s.db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+         Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
               &why);
     auto prepare = [&](const char* sql, sqlite3_stmt** st) {
         if (!ok) return;

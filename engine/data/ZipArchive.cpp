@@ -80,8 +80,8 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& entryNam
     // The recorded size is the archive's word only: a damaged or hostile
     // header may claim gigabytes in a few hundred bytes.
     if (st.size > kMaxEntryBytes || st.size > archiveBytes_ * kMaxExpansion + kMaxExpansion)
-        return fail("recorded size " + std::to_string(st.size) + " is beyond what a " +
-                    std::to_string(archiveBytes_) + "-byte archive can hold");
+        return fail("recorded size " + std::to_string(st.size) + " is beyond what a " + std::to_string(archiveBytes_) +
+                    "-byte archive can hold");
     zip_file_t* f = zip_fopen_index(archive_, st.index, 0);
     if (!f) return fail(zip_strerror(archive_));
     const size_t size = static_cast<size_t>(st.size);

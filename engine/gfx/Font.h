@@ -12,8 +12,8 @@ typedef struct hb_font_t hb_font_t;
 namespace engine {
 
 struct FontMetrics {
-    float ascent = 0;      // above the baseline, positive
-    float descent = 0;     // below the baseline, positive
+    float ascent = 0;  // above the baseline, positive
+    float descent = 0;  // below the baseline, positive
     float lineHeight = 0;  // baseline to baseline at line spacing 1
 };
 

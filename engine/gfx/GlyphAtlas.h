@@ -14,10 +14,10 @@ typedef struct FT_FaceRec_* FT_Face;
 namespace engine {
 
 struct GlyphImage {
-    Texture* page = nullptr;   // white RGBA with coverage in alpha; nullptr: blank glyph
-    Rect source;               // pixels in the page, y up from the bottom row
-    float left = 0;            // bitmap offset from the pen position (x right)
-    float top = 0;             // bitmap top above the baseline
+    Texture* page = nullptr;  // white RGBA with coverage in alpha; nullptr: blank glyph
+    Rect source;  // pixels in the page, y up from the bottom row
+    float left = 0;  // bitmap offset from the pen position (x right)
+    float top = 0;  // bitmap top above the baseline
 };
 
 class GlyphAtlas {

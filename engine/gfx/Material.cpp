@@ -15,8 +15,10 @@ Color Material::GetColor(const std::string& key, Color fallback) const {
 }
 
 void Material::SetTexture(const std::string& key, TexturePtr t) {
-    if (t) textures_[key] = std::move(t);
-    else textures_.erase(key);
+    if (t)
+        textures_[key] = std::move(t);
+    else
+        textures_.erase(key);
 }
 
 TexturePtr Material::GetTexture(const std::string& key) const {
@@ -24,8 +26,6 @@ TexturePtr Material::GetTexture(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-Color Material::Shade(const ShaderInput& in) const {
-    return shader ? shader(in) : Shaders::Default(in);
-}
+Color Material::Shade(const ShaderInput& in) const { return shader ? shader(in) : Shaders::Default(in); }
 
 }  // namespace engine

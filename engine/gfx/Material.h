@@ -14,14 +14,14 @@ class Material;
 
 // What a shader sees for one covered pixel.
 struct ShaderInput {
-    Vector2 uv;           // normalised position in the quad's texture source (v up)
-    Vector2 quadUV;       // 0..1 across the quad itself
-    Color texel;          // the quad's texture at uv (white when it has none)
+    Vector2 uv;  // normalised position in the quad's texture source (v up)
+    Vector2 quadUV;  // 0..1 across the quad itself
+    Color texel;  // the quad's texture at uv (white when it has none)
     bool textured = false;  // the quad has a texture
-    Color tint;           // vertex colour
-    Color destination;    // what the target holds at this pixel
+    Color tint;  // vertex colour
+    Color destination;  // what the target holds at this pixel
     const Material* material = nullptr;
-    int x = 0, y = 0;     // target pixel, y up from the bottom
+    int x = 0, y = 0;  // target pixel, y up from the bottom
 };
 
 // Returns the source colour; it is then alpha-blended over the destination,
@@ -37,7 +37,7 @@ public:
         : name(std::move(materialName)), shader(std::move(shaderFn)) {}
 
     std::string name;
-    ShaderFunction shader;   // empty: texel * tint
+    ShaderFunction shader;  // empty: texel * tint
     BlendMode blend = BlendMode::Alpha;
 
     void SetFloat(const std::string& key, float v) { floats_[key] = v; }

@@ -236,9 +236,12 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
             // quad and an (exclusive) upper bound for its neighbour.
             float A = -(b.y - a.y) * sign;
             float B = sign * ((b.x - a.x) * (yc - a.y) + (b.y - a.y) * a.x);
-            if (A > 0) lo = std::max(lo, -B / A);
-            else if (A < 0) hi = std::min(hi, -B / A);
-            else if (B < 0) empty = true;
+            if (A > 0)
+                lo = std::max(lo, -B / A);
+            else if (A < 0)
+                hi = std::min(hi, -B / A);
+            else if (B < 0)
+                empty = true;
         }
         if (empty || lo >= hi) continue;
         int x0 = std::max(clipX0, static_cast<int>(std::ceil(std::max(lo, -1e9f) - 0.5f)));
@@ -252,7 +255,8 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
         float t = (e1.x * d0.y - e1.y * d0.x) / det;
 
         if (fast && !mat && !tex) {
-            if (tint.a == 255) FillPixels(dst, static_cast<size_t>(n), solid);
+            if (tint.a == 255)
+                FillPixels(dst, static_cast<size_t>(n), solid);
             else {
                 FillPixels(scratch.data(), static_cast<size_t>(n), solid);
                 BlendSpan(dst, scratch.data(), n);
@@ -282,8 +286,7 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
 
         for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx, dst += 4) {
             uint8_t texel[4] = {255, 255, 255, 255};
-            if (tex)
-                sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height), texel);
+            if (tex) sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height), texel);
             if (!mat) {
                 int a = MulByte(texel[3], tint.a);
                 BlendOver(dst, MulByte(texel[0], tint.r), MulByte(texel[1], tint.g), MulByte(texel[2], tint.b), a);

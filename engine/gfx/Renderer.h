@@ -23,7 +23,7 @@ QuadCorners CornersOf(Rect r);
 struct QuadDraw {
     QuadCorners corners{};
     const Texture* texture = nullptr;  // nullptr: solid tint
-    Rect source;                       // texture pixels; empty: whole texture
+    Rect source;  // texture pixels; empty: whole texture
     Color tint = Color::white();
     const Material* material = nullptr;
 };
@@ -50,16 +50,16 @@ public:
 
     // Conveniences built on DrawQuad.
     void FillRect(Rect r, Color c);
-    void DrawTexture(const Texture& texture, const QuadCorners& corners, Rect source = {},
-                     Color tint = Color::white(), const Material* material = nullptr);
+    void DrawTexture(const Texture& texture, const QuadCorners& corners, Rect source = {}, Color tint = Color::white(),
+                     const Material* material = nullptr);
     // Whole sprite into corners (no slicing).
     void DrawSprite(const Sprite& sprite, const QuadCorners& corners, Color tint = Color::white(),
                     const Material* material = nullptr);
     // 9-slice: corners keep their pixel size (shrunk evenly when the target
     // is smaller than the borders), edges stretch along one axis, the centre
     // along both. fillCenter false leaves the middle out.
-    void DrawSliced(const Sprite& sprite, Rect target, Color tint = Color::white(),
-                    const Material* material = nullptr, bool fillCenter = true);
+    void DrawSliced(const Sprite& sprite, Rect target, Color tint = Color::white(), const Material* material = nullptr,
+                    bool fillCenter = true);
 
     // The last finished frame, for captures; empty when the backend has none.
     virtual const Texture& frame() const = 0;

@@ -22,7 +22,8 @@ std::string Lower(std::string s) {
 }
 
 std::string Unquote(std::string v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -40,12 +41,12 @@ std::optional<Color> ParseHtmlColor(const std::string& text) {
         return Color(ch[0], ch[1], ch[2], ch[3]);
     }
     static const std::map<std::string, std::string> kNames = {
-        {"aqua", "#00FFFF"},  {"black", "#000000"},    {"blue", "#0000FF"},  {"brown", "#A52A2A"},
-        {"cyan", "#00FFFF"},  {"darkblue", "#0000A0"}, {"fuchsia", "#FF00FF"}, {"green", "#008000"},
-        {"grey", "#808080"},  {"gray", "#808080"},     {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},
-        {"magenta", "#FF00FF"}, {"maroon", "#800000"}, {"navy", "#000080"},  {"olive", "#808000"},
-        {"orange", "#FFA500"}, {"purple", "#800080"},  {"red", "#FF0000"},   {"silver", "#C0C0C0"},
-        {"teal", "#008080"},  {"white", "#FFFFFF"},    {"yellow", "#FFFF00"},
+        {"aqua", "#00FFFF"},    {"black", "#000000"},    {"blue", "#0000FF"},      {"brown", "#A52A2A"},
+        {"cyan", "#00FFFF"},    {"darkblue", "#0000A0"}, {"fuchsia", "#FF00FF"},   {"green", "#008000"},
+        {"grey", "#808080"},    {"gray", "#808080"},     {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},
+        {"magenta", "#FF00FF"}, {"maroon", "#800000"},   {"navy", "#000080"},      {"olive", "#808000"},
+        {"orange", "#FFA500"},  {"purple", "#800080"},   {"red", "#FF0000"},       {"silver", "#C0C0C0"},
+        {"teal", "#008080"},    {"white", "#FFFFFF"},    {"yellow", "#FFFF00"},
     };
     auto it = kNames.find(Lower(text));
     if (it == kNames.end()) return std::nullopt;
@@ -67,8 +68,7 @@ RichText RichText::Parse(const std::string& source, bool richText) {
     };
     auto emit = [&](char c, size_t srcIndex) {
         TextStyle s = current();
-        if (out.runs.empty() || !(out.runs.back().style == s))
-            out.runs.push_back({out.plain.size(), 0, s});
+        if (out.runs.empty() || !(out.runs.back().style == s)) out.runs.push_back({out.plain.size(), 0, s});
         out.runs.back().length++;
         out.plain.push_back(c);
         out.sourceIndex.push_back(srcIndex);

@@ -21,7 +21,7 @@ Color RuleTransition(const ShaderInput& in);
 Color AlphaOverlay(const ShaderInput& in);
 
 MaterialPtr MakeDefaultMaterial();
-MaterialPtr MakeRuleTransitionMaterial();   // "_AlphaRange" 0, "_Vague" 0.1, "_Color" clear
-MaterialPtr MakeAlphaOverlayMaterial();     // named "AlphaTransition"
+MaterialPtr MakeRuleTransitionMaterial();  // "_AlphaRange" 0, "_Vague" 0.1, "_Color" clear
+MaterialPtr MakeAlphaOverlayMaterial();  // named "AlphaTransition"
 
 }  // namespace engine::Shaders

@@ -15,8 +15,10 @@ SoftwareRenderer::SoftwareRenderer(std::shared_ptr<RenderTexture> target)
 void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (target_->width() != width || target_->height() != height) target_->Resize(width, height, clear);
-    else target_->Fill(clear);
+    if (target_->width() != width || target_->height() != height)
+        target_->Resize(width, height, clear);
+    else
+        target_->Fill(clear);
     ResetClips(width, height);
 }
 

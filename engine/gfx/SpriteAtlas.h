@@ -22,8 +22,7 @@ public:
     explicit SpriteAtlas(std::string atlasName) : name(std::move(atlasName)) {}
 
     static std::shared_ptr<SpriteAtlas> FromRects(const std::string& name, TexturePtr texture,
-                                                  const std::vector<NamedRect>& rects,
-                                                  float pixelsPerUnit = 100.0f);
+                                                  const std::vector<NamedRect>& rects, float pixelsPerUnit = 100.0f);
     // Every .png/.jpg file of the folder becomes a sprite named by its stem;
     // files that do not decode are logged and left out.
     static std::shared_ptr<SpriteAtlas> FromFolder(const std::string& folder, float pixelsPerUnit = 100.0f);

@@ -29,7 +29,8 @@ TexturePtr LoadTexture(AssetBundle& bundle, const std::string& bareName) {
     auto bytes = bundle.LoadBytes(bareName);
     if (!bytes) return nullptr;  // the bundle has logged why
     auto texture = Texture::FromBytes(*bytes, bareName);
-    if (!texture) Log::Error("LoadTexture: " + bundle.EntryPath(bareName) + " in " + bundle.name() + " is not a picture");
+    if (!texture)
+        Log::Error("LoadTexture: " + bundle.EntryPath(bareName) + " in " + bundle.name() + " is not a picture");
     return texture;
 }
 

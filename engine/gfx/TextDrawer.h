@@ -8,8 +8,8 @@
 namespace engine {
 
 struct TextDrawOptions {
-    Color tint = Color::white();   // multiplies every glyph colour (alpha included)
-    int visibleCharacters = -1;    // typewriter: glyphs of the first N characters; -1 all
+    Color tint = Color::white();  // multiplies every glyph colour (alpha included)
+    int visibleCharacters = -1;  // typewriter: glyphs of the first N characters; -1 all
     bool outline = false;
     Color outlineColor = Color::black();
     float outlineWidth = 1.0f;

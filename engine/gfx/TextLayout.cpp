@@ -153,7 +153,8 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
         const std::vector<Glyph>* shaped = nullptr;
         if (para && from == paraStart && end == paraStart + para->scripts.size()) {
             shaped = &para->glyphs;
-        } else if (para && TextShaper::Slice(*para, cps.data() + paraStart, from - paraStart, end - paraStart, sliced)) {
+        } else if (para &&
+                   TextShaper::Slice(*para, cps.data() + paraStart, from - paraStart, end - paraStart, sliced)) {
             shaped = &sliced;
         } else {
             own = Shape(cps, faces, from, end);

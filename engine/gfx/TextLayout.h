@@ -14,9 +14,15 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextSettings {
@@ -25,33 +31,33 @@ struct TextSettings {
     Color color = Color::black();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;                 // false: lines only end at '\n'
+    bool wrap = true;  // false: lines only end at '\n'
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
-    Vector2 boxSize{0, 0};            // width 0 with wrap: no wrapping
+    Vector2 boxSize{0, 0};  // width 0 with wrap: no wrapping
 };
 
 struct LaidGlyph {
-    FT_Face face = nullptr;    // sized face the glyph came from
+    FT_Face face = nullptr;  // sized face the glyph came from
     uint32_t glyphIndex = 0;
     int pixelSize = 0;
     bool bold = false, italic = false;
-    Vector2 position;          // baseline pen position in layout coordinates
+    Vector2 position;  // baseline pen position in layout coordinates
     float advance = 0;
     Color color;
     int line = 0;
-    int charIndex = 0;         // index of the first code point of its cluster in the plain text
-    size_t sourceIndex = 0;    // byte of that code point in the source (tags included)
+    int charIndex = 0;  // index of the first code point of its cluster in the plain text
+    size_t sourceIndex = 0;  // byte of that code point in the source (tags included)
 };
 
 struct LaidLine {
-    size_t startChar = 0;      // code point range in the plain text
+    size_t startChar = 0;  // code point range in the plain text
     size_t endChar = 0;
     float width = 0;
-    float baseline = 0;        // y of the baseline in layout coordinates
+    float baseline = 0;  // y of the baseline in layout coordinates
     float ascent = 0, descent = 0;
-    float x = 0;               // left edge after alignment
+    float x = 0;  // left edge after alignment
     bool rightToLeft = false;  // paragraph direction
 };
 

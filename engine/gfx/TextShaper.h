@@ -22,8 +22,8 @@ struct Glyph {
     FT_Face face = nullptr;
     uint32_t index = 0;
     int32_t xAdvance = 0, xOffset = 0, yOffset = 0;  // 26.6 pixels
-    int cp = 0;                                      // cluster start, relative to the shaped range
-    bool unsafeToBreak = false;                      // splitting before this glyph needs reshaping
+    int cp = 0;  // cluster start, relative to the shaped range
+    bool unsafeToBreak = false;  // splitting before this glyph needs reshaping
 };
 
 struct Result {

@@ -80,9 +80,9 @@ State& S() {
 }
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"Circle", "Cross", "Square", "Triangle", "Select", "Start",
-                                                   "Left Shoulder", "Right Shoulder", "Dleft", "Dup", "Dright",
-                                                   "Ddown"};
+    static const std::vector<std::string> names = {"Circle", "Cross", "Square",        "Triangle",
+                                                   "Select", "Start", "Left Shoulder", "Right Shoulder",
+                                                   "Dleft",  "Dup",   "Dright",        "Ddown"};
     return names;
 }
 
@@ -191,8 +191,7 @@ void ApplyMouse() {
 
 KeyCode FromSdlKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_BACKSPACE: return KeyCode::Backspace;
@@ -246,7 +245,8 @@ bool Input::touchSupported = true;
 void Input::Install() {
     if (S().installed) return;
     S().installed = true;
-    FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { ApplyFrame(); }, -1000);
+    FrameLoop::AddServiceHook(
+        FramePhase::BeginFrame, [] { ApplyFrame(); }, -1000);
 }
 
 void Input::Reset() {
@@ -418,9 +418,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, int screenWidth, int screenHeight
         case SDL_KEYUP:
             if (!e.key.repeat) InjectKey(FromSdlKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
-        case SDL_TEXTINPUT:
-            InjectText(e.text.text);
-            break;
+        case SDL_TEXTINPUT: InjectText(e.text.text); break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) InjectMousePosition(flip(e.motion.x, e.motion.y));
             break;
@@ -431,9 +429,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, int screenWidth, int screenHeight
                 InjectMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN);
             }
             break;
-        case SDL_MOUSEWHEEL:
-            InjectScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
-            break;
+        case SDL_MOUSEWHEEL: InjectScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -444,9 +440,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, int screenWidth, int screenHeight
             InjectTouch(static_cast<int>(e.tfinger.fingerId), ph, p);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            SDL_GameControllerOpen(e.cdevice.which);
-            break;
+        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* name = FromSdlButton(e.cbutton.button))
@@ -458,8 +452,7 @@ void Input::HandleSdlEvent(const SDL_Event& e, int screenWidth, int screenHeight
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) InjectAxis("Vertical", -v);  // SDL's y grows downwards
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

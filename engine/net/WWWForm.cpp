@@ -5,16 +5,12 @@
 
 namespace engine {
 
-void WWWForm::AddField(const std::string& name, const std::string& value) {
-    fields_.push_back({name, value});
-}
+void WWWForm::AddField(const std::string& name, const std::string& value) { fields_.push_back({name, value}); }
 
-void WWWForm::AddField(const std::string& name, int value) {
-    fields_.push_back({name, std::to_string(value)});
-}
+void WWWForm::AddField(const std::string& name, int value) { fields_.push_back({name, std::to_string(value)}); }
 
-void WWWForm::AddBinaryData(const std::string& name, std::vector<uint8_t> data,
-                            const std::string& fileName, const std::string& mimeType) {
+void WWWForm::AddBinaryData(const std::string& name, std::vector<uint8_t> data, const std::string& fileName,
+                            const std::string& mimeType) {
     parts_.push_back({name, std::move(data), fileName.empty() ? "file.dat" : fileName,
                       mimeType.empty() ? "application/octet-stream" : mimeType});
 }

@@ -24,8 +24,8 @@ public:
     void AddField(const std::string& name, int value);
     // Binary fields make the post multipart. An empty file name becomes
     // "file.dat" and an empty type "application/octet-stream".
-    void AddBinaryData(const std::string& name, std::vector<uint8_t> data,
-                       const std::string& fileName = "", const std::string& mimeType = "");
+    void AddBinaryData(const std::string& name, std::vector<uint8_t> data, const std::string& fileName = "",
+                       const std::string& mimeType = "");
 
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<BinaryPart>& binaryParts() const { return parts_; }

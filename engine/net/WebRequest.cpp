@@ -65,8 +65,8 @@ struct Origin {
 
 std::optional<Origin> OriginOf(CURLU* u) {
     Origin o;
-    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host},
-                             {CURLUPART_PORT, &o.port}}) {
+    for (auto [part, out] :
+         {std::pair{CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host}, {CURLUPART_PORT, &o.port}}) {
         char* value = nullptr;
         if (curl_url_get(u, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
         *out = value;
@@ -153,7 +153,8 @@ struct WebRequest::Impl {
         const std::string_view line(ptr, len);
         if (StartsWithNoCase(line, "http/")) {
             const size_t space = line.find(' ');
-            impl.status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+            impl.status = space == std::string_view::npos ? 0
+                                                          : std::atol(std::string(line.substr(space + 1, 3)).c_str());
         } else if (impl.status >= 300 && impl.status < 400 && req->redirects == Redirects::SameOriginHttps &&
                    StartsWithNoCase(line, "location:")) {
             const std::string target = Trim(line.substr(9));
@@ -218,8 +219,7 @@ struct WebRequest::Impl {
     // renames the file.
     static void FlushFile(void* user) {
         Impl& impl = *static_cast<WebRequest*>(user)->impl_;
-        if (impl.file && !impl.writeFailed)
-            impl.flushed = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
+        if (impl.file && !impl.writeFailed) impl.flushed = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
     }
 
     static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t sent) {
@@ -323,7 +323,8 @@ struct Multi {
         if (std::erase(toAdd, e) == 0) {
             toRemove.push_back(e);
             curl_multi_wakeup(handle);
-            changed.wait(lock, [&] { return stopping || std::find(toRemove.begin(), toRemove.end(), e) == toRemove.end(); });
+            changed.wait(lock,
+                         [&] { return stopping || std::find(toRemove.begin(), toRemove.end(), e) == toRemove.end(); });
         }
         std::erase_if(done, [e](const auto& d) { return d.first == e; });
     }
@@ -343,13 +344,9 @@ Multi& TheMulti() {
 WebRequest::WebRequest(std::string url, std::string method)
     : url_(std::move(url)), method_(std::move(method)), impl_(std::make_unique<Impl>()) {}
 
-WebRequest::~WebRequest() {
-    Dispose();
-}
+WebRequest::~WebRequest() { Dispose(); }
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return std::make_shared<WebRequest>(url, "GET");
-}
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) { return std::make_shared<WebRequest>(url, "GET"); }
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WWWForm& form) {
     auto req = std::make_shared<WebRequest>(url, "POST");
@@ -387,17 +384,11 @@ void WebRequest::SetUploadData(std::string body, const std::string& contentType)
     if (!contentType.empty()) SetRequestHeader("Content-Type", contentType);
 }
 
-void WebRequest::DownloadToFile(const std::string& path) {
-    downloadPath_ = path;
-}
+void WebRequest::DownloadToFile(const std::string& path) { downloadPath_ = path; }
 
-void WebRequest::SetCaFile(const std::string& path) {
-    TheMulti().caFile = path;
-}
+void WebRequest::SetCaFile(const std::string& path) { TheMulti().caFile = path; }
 
-const std::string& WebRequest::caFile() {
-    return TheMulti().caFile;
-}
+const std::string& WebRequest::caFile() { return TheMulti().caFile; }
 
 float WebRequest::downloadProgress() const {
     if (isDone()) return 1.0f;
@@ -590,8 +581,8 @@ void WebRequest::Finish(int curlCode) {
     if (!downloadPath_.empty()) {
         if (expected_ && downloaded_ != *expected_) {
             CloseTempFile(false);
-            Complete(WebRequestResult::ConnectionError, "Transfer ended after " + std::to_string(downloaded_) +
-                                                            " of " + std::to_string(*expected_) + " bytes");
+            Complete(WebRequestResult::ConnectionError, "Transfer ended after " + std::to_string(downloaded_) + " of " +
+                                                            std::to_string(*expected_) + " bytes");
             return;
         }
         // An empty body never reached the write callback.
@@ -668,9 +659,7 @@ std::string WebRequest::ShortText(std::string_view text, size_t limit) {
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-size_t WebRequest::RunningCount() {
-    return TheMulti().running.size();
-}
+size_t WebRequest::RunningCount() { return TheMulti().running.size(); }
 
 void WebRequest::PumpAll() {
     Multi& multi = TheMulti();

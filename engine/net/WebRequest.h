@@ -71,9 +71,9 @@ public:
     // leaves a truncated file there. Bodies of HTTP errors stay in memory.
     void DownloadToFile(const std::string& path);
 
-    int timeout = 0;            // whole request, seconds; 0: none
-    int connectTimeout = 30;    // seconds
-    int stallTimeout = 60;      // no byte for this many seconds: network error; 0: off
+    int timeout = 0;  // whole request, seconds; 0: none
+    int connectTimeout = 30;  // seconds
+    int stallTimeout = 60;  // no byte for this many seconds: network error; 0: off
     // Slower than minBytesPerSecond for minRateSeconds in a row: network
     // error (a trickle that never stalls outright ends too). 0: off.
     int minBytesPerSecond = 0;

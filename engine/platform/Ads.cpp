@@ -6,13 +6,9 @@
 
 namespace engine {
 
-const char* AdKindName(AdKind kind) {
-    return kind == AdKind::Rewarded ? "Rewarded" : "Interstitial";
-}
+const char* AdKindName(AdKind kind) { return kind == AdKind::Rewarded ? "Rewarded" : "Interstitial"; }
 
-AdClient& AdClient::Current() {
-    return *detail::PortSlot<AdClient, LoggingAdClient>();
-}
+AdClient& AdClient::Current() { return *detail::PortSlot<AdClient, LoggingAdClient>(); }
 
 void AdClient::SetCurrent(std::shared_ptr<AdClient> client) {
     detail::SetPort<AdClient, LoggingAdClient>(std::move(client));
@@ -45,17 +41,11 @@ void RecordingAdClient::Init(const std::string& key, const std::string& user) {
     calls.push_back("Init " + key + " " + user);
 }
 
-void RecordingAdClient::Load(AdKind kind) {
-    calls.push_back(std::string("Load ") + AdKindName(kind));
-}
+void RecordingAdClient::Load(AdKind kind) { calls.push_back(std::string("Load ") + AdKindName(kind)); }
 
-bool RecordingAdClient::IsReady(AdKind kind) const {
-    return ready_[static_cast<int>(kind)];
-}
+bool RecordingAdClient::IsReady(AdKind kind) const { return ready_[static_cast<int>(kind)]; }
 
-void RecordingAdClient::Show(AdKind kind) {
-    calls.push_back(std::string("Show ") + AdKindName(kind));
-}
+void RecordingAdClient::Show(AdKind kind) { calls.push_back(std::string("Show ") + AdKindName(kind)); }
 
 void RecordingAdClient::MakeReady(AdKind kind) {
     ready_[static_cast<int>(kind)] = true;

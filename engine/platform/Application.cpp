@@ -48,9 +48,7 @@ std::string LowerScheme(const std::string& url) {
     return scheme;
 }
 
-bool WindowSystemUp() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
+bool WindowSystemUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
 
@@ -88,13 +86,9 @@ void Application::SetVersion(const std::string& v) {
     S().versionSet = true;
 }
 
-std::string Application::persistentDataPath() {
-    return Paths::PersistentDataPath();
-}
+std::string Application::persistentDataPath() { return Paths::PersistentDataPath(); }
 
-std::string Application::installPath() {
-    return Paths::InstallPath();
-}
+std::string Application::installPath() { return Paths::InstallPath(); }
 
 bool Application::isPlaying() { return S().playing; }
 void Application::SetPlaying(bool playing) { S().playing = playing; }
@@ -139,13 +133,9 @@ void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
     S().opener = opener ? std::move(opener) : std::make_shared<LoggingUrlOpener>();
 }
 
-UrlOpener& Application::urlOpener() {
-    return *S().opener;
-}
+UrlOpener& Application::urlOpener() { return *S().opener; }
 
-std::string Application::storePageUrl() {
-    return Settings::GetString("store_page_url", "");
-}
+std::string Application::storePageUrl() { return Settings::GetString("store_page_url", ""); }
 
 std::string Application::systemCopyBuffer() {
     if (WindowSystemUp() && SDL_HasClipboardText()) {

@@ -37,8 +37,6 @@ void PlatformQueue::RunPending() {
 
 void PlatformQueue::Clear() { Q().pending.clear(); }
 
-size_t PlatformQueue::PendingCount() {
-    return Q().pending.size();
-}
+size_t PlatformQueue::PendingCount() { return Q().pending.size(); }
 
 }  // namespace engine

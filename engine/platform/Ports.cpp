@@ -22,15 +22,11 @@ void AttributionClient::SetCurrent(std::shared_ptr<AttributionClient> client) {
     detail::SetPort<AttributionClient, LoggingAttributionClient>(std::move(client));
 }
 
-void LoggingAttributionClient::TrackEvent(const std::string& token) {
-    Log::Info("analytics: event " + token);
-}
+void LoggingAttributionClient::TrackEvent(const std::string& token) { Log::Info("analytics: event " + token); }
 
 // --- push --------------------------------------------------------------------
 
-PushClient& PushClient::Current() {
-    return *detail::PortSlot<PushClient, LoggingPushClient>();
-}
+PushClient& PushClient::Current() { return *detail::PortSlot<PushClient, LoggingPushClient>(); }
 
 void PushClient::SetCurrent(std::shared_ptr<PushClient> client) {
     detail::SetPort<PushClient, LoggingPushClient>(std::move(client));
@@ -43,9 +39,7 @@ void LoggingPushClient::Init() {
 
 // --- share -------------------------------------------------------------------
 
-ShareClient& ShareClient::Current() {
-    return *detail::PortSlot<ShareClient, LoggingShareClient>();
-}
+ShareClient& ShareClient::Current() { return *detail::PortSlot<ShareClient, LoggingShareClient>(); }
 
 void ShareClient::SetCurrent(std::shared_ptr<ShareClient> client) {
     detail::SetPort<ShareClient, LoggingShareClient>(std::move(client));
@@ -57,9 +51,7 @@ void LoggingShareClient::Share(const std::string& text, const std::string& image
 
 // --- sprite animation --------------------------------------------------------
 
-SpriteAnimator& SpriteAnimator::Current() {
-    return *detail::PortSlot<SpriteAnimator, LoggingSpriteAnimator>();
-}
+SpriteAnimator& SpriteAnimator::Current() { return *detail::PortSlot<SpriteAnimator, LoggingSpriteAnimator>(); }
 
 void SpriteAnimator::SetCurrent(std::shared_ptr<SpriteAnimator> client) {
     detail::SetPort<SpriteAnimator, LoggingSpriteAnimator>(std::move(client));

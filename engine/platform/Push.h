@@ -14,7 +14,7 @@ public:
     virtual void Init() = 0;
     virtual bool initialised() const = 0;
 
-    Event<std::string> onToken;                // device token
+    Event<std::string> onToken;  // device token
     Event<std::string, std::string> onMessage;  // title, body
 
     static PushClient& Current();

@@ -38,13 +38,9 @@ T Typed(const std::string& key, T fallback, const char* wanted, Check fits) {
 
 }  // namespace
 
-std::string Settings::DefaultPath() {
-    return Files::Join(Paths::ResourcesPath(), "settings.json");
-}
+std::string Settings::DefaultPath() { return Files::Join(Paths::ResourcesPath(), "settings.json"); }
 
-bool Settings::Load() {
-    return Load(DefaultPath());
-}
+bool Settings::Load() { return Load(DefaultPath()); }
 
 bool Settings::Load(const std::string& path) {
     State& s = TheState();
@@ -70,13 +66,9 @@ void Settings::Set(const std::string& key, nlohmann::json value) {
     s.values[key] = std::move(value);
 }
 
-void Settings::Reset() {
-    TheState() = State{};
-}
+void Settings::Reset() { TheState() = State{}; }
 
-bool Settings::Has(const std::string& key) {
-    return Find(key) != nullptr;
-}
+bool Settings::Has(const std::string& key) { return Find(key) != nullptr; }
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
     return Typed<std::string>(key, fallback, "a string", [](const nlohmann::json& v) { return v.is_string(); });

@@ -58,10 +58,10 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;                  // ConstantPixelSize
-    Vector2 referenceResolution{800, 600};     // ScaleWithScreenSize
+    float scaleFactor = 1.0f;  // ConstantPixelSize
+    Vector2 referenceResolution{800, 600};  // ScaleWithScreenSize
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.0f;           // 0 width, 1 height
+    float matchWidthOrHeight = 0.0f;  // 0 width, 1 height
 
     float ComputeScale(int screenWidth, int screenHeight) const;
 };

@@ -36,9 +36,8 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = value_ >= 0 && value_ < static_cast<int>(options.size())
-                              ? &options[static_cast<size_t>(value_)]
-                              : nullptr;
+    const OptionData* o =
+        value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
     if (Text* t = captionText.get()) t->text = o ? o->text : "";
     if (Image* img = captionImage.get()) {
         img->sprite = o ? o->image : nullptr;

@@ -203,8 +203,8 @@ void EventSystem::ProcessPress(PointerEventData& p, GameObject* over) {
     p.useDragThreshold = true;
     p.pressPosition = p.position;
     DeselectIfSelectionChanged(over, p);
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        over, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     float now = Time::unscaledTime;
     if (pressed && pressed == p.pointerPress.get() && now - p.clickTime < 0.3f)

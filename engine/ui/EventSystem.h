@@ -36,10 +36,10 @@ public:
     InputButton button = InputButton::Left;
     Vector2 position, delta, pressPosition;
     Vector2 scrollDelta;
-    Ref<GameObject> pointerEnter;     // innermost object under the pointer
-    Ref<GameObject> pointerPress;     // receiver of up and click
+    Ref<GameObject> pointerEnter;  // innermost object under the pointer
+    Ref<GameObject> pointerPress;  // receiver of up and click
     Ref<GameObject> rawPointerPress;  // object hit by the press
-    Ref<GameObject> pointerDrag;      // receiver of drag events
+    Ref<GameObject> pointerDrag;  // receiver of drag events
     Ref<GameObject> pointerCurrentRaycast;
     std::vector<Ref<GameObject>> hovered;
     bool eligibleForClick = false;
@@ -59,7 +59,7 @@ private:
         bool valid = false;
         Vector2 position;
         uint64_t objects = 0;  // ObjectRegistry::ChangeVersion
-        int64_t layouts = 0;   // LayoutRebuilder::rebuildCount
+        int64_t layouts = 0;  // LayoutRebuilder::rebuildCount
     } hitKey_;
 };
 

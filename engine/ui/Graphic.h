@@ -25,7 +25,7 @@ struct UIVertex {
 struct UIQuad {
     Vector2 corners[4];  // bottom-left, top-left, top-right, bottom-right
     const Texture* texture = nullptr;
-    Rect source;         // texture pixels, y up
+    Rect source;  // texture pixels, y up
     Color tint = Color::white();
 };
 

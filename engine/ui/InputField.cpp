@@ -60,14 +60,11 @@ bool InputField::Accepts(uint32_t c, const std::vector<uint32_t>& cur, int pos) 
     if (c < 0x20 || c == 0x7F) return false;
     auto has = [&](uint32_t x) { return std::find(cur.begin(), cur.end(), x) != cur.end(); };
     switch (contentType) {
-        case ContentType::IntegerNumber:
-            return IsDigit(c) || (c == '-' && pos == 0 && !has('-'));
-        case ContentType::Pin:
-            return IsDigit(c);
+        case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && pos == 0 && !has('-'));
+        case ContentType::Pin: return IsDigit(c);
         case ContentType::DecimalNumber:
             return IsDigit(c) || (c == '.' && !has('.')) || (c == '-' && pos == 0 && !has('-'));
-        case ContentType::Alphanumeric:
-            return IsDigit(c) || IsAsciiLetter(c);
+        case ContentType::Alphanumeric: return IsDigit(c) || IsAsciiLetter(c);
         case ContentType::Name: {
             uint32_t prev = pos > 0 ? cur[static_cast<size_t>(pos - 1)] : 0;
             if (c == ' ') return pos > 0 && prev != ' ';
@@ -81,8 +78,7 @@ bool InputField::Accepts(uint32_t c, const std::vector<uint32_t>& cur, int pos) 
             if (c == '.') return pos > 0 && cur[static_cast<size_t>(pos - 1)] != '.';
             return c < 0x80 && symbols.find(static_cast<char>(c)) != std::string::npos;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 
@@ -103,13 +99,9 @@ void InputField::SetText(const std::string& value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::set_caretPosition(int pos) {
-    caret_ = anchor_ = std::clamp(pos, 0, static_cast<int>(chars_.size()));
-}
+void InputField::set_caretPosition(int pos) { caret_ = anchor_ = std::clamp(pos, 0, static_cast<int>(chars_.size())); }
 
-void InputField::set_selectionAnchorPosition(int pos) {
-    anchor_ = std::clamp(pos, 0, static_cast<int>(chars_.size()));
-}
+void InputField::set_selectionAnchorPosition(int pos) { anchor_ = std::clamp(pos, 0, static_cast<int>(chars_.size())); }
 
 std::string InputField::shownText() const {
     if (!isPassword()) return text_;
@@ -225,8 +217,10 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
         caret_ = std::clamp(pos, 0, static_cast<int>(chars_.size()));
         if (!shift) anchor_ = caret_;
     };
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) moveTo(anchor_ != caret_ && !shift ? std::min(anchor_, caret_) : caret_ - 1);
-    if (Input::GetKeyDown(KeyCode::RightArrow)) moveTo(anchor_ != caret_ && !shift ? std::max(anchor_, caret_) : caret_ + 1);
+    if (Input::GetKeyDown(KeyCode::LeftArrow))
+        moveTo(anchor_ != caret_ && !shift ? std::min(anchor_, caret_) : caret_ - 1);
+    if (Input::GetKeyDown(KeyCode::RightArrow))
+        moveTo(anchor_ != caret_ && !shift ? std::max(anchor_, caret_) : caret_ + 1);
     if (Input::GetKeyDown(KeyCode::Home)) moveTo(0);
     if (Input::GetKeyDown(KeyCode::End)) moveTo(n);
     if (readOnly) return;

@@ -17,7 +17,16 @@ class InputField : public Selectable,
                    public ISubmitHandler {
 public:
     enum class ContentType {
-        Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, Custom
+        Standard,
+        Autocorrected,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin,
+        Custom
     };
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 

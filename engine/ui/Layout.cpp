@@ -109,7 +109,8 @@ void Flatten(RectTransform* t, std::vector<LayoutNode>& out) {
         out.push_back({t, false, {}, {}, {}});
         return;
     }
-    out.push_back({t, true, Enabled<LayoutController>(go), Enabled<ILayoutElement>(go), go->GetComponents<LayoutElement>()});
+    out.push_back(
+        {t, true, Enabled<LayoutController>(go), Enabled<ILayoutElement>(go), go->GetComponents<LayoutElement>()});
     for (RectTransform* c : t->children()) Flatten(c, out);
 }
 
@@ -243,19 +244,25 @@ void SetSizeWithCurrentAnchors(RectTransform* rect, int axis, float size) {
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? LayoutProperty(rect, [](ILayoutElement* e) { return e->minWidth(); }, 0)
-                     : LayoutProperty(rect, [](ILayoutElement* e) { return e->minHeight(); }, 0);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](ILayoutElement* e) { return e->minWidth(); }, 0)
+                     : LayoutProperty(
+                           rect, [](ILayoutElement* e) { return e->minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-    float pref = axis == 0 ? LayoutProperty(rect, [](ILayoutElement* e) { return e->preferredWidth(); }, 0)
-                           : LayoutProperty(rect, [](ILayoutElement* e) { return e->preferredHeight(); }, 0);
+    float pref = axis == 0 ? LayoutProperty(
+                                 rect, [](ILayoutElement* e) { return e->preferredWidth(); }, 0)
+                           : LayoutProperty(
+                                 rect, [](ILayoutElement* e) { return e->preferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? LayoutProperty(rect, [](ILayoutElement* e) { return e->flexibleWidth(); }, 0)
-                     : LayoutProperty(rect, [](ILayoutElement* e) { return e->flexibleHeight(); }, 0);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](ILayoutElement* e) { return e->flexibleWidth(); }, 0)
+                     : LayoutProperty(
+                           rect, [](ILayoutElement* e) { return e->flexibleHeight(); }, 0);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
@@ -505,7 +512,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         float width = transform()->rect().width;
         int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
-                                                                  (cellSize.x + spacing.x))));
+                                                                 (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(n / static_cast<float>(cellCountX)));
     }
     float pad = static_cast<float>(padding.vertical());
@@ -535,14 +542,16 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellCountY = k;
         if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
     } else {
-        cellCountX = cellSize.x + spacing.x <= 0
-                         ? std::numeric_limits<int>::max()
-                         : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
-                                                                   (cellSize.x + spacing.x))));
-        cellCountY = cellSize.y + spacing.y <= 0
-                         ? std::numeric_limits<int>::max()
-                         : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
-                                                                   (cellSize.y + spacing.y))));
+        cellCountX =
+            cellSize.x + spacing.x <= 0
+                ? std::numeric_limits<int>::max()
+                : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
+                                                          (cellSize.x + spacing.x))));
+        cellCountY =
+            cellSize.y + spacing.y <= 0
+                ? std::numeric_limits<int>::max()
+                : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
+                                                          (cellSize.y + spacing.y))));
     }
     int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
     int perMain, actualX, actualY;
@@ -555,7 +564,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellCountY, 1, n);
         actualX = std::clamp(cellCountX, 1, static_cast<int>(std::ceil(n / static_cast<float>(perMain))));
     }
-    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                     actualY * cellSize.y + (actualY - 1) * spacing.y};
     Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px = startAxis == Axis::Horizontal ? i % perMain : i / perMain;
@@ -573,7 +583,8 @@ void ContentSizeFitter::Fit(int axis) {
     FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     RectTransform* rt = transform();
-    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                          : LayoutUtility::GetPreferredSize(rt, axis);
     SetSizeWithCurrentAnchors(rt, axis, size);
 }
 

@@ -248,7 +248,8 @@ void ScrollRect::LateUpdate() {
         Vector2 fresh = (c->anchoredPosition - prevPosition_) / dt;
         velocity = velocity + (fresh - velocity) * Clamp01(dt * 10);
     }
-    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || c->anchoredPosition != prevPosition_) {
+    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+        c->anchoredPosition != prevPosition_) {
         UpdateScrollbars(offset);
         onValueChanged.Invoke(normalizedPosition());
         UpdatePrevData();

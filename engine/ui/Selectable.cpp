@@ -49,8 +49,7 @@ void Selectable::Awake() {
 void Selectable::OnEnable() {
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
-    if (EventSystem::current && EventSystem::current->currentSelectedGameObject() == gameObject())
-        hasSelection_ = true;
+    if (EventSystem::current && EventSystem::current->currentSelectedGameObject() == gameObject()) hasSelection_ = true;
     appliedOnce_ = false;
     EvaluateAndTransition();
 }
@@ -88,9 +87,9 @@ void Selectable::DoStateTransition(SelectionState state) {
             default: break;
         }
         float m = colors.colorMultiplier;
-        g->CrossFadeColor({std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
-                           std::min(1.0f, c.a * m)},
-                          colors.fadeDuration, true, true);
+        g->CrossFadeColor(
+            {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)},
+            colors.fadeDuration, true, true);
     } else if (transition == Transition::SpriteSwap) {
         auto* img = dynamic_cast<Image*>(g);
         if (!img) return;
@@ -120,7 +119,8 @@ Selectable* Selectable::FindSelectable(Vector2 dir) {
     float m = std::max(std::fabs(localDir.x), std::fabs(localDir.y));
     if (m > 0) localDir = localDir / m;
     Rect r = rt->rect();
-    Vector2 edge{r.x + r.width * 0.5f + r.width * localDir.x * 0.5f, r.y + r.height * 0.5f + r.height * localDir.y * 0.5f};
+    Vector2 edge{r.x + r.width * 0.5f + r.width * localDir.x * 0.5f,
+                 r.y + r.height * 0.5f + r.height * localDir.y * 0.5f};
     Vector2 pos = rt->LocalToWorld(edge);
 
     float best = -std::numeric_limits<float>::infinity();

@@ -39,8 +39,7 @@ bool HandleGrabOffset(const RectTransform* handle, Vector2 p, Vector2* offset) {
 int MoveSign(int axis, MoveDirection dir) {
     if (axis == 0 && (dir == MoveDirection::Left || dir == MoveDirection::Right))
         return dir == MoveDirection::Right ? 1 : -1;
-    if (axis == 1 && (dir == MoveDirection::Up || dir == MoveDirection::Down))
-        return dir == MoveDirection::Up ? 1 : -1;
+    if (axis == 1 && (dir == MoveDirection::Up || dir == MoveDirection::Down)) return dir == MoveDirection::Up ? 1 : -1;
     return 0;
 }
 
@@ -129,8 +128,9 @@ void Slider::OnMove(AxisEventData& e) {
     float step = wholeNumbers ? 1.0f : (maxValue - minValue) * 0.1f;
     bool auto_ = navigation.mode == Navigation::Mode::Automatic;
     const int sign = MoveSign(axis(), e.moveDir);
-    if (sign != 0 && (auto_ || navigation.mode == (axis() == 0 ? Navigation::Mode::Horizontal : Navigation::Mode::Vertical) ||
-                      navigation.mode == Navigation::Mode::None)) {
+    if (sign != 0 &&
+        (auto_ || navigation.mode == (axis() == 0 ? Navigation::Mode::Horizontal : Navigation::Mode::Vertical) ||
+         navigation.mode == Navigation::Mode::None)) {
         set_value(value() + (reverse() ? -sign : sign) * step);
         e.Use();
         return;

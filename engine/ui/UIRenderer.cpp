@@ -60,8 +60,10 @@ Renderer* UI::GetRenderer() { return g_renderer; }
 void UI::Install() {
     if (g_installed) return;
     g_installed = true;
-    FrameLoop::AddServiceHook(FramePhase::BeginFrame, [] { Canvas::UpdateAll(); }, -500);
-    FrameLoop::AddServiceHook(FramePhase::Render, [] { RenderFrame(); }, 0);
+    FrameLoop::AddServiceHook(
+        FramePhase::BeginFrame, [] { Canvas::UpdateAll(); }, -500);
+    FrameLoop::AddServiceHook(
+        FramePhase::Render, [] { RenderFrame(); }, 0);
 }
 
 void UI::PrepareFrame() {

@@ -21,22 +21,22 @@ namespace {
 // Anchor point per preset; a negative component spans that axis.
 Vector2 AnchorPoint(Anchor a) {
     switch (a) {
-    case Anchor::TopLeft: return {0, 1};
-    case Anchor::Top: return {0.5f, 1};
-    case Anchor::TopRight: return {1, 1};
-    case Anchor::Left: return {0, 0.5f};
-    case Anchor::Center: return {0.5f, 0.5f};
-    case Anchor::Right: return {1, 0.5f};
-    case Anchor::BottomLeft: return {0, 0};
-    case Anchor::Bottom: return {0.5f, 0};
-    case Anchor::BottomRight: return {1, 0};
-    case Anchor::TopWide: return {-1, 1};
-    case Anchor::MiddleWide: return {-1, 0.5f};
-    case Anchor::BottomWide: return {-1, 0};
-    case Anchor::LeftTall: return {0, -1};
-    case Anchor::CenterTall: return {0.5f, -1};
-    case Anchor::RightTall: return {1, -1};
-    case Anchor::Fill: return {-1, -1};
+        case Anchor::TopLeft: return {0, 1};
+        case Anchor::Top: return {0.5f, 1};
+        case Anchor::TopRight: return {1, 1};
+        case Anchor::Left: return {0, 0.5f};
+        case Anchor::Center: return {0.5f, 0.5f};
+        case Anchor::Right: return {1, 0.5f};
+        case Anchor::BottomLeft: return {0, 0};
+        case Anchor::Bottom: return {0.5f, 0};
+        case Anchor::BottomRight: return {1, 0};
+        case Anchor::TopWide: return {-1, 1};
+        case Anchor::MiddleWide: return {-1, 0.5f};
+        case Anchor::BottomWide: return {-1, 0};
+        case Anchor::LeftTall: return {0, -1};
+        case Anchor::CenterTall: return {0.5f, -1};
+        case Anchor::RightTall: return {1, -1};
+        case Anchor::Fill: return {-1, -1};
     }
     return {0.5f, 0.5f};
 }
@@ -56,7 +56,8 @@ void AddImage(GameObject* go, const ImageSpec& style) {
     img->type = style.type;
     if (!style.sprite.empty()) {
         img->sprite = LoadSpriteResource(style.sprite);
-        if (!img->sprite) Log::Error("ui: \"" + go->name + "\" wants the picture \"" + style.sprite + "\", which is missing");
+        if (!img->sprite)
+            Log::Error("ui: \"" + go->name + "\" wants the picture \"" + style.sprite + "\", which is missing");
     }
 }
 
@@ -89,9 +90,9 @@ struct OwnPart {
     void operator()(const SliderPart&) const {}
     void operator()(const InputFieldPart&) const {}
     void operator()(const LayoutPart& p) const {
-        HorizontalOrVerticalLayoutGroup* g = p.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(
-                                                              go->AddComponent<VerticalLayoutGroup>())
-                                                        : go->AddComponent<HorizontalLayoutGroup>();
+        HorizontalOrVerticalLayoutGroup* g =
+            p.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(go->AddComponent<VerticalLayoutGroup>())
+                       : go->AddComponent<HorizontalLayoutGroup>();
         g->padding = {p.padding, p.padding, p.padding, p.padding};
         g->spacing = p.spacing;
         g->childForceExpandWidth = p.expandWidth;

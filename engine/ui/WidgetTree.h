@@ -44,8 +44,22 @@
 namespace engine::ui {
 
 enum class Anchor {
-    TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight,
-    TopWide, MiddleWide, BottomWide, LeftTall, CenterTall, RightTall, Fill
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    TopWide,
+    MiddleWide,
+    BottomWide,
+    LeftTall,
+    CenterTall,
+    RightTall,
+    Fill
 };
 
 struct Place {
@@ -56,8 +70,8 @@ struct Place {
 
 struct ImageSpec {
     Color color = Color::white();
-    bool raycast = true;     // takes taps (a shade under a window must)
-    std::string sprite;      // a picture in the resource store; none draws the colour
+    bool raycast = true;  // takes taps (a shade under a window must)
+    std::string sprite;  // a picture in the resource store; none draws the colour
     Image::Type type = Image::Type::Simple;
 };
 
@@ -89,11 +103,11 @@ struct ButtonPart {};
 struct TogglePart {
     std::string checkmark = "Checkmark";  // child path of the check mark
     bool isOn = false;
-    bool inParentGroup = false;           // joins the parent's ToggleGroup
+    bool inParentGroup = false;  // joins the parent's ToggleGroup
 };
 struct ToggleGroupPart {};
 struct SliderPart {
-    std::string fill;     // child paths; empty for none
+    std::string fill;  // child paths; empty for none
     std::string handle;
     float value = 0;
 };

@@ -34,10 +34,11 @@ E Named(const Json& j, const std::string& where, const std::array<const char*, N
 }
 
 constexpr std::array<const char*, 16> kAnchors = {
-    "TopLeft", "Top",     "TopRight",   "Left",       "Center",  "Right",      "BottomLeft", "Bottom",
-    "BottomRight", "TopWide", "MiddleWide", "BottomWide", "LeftTall", "CenterTall", "RightTall", "Fill"};
-constexpr std::array<const char*, 9> kAligns = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                                                "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+    "TopLeft",     "Top",     "TopRight",   "Left",       "Center",   "Right",      "BottomLeft", "Bottom",
+    "BottomRight", "TopWide", "MiddleWide", "BottomWide", "LeftTall", "CenterTall", "RightTall",  "Fill"};
+constexpr std::array<const char*, 9> kAligns = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr std::array<const char*, 4> kImageTypes = {"Simple", "Sliced", "Tiled", "Filled"};
 
 float Number(const Json& j, const std::string& where) {
@@ -134,7 +135,10 @@ GroupSpec GroupOf(const Json& j, const std::string& where) {
     return s;
 }
 
-#define VELQ_FIELD(key, expr) {key, [&](const Json& v, const std::string& w) { expr; }}
+#define VELQ_FIELD(key, expr)                                   \
+    {                                                           \
+        key, [&](const Json& v, const std::string& w) { expr; } \
+    }
 
 Part PartOf(const Json& j, const std::string& where) {
     if (!j.is_object() || j.size() != 1) Fail(where, "expected one part like {\"button\": {}}");
@@ -227,20 +231,19 @@ Node NodeOf(const Json& j, const std::string& where, int depth) {
     if (depth > 64) Fail(where, "nested more than 64 deep");
     Node n;
     bool named = false;
-    Each(j, where,
-         {VELQ_FIELD("name", (n.name = String(v, w), named = true)),
-          VELQ_FIELD("anchor", n.place.anchor = Named<Anchor>(v, w, kAnchors)),
-          VELQ_FIELD("offset", n.place.offset = Pair(v, w)), VELQ_FIELD("size", n.place.size = Pair(v, w)),
-          VELQ_FIELD("image", n.image = ImageOf(v, w)), VELQ_FIELD("text", n.text = TextOf(v, w)),
-          VELQ_FIELD("group", n.group = GroupOf(v, w)), VELQ_FIELD("active", n.active = Flag(v, w)),
-          VELQ_FIELD("parts",
-                     if (!v.is_array()) Fail(w, "expected a list");
-                     for (size_t i = 0; i < v.size(); ++i) n.parts.push_back(
-                         PartOf(v[i], w + "[" + std::to_string(i) + "]"))),
-          VELQ_FIELD("children",
-                     if (!v.is_array()) Fail(w, "expected a list");
-                     for (size_t i = 0; i < v.size(); ++i) n.children.push_back(
-                         NodeOf(v[i], w + "[" + std::to_string(i) + "]", depth + 1)))});
+    Each(j, where, {
+        VELQ_FIELD("name", (n.name = String(v, w), named = true)),
+            VELQ_FIELD("anchor", n.place.anchor = Named<Anchor>(v, w, kAnchors)),
+            VELQ_FIELD("offset", n.place.offset = Pair(v, w)), VELQ_FIELD("size", n.place.size = Pair(v, w)),
+            VELQ_FIELD("image", n.image = ImageOf(v, w)), VELQ_FIELD("text", n.text = TextOf(v, w)),
+            VELQ_FIELD("group", n.group = GroupOf(v, w)), VELQ_FIELD("active", n.active = Flag(v, w)),
+            VELQ_FIELD("parts", if (!v.is_array()) Fail(w, "expected a list");
+                       for (size_t i = 0; i < v.size(); ++i)
+                           n.parts.push_back(PartOf(v[i], w + "[" + std::to_string(i) + "]"))),
+            VELQ_FIELD("children", if (!v.is_array()) Fail(w, "expected a list");
+                       for (size_t i = 0; i < v.size(); ++i)
+                           n.children.push_back(NodeOf(v[i], w + "[" + std::to_string(i) + "]", depth + 1)))
+    });
     if (!named) Fail(At(where, "name"), "missing");
     return n;
 }

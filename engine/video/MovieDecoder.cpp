@@ -54,7 +54,7 @@ struct MovieDecoder::Impl {
     AVPacket* packet = av_packet_alloc();
     AVFrame* scratch = av_frame_alloc();
     std::deque<AVFrame*> pending;  // decoded pictures not yet due, in order
-    double start = 0.0;            // container start time, seconds
+    double start = 0.0;  // container start time, seconds
     double frameDuration = 1.0 / 25;
     double containerLength = 0.0;
     double lastFrameEnd = 0.0;
@@ -77,9 +77,7 @@ struct MovieDecoder::Impl {
         avformat_close_input(&fmt);
     }
 
-    double Seconds(int64_t ts, AVRational tb) const {
-        return ts == AV_NOPTS_VALUE ? 0.0 : ts * av_q2d(tb) - start;
-    }
+    double Seconds(int64_t ts, AVRational tb) const { return ts == AV_NOPTS_VALUE ? 0.0 : ts * av_q2d(tb) - start; }
     double FrameTime(const AVFrame* f) const {
         return Seconds(f->best_effort_timestamp, fmt->streams[videoIndex]->time_base);
     }
@@ -117,9 +115,9 @@ struct MovieDecoder::Impl {
             if (r < 0) return;
             PushSound(sound, const_cast<const uint8_t**>(scratch->extended_data), scratch->nb_samples);
             if (scratch->sample_rate > 0)
-                audioDecodedUntil = std::max(audioDecodedUntil,
-                                             Seconds(scratch->best_effort_timestamp, fmt->streams[audioIndex]->time_base) +
-                                                 static_cast<double>(scratch->nb_samples) / scratch->sample_rate);
+                audioDecodedUntil = std::max(
+                    audioDecodedUntil, Seconds(scratch->best_effort_timestamp, fmt->streams[audioIndex]->time_base) +
+                                           static_cast<double>(scratch->nb_samples) / scratch->sample_rate);
             av_frame_unref(scratch);
         }
     }
@@ -203,9 +201,8 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::s
             m->mono = m->audio->ch_layout.nb_channels == 1;
             AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
             if (m->mono) out = AV_CHANNEL_LAYOUT_MONO;
-            if (swr_alloc_set_opts2(&m->swr, &out, AV_SAMPLE_FMT_FLT, AudioDevice::kSampleRate,
-                                    &m->audio->ch_layout, m->audio->sample_fmt, m->audio->sample_rate, 0,
-                                    nullptr) < 0 ||
+            if (swr_alloc_set_opts2(&m->swr, &out, AV_SAMPLE_FMT_FLT, AudioDevice::kSampleRate, &m->audio->ch_layout,
+                                    m->audio->sample_fmt, m->audio->sample_rate, 0, nullptr) < 0 ||
                 swr_init(m->swr) < 0) {
                 swr_free(&m->swr);
                 avcodec_free_context(&m->audio);
@@ -218,7 +215,9 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::s
 
 int MovieDecoder::width() const { return impl_->video->width; }
 int MovieDecoder::height() const { return impl_->video->height; }
-double MovieDecoder::length() const { return impl_->containerLength > 0 ? impl_->containerLength : impl_->lastFrameEnd; }
+double MovieDecoder::length() const {
+    return impl_->containerLength > 0 ? impl_->containerLength : impl_->lastFrameEnd;
+}
 bool MovieDecoder::hasAudio() const { return impl_->audio != nullptr; }
 long MovieDecoder::frame() const { return impl_->frameIndex; }
 

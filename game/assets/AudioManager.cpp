@@ -16,9 +16,9 @@
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/assets/SceneMusic.h"
 #include "game/assets/SoundClipLoader.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/Assert.h"
 #include "game/core/Config.h"
-#include "game/core/ADVManagerStatics.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
@@ -118,7 +118,8 @@ AudioSource* AudioManager::AddSource(engine::AudioMixerGroup* group, bool loop) 
 void AudioManager::Awake() {
     filemanager = FileManager::Instance();
 
-    for (const char* name : kSysSENames) audioClipDic[name] = engine::LoadAudioClipResource(std::string("sysse/") + name);
+    for (const char* name : kSysSENames)
+        audioClipDic[name] = engine::LoadAudioClipResource(std::string("sysse/") + name);
 
     Mixer = LoadMixer();
     MASTER = FindGroup("Master");
@@ -190,7 +191,9 @@ AudioSource* AudioManager::Channel(const SourceArray& channels, int channel, con
 
 // --- effects -----------------------------------------------------------------------
 
-void AudioManager::PlaySEStart(std::string sounddata, int channel) { StartCoroutine(PlaySE(std::move(sounddata), channel)); }
+void AudioManager::PlaySEStart(std::string sounddata, int channel) {
+    StartCoroutine(PlaySE(std::move(sounddata), channel));
+}
 void AudioManager::PlayLSEStart(std::string sounddata, int channel) {
     StartCoroutine(PlayLSE(std::move(sounddata), channel));
 }
@@ -479,9 +482,7 @@ void AudioManager::UnPauseAllAudio() {
 
 // --- music --------------------------------------------------------------------------------
 
-float AudioManager::FadeFrames(float milliseconds) {
-    return milliseconds / (60.0f / TargetFrameRate() * 16.7f);
-}
+float AudioManager::FadeFrames(float milliseconds) { return milliseconds / (60.0f / TargetFrameRate() * 16.7f); }
 
 void AudioManager::PlayBGMStart(std::string sounddata, bool fade, bool stopfade, bool _loop) {
     StartCoroutine(PlayBGM(std::move(sounddata), fade, stopfade, _loop));
@@ -562,8 +563,10 @@ Routine AudioManager::StopBGM(int time) {
 }
 
 Routine AudioManager::PauseBGM(bool pause) {
-    if (pause) bgm->Pause();
-    else bgm->Play();
+    if (pause)
+        bgm->Pause();
+    else
+        bgm->Play();
     co_await NextFrame{};
 }
 
@@ -595,10 +598,10 @@ Routine AudioManager::SceneBGM() {
 
 // The world reset between tests puts these back to their start-up values.
 namespace {
-[[maybe_unused]] const bool kAudioManagerStatics = engine::World::KeepStatics(
-    "AudioManager", AudioManager::mInstance, AudioManager::Mixer, AudioManager::sysvoiceCharaNo,
-    AudioManager::sysvoiceCharaMax, AudioManager::voicename, AudioManager::bgmMaxVol, AudioManager::seMaxVol,
-    AudioManager::prev_selectobjectname);
+[[maybe_unused]] const bool kAudioManagerStatics =
+    engine::World::KeepStatics("AudioManager", AudioManager::mInstance, AudioManager::Mixer,
+                               AudioManager::sysvoiceCharaNo, AudioManager::sysvoiceCharaMax, AudioManager::voicename,
+                               AudioManager::bgmMaxVol, AudioManager::seMaxVol, AudioManager::prev_selectobjectname);
 }  // namespace
 // --- the service -------------------------------------------------------------------------
 

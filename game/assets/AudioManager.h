@@ -42,9 +42,9 @@ public:
     static AudioManager* Instance();
     static inline engine::Ref<AudioManager> mInstance;
     static inline engine::AudioMixer* Mixer = nullptr;
-    static inline int sysvoiceCharaNo = 0;   // index into the prefixes; == their count: random
+    static inline int sysvoiceCharaNo = 0;  // index into the prefixes; == their count: random
     static inline int sysvoiceCharaMax = 0;
-    static inline std::string voicename;     // last name started on a voice channel
+    static inline std::string voicename;  // last name started on a voice channel
     static inline float bgmMaxVol = 1.0f;
     static inline float seMaxVol = 1.0f;
     static inline std::string prev_selectobjectname;

@@ -47,7 +47,8 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 void LoadScene(const char* name) {
-    if (!engine::SceneManager::LoadSceneAsync(name)) engine::Log::Error(std::string("DownloadAssrts: no scene ") + name);
+    if (!engine::SceneManager::LoadSceneAsync(name))
+        engine::Log::Error(std::string("DownloadAssrts: no scene ") + name);
 }
 
 }  // namespace
@@ -66,7 +67,9 @@ std::vector<std::string> DownloadAssrts::TimestampKeys() {
     return keys;
 }
 
-bool DownloadAssrts::IsSelected2ndSeason() { return engine::PlayerPrefs::GetInt("velq_selected_second_season", 0) != 0; }
+bool DownloadAssrts::IsSelected2ndSeason() {
+    return engine::PlayerPrefs::GetInt("velq_selected_second_season", 0) != 0;
+}
 
 bool DownloadAssrts::IsDownloaded2ndAssets() {
     return engine::PlayerPrefs::GetInt("velq_downloaded_second_assets", 0) != 0;
@@ -376,8 +379,8 @@ engine::Routine DownloadAssrts::AskToContinue() {
         co_return;
     }
     engine::Ref<MyDialog> ref(dialog);
-    engine::Routine asked = dialog->ShowDialogYESNO(EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect),
-                                                    "", MyDialog::M, 26, 1.0f, 36, 1.0f);
+    engine::Routine asked = dialog->ShowDialogYESNO(EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect), "",
+                                                    MyDialog::M, 26, 1.0f, 36, 1.0f);
     co_await std::move(asked);
     co_yield ref && ref->GetReturnYESNO();
 }
@@ -391,13 +394,15 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
     const std::string cacheName = Encrypt_Decrypt::EncryptionString(plain);
     engine::Log::Info(cacheName);
     engine::Log::Info(Encrypt_Decrypt::DecryptionString(cacheName));
-    const std::string folder = filemanager ? filemanager->CacheFolderPath() : FileManager::Instance()->CacheFolderPath();
+    const std::string folder = filemanager ? filemanager->CacheFolderPath()
+                                           : FileManager::Instance()->CacheFolderPath();
     const std::string finalPath = folder + "/" + cacheName;
     const std::string stagingPath = finalPath + kStagingSuffix;
 
     using Net = engine::Settings::Net;
     const int minRate = engine::Settings::GetInt(Net::kDownloadMinRate, Net::kDownloadMinRateDefault);
-    const int minRateSeconds = engine::Settings::GetInt(Net::kDownloadMinRateSeconds, Net::kDownloadMinRateSecondsDefault);
+    const int minRateSeconds =
+        engine::Settings::GetInt(Net::kDownloadMinRateSeconds, Net::kDownloadMinRateSecondsDefault);
 
     int failuresInARow = 0;
     for (;;) {
@@ -483,8 +488,7 @@ void DownloadAssrts::Update() {
         if (text) text->text = ProgressText(downloaded_total, fileSize_total, byteType);
     }
     if (assetCount != 0 && endCount == assetCount && !isLoadScene) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         engine::Log::Info("download time:" + std::to_string(seconds));
         if (refusedCount > 0) {
             engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) +

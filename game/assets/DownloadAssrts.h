@@ -93,8 +93,7 @@ public:
     static FileAddress SplitFileURL(const std::string& url);
     // The plain name a listed file is stored under ("" when it cannot be
     // stored safely: not a bare file name, or an address that is not http(s)).
-    static std::string StoredName(const std::string& url, const std::string& fileName,
-                                  const std::string& saveFileName);
+    static std::string StoredName(const std::string& url, const std::string& fileName, const std::string& saveFileName);
     // Whether the enciphered name, with the suffixes a transfer adds, fits
     // the file system's name limit.
     static constexpr size_t kMaxFileNameBytes = 255;
@@ -124,5 +123,5 @@ private:
                     const std::string& error, long responseCode);
 
     std::vector<uint64_t> listed_bytes_;  // listed size of each scheduled file
-    std::string listTimestamp_;           // the list's timestamp, stored when every file is in
+    std::string listTimestamp_;  // the list's timestamp, stored when every file is in
 };

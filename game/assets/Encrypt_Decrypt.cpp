@@ -26,12 +26,12 @@ DerivedKey& Cached() {
 // they differ from the pair the cached key was made from.
 const DerivedKey& Key() {
     DerivedKey& k = Cached();
-    std::string password = engine::Settings::GetString(Encrypt_Decrypt::kPasswordKey,
-                                                       Encrypt_Decrypt::kDefaultPassword);
+    std::string password =
+        engine::Settings::GetString(Encrypt_Decrypt::kPasswordKey, Encrypt_Decrypt::kDefaultPassword);
     std::string salt = engine::Settings::GetString(Encrypt_Decrypt::kSaltKey, Encrypt_Decrypt::kDefaultSalt);
     if (!k.ready || k.password != password || k.salt != salt) {
-        auto stream = engine::Crypto::Pbkdf2HmacSha1(engine::Crypto::BytesOf(password),
-                                                     engine::Crypto::BytesOf(salt), kIterations, 32);
+        auto stream = engine::Crypto::Pbkdf2HmacSha1(engine::Crypto::BytesOf(password), engine::Crypto::BytesOf(salt),
+                                                     kIterations, 32);
         k.key.assign(stream.begin(), stream.begin() + 16);
         k.iv.assign(stream.begin() + 16, stream.end());
         k.password = std::move(password);

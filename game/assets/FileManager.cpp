@@ -4,8 +4,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "game/core/Assert.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/Assert.h"
 
 #if __has_include("game/core/MyDialog.h")
 #include "game/core/MyDialog.h"
@@ -129,8 +129,7 @@ std::string FileManager::DevelopmentTreePath() {
     return base + "/../ExternalResources";
 }
 
-std::string FileManager::DevelopmentLookup(const std::string& kind, const std::string& url, bool chara,
-                                           bool characsv) {
+std::string FileManager::DevelopmentLookup(const std::string& kind, const std::string& url, bool chara, bool characsv) {
     std::string name = CheckedName(url, (kind + "FilePath").c_str());
     if (name.empty()) return "";
     std::string folder = DevelopmentTreePath() + "/" + kind;
@@ -146,7 +145,9 @@ std::string FileManager::DevelopmentLookup(const std::string& kind, const std::s
     return folder + "/" + name;
 }
 
-std::string FileManager::ScenarioFilePath(const std::string& url) { return DevelopmentLookup("scenario", url, false, false); }
+std::string FileManager::ScenarioFilePath(const std::string& url) {
+    return DevelopmentLookup("scenario", url, false, false);
+}
 std::string FileManager::VoiceFilePath(const std::string& url) { return DevelopmentLookup("voice", url, false, false); }
 std::string FileManager::BGFilePath(const std::string& url) { return DevelopmentLookup("bg", url, false, false); }
 std::string FileManager::CGFilePath(const std::string& url) { return DevelopmentLookup("cg", url, false, false); }
@@ -168,9 +169,7 @@ std::string FileManager::BGMFilePath(const std::string& url) {
     return FilePath(url);  // music falls back to the downloaded copy
 }
 
-std::string FileManager::CacheFolderPath() const {
-    return engine::Paths::PersistentDataPath() + "/" + kCacheFolder;
-}
+std::string FileManager::CacheFolderPath() const { return engine::Paths::PersistentDataPath() + "/" + kCacheFolder; }
 
 bool FileManager::WriteCacheFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (!IsSafeFileName(name)) {

@@ -54,8 +54,8 @@ private:
     bool built_ = false;
     int rebuilds_ = 0;
     size_t fileCount_ = 0;
-    std::vector<Folder> folders_;                 // index 0 is the root
-    std::map<std::string, int> folderIds_;        // path -> index in folders_
-    std::vector<int> order_;                      // folder index -> rank by path
+    std::vector<Folder> folders_;  // index 0 is the root
+    std::map<std::string, int> folderIds_;  // path -> index in folders_
+    std::vector<int> order_;  // folder index -> rank by path
     std::map<std::string, std::vector<int>> names_;  // file name -> folder indices
 };

@@ -30,9 +30,9 @@ struct PictureKind {
     const std::string* suffix;
     bool languageFilter;
     bool onClearingList;  // "bg" and "cg" archives are unloaded by CacheClear
-    bool probe;           // archives without a manifest entry are searched directly
-    bool iosFallback;     // "ui": a second built-in name
-    bool trace;           // "bg" writes a trace line per step
+    bool probe;  // archives without a manifest entry are searched directly
+    bool iosFallback;  // "ui": a second built-in name
+    bool trace;  // "bg" writes a trace line per step
 };
 
 void Trace(const PictureKind& kind, const char* line) {
@@ -62,8 +62,10 @@ engine::SpritePtr LookUpPicture(const PictureKind& kind, const std::string& file
             }
             Trace(kind, "myLoadedAssetBundle == null");
             M::BundlePtr bundle;
-            if (auto found = ArchiveFiles::InCache(archive)) bundle = ArchiveFiles::Open(found->path);
-            else bundle = ArchiveFiles::Open(M::GetAssetBundlePath(archive + *kind.suffix));
+            if (auto found = ArchiveFiles::InCache(archive))
+                bundle = ArchiveFiles::Open(found->path);
+            else
+                bundle = ArchiveFiles::Open(M::GetAssetBundlePath(archive + *kind.suffix));
             if (!bundle && kind.iosFallback) bundle = ArchiveFiles::Open(M::GetAssetBundlePath(archive + "_ios_com"));
             if (!bundle) {
                 Log::Warning("MyAssetBundleManager: archive " + archive + " listing " + filename + " cannot be opened");

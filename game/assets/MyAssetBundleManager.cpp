@@ -33,8 +33,7 @@ MyAssetBundleManager::BundlePtr Open(const std::string& path) {
 
 MyAssetBundleManager::BundlePtr Registered(const std::string& name) {
     auto it = MyAssetBundleManager::assetBundleDic.find(name);
-    if (it == MyAssetBundleManager::assetBundleDic.end() || !MyAssetBundleManager::IsOpen(it->second))
-        return nullptr;
+    if (it == MyAssetBundleManager::assetBundleDic.end() || !MyAssetBundleManager::IsOpen(it->second)) return nullptr;
     return it->second;
 }
 
@@ -77,9 +76,7 @@ void Register(const std::string& name, const MyAssetBundleManager::BundlePtr& bu
 
 }  // namespace
 
-bool MyAssetBundleManager::LoadedSprite::IsLive() const {
-    return sprite && !(bundle && bundle->unloadedAllObjects());
-}
+bool MyAssetBundleManager::LoadedSprite::IsLive() const { return sprite && !(bundle && bundle->unloadedAllObjects()); }
 
 FileManager* MyAssetBundleManager::fileManager() { return FileManager::Instance(); }
 
@@ -120,7 +117,8 @@ void MyAssetBundleManager::LoadInitialAssetBundle() {
     AddSTRInit();
 
     bundleName_BGM.push_back("bgm00");
-    if (!ArchiveFiles::Registered("bgm00")) assetBundleDic["bgm00"] = ArchiveFiles::Open(GetAssetBundlePath("bgm00" + addStrBGM));
+    if (!ArchiveFiles::Registered("bgm00"))
+        assetBundleDic["bgm00"] = ArchiveFiles::Open(GetAssetBundlePath("bgm00" + addStrBGM));
 
     for (int i = 1; i <= 10; ++i) {
         char name[8];
@@ -134,9 +132,12 @@ void MyAssetBundleManager::LoadInitialAssetBundle() {
         for (const auto& entry : VELQMainSystem::assetBundleList->list) {
             std::vector<std::string>* list = nullptr;
             const std::string* suffix = nullptr;
-            if (entry.category == "bg") list = &bundleName_BG, suffix = &addStrBG;
-            else if (entry.category == "banner") list = &bundleName_BANNER, suffix = &addStrBANNER;
-            else if (entry.category == "cg") list = &bundleName_CG, suffix = &addStrCG;
+            if (entry.category == "bg")
+                list = &bundleName_BG, suffix = &addStrBG;
+            else if (entry.category == "banner")
+                list = &bundleName_BANNER, suffix = &addStrBANNER;
+            else if (entry.category == "cg")
+                list = &bundleName_CG, suffix = &addStrCG;
             if (!list || !ArchiveFiles::AcceptName(entry.fileName, "LoadInitialAssetBundle")) continue;
             BundlePtr bundle = ArchiveFiles::Open(GetAssetBundlePath(entry.fileName + *suffix));
             if (!bundle) continue;
@@ -173,7 +174,8 @@ void MyAssetBundleManager::AssetBundleListLoad() {
         Log::Error("AssetBundleListLoad : falling back on the built-in list");
         // A download under the plain name holds that name: open the copy itself.
         BundlePtr builtInBundle = name == kListArchive ? nullptr : ArchiveFiles::Registered(kListArchive);
-        if (!builtInBundle) builtInBundle = ArchiveFiles::Open(GetAssetBundlePath(std::string(kListArchive) + addStrLIST));
+        if (!builtInBundle)
+            builtInBundle = ArchiveFiles::Open(GetAssetBundlePath(std::string(kListArchive) + addStrLIST));
         if (builtInBundle) Register(kListArchive, builtInBundle);
         if (ReadList(builtInBundle, kListArchive)) return;
     }

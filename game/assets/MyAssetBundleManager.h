@@ -40,14 +40,14 @@ public:
 
     // --- registry state ---------------------------------------------------
     static inline std::map<std::string, BundlePtr> assetBundleDic;  // a value may be empty (failed open)
-    static inline std::vector<std::string> assetBundleNameList;     // what CacheClear unloads
+    static inline std::vector<std::string> assetBundleNameList;  // what CacheClear unloads
     static inline std::vector<std::string> bundleName_BG, bundleName_CG, bundleName_BANNER, bundleName_UI,
         bundleName_ADVBT, bundleName_BGM, bundleName_SE, bundleName_SYSSE, bundleName_VOICE;
     static inline ManifestTable assetBundleManifestDic_BG, assetBundleManifestDic_CG, assetBundleManifestDic_BANNER,
         assetBundleManifestDic_UI, assetBundleManifestDic_BGM, assetBundleManifestDic_ADVBT;
-    static inline SpriteCache assetBundleLoadedDataDic_BG, assetBundleLoadedDataDic_CG,
-        assetBundleLoadedDataDic_BANNER, assetBundleLoadedDataDic_UI, assetBundleLoadedDataDic_ADVBT;
-    static inline int count = 0;       // Load routines in flight
+    static inline SpriteCache assetBundleLoadedDataDic_BG, assetBundleLoadedDataDic_CG, assetBundleLoadedDataDic_BANNER,
+        assetBundleLoadedDataDic_UI, assetBundleLoadedDataDic_ADVBT;
+    static inline int count = 0;  // Load routines in flight
     static inline bool isDone = true;  // false while count > 0
     static inline std::string addStrBGM, addStrBT, addStrBG, addStrCG, addStrBANNER, addStrLIST, addStrUI,
         addStrUISPRITEATLAS, addStrADVBT;
@@ -96,10 +96,8 @@ public:
     static engine::Routine GetAssetBundleADVBTAsync(std::string filename, std::shared_ptr<engine::SpritePtr> answer);
     static engine::Routine GetAssetBundleBGMAsync(std::string filename, std::shared_ptr<engine::AudioClipPtr> answer);
     static engine::Routine GetAssetBundleSEAsync(std::string filename, std::shared_ptr<engine::AudioClipPtr> answer);
-    static engine::Routine GetAssetBundleSysSEAsync(std::string filename,
-                                                    std::shared_ptr<engine::AudioClipPtr> answer);
-    static engine::Routine GetAssetBundleVOICEAsync(std::string filename,
-                                                    std::shared_ptr<engine::AudioClipPtr> answer);
+    static engine::Routine GetAssetBundleSysSEAsync(std::string filename, std::shared_ptr<engine::AudioClipPtr> answer);
+    static engine::Routine GetAssetBundleVOICEAsync(std::string filename, std::shared_ptr<engine::AudioClipPtr> answer);
     static engine::AudioClipPtr GetAssetBundleBGM(const std::string& filename);
     static engine::AudioClipPtr GetAssetBundleSE(const std::string& filename);
     static engine::AudioClipPtr GetAssetBundleSysSE(const std::string& filename);

@@ -24,12 +24,54 @@ struct ManifestKind {
     NameLog names;
 };
 
-ManifestKind Bg() { return {"bg_assetbundlemanifestlist", &M::assetBundleManifestDic_BG, &M::bundleName_BG, false, "AssetBundleManifestLoad : ", NameLog::None}; }
-ManifestKind Cg() { return {"cg_assetbundlemanifestlist", &M::assetBundleManifestDic_CG, &M::bundleName_CG, false, "AssetBundleManifestLoad : ", NameLog::None}; }
-ManifestKind Banner() { return {"banner_assetbundlemanifestlist", &M::assetBundleManifestDic_BANNER, &M::bundleName_BANNER, true, "AssetBundleManifestLoadAsync : ", NameLog::Banner}; }
-ManifestKind Ui() { return {"ui_assetbundlemanifestlist", &M::assetBundleManifestDic_UI, &M::bundleName_UI, true, "AssetBundleManifestLoadAsync : ", NameLog::Ui}; }
-ManifestKind Bgm() { return {"bgm_assetbundlemanifestlist", &M::assetBundleManifestDic_BGM, &M::bundleName_BGM, false, "AssetBundleManifestLoadAsync : ", NameLog::None}; }
-ManifestKind AdvBt() { return {"bt_assetbundlemanifestlist", &M::assetBundleManifestDic_ADVBT, &M::bundleName_ADVBT, true, "AssetBundleManifestLoadAsync : ", NameLog::AdvBt}; }
+ManifestKind Bg() {
+    return {"bg_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_BG,
+            &M::bundleName_BG,
+            false,
+            "AssetBundleManifestLoad : ",
+            NameLog::None};
+}
+ManifestKind Cg() {
+    return {"cg_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_CG,
+            &M::bundleName_CG,
+            false,
+            "AssetBundleManifestLoad : ",
+            NameLog::None};
+}
+ManifestKind Banner() {
+    return {"banner_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_BANNER,
+            &M::bundleName_BANNER,
+            true,
+            "AssetBundleManifestLoadAsync : ",
+            NameLog::Banner};
+}
+ManifestKind Ui() {
+    return {"ui_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_UI,
+            &M::bundleName_UI,
+            true,
+            "AssetBundleManifestLoadAsync : ",
+            NameLog::Ui};
+}
+ManifestKind Bgm() {
+    return {"bgm_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_BGM,
+            &M::bundleName_BGM,
+            false,
+            "AssetBundleManifestLoadAsync : ",
+            NameLog::None};
+}
+ManifestKind AdvBt() {
+    return {"bt_assetbundlemanifestlist",
+            &M::assetBundleManifestDic_ADVBT,
+            &M::bundleName_ADVBT,
+            true,
+            "AssetBundleManifestLoadAsync : ",
+            NameLog::AdvBt};
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;

@@ -8,16 +8,34 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 21> kHomeScenes = {
-    "Menu",  "DateTransfer",  "Top",   "ImageAlbum", "MyPage",     "StorySelectEnd",   "FAQ",
-    "Loading", "SelectCharacter", "StoryMissionAffection", "Story", "MiniGame", "LoginBonus", "DownloadAssets",
-    "ChangeName", "MyDate", "StorySelectRoute", "StoryMission", "Help", "CharacterIntroduction", "ScenarioAlbum"};
+constexpr std::array<std::string_view, 21> kHomeScenes = {"Menu",
+                                                          "DateTransfer",
+                                                          "Top",
+                                                          "ImageAlbum",
+                                                          "MyPage",
+                                                          "StorySelectEnd",
+                                                          "FAQ",
+                                                          "Loading",
+                                                          "SelectCharacter",
+                                                          "StoryMissionAffection",
+                                                          "Story",
+                                                          "MiniGame",
+                                                          "LoginBonus",
+                                                          "DownloadAssets",
+                                                          "ChangeName",
+                                                          "MyDate",
+                                                          "StorySelectRoute",
+                                                          "StoryMission",
+                                                          "Help",
+                                                          "CharacterIntroduction",
+                                                          "ScenarioAlbum"};
 
 constexpr std::array<std::string_view, 9> kEventScenes = {"Event",         "EventMain",       "EventRoute",
                                                           "EventMission",  "EventData",       "EventFAQ",
                                                           "EventEndRoute", "EventEndMission", "EventEndingAfter"};
 
-template <size_t N> bool In(const std::array<std::string_view, N>& list, const std::string& name) {
+template <size_t N>
+bool In(const std::array<std::string_view, N>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
@@ -41,4 +59,3 @@ std::optional<std::string> SceneMusic::TrackForScene(const std::string& scene) {
     if (scene == kHubScene) next = HubSceneService::Get().NextScene();
     return TrackForScene(scene, next);
 }
-

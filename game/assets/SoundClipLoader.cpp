@@ -44,9 +44,7 @@ ClipRoutine ArchiveLookup(SoundClipLoader::Kind kind, std::string stem) {
     switch (kind) {
         case SoundClipLoader::Kind::BGM: co_await MyAssetBundleManager::GetAssetBundleBGMAsync(stem, answer); break;
         case SoundClipLoader::Kind::SE: co_await MyAssetBundleManager::GetAssetBundleSEAsync(stem, answer); break;
-        case SoundClipLoader::Kind::VOICE:
-            co_await MyAssetBundleManager::GetAssetBundleVOICEAsync(stem, answer);
-            break;
+        case SoundClipLoader::Kind::VOICE: co_await MyAssetBundleManager::GetAssetBundleVOICEAsync(stem, answer); break;
     }
     co_yield *answer;
 }

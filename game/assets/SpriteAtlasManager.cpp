@@ -108,9 +108,12 @@ Routine SpriteAtlasManager::SpriteAtlasCache() {
     const std::string enciphered = Encrypt_Decrypt::EncryptionString(plain);
     FileManager* fm = FileManager::Instance();
     std::string path;
-    if (fm->FileExists(plain)) path = fm->FilePath(plain);
-    else if (fm->FileExists(enciphered)) path = fm->FilePath(enciphered);
-    else path = MyAssetBundleManager::GetAssetBundlePath(plain + MyAssetBundleManager::addStrUISPRITEATLAS);
+    if (fm->FileExists(plain))
+        path = fm->FilePath(plain);
+    else if (fm->FileExists(enciphered))
+        path = fm->FilePath(enciphered);
+    else
+        path = MyAssetBundleManager::GetAssetBundlePath(plain + MyAssetBundleManager::addStrUISPRITEATLAS);
 
     auto request = engine::AssetBundle::LoadFromFileAsync(path);
     co_await request;
@@ -198,8 +201,10 @@ SpritePtr SpriteAtlasManager::GetButtonSprite(SpritePtr sprite, const std::strin
 
 void SpriteAtlasManager::SetSprite() {
     if (filename.empty()) {
-        if (!spriteAtlas) Log::Info(kNoAtlas + filename);
-        else isUpdate = false;
+        if (!spriteAtlas)
+            Log::Info(kNoAtlas + filename);
+        else
+            isUpdate = false;
         return;
     }
     auto* image = GetComponent<engine::Image>();
@@ -240,9 +245,7 @@ void SpriteAtlasManager::SetSprite() {
             if (!fromInitialData()) return;
             swapSprites([](const std::string& name) { return spriteAtlas_InitialData->GetSprite(name); });
             break;
-        case ADVBTSpriteAtlas:
-            sprite = MyAssetBundleManager::GetAssetBundleADVBT(filename);
-            break;
+        case ADVBTSpriteAtlas: sprite = MyAssetBundleManager::GetAssetBundleADVBT(filename); break;
     }
 
     if (!sprite) {

@@ -42,6 +42,6 @@ void ApplicationManager::OnApplicationPause(bool pauseStatus) {
 
 // The world reset between tests puts these back to their start-up values.
 namespace {
-[[maybe_unused]] const bool kApplicationManagerStatics = engine::World::KeepStatics(
-    "ApplicationManager", ApplicationManager::mInstance, ApplicationManager::isCheckOK);
+[[maybe_unused]] const bool kApplicationManagerStatics =
+    engine::World::KeepStatics("ApplicationManager", ApplicationManager::mInstance, ApplicationManager::isCheckOK);
 }  // namespace

@@ -23,17 +23,19 @@ public:
     }
     // A condition given as a function is evaluated first; an empty one fails.
     template <class F>
-        requires std::is_invocable_r_v<bool, F>
-    static void Check(F&& condition) {
-        Check(Evaluate(condition));
-    }
+    requires std::is_invocable_r_v<bool, F>
+    static void Check(F&& condition) { Check(Evaluate(condition)); }
     template <class F>
-        requires std::is_invocable_r_v<bool, F>
-    static void Check(F&& condition, const std::string& message) {
-        Check(Evaluate(condition), message);
+    requires std::is_invocable_r_v<bool, F>
+    static void Check(F&& condition, const std::string& message) { Check(Evaluate(condition), message); }
+    template <class T>
+    static void Null(const T& obj) {
+        Check(obj == nullptr);
     }
-    template <class T> static void Null(const T& obj) { Check(obj == nullptr); }
-    template <class T> static void NonNull(const T& obj) { Check(obj != nullptr); }
+    template <class T>
+    static void NonNull(const T& obj) {
+        Check(obj != nullptr);
+    }
     static void Fail() { Check(false); }
 
 private:
@@ -41,8 +43,8 @@ private:
     static bool Evaluate(F& condition) {
         using D = std::decay_t<F>;
         // std::function and function pointers can be empty: that is a failed check.
-        if constexpr (std::is_pointer_v<D> || (std::is_class_v<D> && !std::is_empty_v<D> &&
-                                               std::is_constructible_v<bool, F&>))
+        if constexpr (std::is_pointer_v<D> ||
+                      (std::is_class_v<D> && !std::is_empty_v<D> && std::is_constructible_v<bool, F&>))
             return static_cast<bool>(condition) && condition();
         else
             return condition();

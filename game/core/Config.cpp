@@ -6,8 +6,8 @@
 
 #include "engine/app/World.h"
 #include "engine/data/PlayerPrefs.h"
-#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/services/ISoundService.h"
 
 using engine::PlayerPrefs;
@@ -118,9 +118,12 @@ void Config::StoreSetting(Setting setting, float value) {
 }
 
 void Config::LoadConfig_VELQ() {
-    constexpr Setting order[] = {Setting::MessageTextTransparent, Setting::MessageTransparent,
-                                 Setting::MessageSpeed,           Setting::VoiceVolume,
-                                 Setting::BgmVolume,              Setting::SeVolume};
+    constexpr Setting order[] = {Setting::MessageTextTransparent,
+                                 Setting::MessageTransparent,
+                                 Setting::MessageSpeed,
+                                 Setting::VoiceVolume,
+                                 Setting::BgmVolume,
+                                 Setting::SeVolume};
     for (Setting s : order) {
         float v = PlayerPrefs::GetFloat(SettingKey(s), kNotSet);
         if (v != kNotSet) ApplySetting(s, v);
@@ -131,8 +134,8 @@ void Config::LoadConfig_VELQ() {
 namespace {
 [[maybe_unused]] const bool kConfigStatics = engine::World::KeepStatics(
     "Config", Config::languageType, Config::changeParam, Config::initConfig, Config::upDateStop);
-[[maybe_unused]] const bool kPlayerFaceConfigStaticsStatics = engine::World::KeepStatics(
-    "PlayerFaceConfigStatics", PlayerFaceConfigStatics::faceON);
+[[maybe_unused]] const bool kPlayerFaceConfigStaticsStatics =
+    engine::World::KeepStatics("PlayerFaceConfigStatics", PlayerFaceConfigStatics::faceON);
 [[maybe_unused]] const bool kADVManagerStaticsStatics = engine::World::KeepStatics(
     "ADVManagerStatics", ADVManagerStatics::scenario, ADVManagerStatics::replayLabel, ADVManagerStatics::isNormalPlay,
     ADVManagerStatics::isStillRePlay, ADVManagerStatics::returnScene, ADVManagerStatics::initbacklog,

@@ -11,9 +11,11 @@ class DialogHelper {
 public:
     // The nine hint flags, in the order they are reset.
     static constexpr std::array<const char*, 9> kTutorialKeys = {
-        "velq_tutorial_pop_home",     "velq_tutorial_pop_mission",          "velq_tutorial_pop_branch",
-        "velq_tutorial_pop_minigame", "velq_tutorial_pop_gacha",            "velq_tutorial_pop_event",
-        "velq_tutorial_pop_ticket_0", "velq_tutorial_pop_ticket_and_gem_0", "velq_tutorial_pop_stamina_0",
+        "velq_tutorial_pop_home",      "velq_tutorial_pop_mission",
+        "velq_tutorial_pop_branch",    "velq_tutorial_pop_minigame",
+        "velq_tutorial_pop_gacha",     "velq_tutorial_pop_event",
+        "velq_tutorial_pop_ticket_0",  "velq_tutorial_pop_ticket_and_gem_0",
+        "velq_tutorial_pop_stamina_0",
     };
 
     // True when the key's flag is 0; unless isCheckOnly, marks it shown.

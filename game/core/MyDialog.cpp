@@ -16,9 +16,7 @@ constexpr float kInterstitialSeconds = 3.0f;
 
 MyDialog* MyDialog::Instance() { return TheInstance().get(); }
 
-void MyDialog::Awake() {
-    TheInstance() = this;
-}
+void MyDialog::Awake() { TheInstance() = this; }
 
 void MyDialog::OnDestroy() {
     if (TheInstance().get() != this) return;

@@ -27,8 +27,8 @@ public:
     struct DialogClass {
         engine::Ref<engine::GameObject> obj;  // carries the panel's AlphaMotion
         engine::Ref<engine::Text> text;
-        engine::Ref<engine::Text> titleText;                  // may be absent
-        engine::Ref<MyDialogScroll> scrollRect;               // LL only
+        engine::Ref<engine::Text> titleText;  // may be absent
+        engine::Ref<MyDialogScroll> scrollRect;  // LL only
         engine::Ref<engine::ContentSizeFitter> contentSizeFitter;  // LL only
     };
 
@@ -86,8 +86,8 @@ private:
         float titleLineSpacing = 1;
     };
     // Steps 2 to 9 shared by every panel that waits for a press.
-    engine::Routine RunPanel(DialogClass panel, std::string text, std::string titleText, bool hasTitle,
-                             bool fitLong, Style style);
+    engine::Routine RunPanel(DialogClass panel, std::string text, std::string titleText, bool hasTitle, bool fitLong,
+                             Style style);
     static void FitLongText(const DialogClass& panel);
     static void StartFade(engine::GameObject* panel, uint8_t motion);
     static engine::Routine WaitFade(engine::Ref<engine::GameObject> panel);

@@ -69,56 +69,67 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsOf(Buttons b) {
     switch (b) {
-    case Buttons::YesNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "YES", 220, kAccept}};
-    case Buttons::SureNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "SURE", 220, kAccept}};
-    case Buttons::Ok: return {{"OkButton", "OK", 0, kAccept}};
-    case Buttons::Close: return {{"CloseButton", "CLOSE", 0, kAccept}};
-    case Buttons::None: return {};
+        case Buttons::YesNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "YES", 220, kAccept}};
+        case Buttons::SureNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "SURE", 220, kAccept}};
+        case Buttons::Ok: return {{"OkButton", "OK", 0, kAccept}};
+        case Buttons::Close: return {{"CloseButton", "CLOSE", 0, kAccept}};
+        case Buttons::None: return {};
     }
     return {};
 }
 
 ui::Node Message(Vector2 pos, Vector2 size, bool scrolling) {
-    const ui::TextSpec ink{.size = 26, .color = kInk,
-                           .align = scrolling ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter};
+    const ui::TextSpec ink{
+        .size = 26, .color = kInk, .align = scrolling ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter};
     if (!scrolling) return {.name = "Message", .place = {ui::Anchor::Center, pos, size}, .text = ink};
-    return {.name = "Scroll View", .place = {ui::Anchor::Center, pos, size},
+    return {.name = "Scroll View",
+            .place = {ui::Anchor::Center, pos, size},
             .image = ui::ImageSpec{.color = kScrollBack},
             .parts = {ui::MaskPart{.rectangle = true}},
-            .children = {{.name = "Message", .place = {ui::Anchor::Top, {0, 0}, {size.x - 40, size.y}}, .text = ink,
+            .children = {{.name = "Message",
+                          .place = {ui::Anchor::Top, {0, 0}, {size.x - 40, size.y}},
+                          .text = ink,
                           .parts = {ui::SizeFitterPart{.vertical = true}}}}};
 }
 
 ui::Node PanelNode(const PanelSpec& p) {
     const Vector2 size = p.size;
-    ui::Node window{.name = paths::kWindow, .place = {ui::Anchor::Center, {0, 0}, size},
-                    .image = ui::ImageSpec{.color = kWindow}};
+    ui::Node window{
+        .name = paths::kWindow, .place = {ui::Anchor::Center, {0, 0}, size}, .image = ui::ImageSpec{.color = kWindow}};
     if (p.titled)
         window.children.push_back(
-            {.name = "TitleBar", .place = {ui::Anchor::Center, {0, size.y / 2 - 50}, {size.x, 100}},
+            {.name = "TitleBar",
+             .place = {ui::Anchor::Center, {0, size.y / 2 - 50}, {size.x, 100}},
              .image = ui::ImageSpec{.color = kTitleBar},
-             .children = {{.name = "Title", .place = {ui::Anchor::Center, {0, 0}, {size.x - 60, 90}},
+             .children = {{.name = "Title",
+                           .place = {ui::Anchor::Center, {0, 0}, {size.x - 60, 90}},
                            .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}});
     const float top = size.y / 2 - (p.titled ? 110 : 40);
     const float bottom = -size.y / 2 + 150;
     window.children.push_back(Message({0, (top + bottom) / 2}, {size.x - 120, top - bottom}, p.scrolling));
     for (const ButtonSpec& b : ButtonsOf(p.buttons))
         window.children.push_back(
-            {.name = b.name, .place = {ui::Anchor::Center, {b.x, -size.y / 2 + 80}, kButtonSize},
+            {.name = b.name,
+             .place = {ui::Anchor::Center, {b.x, -size.y / 2 + 80}, kButtonSize},
              .image = ui::ImageSpec{.color = b.color},
              .parts = {ui::ButtonPart{}},
-             .children = {{.name = paths::kButtonCaption, .place = {ui::Anchor::Fill},
+             .children = {{.name = paths::kButtonCaption,
+                           .place = {ui::Anchor::Fill},
                            .text = ui::TextSpec{.text = b.caption, .size = 36, .align = TextAnchor::MiddleCenter}}}});
-    return {.name = p.name, .place = {ui::Anchor::Fill}, .group = ui::GroupSpec{.alpha = 0}, .active = false,
+    return {.name = p.name,
+            .place = {ui::Anchor::Fill},
+            .group = ui::GroupSpec{.alpha = 0},
+            .active = false,
             .children = {{.name = paths::kShade, .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = kShade}},
                          std::move(window)}};
 }
 
 ui::Node Tree() {
-    ui::Node root{.name = "Dialog", .place = {ui::Anchor::Center, {0, 0}, {kWidth, kHeight}},
-                  // Sorted above every screen, the header and the footer.
-                  .parts = {ui::CanvasPart{.reference = {kWidth, kHeight}, .matchWidthOrHeight = 0.5f,
-                                           .sortingOrder = 1000}}};
+    ui::Node root{
+        .name = "Dialog",
+        .place = {ui::Anchor::Center, {0, 0}, {kWidth, kHeight}},
+        // Sorted above every screen, the header and the footer.
+        .parts = {ui::CanvasPart{.reference = {kWidth, kHeight}, .matchWidthOrHeight = 0.5f, .sortingOrder = 1000}}};
     for (const PanelSpec& p : kPanels) root.children.push_back(PanelNode(p));
     return root;
 }
@@ -150,26 +161,26 @@ MyDialog::DialogClass Wire(MyDialog* dialog, const ui::Binder& panel, const Pane
         if (auto* b = panel.Get<engine::Button>(path)) b->onClick.AddListener(std::move(f));
     };
     switch (spec.buttons) {
-    case Buttons::YesNo:
-    case Buttons::SureNo:
-        on(paths::kNoButton, [d] {
-            if (d) d->DecideYESNO(false);
-        });
-        on(paths::kYesButton, [d] {
-            if (d) d->DecideYESNO(true);
-        });
-        break;
-    case Buttons::Ok:
-        on(paths::kOkButton, [d] {
-            if (d) d->DecideOK();
-        });
-        break;
-    case Buttons::Close:
-        on(paths::kCloseButton, [d] {
-            if (d) d->DecideCLOSE();
-        });
-        break;
-    case Buttons::None: break;
+        case Buttons::YesNo:
+        case Buttons::SureNo:
+            on(paths::kNoButton, [d] {
+                if (d) d->DecideYESNO(false);
+            });
+            on(paths::kYesButton, [d] {
+                if (d) d->DecideYESNO(true);
+            });
+            break;
+        case Buttons::Ok:
+            on(paths::kOkButton, [d] {
+                if (d) d->DecideOK();
+            });
+            break;
+        case Buttons::Close:
+            on(paths::kCloseButton, [d] {
+                if (d) d->DecideCLOSE();
+            });
+            break;
+        case Buttons::None: break;
     }
     return out;
 }

@@ -147,7 +147,8 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         switch (errorDialogType) {
             case YESNO: {
                 if (eventSystemActiveChange) SetInputActive(true);
-                std::string text = dialogText ? *dialogText : EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect);
+                std::string text = dialogText ? *dialogText
+                                              : EtcText(Etc().couldNotConnectToTheNetworkDoYouWantToReconnect);
                 engine::Routine question = AskYesNo(std::move(text));
                 const bool yes = co_await std::move(question);
                 resend = yes;

@@ -29,8 +29,7 @@ public:
 
     // form: null sends "lang" alone. postJson replaces the form as the body.
     static engine::Routine Post(std::string url, ErrorDialogType errorDialogType,
-                                std::optional<engine::WWWForm> form = std::nullopt,
-                                bool eventSystemActiveChange = true,
+                                std::optional<engine::WWWForm> form = std::nullopt, bool eventSystemActiveChange = true,
                                 std::optional<std::string> dialogText = std::nullopt,
                                 std::optional<std::string> postJson = std::nullopt, CallbackPost callback = {});
 

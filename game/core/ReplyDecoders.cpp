@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
-#include "game/core/VELQMainSystem.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/VELQMainSystem.h"
 
 using engine::PlayerPrefs;
 using VMS = VELQMainSystem;
@@ -33,8 +33,8 @@ std::optional<T> ReadSecret(const std::string& text, const char* path) {
 // anything stored changes.
 bool HasAccountKeys(const std::string& userToken, const std::string& transferCode, const char* path) {
     if (!userToken.empty() && !transferCode.empty()) return true;
-    engine::Log::Error(std::string("reply of ") + path + " has no " + (userToken.empty() ? "userToken" : "transferCode") +
-                       "; nothing was changed");
+    engine::Log::Error(std::string("reply of ") + path + " has no " +
+                       (userToken.empty() ? "userToken" : "transferCode") + "; nothing was changed");
     return false;
 }
 
@@ -215,8 +215,7 @@ bool ReplyDecoders::API_StoryGet(const std::string& text) { return Keep(VMS::sto
 
 bool ReplyDecoders::API_CharacterGet(const std::string& text) {
     if (!Keep(VMS::characterGet, text, "character/get")) return false;
-    if (!VMS::storyGet)
-        engine::Log::Warning("character/get before user/story/get: the characters have no stories yet");
+    if (!VMS::storyGet) engine::Log::Warning("character/get before user/story/get: the characters have no stories yet");
     const size_t stories = VMS::storyGet ? VMS::storyGet->stories.size() : 0;
     VMS::mydata = std::make_shared<std::vector<std::shared_ptr<VMS::MyData>>>(stories);
     for (auto& chara : VMS::characterGet->characters) {
@@ -286,9 +285,8 @@ bool ReplyDecoders::API_MentalTipsGet(const std::string& text) {
 // --- points and gauges bought with gems -------------------------------------------
 
 bool ReplyDecoders::API_AddStoryPoint(const std::string& text) {
-    return KeepPurchase(VMS::addStoryPoint, text, "user/storypoint/addStoryPoint", [](const auto& r) {
-        VMS::SetCurrentScenarioStatus_CurrentStoryPoint(r.currentStoryPoint);
-    });
+    return KeepPurchase(VMS::addStoryPoint, text, "user/storypoint/addStoryPoint",
+                        [](const auto& r) { VMS::SetCurrentScenarioStatus_CurrentStoryPoint(r.currentStoryPoint); });
 }
 
 bool ReplyDecoders::API_MissionPointAdd(const std::string& text) {
@@ -304,9 +302,8 @@ bool ReplyDecoders::API_AddStoryGauge(const std::string& text) {
 }
 
 bool ReplyDecoders::API_StaminaAdd(const std::string& text) {
-    return KeepPurchase(VMS::staminaAdd, text, "user/stamina/add", [](const auto&) {
-        VMS::MiniGameGaugeSet(VMS::miniGameGaugeMax);
-    });
+    return KeepPurchase(VMS::staminaAdd, text, "user/stamina/add",
+                        [](const auto&) { VMS::MiniGameGaugeSet(VMS::miniGameGaugeMax); });
 }
 
 bool ReplyDecoders::API_EventStoryPointAdd(const std::string& text) {
@@ -366,15 +363,9 @@ bool ReplyDecoders::API_ShopItemBuy(const std::string& text) {
     return true;
 }
 
-bool ReplyDecoders::API_PresentGet(const std::string& text) {
-    return Keep(VMS::presentGet, text, "user/present/get");
-}
-bool ReplyDecoders::API_PresentAdd(const std::string& text) {
-    return Keep(VMS::presentAdd, text, "user/present/add");
-}
-bool ReplyDecoders::API_PresentUse(const std::string& text) {
-    return Keep(VMS::presentUse, text, "user/present/use");
-}
+bool ReplyDecoders::API_PresentGet(const std::string& text) { return Keep(VMS::presentGet, text, "user/present/get"); }
+bool ReplyDecoders::API_PresentAdd(const std::string& text) { return Keep(VMS::presentAdd, text, "user/present/add"); }
+bool ReplyDecoders::API_PresentUse(const std::string& text) { return Keep(VMS::presentUse, text, "user/present/use"); }
 bool ReplyDecoders::API_LoginBonusGet(const std::string& text) {
     return Keep(VMS::loginBonusGet, text, "user/loginbonus/get");
 }
@@ -388,9 +379,7 @@ bool ReplyDecoders::API_LoginBonusAdd(const std::string& text) {
     return true;
 }
 
-bool ReplyDecoders::API_InfoGet(const std::string& text) {
-    return KeepLogged(VMS::infoGet, text, "info/get", "info");
-}
+bool ReplyDecoders::API_InfoGet(const std::string& text) { return KeepLogged(VMS::infoGet, text, "info/get", "info"); }
 
 bool ReplyDecoders::API_LimitInfoGet(const std::string& text) {
     return KeepLogged(VMS::limitInfoGet, text, "limitinfo/get", "limitInfo");
@@ -411,9 +400,7 @@ bool ReplyDecoders::API_RandomGamePlay(const std::string& text) {
     return Keep(VMS::randomGamePlay, text, "user/randomgame/play");
 }
 bool ReplyDecoders::API_CheckGet(const std::string& text) { return Keep(VMS::checkGet, text, "user/check/get"); }
-bool ReplyDecoders::API_CheckStart(const std::string& text) {
-    return Keep(VMS::checkStart, text, "user/check/start");
-}
+bool ReplyDecoders::API_CheckStart(const std::string& text) { return Keep(VMS::checkStart, text, "user/check/start"); }
 bool ReplyDecoders::API_CheckFinish(const std::string& text) {
     return Keep(VMS::checkFinish, text, "user/check/finish");
 }

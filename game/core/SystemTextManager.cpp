@@ -23,8 +23,7 @@ std::optional<SystemTextManager::SystemText> ReadMember(const json& entry, const
     return t;
 }
 
-void ReadEntry(const json& section, const char* sectionName, const char* name,
-               SystemTextManager::SystemLanguage& out) {
+void ReadEntry(const json& section, const char* sectionName, const char* name, SystemTextManager::SystemLanguage& out) {
     auto it = section.find(name);
     if (it == section.end() || !it->is_object()) {
         Log::Warning(std::string("SystemText: missing entry ") + sectionName + "." + name);
@@ -98,19 +97,28 @@ bool SystemTextManager::InitSystemText() {
     return ParseSystemText(*text, systemTextJson);
 }
 
-const SystemTextManager::SystemText* SystemTextManager::Pick(const SystemLanguage& entry,
-                                                             const std::string& suffix) {
+const SystemTextManager::SystemText* SystemTextManager::Pick(const SystemLanguage& entry, const std::string& suffix) {
     const std::optional<SystemText>* chosen = &entry.ja;
-    if (suffix == "_de") chosen = &entry.de;
-    else if (suffix == "_fr") chosen = &entry.fr;
-    else if (suffix == "_en") chosen = &entry.en;
-    else if (suffix == "_pt") chosen = &entry.pt;
-    else if (suffix == "_es") chosen = &entry.es;
-    else if (suffix == "_ru") chosen = &entry.ru;
-    else if (suffix == "_id") chosen = &entry.id;
-    else if (suffix == "_ko") chosen = &entry.ko;
-    else if (suffix == "_ar") chosen = &entry.ar;
-    else if (suffix == "_it") chosen = &entry.it;
+    if (suffix == "_de")
+        chosen = &entry.de;
+    else if (suffix == "_fr")
+        chosen = &entry.fr;
+    else if (suffix == "_en")
+        chosen = &entry.en;
+    else if (suffix == "_pt")
+        chosen = &entry.pt;
+    else if (suffix == "_es")
+        chosen = &entry.es;
+    else if (suffix == "_ru")
+        chosen = &entry.ru;
+    else if (suffix == "_id")
+        chosen = &entry.id;
+    else if (suffix == "_ko")
+        chosen = &entry.ko;
+    else if (suffix == "_ar")
+        chosen = &entry.ar;
+    else if (suffix == "_it")
+        chosen = &entry.it;
     if (*chosen) return &**chosen;
     if (entry.en) return &*entry.en;
     if (entry.ja) return &*entry.ja;
@@ -159,6 +167,6 @@ std::pair<std::string, std::string> SystemTextManager::SplitPrivacyPolicy(const 
 
 // The world reset between tests puts these back to their start-up values.
 namespace {
-[[maybe_unused]] const bool kSystemTextManagerStatics = engine::World::KeepStatics(
-    "SystemTextManager", SystemTextManager::systemTextJson);
+[[maybe_unused]] const bool kSystemTextManagerStatics =
+    engine::World::KeepStatics("SystemTextManager", SystemTextManager::systemTextJson);
 }  // namespace

@@ -24,7 +24,8 @@ void UWRManager::StartWebRequest(std::string url, UWRCallback callback) {
 }
 
 void UWRManager::StartWebRequest(std::string url, std::string method, UWRCallback callback) {
-    StartWebRequest(std::move(url), std::move(method), std::nullopt, std::nullopt, std::nullopt, std::move(callback), {});
+    StartWebRequest(std::move(url), std::move(method), std::nullopt, std::nullopt, std::nullopt, std::move(callback),
+                    {});
 }
 
 void UWRManager::StartWebRequest(std::string url, std::string method, Download downloadHandler, Upload uploadHandler,

@@ -37,14 +37,21 @@ struct Gauge {
 };
 
 Gauge StoryGauge() {
-    return {VELQMainSystem::storyGauge, VELQMainSystem::storyGaugeMax, VELQMainSystem::StoryGaugeResetNextDateTime,
-            VELQMainSystem::StoryGaugeRecoverMinutes, "velq_story_gauge", ""};
+    return {VELQMainSystem::storyGauge,
+            VELQMainSystem::storyGaugeMax,
+            VELQMainSystem::StoryGaugeResetNextDateTime,
+            VELQMainSystem::StoryGaugeRecoverMinutes,
+            "velq_story_gauge",
+            ""};
 }
 
 Gauge MiniGameGauge() {
-    return {VELQMainSystem::miniGameGauge, VELQMainSystem::miniGameGaugeMax,
-            VELQMainSystem::MiniGameGaugeResetNextDateTime, VELQMainSystem::MiniGameGaugeRecoverMinutes,
-            "velq_minigame_gauge", "_minigame"};
+    return {VELQMainSystem::miniGameGauge,
+            VELQMainSystem::miniGameGaugeMax,
+            VELQMainSystem::MiniGameGaugeResetNextDateTime,
+            VELQMainSystem::MiniGameGaugeRecoverMinutes,
+            "velq_minigame_gauge",
+            "_minigame"};
 }
 
 void SetNextTime(const Gauge& g) {

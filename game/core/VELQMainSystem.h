@@ -254,8 +254,12 @@ public:
         std::make_shared<EventScenarioEnd_Post>();
 
     static inline std::array<std::array<std::string, 2>, 6> cmVoiceArray = {{
-        {"ID1_com001", "ID1_com002"}, {"ID2_com001", "ID2_com002"}, {"ID3_com001", "ID3_com002"},
-        {"ID4_com001", "ID4_com002"}, {"ID5_com001", "ID5_com002"}, {"ID6_com001", "ID6_com002"},
+        {"ID1_com001", "ID1_com002"},
+        {"ID2_com001", "ID2_com002"},
+        {"ID3_com001", "ID3_com002"},
+        {"ID4_com001", "ID4_com002"},
+        {"ID5_com001", "ID5_com002"},
+        {"ID6_com001", "ID6_com002"},
     }};
 
     // --- flags handed between screens -------------------------------------------

@@ -23,10 +23,8 @@ void BindServices() {
 
 std::vector<ServiceBinding> ServiceBindings() {
     return {
-        {"sound", SoundService::IsBound()},
-        {"scene change", SceneChangeService::IsBound()},
-        {"atlas", AtlasService::IsBound()},
-        {"screen pages", ScreenPagesService::IsBound()},
+        {"sound", SoundService::IsBound()},        {"scene change", SceneChangeService::IsBound()},
+        {"atlas", AtlasService::IsBound()},        {"screen pages", ScreenPagesService::IsBound()},
         {"hub scene", HubSceneService::IsBound()},
     };
 }

@@ -25,7 +25,8 @@ CharaCaches::TemplatePtr CharaCaches::GetFaceObjCache(const std::string& key) {
 
 bool CharaCaches::TrimCaches() {
     if (BodyObjCacheDic.size() <= kBodyCacheLimit) return false;
-    engine::Log::Info("stage: " + std::to_string(BodyObjCacheDic.size()) + " cached bodies; the character caches start again");
+    engine::Log::Info("stage: " + std::to_string(BodyObjCacheDic.size()) +
+                      " cached bodies; the character caches start again");
     BodyObjCacheDic.clear();
     FaceObjCacheDic.clear();
     return true;

@@ -106,9 +106,8 @@ bool InitCharaInfo(std::string_view text, std::vector<std::string>& charaList, C
                 Skip(number, "a dress row needs a dress, a direction and a body file written =\"file\"", clean);
                 continue;
             }
-            const bool repeated = std::any_of(p.looks.begin(), p.looks.end(), [&](const Look& l) {
-                return l.dress == f[1] && l.direction == f[2];
-            });
+            const bool repeated = std::any_of(p.looks.begin(), p.looks.end(),
+                                              [&](const Look& l) { return l.dress == f[1] && l.direction == f[2]; });
             if (repeated) {
                 Skip(number, "dress \"" + f[1] + "\" facing \"" + f[2] + "\" is already given", clean);
                 continue;

@@ -25,7 +25,7 @@ struct Face {
 struct CharaTables {
     // name -> {dresses, directions}, each in first-met order.
     std::map<std::string, std::vector<std::vector<std::string>>> CharaDic;
-    std::map<std::string, std::string> CharaImageDic;      // name + dress + direction -> body file
+    std::map<std::string, std::string> CharaImageDic;  // name + dress + direction -> body file
     std::map<std::string, std::string> CharaFaceImageDic;  // the same key -> face file, when given
     // State seeds for every character with looks.
     std::map<std::string, std::vector<std::string>> CharaStateDic;

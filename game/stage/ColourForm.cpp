@@ -20,8 +20,10 @@ ColourForm ReadColourForm(const std::string& value) {
     form.colour = engine::Color(0, 0, 0, 1);
     if (items.size() > 1) {
         form.html = story::ReplaceAll(items[1], "0x", "#");
-        if (auto c = story::ParseHtmlColor(form.html)) form.colour = story::ToEngineColor(*c);
-        else engine::Log::Warning("stage: colour \"" + form.html + "\" is not readable; black is used");
+        if (auto c = story::ParseHtmlColor(form.html))
+            form.colour = story::ToEngineColor(*c);
+        else
+            engine::Log::Warning("stage: colour \"" + form.html + "\" is not readable; black is used");
     }
     std::optional<int> w = items.size() > 3 ? story::ParseInt(items[3]) : std::nullopt;
     std::optional<int> h = items.size() > 5 ? story::ParseInt(items[5]) : std::nullopt;

@@ -9,10 +9,10 @@
 namespace stage {
 
 struct ColourForm {
-    std::string html;      // item 1 with "0x" as "#"
+    std::string html;  // item 1 with "0x" as "#"
     engine::Color colour;  // black when the colour does not parse
     int width = 0, height = 0;
-    bool sized = false;    // items 3 and 5 are numbers
+    bool sized = false;  // items 3 and 5 are numbers
 };
 
 // Holds "color", "width" and "height" somewhere.

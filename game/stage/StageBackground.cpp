@@ -1,9 +1,9 @@
 // The background tag: a stage name with its time of day, or "[bg file=...".
 #include "engine/core/Log.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/stage/ColourForm.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StagePictures.h"
-#include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace stage {

@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
-#include "game/story/ADVManager.h"
 #include "game/core/ADVManagerStatics.h"
-#include "game/story/StoryScene.h"
+#include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
+#include "game/story/StoryScene.h"
 
 namespace stage {
 
@@ -26,8 +26,10 @@ void CopyToTwin(engine::Image& layer, engine::Image& twin) {
     twin.set_enabled(true);
     twin.sprite = layer.sprite;
     twin.color = layer.color;
-    if (twin.sprite) twin.SetNativeSize();
-    else twin.transform()->sizeDelta = layer.transform()->sizeDelta;
+    if (twin.sprite)
+        twin.SetNativeSize();
+    else
+        twin.transform()->sizeDelta = layer.transform()->sizeDelta;
 }
 
 engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up) {
@@ -56,14 +58,18 @@ void StageDisplay::InitFaceInfo() {
     prevBGFileNameWithOutStageTime.clear();
     layers_ = {};
     faceInfoList.clear();
-    if (auto text = engine::Resources::LoadText("config/face_info")) faceInfoList = stage::InitFaceInfo(*text);
-    else engine::Log::Error("stage: \"config/face_info\" is missing; no face words");
+    if (auto text = engine::Resources::LoadText("config/face_info"))
+        faceInfoList = stage::InitFaceInfo(*text);
+    else
+        engine::Log::Error("stage: \"config/face_info\" is missing; no face words");
 }
 
 void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     chara = {};
-    if (auto text = engine::Resources::LoadText("chara/chara_info")) stage::InitCharaInfo(*text, charaList, chara);
-    else engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
+    if (auto text = engine::Resources::LoadText("chara/chara_info"))
+        stage::InitCharaInfo(*text, charaList, chara);
+    else
+        engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
     slots.Resize(chara.CharaDic.size());
     pools.Resize(chara.CharaDic.size());
 }

@@ -41,7 +41,9 @@ struct Position {
     float x, y, z;
 };
 
-Position PositionOf(engine::RectTransform* t) { return {t->anchoredPosition.x, t->anchoredPosition.y, t->localPosition.z}; }
+Position PositionOf(engine::RectTransform* t) {
+    return {t->anchoredPosition.x, t->anchoredPosition.y, t->localPosition.z};
+}
 void Place(engine::RectTransform* t, Position p) {
     t->anchoredPosition = {std::trunc(p.x), std::trunc(p.y)};
     t->localPosition.z = std::trunc(p.z);

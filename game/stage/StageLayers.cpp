@@ -17,7 +17,8 @@ const engine::Vector2 kFull{1920, 1080};
 
 // A picture layer starts empty: transparent white, no sprite, taking no taps.
 ui::Node Layer(const std::string& name) {
-    ui::Node n{.name = name, .place = {ui::Anchor::Center, {0, 0}, kFull},
+    ui::Node n{.name = name,
+               .place = {ui::Anchor::Center, {0, 0}, kFull},
                .image = ui::ImageSpec{.color = engine::Color(1, 1, 1, 0), .raycast = false}};
     return n;
 }
@@ -29,7 +30,8 @@ ui::Node StageTree(bool withBackground) {
     if (withBackground) root.children.push_back(Layer("bgimage"));
     for (const char* n : {"cgimage_prev", "cgimage", "efimage_prev", "efimage"}) root.children.push_back(Layer(n));
     for (int i = 0; i < kCutinLayers; ++i)
-        root.children.push_back({.name = "cutinlayer" + std::to_string(i), .place = {ui::Anchor::Fill},
+        root.children.push_back({.name = "cutinlayer" + std::to_string(i),
+                                 .place = {ui::Anchor::Fill},
                                  .active = false,
                                  .children = {Layer("cutinimage_prev"), Layer("cutinimage")}});
     return root;

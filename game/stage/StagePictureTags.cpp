@@ -1,10 +1,10 @@
 // "[ev" (event CG), "[ef " (colour layer) and "[cutin " (numbered cut-in layers).
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/stage/ColourForm.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StagePictures.h"
-#include "game/core/ADVManagerStatics.h"
 #include "game/story/ScriptText.h"
 
 namespace stage {

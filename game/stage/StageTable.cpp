@@ -45,7 +45,8 @@ void StageTable::Load(std::string_view text) {
             continue;
         }
         if (!stage.emplace(name, file).second) {
-            Log::Warning("stage table: row " + std::to_string(i) + " repeats stage \"" + name + "\"; the first is kept");
+            Log::Warning("stage table: row " + std::to_string(i) + " repeats stage \"" + name +
+                         "\"; the first is kept");
             continue;
         }
         stageList.push_back(name);

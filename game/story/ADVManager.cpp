@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Time.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
@@ -37,9 +37,11 @@ void ADVManager::Awake() {
     presstime = 0;
     stagetime = "昼";
     stagetimeList = {"昼", "夕", "夕方", "夜", "早朝（明け方）", "深夜（消灯）"};
-    stagetimeDic = {{"昼", "_a"}, {"夕", "_b"}, {"夕方", "_b"}, {"夜", "_c"}, {"早朝（明け方）", "_d"}, {"深夜（消灯）", "_e"}};
+    stagetimeDic = {{"昼", "_a"},          {"夕", "_b"}, {"夕方", "_b"}, {"夜", "_c"}, {"早朝（明け方）", "_d"},
+                    {"深夜（消灯）", "_e"}};
     ReadStageTable();
-    if (!actions.count("MessageWindowShowHide()")) actions["MessageWindowShowHide()"] = [this] { MessageWindowShowHide(); };
+    if (!actions.count("MessageWindowShowHide()"))
+        actions["MessageWindowShowHide()"] = [this] { MessageWindowShowHide(); };
 }
 
 void ADVManager::ReadStageTable() {
@@ -84,7 +86,8 @@ void ADVManager::Start() {
 }
 
 void ADVManager::Update() {
-    if (messageCanvasGroup && messageCanvasGroup->alpha != messageTransparent) messageCanvasGroup->alpha = messageTransparent;
+    if (messageCanvasGroup && messageCanvasGroup->alpha != messageTransparent)
+        messageCanvasGroup->alpha = messageTransparent;
     if (maintext && maintext->color.a != messageTextTransparent) maintext->color.a = messageTextTransparent;
     if (charaname && charaname->color.a != messageTextTransparent) charaname->color.a = messageTextTransparent;
     if ((caninput || select) && !inputDisable) InputUpDate();
@@ -153,8 +156,10 @@ void ADVManager::IndexBuiltInScenarios() {
     // order as the resource store's folder listing.
     const auto& extensions = engine::Resources::TextExtensions();
     int index = 0;
-    for (const auto& path : engine::Files::ListRecursive(engine::Files::Join(engine::Paths::ResourcesPath(), "scenario"))) {
-        if (std::find(extensions.begin(), extensions.end(), engine::Files::Extension(path)) == extensions.end()) continue;
+    for (const auto& path :
+         engine::Files::ListRecursive(engine::Files::Join(engine::Paths::ResourcesPath(), "scenario"))) {
+        if (std::find(extensions.begin(), extensions.end(), engine::Files::Extension(path)) == extensions.end())
+            continue;
         std::string name = story::FileStem(path);
         if (ScenarioID.count(name)) {
             Log::Warning("story: two built-in scripts are named \"" + name + "\"; read marks use the first");
@@ -271,7 +276,8 @@ void ADVManager::ApplyBlockFont() {
         float a = label->color.a;
         label->color = story::ToEngineColor(textColor);
         label->color.a = a;
-        if (auto* outline = label->GetComponent<engine::Outline>()) outline->effectColor = story::ToEngineColor(textOutlineColor);
+        if (auto* outline = label->GetComponent<engine::Outline>())
+            outline->effectColor = story::ToEngineColor(textOutlineColor);
     }
 }
 
@@ -492,17 +498,15 @@ Routine ADVManager::ReadScript(std::string filename) {
     // A server record becomes script text and leaves its pending finish record.
     auto record = [this](int source) -> std::optional<std::string> {
         if (serverScript_) return serverScript_;
-        serverReadKey_ = source == story::StorySources::EventStory
-                             ? "event:" + VELQMainSystem::eventScenarioStart->eventScenarioID
-                             : source == story::StorySources::SideStory
-                                   ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
-                                   : "main:" + VELQMainSystem::scenarioStart->scenarioID;
-        story::ScenarioText converted =
-            source == story::StorySources::EventStory
-                ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
-                : source == story::StorySources::SideStory
-                      ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::sideStoryStart)
-                      : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
+        serverReadKey_ =
+            source == story::StorySources::EventStory  ? "event:" + VELQMainSystem::eventScenarioStart->eventScenarioID
+            : source == story::StorySources::SideStory ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
+                                                       : "main:" + VELQMainSystem::scenarioStart->scenarioID;
+        story::ScenarioText converted = source == story::StorySources::EventStory
+                                            ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::eventScenarioStart)
+                                        : source == story::StorySources::SideStory
+                                            ? story::ScenarioTextBuilder::Convert(*VELQMainSystem::sideStoryStart)
+                                            : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
         isSelectExist = converted.isSelectExist;
         if (converted.skipNameEdit) isSkipNameEdit = true;
         return serverScript_ = std::move(converted.text);
@@ -526,11 +530,13 @@ Routine ADVManager::ReadScript(std::string filename) {
             std::string folder = engine::Files::Parent(filename);
             std::string path = "scenario/" + (folder.empty() ? "" : folder + "/") + story::FileStem(filename);
             text = engine::Resources::LoadText(path);
-            if (!text) Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
+            if (!text)
+                Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
         }
     }
     if (!text) co_return;
-    std::string prepared = story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename);
+    std::string prepared =
+        story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename);
     co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(prepared)), true, "");
     co_await NextFrame{};
     co_yield true;

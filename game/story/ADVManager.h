@@ -36,7 +36,7 @@ public:
     static constexpr size_t kBacklogLimit = 999;
     // Work one frame may do before play goes on in the next frame, so a
     // script that loops on itself still lets every frame end.
-    static constexpr int kMaxLoadsPerFrame = 4;      // scripts started by [next file=]
+    static constexpr int kMaxLoadsPerFrame = 4;  // scripts started by [next file=]
     static constexpr int kMaxRestartsPerFrame = 16;  // label searches from the top
     static constexpr int kMaxMacroRunsPerFrame = 256;
     // Macro runs one tag line of the main script may set off in all; a body
@@ -114,8 +114,8 @@ public:
     engine::Ref<engine::GameObject> systemmenuobj;
     // Taken at the start of every input pass.
     bool systemmenuOpen = false;  // the system menu is up (it takes all story input)
-    bool dialogShown = false;     // the common dialog is up
-    bool movieLoaded = false;     // the movie scene is over the story
+    bool dialogShown = false;  // the common dialog is up
+    bool movieLoaded = false;  // the movie scene is over the story
 
     // Actions the player asks for by name ("StartCoroutine(QuickSave())",
     // "MessageWindowShowHide()", ...). The window toggle is built in; the

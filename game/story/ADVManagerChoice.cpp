@@ -101,7 +101,8 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
         int chara = seltrustTargetList[index];
         if (chara >= 0 && chara < CHARA_NUM) {
             trustPoint[static_cast<size_t>(chara)] += seltrustList[index];
-            Log::Info("trustPoint[" + std::to_string(chara) + "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
+            Log::Info("trustPoint[" + std::to_string(chara) +
+                      "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
         } else {
             Log::Warning("script error: " + Where() + ": trustno=" + std::to_string(chara) + " is not a character");
         }
@@ -133,8 +134,10 @@ void ADVManager::ApplyMapTag(const std::string& line) {
     if (Contains(line, "[mapinit ")) {
         Map::mapSelectData = Map::MapSelectData{};
         if (auto v = Attribute(line, "mapNo=")) {
-            if (auto n = story::ParseInt(*v)) Map::mapSelectData.mapNo = *n;
-            else Log::Warning("script error: " + Where() + ": unreadable mapNo \"" + *v + "\"");
+            if (auto n = story::ParseInt(*v))
+                Map::mapSelectData.mapNo = *n;
+            else
+                Log::Warning("script error: " + Where() + ": unreadable mapNo \"" + *v + "\"");
         }
         return;
     }
@@ -150,8 +153,10 @@ void ADVManager::ApplyMapTag(const std::string& line) {
     if (auto v = Attribute(line, "supIcon=")) {
         std::string lower = *v;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (lower == "true" || lower == "false") item.isOnSupIcon = lower == "true";
-        else Log::Warning("script error: " + Where() + ": supIcon \"" + *v + "\" is neither true nor false");
+        if (lower == "true" || lower == "false")
+            item.isOnSupIcon = lower == "true";
+        else
+            Log::Warning("script error: " + Where() + ": supIcon \"" + *v + "\" is neither true nor false");
     }
     item.isOnSelectPoint = true;
 }

@@ -45,4 +45,3 @@ struct ADVManager::Run {
     bool ended = false;  // a handler ended the run (scene left, next script)
     bool visible() const { return mode == ReadScriptMode::Normal; }
 };
-

@@ -152,40 +152,40 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             }
         }
         switch (story::ClassifyLine(line)) {
-        case story::LineKind::Empty:
-        case story::LineKind::Comment:
-        case story::LineKind::Label:
-        case story::LineKind::Ignored: break;
-        case story::LineKind::System: SystemCommand(&run, line); break;
-        case story::LineKind::Tag: {
-            Routine chain = TagChain(&run, std::string(line));
-            co_await std::move(chain);
-            break;
-        }
-        case story::LineKind::Speaker:
-            if (run.visible()) {
-                ApplyBlockFont();
-                if (run.canAddLoadBlock && main) {
-                    run.canAddLoadBlock = false;
-                    ++loadblock;
+            case story::LineKind::Empty:
+            case story::LineKind::Comment:
+            case story::LineKind::Label:
+            case story::LineKind::Ignored: break;
+            case story::LineKind::System: SystemCommand(&run, line); break;
+            case story::LineKind::Tag: {
+                Routine chain = TagChain(&run, std::string(line));
+                co_await std::move(chain);
+                break;
+            }
+            case story::LineKind::Speaker:
+                if (run.visible()) {
+                    ApplyBlockFont();
+                    if (run.canAddLoadBlock && main) {
+                        run.canAddLoadBlock = false;
+                        ++loadblock;
+                    }
+                    saveloadline = loadline - 1;
+                    if (!voicedata[0].empty()) --saveloadline;
+                    pendingBacklogLine = saveloadline;
+                    showname = true;
+                    showcharaname = story::SpeakerName(line, playername, playerlastnames);
+                    if (skip) audiomanager->StopVoice(0);
                 }
-                saveloadline = loadline - 1;
-                if (!voicedata[0].empty()) --saveloadline;
-                pendingBacklogLine = saveloadline;
-                showname = true;
-                showcharaname = story::SpeakerName(line, playername, playerlastnames);
-                if (skip) audiomanager->StopVoice(0);
-            }
-            break;
-        case story::LineKind::Text:
-            if (run.visible()) {
-                Routine block = MessageBlock(&run, std::string(line));
-                co_await std::move(block);
-            } else if (run.canAddBlock) {
-                ++run.silentBlocks;
-                run.canAddBlock = false;
-            }
-            break;
+                break;
+            case story::LineKind::Text:
+                if (run.visible()) {
+                    Routine block = MessageBlock(&run, std::string(line));
+                    co_await std::move(block);
+                } else if (run.canAddBlock) {
+                    ++run.silentBlocks;
+                    run.canAddBlock = false;
+                }
+                break;
         }
     }
     co_await EndOfRun(&run);
@@ -246,7 +246,8 @@ void ADVManager::SystemCommand(Run* run, std::string_view line) {
         int chara = IntAttr(line, "charaNo", 0);
         if (chara >= 0 && chara < CHARA_NUM) {
             trustPoint[static_cast<size_t>(chara)] += value;
-            Log::Info("trustPoint[" + std::to_string(chara) + "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
+            Log::Info("trustPoint[" + std::to_string(chara) +
+                      "] = " + std::to_string(trustPoint[static_cast<size_t>(chara)]));
         }
     }
     if (Contains(line, "@scenariotitle ")) scenarioTitle = Attribute(line, "label=").value_or("");
@@ -278,8 +279,10 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     if (skip) {
         audiomanager->StopVoice(0);
     } else if (!voicedata[0].empty()) {
-        if (auto_ || forceauto) co_await audiomanager->PlayVoice(voicedata[0], voicedata[1], 0);
-        else StartCoroutine(audiomanager->PlayVoice(voicedata[0], voicedata[1], 0));
+        if (auto_ || forceauto)
+            co_await audiomanager->PlayVoice(voicedata[0], voicedata[1], 0);
+        else
+            StartCoroutine(audiomanager->PlayVoice(voicedata[0], voicedata[1], 0));
     }
     ClearTexts();
     if (charaname && showname) charaname->text = showcharaname;
@@ -347,10 +350,24 @@ void ADVManager::TrimBacklog() {
     auto drop = [](auto& list) {
         if (!list.empty()) list.pop_front();
     };
-    drop(backlogText); drop(backlogName); drop(backlogVoice); drop(backlogLine); drop(backlogBlock);
-    drop(backlogScenario); drop(backlogSelectJumpScenario); drop(backlogSelectJumpLabel); drop(backLogSelectJumpFlag);
-    drop(backLogSelectJumpMonth); drop(backLogSelectJumpDay); drop(backLogSelectJumpTime); drop(trustPoint_back);
-    drop(scenarioRoot_back); drop(scenarioTitle_back); drop(date_month_back); drop(date_day_back); drop(date_time_back);
+    drop(backlogText);
+    drop(backlogName);
+    drop(backlogVoice);
+    drop(backlogLine);
+    drop(backlogBlock);
+    drop(backlogScenario);
+    drop(backlogSelectJumpScenario);
+    drop(backlogSelectJumpLabel);
+    drop(backLogSelectJumpFlag);
+    drop(backLogSelectJumpMonth);
+    drop(backLogSelectJumpDay);
+    drop(backLogSelectJumpTime);
+    drop(trustPoint_back);
+    drop(scenarioRoot_back);
+    drop(scenarioTitle_back);
+    drop(date_month_back);
+    drop(date_day_back);
+    drop(date_time_back);
 }
 
 Routine ADVManager::Typewriter(Run* run, std::string text) {

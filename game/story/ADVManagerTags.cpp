@@ -231,8 +231,10 @@ ADVManager::StepEnd ADVManager::TagFont(Run*, TagLine& tag) {
     for (auto [key, colour] : {std::pair{"color=", &textColor}, std::pair{"outlinecolor=", &textOutlineColor}}) {
         auto v = Attribute(line, key);
         if (!v) continue;
-        if (auto c = story::ParseHtmlColor(*v)) *colour = *c;
-        else Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
+        if (auto c = story::ParseHtmlColor(*v))
+            *colour = *c;
+        else
+            Log::Warning("script error: " + Where() + ": unreadable colour \"" + *v + "\"");
         isTextColorChange = true;
     }
     return StepEnd::GoOn;
@@ -415,8 +417,10 @@ ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) {
     if (HasWord(line, "stop")) {
         int time = IntAttr(line, "time", 0);
         if (run->visible()) {
-            if (Contains(line, " channel")) StartCoroutine(audiomanager->StopSE(channel, time));
-            else StartCoroutine(audiomanager->StopSEAll(time));
+            if (Contains(line, " channel"))
+                StartCoroutine(audiomanager->StopSE(channel, time));
+            else
+                StartCoroutine(audiomanager->StopSEAll(time));
         }
         return StepEnd::EndLine;
     }
@@ -452,8 +456,10 @@ Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
         name = story::TagFirstWord(line);
     }
     if (run->visible()) {
-        if (HasWord(line, "waitloading")) co_await audiomanager->PlayBGM(name, false, true, true);
-        else StartCoroutine(audiomanager->PlayBGM(name, false, true, true));
+        if (HasWord(line, "waitloading"))
+            co_await audiomanager->PlayBGM(name, false, true, true);
+        else
+            StartCoroutine(audiomanager->PlayBGM(name, false, true, true));
     }
     co_yield true;
 }
@@ -492,8 +498,10 @@ Routine ADVManager::TagWait(Run*, TagLine* tag) {
     const std::string& line = tag->line;
     if (Contains(line, " time")) {
         if (auto v = Attribute(line, "time")) {
-            if (auto ms = ParseInt(*v)) wait = *ms;
-            else Log::Warning("script error: " + Where() + ": unreadable wait time \"" + *v + "\"");
+            if (auto ms = ParseInt(*v))
+                wait = *ms;
+            else
+                Log::Warning("script error: " + Where() + ": unreadable wait time \"" + *v + "\"");
         }
         if (!begintrans) {
             if (wait > 0) co_await Wait(wait);

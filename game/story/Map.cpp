@@ -120,17 +120,21 @@ engine::SpritePtr Solid(Color c) { return engine::Sprite::Create(std::make_share
 ui::Place Centred(engine::Vector2 pos, engine::Vector2 size) { return {ui::Anchor::Center, pos, size}; }
 
 ui::Node MapNode(int m) {
-    ui::Node map{.name = "Map" + std::to_string(m), .place = Centred({0, 0}, {1920, 1080}),
+    ui::Node map{.name = "Map" + std::to_string(m),
+                 .place = Centred({0, 0}, {1920, 1080}),
                  .image = ui::ImageSpec{.color = m == 0 ? Color(0.55f, 0.7f, 0.5f, 1) : Color(0.5f, 0.55f, 0.7f, 1),
                                         .raycast = false}};
     for (int p = 0; p < paths::kPoints; ++p)
         map.children.push_back(
-            {.name = "Point" + std::to_string(p), .place = Centred({-600.0f + 300.0f * p, 0}, {200, 200}),
+            {.name = "Point" + std::to_string(p),
+             .place = Centred({-600.0f + 300.0f * p, 0}, {200, 200}),
              .image = ui::ImageSpec{.color = Color(1, 1, 1, 0.9f)},
              .parts = {ui::ButtonPart{}},
-             .children = {{.name = paths::kCharaIcon, .place = Centred({0, 0}, {96, 96}),
+             .children = {{.name = paths::kCharaIcon,
+                           .place = Centred({0, 0}, {96, 96}),
                            .image = ui::ImageSpec{.raycast = false}},
-                          {.name = paths::kSupIcon, .place = Centred({70, 70}, {48, 48}),
+                          {.name = paths::kSupIcon,
+                           .place = Centred({70, 70}, {48, 48}),
                            .image = ui::ImageSpec{.color = Color(1, 0.85f, 0.2f, 1), .raycast = false},
                            .active = false}}});
     return map;
@@ -139,10 +143,10 @@ ui::Node MapNode(int m) {
 ui::Node Tree() {
     ui::Node show{.name = paths::kShow, .place = Centred({0, 0}, {1920, 1080})};
     for (int m = 0; m < paths::kMaps; ++m) show.children.push_back(MapNode(m));
-    return {.name = paths::kCanvas,
-            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 0}},
-            .children = {std::move(show),
-                         {.name = paths::kHide, .place = Centred({0, 0}, {1920, 1080}), .active = false}}};
+    return {
+        .name = paths::kCanvas,
+        .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 0}},
+        .children = {std::move(show), {.name = paths::kHide, .place = Centred({0, 0}, {1920, 1080}), .active = false}}};
 }
 
 void Build(engine::Scene& scene) {

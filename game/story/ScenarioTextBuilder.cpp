@@ -90,9 +90,7 @@ ScenarioText AssembleWithoutPoints(const Record& sd) {
 
 }  // namespace
 
-std::string ScenarioTextBuilder::ChoiceTarget(int choice) {
-    return "*select01_0" + std::to_string(choice);
-}
+std::string ScenarioTextBuilder::ChoiceTarget(int choice) { return "*select01_0" + std::to_string(choice); }
 
 std::string ScenarioTextBuilder::ChoiceLabel(std::string_view label) {
     std::string flat;

@@ -11,11 +11,9 @@
 
 namespace story {
 
-ScriptReader::ScriptReader(std::string text)
-    : text_(std::make_shared<const std::string>(std::move(text))) {}
+ScriptReader::ScriptReader(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
 
-ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, size_t pos)
-    : text_(std::move(text)), pos_(pos) {}
+ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, size_t pos) : text_(std::move(text)), pos_(pos) {}
 
 std::optional<std::string> ScriptReader::ReadLine() {
     auto line = ReadLineView();
@@ -68,8 +66,8 @@ std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const 
 
 std::string_view TrimStart(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' ||
-                            s[i] == '\f'))
+    while (i < s.size() &&
+           (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
         ++i;
     // The ideographic space counts as white space too.
     while (s.substr(i, 3) == "\xE3\x80\x80") {
@@ -99,12 +97,12 @@ bool CheckTextInPlayerName(std::string_view text) {
 LineKind ClassifyLine(std::string_view line) {
     if (TrimStart(line).empty()) return LineKind::Empty;
     switch (line[0]) {
-    case ';': return LineKind::Comment;
-    case '*': return LineKind::Label;
-    case '#': return LineKind::Ignored;
-    case '@': return LineKind::System;
-    case '[': return CheckTextInPlayerName(line) ? LineKind::Text : LineKind::Tag;
-    default: break;
+        case ';': return LineKind::Comment;
+        case '*': return LineKind::Label;
+        case '#': return LineKind::Ignored;
+        case '@': return LineKind::System;
+        case '[': return CheckTextInPlayerName(line) ? LineKind::Text : LineKind::Tag;
+        default: break;
     }
     if (StartsWith(line, "【")) return LineKind::Speaker;
     return LineKind::Text;
@@ -394,9 +392,8 @@ std::string PrepareScriptText(std::string text, std::string_view scriptName) {
         size_t stop = end == std::string::npos ? clean.size() : end;
         size_t len = stop - lineStart;
         if (len > kMaxLineBytes) {
-            engine::Log::Error("script error: " + std::string(scriptName) + " line " + std::to_string(lineNo) +
-                               " is " + std::to_string(len) + " bytes long; cut to " +
-                               std::to_string(kMaxLineBytes));
+            engine::Log::Error("script error: " + std::string(scriptName) + " line " + std::to_string(lineNo) + " is " +
+                               std::to_string(len) + " bytes long; cut to " + std::to_string(kMaxLineBytes));
             size_t cut = kMaxLineBytes;
             // Never cut inside a UTF-8 sequence.
             while (cut > 0 && (static_cast<unsigned char>(clean[lineStart + cut]) & 0xC0) == 0x80) --cut;

@@ -46,7 +46,7 @@ public:
 
     struct Place {
         size_t after = 0;  // position just after the label line
-        int line = 0;      // 1-based line number of the label line
+        int line = 0;  // 1-based line number of the label line
     };
     // The first label line from the top whose head is `label`.
     std::optional<Place> Find(std::string_view label) const;
@@ -119,12 +119,10 @@ private:
 std::string TagFirstWord(std::string_view line);
 
 // Speaker shown for a "【name】" line, placeholders and the "/" form applied.
-std::string SpeakerName(std::string_view line, const std::string& playername,
-                        const std::string& playerlastnames);
+std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames);
 
 // Name placeholders of a message block.
-std::string ReplacePlayerNames(std::string text, const std::string& playername,
-                               const std::string& playerlastnames);
+std::string ReplacePlayerNames(std::string text, const std::string& playername, const std::string& playerlastnames);
 
 // Sound file names: ".wav" is appended unless the name already ends in
 // ".wav" (any case).

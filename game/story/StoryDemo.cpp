@@ -190,7 +190,8 @@ bool RunStoryDemo(const std::string& outDir, int frames, std::shared_ptr<IStageD
         }
         bool waiting = adv->messagewait && adv->messagewait->activeSelf();
         waitedFrames = waiting ? waitedFrames + 1 : 0;
-        if (!message && waiting && waitedFrames == 20 && !adv->maintext->text.empty() && !adv->charaname->text.empty()) {
+        if (!message && waiting && waitedFrames == 20 && !adv->maintext->text.empty() &&
+            !adv->charaname->text.empty()) {
             DrawStory(renderer, *adv, stage.get());
             message = renderer.SaveFramePng(engine::Files::Join(outDir, "message.png"));
         }

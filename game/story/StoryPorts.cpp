@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/assets/FileManager.h"
-#include "game/core/services/ISceneChangeService.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/services/ISceneChangeService.h"
 #include "game/story/ScriptText.h"
 
 namespace story {
@@ -90,8 +90,8 @@ engine::Routine RecordingStage::CacheClear() { return Record("CacheClear", ""); 
 engine::Routine RecordingStage::AiCatch() { return Record("AiCatch", ""); }
 
 bool RecordingStage::CheckBustUpShowAndHide(const std::string& line) {
-    static const char* words[] = {"出", "出右", "出左", "立ち上がり", "しゃがみ", "消", "消右", "消左",
-                                  "立ち上がり消", "しゃがみ消"};
+    static const char* words[] = {"出", "出右", "出左", "立ち上がり",   "しゃがみ",
+                                  "消", "消右", "消左", "立ち上がり消", "しゃがみ消"};
     static const char* speeds[] = {"", "速", "遅"};
     for (const char* w : words)
         for (const char* s : speeds) {
@@ -159,11 +159,11 @@ std::optional<std::string> StoryExitHub::NextScene() {
 
 // The world reset between tests puts these back to their start-up values.
 namespace {
-[[maybe_unused]] const bool kStoryServicesStatics = engine::World::KeepStatics(
-    "StoryServices", story::StoryServices::stage, story::StoryServices::files);
+[[maybe_unused]] const bool kStoryServicesStatics =
+    engine::World::KeepStatics("StoryServices", story::StoryServices::stage, story::StoryServices::files);
 [[maybe_unused]] const bool kStoryExitStatics = engine::World::KeepStatics(
     "StoryExit", story::StoryExit::nextScene, story::StoryExit::nowloading, story::StoryExit::returnUIName,
     story::StoryExit::returnShowType, story::StoryExit::movieFile, story::StoryExit::movieNextScene);
-[[maybe_unused]] const bool kStorySourcesStatics = engine::World::KeepStatics(
-    "StorySources", story::StorySources::authoringText);
+[[maybe_unused]] const bool kStorySourcesStatics =
+    engine::World::KeepStatics("StorySources", story::StorySources::authoringText);
 }  // namespace

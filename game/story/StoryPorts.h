@@ -23,7 +23,7 @@ namespace story {
 engine::KeyCode StoryKey(const std::string& name);  // KeyCode::None for a pad button
 bool InputDown(const std::string& name);  // went down this frame
 bool InputHeld(const std::string& name);  // is down this frame
-bool SingleTouchBegan();                  // exactly one touch, begun this frame
+bool SingleTouchBegan();  // exactly one touch, begun this frame
 
 // The stage display's routines as the interpreter hands lines to them. Each
 // takes the whole tag line and acts only on its own keyword.
@@ -57,7 +57,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> charaNames;
     std::map<std::string, int> framesFor;  // routine name -> frames it lasts
-    std::string background;                // last [bg file=...] value
+    std::string background;  // last [bg file=...] value
     bool cleared = false;
 
     void InitFaceInfo() override;

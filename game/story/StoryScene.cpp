@@ -39,43 +39,65 @@ ui::Node DatePart(float x) {
 }
 
 ui::Node StoryTree() {
-    return {
-        .name = paths::kCanvas,
-        .group = ui::GroupSpec{},
-        .parts = {StoryCanvas(0)},
-        .children = {
-            {.name = "CameraLayer", .place = Centred({0, 0}, kFull),
-             .children = {{.name = "_UITransition", .place = Centred({0, 0}, kFull),
-                           // The stage display draws here; until it exists the layer shows
-                           // the last background word as a plain colour.
-                           .children = {{.name = "bgimage", .place = Centred({0, 0}, kFull),
-                                         .image = Picture(Color(0.05f, 0.05f, 0.08f, 1))}}}}},
-            {.name = paths::kTapButton, .place = Centred({0, 0}, kFull), .image = ui::ImageSpec{.color = Color(0, 0, 0, 0)}},
-            {.name = paths::kMessageWindow, .place = Centred({0, -300}, {1700, 300}), .group = kHiddenGroup,
-             .children = {
-                 // The panel carries the player's window transparency; the window's
-                 // own group is the show and hide fade.
-                 {.name = "Panel", .place = Centred({0, 0}, {1700, 300}),
-                  .image = Picture(Color(0.95f, 0.95f, 1.0f, 0.85f)),
-                  .group = ui::GroupSpec{.blocksRaycasts = false},
-                  .children = {
-                      {.name = "NamePlate", .place = Centred({-600, 170}, {400, 70}), .image = Picture(kPlate),
-                       .children = {{.name = "Name", .place = Centred({0, 0}, {380, 60}),
-                                     .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}},
-                      {.name = "MainText", .place = Centred({0, -10}, {1560, 240})},
-                      {.name = "MessageWait", .place = Centred({780, -110}, {40, 40}), .image = Picture(kPlate),
-                       .active = false},
-                  }},
-             }},
-            {.name = paths::kExtraText, .place = Centred({0, 0}, {1600, 600}),
-             .text = ui::TextSpec{.size = 48, .align = TextAnchor::MiddleCenter}, .group = kHiddenGroup},
-            {.name = paths::kAutoSkip, .place = Centred({1000, 480}, {160, 60}), .image = Picture(Color(1, 1, 1, 0)),
-             .group = kHiddenGroup},
-            {.name = paths::kDateCutIn, .place = Centred({0, 200}, {600, 200}), .active = false,
-             .children = {DatePart(-200), DatePart(-40), DatePart(40), DatePart(200)}},
-            {.name = paths::kTransition, .place = Centred({0, 0}, kFull), .active = false},
-            {.name = paths::kAlphaTransition, .place = Centred({0, 0}, kFull), .active = false},
-        }};
+    return {.name = paths::kCanvas,
+            .group = ui::GroupSpec{},
+            .parts = {StoryCanvas(0)},
+            .children =
+                {
+                    {.name = "CameraLayer",
+                     .place = Centred({0, 0}, kFull),
+                     .children = {{.name = "_UITransition",
+                                   .place = Centred({0, 0}, kFull),
+                                   // The stage display draws here; until it exists the layer shows
+                                   // the last background word as a plain colour.
+                                   .children = {{.name = "bgimage",
+                                                 .place = Centred({0, 0}, kFull),
+                                                 .image = Picture(Color(0.05f, 0.05f, 0.08f, 1))}}}}},
+                    {.name = paths::kTapButton,
+                     .place = Centred({0, 0}, kFull),
+                     .image = ui::ImageSpec{.color = Color(0, 0, 0, 0)}},
+                    {.name = paths::kMessageWindow,
+                     .place = Centred({0, -300}, {1700, 300}),
+                     .group = kHiddenGroup,
+                     .children =
+                         {
+                             // The panel carries the player's window transparency; the window's
+                             // own group is the show and hide fade.
+                             {.name = "Panel",
+                              .place = Centred({0, 0}, {1700, 300}),
+                              .image = Picture(Color(0.95f, 0.95f, 1.0f, 0.85f)),
+                              .group = ui::GroupSpec{.blocksRaycasts = false},
+                              .children =
+                                  {
+                                      {.name = "NamePlate",
+                                       .place = Centred({-600, 170}, {400, 70}),
+                                       .image = Picture(kPlate),
+                                       .children = {{.name = "Name",
+                                                     .place = Centred({0, 0}, {380, 60}),
+                                                     .text = ui::TextSpec{.size = 36,
+                                                                          .align = TextAnchor::MiddleCenter}}}},
+                                      {.name = "MainText", .place = Centred({0, -10}, {1560, 240})},
+                                      {.name = "MessageWait",
+                                       .place = Centred({780, -110}, {40, 40}),
+                                       .image = Picture(kPlate),
+                                       .active = false},
+                                  }},
+                         }},
+                    {.name = paths::kExtraText,
+                     .place = Centred({0, 0}, {1600, 600}),
+                     .text = ui::TextSpec{.size = 48, .align = TextAnchor::MiddleCenter},
+                     .group = kHiddenGroup},
+                    {.name = paths::kAutoSkip,
+                     .place = Centred({1000, 480}, {160, 60}),
+                     .image = Picture(Color(1, 1, 1, 0)),
+                     .group = kHiddenGroup},
+                    {.name = paths::kDateCutIn,
+                     .place = Centred({0, 200}, {600, 200}),
+                     .active = false,
+                     .children = {DatePart(-200), DatePart(-40), DatePart(40), DatePart(200)}},
+                    {.name = paths::kTransition, .place = Centred({0, 0}, kFull), .active = false},
+                    {.name = paths::kAlphaTransition, .place = Centred({0, 0}, kFull), .active = false},
+                }};
 }
 
 // Choices sit above the story canvas and take taps first.
@@ -183,7 +205,8 @@ engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
              .place = Centred({0, top - static_cast<float>(i) * (kHeight + kGap)}, {1100, kHeight}),
              .image = ui::ImageSpec{.color = Color(0.16f, 0.3f, 0.5f, 0.92f)},
              .parts = {ui::ButtonPart{}},
-             .children = {{.name = paths::kChoiceLabel, .place = {ui::Anchor::Fill},
+             .children = {{.name = paths::kChoiceLabel,
+                           .place = {ui::Anchor::Fill},
                            .text = ui::TextSpec{.align = TextAnchor::MiddleCenter}}}});
     engine::GameObject* go = ui::Build(panel, parent);
     // The pressed look stays on the chosen button until the panel goes.
@@ -197,8 +220,10 @@ engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
 }
 
 void RegisterStoryScene() {
-    engine::Resources::RegisterTemplate(kChoiceTemplates[0], [](engine::RectTransform* p) { return BuildChoicePanel(p, 2); });
-    engine::Resources::RegisterTemplate(kChoiceTemplates[1], [](engine::RectTransform* p) { return BuildChoicePanel(p, 3); });
+    engine::Resources::RegisterTemplate(kChoiceTemplates[0],
+                                        [](engine::RectTransform* p) { return BuildChoicePanel(p, 2); });
+    engine::Resources::RegisterTemplate(kChoiceTemplates[1],
+                                        [](engine::RectTransform* p) { return BuildChoicePanel(p, 3); });
     engine::SceneManager::Register("Main", Build);
 }
 

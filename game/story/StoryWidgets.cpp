@@ -19,7 +19,8 @@ engine::Color ToEngineColor(const Rgba& c) { return engine::Color(c.r, c.g, c.b,
 
 engine::SpritePtr FindStorySprite(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = FileManager::spriteDic.find(name); it != FileManager::spriteDic.end() && it->second) return it->second;
+    if (auto it = FileManager::spriteDic.find(name); it != FileManager::spriteDic.end() && it->second)
+        return it->second;
     return engine::LoadSpriteResource("ui/adv/" + name);
 }
 
@@ -305,10 +306,10 @@ void DateCutInPicture::Refresh() {
     if (!image) return;
     int index = -1;
     switch (part) {
-    case Part::Month: index = ADVManagerStatics::date_month; break;
-    case Part::DayUnits: index = ADVManagerStatics::date_day % 10; break;
-    case Part::DayTens: index = ADVManagerStatics::date_day / 10; break;
-    case Part::Times: index = ADVManagerStatics::date_time; break;
+        case Part::Month: index = ADVManagerStatics::date_month; break;
+        case Part::DayUnits: index = ADVManagerStatics::date_day % 10; break;
+        case Part::DayTens: index = ADVManagerStatics::date_day / 10; break;
+        case Part::Times: index = ADVManagerStatics::date_time; break;
     }
     // A date outside the picture set keeps the picture shown.
     if (index < 0 || index >= static_cast<int>(sprites.size())) return;
@@ -320,6 +321,6 @@ void DateCutInPicture::Refresh() {
 
 // The world reset between tests puts these back to their start-up values.
 namespace {
-[[maybe_unused]] const bool kMessageWindowStatics = engine::World::KeepStatics(
-    "MessageWindow", story::MessageWindow::show, story::MessageWindow::active);
+[[maybe_unused]] const bool kMessageWindowStatics =
+    engine::World::KeepStatics("MessageWindow", story::MessageWindow::show, story::MessageWindow::active);
 }  // namespace

@@ -107,8 +107,8 @@ class Transition : public engine::MonoBehaviour {
 public:
     std::shared_ptr<StoryCamera> _MainCamera;
     engine::RenderTexturePtr _MainRT, _PrevRT;
-    engine::MaterialPtr material;          // own material (rule transition)
-    engine::MaterialPtr AlphaTransition;   // the overlay's material
+    engine::MaterialPtr material;  // own material (rule transition)
+    engine::MaterialPtr AlphaTransition;  // the overlay's material
     float alpharange = 0;
     engine::Color _color;
 

@@ -44,8 +44,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.body = req.body;
     call.baseUrl = baseUrl;
     call.time = std::chrono::steady_clock::now();
-    if (size_t q = req.target.find('?'); q != std::string::npos)
-        call.query = ParseUrlEncoded(req.target.substr(q + 1));
+    if (size_t q = req.target.find('?'); q != std::string::npos) call.query = ParseUrlEncoded(req.target.substr(q + 1));
     if (call.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
         call.form = ParseUrlEncoded(req.body);
     } else if (req.is_multipart_form_data()) {
@@ -82,9 +81,7 @@ std::vector<std::string> Call::FieldNames() const {
     return out;
 }
 
-Reply Reply::Json(const nlohmann::json& value, int status) {
-    return Reply{status, value.dump(), "application/json"};
-}
+Reply Reply::Json(const nlohmann::json& value, int status) { return Reply{status, value.dump(), "application/json"}; }
 
 Reply Reply::Error(int status, const std::string& errors, std::optional<int> hour) {
     nlohmann::json body = {{"errors", errors}};
@@ -94,13 +91,9 @@ Reply Reply::Error(int status, const std::string& errors, std::optional<int> hou
 
 // --- server ------------------------------------------------------------------
 
-FakeGameServer::FakeGameServer(Model model) : model_(std::move(model)) {
-    RegisterDefaultRoutes(*this);
-}
+FakeGameServer::FakeGameServer(Model model) : model_(std::move(model)) { RegisterDefaultRoutes(*this); }
 
-FakeGameServer::~FakeGameServer() {
-    Stop();
-}
+FakeGameServer::~FakeGameServer() { Stop(); }
 
 std::string FakeGameServer::baseUrl() const {
     return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/";
@@ -145,8 +138,7 @@ bool FakeGameServer::Listen(int port) {
         return false;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server_->is_running();
 }
 
@@ -162,9 +154,7 @@ void FakeGameServer::Stop() {
     server_.reset();
 }
 
-bool FakeGameServer::running() const {
-    return server_ && server_->is_running();
-}
+bool FakeGameServer::running() const { return server_ && server_->is_running(); }
 
 void FakeGameServer::Route(const std::string& path, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -249,9 +239,9 @@ void FakeGameServer::SendTrickled(httplib::Response& res, std::shared_ptr<const 
                                   const std::string& type, double seconds) {
     res.set_content_provider(body->size(), type.c_str(),
                              [this, body, seconds](size_t offset, size_t, httplib::DataSink& sink) {
-                                 if (offset > 0 && !SleepUnlessStopped(seconds)) return false;
-                                 return sink.write(body->data() + offset, 1);
-                             });
+        if (offset > 0 && !SleepUnlessStopped(seconds)) return false;
+        return sink.write(body->data() + offset, 1);
+    });
 }
 
 void FakeGameServer::Install() {
@@ -269,9 +259,7 @@ void FakeGameServer::Install() {
 
         if (fault) {
             switch (fault->kind) {
-                case Fault::Kind::Redirect:
-                    res.set_redirect(fault->target, fault->status);
-                    return;
+                case Fault::Kind::Redirect: res.set_redirect(fault->target, fault->status); return;
                 case Fault::Kind::Trickle: break;
                 case Fault::Kind::Http429: return Send(res, Reply::Error(429, "too many requests"));
                 case Fault::Kind::Http500: return Send(res, Reply::Error(500, "internal server error"));
@@ -286,10 +274,10 @@ void FakeGameServer::Install() {
                     auto body = std::make_shared<std::string>(R"({"errors": null, "padding": "xxxxxxxxxxxx"})");
                     res.set_content_provider(body->size() * 2, "application/json",
                                              [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                                 if (offset > 0) return false;
-                                                 sink.write(body->data(), body->size());
-                                                 return true;
-                                             });
+                        if (offset > 0) return false;
+                        sink.write(body->data(), body->size());
+                        return true;
+                    });
                     return;
                 }
             }
@@ -337,14 +325,14 @@ void FakeGameServer::Install() {
         res.set_content_provider(
             content->size(), "application/octet-stream",
             [this, content, fault, half, stalled](size_t offset, size_t length, httplib::DataSink& sink) {
-                if (fault && offset >= half && !*stalled) {
-                    if (fault->kind == Fault::Kind::DropConnection) return false;
-                    *stalled = true;
-                    if (!SleepUnlessStopped(fault->seconds)) return false;
-                }
-                size_t end = offset + std::min<size_t>(length, 1 << 20);
-                if (fault && offset < half) end = std::min(end, half);
-                return sink.write(content->data() + offset, end - offset);
+            if (fault && offset >= half && !*stalled) {
+                if (fault->kind == Fault::Kind::DropConnection) return false;
+                *stalled = true;
+                if (!SleepUnlessStopped(fault->seconds)) return false;
+            }
+            size_t end = offset + std::min<size_t>(length, 1 << 20);
+            if (fault && offset < half) end = std::min(end, half);
+            return sink.write(content->data() + offset, end - offset);
             });
     };
 

@@ -30,7 +30,7 @@
 namespace httplib {
 class Server;
 struct Response;
-}
+}  // namespace httplib
 
 namespace velq::testing {
 
@@ -78,7 +78,7 @@ struct Fault {
     Kind kind = Kind::Http500;
     double seconds = 0;  // stall length; pause between trickled bytes
     std::string target;  // redirect address
-    int status = 0;      // redirect status
+    int status = 0;  // redirect status
 
     static Fault Http429() { return {Kind::Http429}; }
     static Fault Http500() { return {Kind::Http500}; }
@@ -89,7 +89,9 @@ struct Fault {
     // Headers and part of the body, then the connection closes.
     static Fault DropConnection() { return {Kind::DropConnection}; }
     // A redirect (301, 302, 303, 307 or 308) to the address.
-    static Fault Redirect(std::string target, int status = 302) { return {Kind::Redirect, 0, std::move(target), status}; }
+    static Fault Redirect(std::string target, int status = 302) {
+        return {Kind::Redirect, 0, std::move(target), status};
+    }
     // The real reply, one byte every `seconds`.
     static Fault Trickle(double seconds) { return {Kind::Trickle, seconds}; }
 };

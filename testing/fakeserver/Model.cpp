@@ -69,9 +69,7 @@ bool Model::IsRetiredToken(const std::string& token) const {
     return false;
 }
 
-void Model::RetireToken(const std::string& token) {
-    data["retiredTokens"].push_back(token);
-}
+void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(token); }
 
 nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::string& platform) {
     const int id = data["nextUserID"].get<int>();
@@ -108,8 +106,6 @@ std::shared_ptr<const std::string> Model::File(const std::string& name) const {
     return std::make_shared<const std::string>(std::move(*text));
 }
 
-void Model::ServeFolder(const std::string& folder) {
-    folder_ = folder;
-}
+void Model::ServeFolder(const std::string& folder) { folder_ = folder; }
 
 }  // namespace velq::testing

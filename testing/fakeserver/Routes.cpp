@@ -50,9 +50,7 @@ json Credentials(const json& player) {
             {"transferCode", player["transferCode"]}};
 }
 
-Reply AppVersionGet(const Call&, Model& model) {
-    return Reply::Json(model.data["appVersions"]);
-}
+Reply AppVersionGet(const Call&, Model& model) { return Reply::Json(model.data["appVersions"]); }
 
 Reply UserRegister(const Call& call, Model& model) {
     if (!call.Has("deviceID")) return Reply::Error(400, "deviceID required");
@@ -104,7 +102,9 @@ Reply AssetGet(const Call& call, Model& model, json&) {
             if (!assetLang.empty() && assetLang != lang && assetLang != "all") continue;
             const std::string file = a.value("file", "");
             auto content = model.File(file);
-            int size = a.contains("fileSize") ? a["fileSize"].get<int>() : content ? static_cast<int>(content->size()) : 0;
+            int size = a.contains("fileSize") ? a["fileSize"].get<int>()
+                       : content              ? static_cast<int>(content->size())
+                                              : 0;
             assets.push_back({{"assetID", a.value("assetID", "")},
                               {"lang", assetLang},
                               {"fileURL", call.baseUrl + "files/" + file},
@@ -116,9 +116,9 @@ Reply AssetGet(const Call& call, Model& model, json&) {
 
 Reply TimeGet(const Call&, Model& model, json&) {
     if (model.data.contains("timeGet")) return Reply::Json(model.data["timeGet"]);
-    return Reply::Json({{"time", {{"date", "2024-04-01 12:00:00.000000"}, {"timezone_type", 3}, {"timezone", "Asia/Tokyo"}}}});
+    return Reply::Json(
+        {{"time", {{"date", "2024-04-01 12:00:00.000000"}, {"timezone_type", 3}, {"timezone", "Asia/Tokyo"}}}});
 }
-
 
 int FieldInt(const Call& call, const std::string& name, int fallback = 0) {
     try {
@@ -175,7 +175,8 @@ json* EventRoute(json& player, const std::string& eventStoryID) {
 // A gem purchase that raises one counter of a story or event route.
 Handler BuyPoints(bool event, const char* counter, const char* addedKey) {
     return ForPlayer([=](const Call& call, Model&, json& player) {
-        json* target = event ? EventRoute(player, call.Field("eventStoryID")) : MainStory(player, call.Field("storyID"));
+        json* target = event ? EventRoute(player, call.Field("eventStoryID"))
+                             : MainStory(player, call.Field("storyID"));
         if (!target) return Reply::Error(400, "unknown story");
         int used = 0;
         if (auto err = Spend(call, player, used)) return *err;
@@ -204,8 +205,11 @@ Reply ScenarioStart(const Call& call, Model&, json& player) {
     for (const auto& s : player["status"]["scenarioStatus"])
         for (const auto& next : s.value("nextScenarios", json::array()))
             if (next.value("scenarioID", "") == id || s.value("currentScenarioID", "") == id)
-                return Reply::Json({{"scenarioID", id}, {"storyID", s["storyID"]}, {"title", "Scenario " + id},
-                                    {"stage", next.value("stage", 1)}, {"story", next.value("story", 1)},
+                return Reply::Json({{"scenarioID", id},
+                                    {"storyID", s["storyID"]},
+                                    {"title", "Scenario " + id},
+                                    {"stage", next.value("stage", 1)},
+                                    {"story", next.value("story", 1)},
                                     {"requiredTicket", next.value("requiredTicket", 1)},
                                     {"route1ScenarioData", ScenarioScript(id)}});
     return Reply::Error(400, "scenario not open");
@@ -222,8 +226,10 @@ Reply ScenarioFinish(const Call& call, Model&, json& player) {
             s["currentStoryPoint"] = points;
             s["currentScenarioID"] = id;
             s["nextScenarios"] = json::array();
-            return Reply::Json({{"storyID", s["storyID"]}, {"nextScenarios", json::array()},
-                                {"currentStoryPoint", points}, {"still", json::array()}});
+            return Reply::Json({{"storyID", s["storyID"]},
+                                {"nextScenarios", json::array()},
+                                {"currentStoryPoint", points},
+                                {"still", json::array()}});
         }
     }
     return Reply::Error(400, "scenario not started");
@@ -272,7 +278,9 @@ Reply LoginBonusAdd(const Call& call, Model&, json& player) {
     const int day = FieldInt(call, "day", -1);
     if (day != IntOf(get, "currentDay") + 1) return Reply::Error(400, "wrong day");
     get["currentDay"] = day;
-    return Reply::Json({{"currentDay", day}, {"presentID", 7000 + day}, {"presentTitle", "Day " + std::to_string(day)},
+    return Reply::Json({{"currentDay", day},
+                        {"presentID", 7000 + day},
+                        {"presentTitle", "Day " + std::to_string(day)},
                         {"items", json::array()}});
 }
 
@@ -290,8 +298,10 @@ Reply EventScenarioStart(const Call& call, Model&, json&) {
 
 Reply EventScenarioEnd(const Call& call, Model&, json& player) {
     const json status = player.value("eventStatus", json::object());
-    return Reply::Json({{"eventStoryID", call.Field("route")}, {"nextScenarios", json::array()},
-                        {"status", status.value("status", "")}, {"restTime", status.value("restTime", 0)}});
+    return Reply::Json({{"eventStoryID", call.Field("route")},
+                        {"nextScenarios", json::array()},
+                        {"status", status.value("status", "")},
+                        {"restTime", status.value("restTime", 0)}});
 }
 
 Reply CheckFinish(const Call& call, Model&, json& player) {
@@ -303,21 +313,29 @@ Reply CheckFinish(const Call& call, Model&, json& player) {
             if (a.is_number_integer()) score += a.get<int>();
     const int count = IntOf(player, "stressCheckCount") + 1;
     player["stressCheckCount"] = count;
-    return Reply::Json({{"id", count}, {"stressCheckCount", count}, {"addPoint", 5},
+    return Reply::Json({{"id", count},
+                        {"stressCheckCount", count},
+                        {"addPoint", 5},
                         {"all", {{"score", score}, {"level", score > 40 ? "high" : "low"}}}});
 }
 
 Reply MiniGamePlay(const Call& call, Model&, json& player) {
     const bool skip = call.Has("skipCount");
-    return Reply::Json({{"mainStoryID", call.Field("storyID")}, {"mainStoryMissionPoint", skip ? 1 : 3},
-                        {"eventStoryID", call.Field("eventStoryID")}, {"eventStoryMissionPoint", skip ? 1 : 3},
-                        {"skipCpunt", IntOf(player, "skipCount")}, {"mingameID", call.Field("minigameID")},
+    return Reply::Json({{"mainStoryID", call.Field("storyID")},
+                        {"mainStoryMissionPoint", skip ? 1 : 3},
+                        {"eventStoryID", call.Field("eventStoryID")},
+                        {"eventStoryMissionPoint", skip ? 1 : 3},
+                        {"skipCpunt", IntOf(player, "skipCount")},
+                        {"mingameID", call.Field("minigameID")},
                         {"selections", {{"id", FieldInt(call, "selection", 0)}, {"title", "answer"}}}});
 }
 
 Reply RandomGamePlay(const Call& call, Model&, json&) {
-    return Reply::Json({{"randomgameID", "rg01"}, {"result", "park"}, {"mainStoryID", call.Field("storyID")},
-                        {"eventStoryID", call.Field("eventStoryID")}, {"mainStoryMissionPoint", 2},
+    return Reply::Json({{"randomgameID", "rg01"},
+                        {"result", "park"},
+                        {"mainStoryID", call.Field("storyID")},
+                        {"eventStoryID", call.Field("eventStoryID")},
+                        {"mainStoryMissionPoint", 2},
                         {"eventStoryMissionPoint", 2}});
 }
 

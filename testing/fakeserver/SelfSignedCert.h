@@ -8,7 +8,7 @@ namespace velq::testing {
 
 struct CertFiles {
     std::string certFile;  // PEM certificate, also the CA file a client trusts
-    std::string keyFile;   // PEM private key
+    std::string keyFile;  // PEM private key
 };
 
 // Writes cert.pem and key.pem into folder; nullopt on failure.

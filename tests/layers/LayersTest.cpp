@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<const char*, 11> kGameOrder = {"core", "assets", "story", "stage", "investigation", "flow",
+constexpr std::array<const char*, 11> kGameOrder = {"core", "assets", "story",   "stage",  "investigation", "flow",
                                                     "ui",   "album",  "economy", "events", "tools"};
 
 // A source path's layer: "engine", "testing", "app", "game/<folder>", or "" outside them.
@@ -100,16 +100,26 @@ TEST(Layers, RulesFollowTheOrder) {
         bool allowed;
     };
     const Case cases[] = {
-        {"engine", "engine", true},           {"engine", "game/core", false},
-        {"engine", "testing", false},         {"game/core", "engine", true},
-        {"game/core", "game/assets", false},  {"game/core", "game/story", false},
-        {"game/assets", "game/core", true},   {"game/assets", "game/story", false},
-        {"game/story", "game/assets", true},  {"game/story", "game/stage", false},
-        {"game/flow", "game/investigation", true}, {"game/ui", "game/flow", true},
-        {"game/flow", "game/ui", false},      {"game/tools", "game/events", true},
-        {"game/events", "game/tools", false}, {"game/core", "testing", false},
-        {"game/story", "app", false},         {"app", "game/tools", true},
-        {"app", "testing", true},             {"testing", "engine", true},
+        {"engine", "engine", true},
+        {"engine", "game/core", false},
+        {"engine", "testing", false},
+        {"game/core", "engine", true},
+        {"game/core", "game/assets", false},
+        {"game/core", "game/story", false},
+        {"game/assets", "game/core", true},
+        {"game/assets", "game/story", false},
+        {"game/story", "game/assets", true},
+        {"game/story", "game/stage", false},
+        {"game/flow", "game/investigation", true},
+        {"game/ui", "game/flow", true},
+        {"game/flow", "game/ui", false},
+        {"game/tools", "game/events", true},
+        {"game/events", "game/tools", false},
+        {"game/core", "testing", false},
+        {"game/story", "app", false},
+        {"app", "game/tools", true},
+        {"app", "testing", true},
+        {"testing", "engine", true},
         {"game/other", "engine", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;

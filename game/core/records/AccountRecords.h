@@ -48,7 +48,8 @@ struct NextScenarios {
     std::optional<int> stage;
     std::optional<int> story;
 };
-VELQ_JSON_FIELDS(NextScenarios, scenarioID, requiredTicket, route1RequiredMissionPoint, route1RequiredStoryPoint, route2RequiredMissionPoint, route2RequiredStoryPoint, stage, story)
+VELQ_JSON_FIELDS(NextScenarios, scenarioID, requiredTicket, route1RequiredMissionPoint, route1RequiredStoryPoint,
+                 route2RequiredMissionPoint, route2RequiredStoryPoint, stage, story)
 
 struct ScenarioStatus {
     std::string storyID;
@@ -59,7 +60,8 @@ struct ScenarioStatus {
     std::optional<int> currentMissionPoint;
     std::vector<NextScenarios> nextScenarios;
 };
-VELQ_JSON_FIELDS(ScenarioStatus, storyID, currentScenarioID, stage, story, currentStoryPoint, currentMissionPoint, nextScenarios)
+VELQ_JSON_FIELDS(ScenarioStatus, storyID, currentScenarioID, stage, story, currentStoryPoint, currentMissionPoint,
+                 nextScenarios)
 
 struct UserStatus {
     std::optional<int> userID;
@@ -73,7 +75,8 @@ struct UserStatus {
     std::string platform;
     std::vector<ScenarioStatus> scenarioStatus;
 };
-VELQ_JSON_FIELDS(UserStatus, userID, userCreatedAt, firstName, lastName, point, birthday, coin, coinFragments, platform, scenarioStatus)
+VELQ_JSON_FIELDS(UserStatus, userID, userCreatedAt, firstName, lastName, point, birthday, coin, coinFragments, platform,
+                 scenarioStatus)
 
 struct StatusCurrentGetMainStatus {
     std::string storyID;
@@ -83,7 +86,8 @@ struct StatusCurrentGetMainStatus {
     std::vector<std::string> nextScenarioIDs;
     int status = 0;
 };
-VELQ_JSON_FIELDS(StatusCurrentGetMainStatus, storyID, currentMissionPoint, currentStoryPoint, currentScenarioID, nextScenarioIDs, status)
+VELQ_JSON_FIELDS(StatusCurrentGetMainStatus, storyID, currentMissionPoint, currentStoryPoint, currentScenarioID,
+                 nextScenarioIDs, status)
 
 // The same fields on the wire as StatusCurrentGetMainStatus.
 using StatusCurrentGetEventStatus = StatusCurrentGetMainStatus;

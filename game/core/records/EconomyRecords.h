@@ -23,7 +23,8 @@ struct GachaData {
     std::optional<int> itemCount;
     std::optional<int> haveItemCount;
 };
-VELQ_JSON_FIELDS(GachaData, gachaID, name, description, characterIDs, usePaidPoint, openAt, closeAt, imagePath, itemCount, haveItemCount)
+VELQ_JSON_FIELDS(GachaData, gachaID, name, description, characterIDs, usePaidPoint, openAt, closeAt, imagePath,
+                 itemCount, haveItemCount)
 
 struct GachaGet {
     std::vector<GachaData> gachas;
@@ -39,7 +40,8 @@ struct GachaDetailItemDetail {
     std::string itemSideStoryID;
     std::optional<int> amount;
 };
-VELQ_JSON_FIELDS(GachaDetailItemDetail, itemMID, itemName, itemDescription, itemImagePath, itemStillID, itemSideStoryID, amount)
+VELQ_JSON_FIELDS(GachaDetailItemDetail, itemMID, itemName, itemDescription, itemImagePath, itemStillID, itemSideStoryID,
+                 amount)
 
 struct GachaDetailItem {
     std::string itemDetailID;
@@ -63,7 +65,8 @@ struct GachaDetailData {
     std::optional<int> haveItemCount;
     std::vector<GachaDetailItem> items;
 };
-VELQ_JSON_FIELDS(GachaDetailData, gachaID, characterIDs, usePaidPoint, openAt, closeAt, imagePath, itemCount, haveItemCount, items)
+VELQ_JSON_FIELDS(GachaDetailData, gachaID, characterIDs, usePaidPoint, openAt, closeAt, imagePath, itemCount,
+                 haveItemCount, items)
 
 struct GachaDetail {
     std::optional<GachaDetailData> gachas;
@@ -82,7 +85,8 @@ struct GachaPresent {
     std::string availableDate;
     std::vector<GachaPresentItem> items;
 };
-VELQ_JSON_FIELDS(GachaPresent, presentID, presentTitle, presentDescription, presentImagePath, sendingDate, availableDate, items)
+VELQ_JSON_FIELDS(GachaPresent, presentID, presentTitle, presentDescription, presentImagePath, sendingDate,
+                 availableDate, items)
 
 struct GachaPlay {
     std::string gachaID;
@@ -101,7 +105,8 @@ struct ShopItemDataDetail {
     std::string sideStoryID;
     std::optional<int> totalAmount;
 };
-VELQ_JSON_FIELDS(ShopItemDataDetail, itemID, itemName, itemImagePath, itemDescription, categoryID, categoryTitle, sideStoryID, totalAmount)
+VELQ_JSON_FIELDS(ShopItemDataDetail, itemID, itemName, itemImagePath, itemDescription, categoryID, categoryTitle,
+                 sideStoryID, totalAmount)
 
 struct ShopItemData {
     std::string shopItemID;
@@ -120,7 +125,9 @@ struct ShopItemData {
     std::vector<ShopItemDataDetail> items;
     bool isExtraItem = false;
 };
-VELQ_JSON_FIELDS(ShopItemData, shopItemID, shopType, shopItemName, shopItemDescription, imagePath, enable, paidPrice, pointPrice, targetPlatform, targetCountry, purchaseLimit, purchasedCount, characterIDs, items, isExtraItem)
+VELQ_JSON_FIELDS(ShopItemData, shopItemID, shopType, shopItemName, shopItemDescription, imagePath, enable, paidPrice,
+                 pointPrice, targetPlatform, targetCountry, purchaseLimit, purchasedCount, characterIDs, items,
+                 isExtraItem)
 
 struct ShopItemGet {
     std::vector<ShopItemData> shopitems;
@@ -136,7 +143,8 @@ struct ShopItemBuyItemData {
     std::string categoryTitle;
     std::optional<int> totalAmount;
 };
-VELQ_JSON_FIELDS(ShopItemBuyItemData, itemID, itemName, itemImagePath, itemDescription, categoryID, categoryTitle, totalAmount)
+VELQ_JSON_FIELDS(ShopItemBuyItemData, itemID, itemName, itemImagePath, itemDescription, categoryID, categoryTitle,
+                 totalAmount)
 
 struct ShopItemBuy {
     std::string shopItemID;
@@ -151,7 +159,8 @@ struct ShopItemBuy {
     std::string targetCountry;
     std::vector<ShopItemBuyItemData> items;
 };
-VELQ_JSON_FIELDS(ShopItemBuy, shopItemID, shopType, shopItemName, shopItemDescription, imagePath, enable, paidPrice, pointPrice, targetPlatform, targetCountry, items)
+VELQ_JSON_FIELDS(ShopItemBuy, shopItemID, shopType, shopItemName, shopItemDescription, imagePath, enable, paidPrice,
+                 pointPrice, targetPlatform, targetCountry, items)
 
 struct PresentItem {
     std::string itemMID;
@@ -165,7 +174,8 @@ struct PresentItem {
     std::optional<int> beforeNumberOfSubItem;
     std::optional<int> afterNumberOfSubItem;
 };
-VELQ_JSON_FIELDS(PresentItem, itemMID, itemName, effect, itemDescription, itemImagePath, amount, beforeNumberOfItem, afterNumberOfItem, beforeNumberOfSubItem, afterNumberOfSubItem)
+VELQ_JSON_FIELDS(PresentItem, itemMID, itemName, effect, itemDescription, itemImagePath, amount, beforeNumberOfItem,
+                 afterNumberOfItem, beforeNumberOfSubItem, afterNumberOfSubItem)
 
 struct PresentList {
     std::string presentID;
@@ -178,7 +188,8 @@ struct PresentList {
     std::string receivedDate;
     std::vector<PresentItem> items;
 };
-VELQ_JSON_FIELDS(PresentList, presentID, presentTitle, presentDescription, presentImagePath, presentDate, availableDate, status, receivedDate, items)
+VELQ_JSON_FIELDS(PresentList, presentID, presentTitle, presentDescription, presentImagePath, presentDate, availableDate,
+                 status, receivedDate, items)
 
 struct PresentGet {
     std::vector<PresentList> presents;
@@ -194,7 +205,8 @@ struct PresentAdd {
     std::string availableDate;
     std::vector<PresentItem> items;
 };
-VELQ_JSON_FIELDS(PresentAdd, presentID, presentTitle, presentDescription, presentImagePath, sendingDate, availableDate, items)
+VELQ_JSON_FIELDS(PresentAdd, presentID, presentTitle, presentDescription, presentImagePath, sendingDate, availableDate,
+                 items)
 
 struct PresentUse {
     std::vector<PresentItem> items;
@@ -237,7 +249,8 @@ struct LoginBonusAdd {
     std::string availableDate;
     std::vector<LoginBonusItem> items;
 };
-VELQ_JSON_FIELDS(LoginBonusAdd, currentDay, presentID, presentTitle, presentDescription, presentImagePath, sendingDate, availableDate, items)
+VELQ_JSON_FIELDS(LoginBonusAdd, currentDay, presentID, presentTitle, presentDescription, presentImagePath, sendingDate,
+                 availableDate, items)
 
 struct Info {
     int id = 0;
@@ -254,7 +267,8 @@ struct Info {
     std::string image_url;
     std::string imagePath;
 };
-VELQ_JSON_FIELDS(Info, id, infoTitle, infoOpenDate, infoCloseDate, infoData, category, scene, enable, forceView, targetPlatform, targetCountry, image_url, imagePath)
+VELQ_JSON_FIELDS(Info, id, infoTitle, infoOpenDate, infoCloseDate, infoData, category, scene, enable, forceView,
+                 targetPlatform, targetCountry, image_url, imagePath)
 
 struct InfoGet {
     std::vector<Info> info;
@@ -276,7 +290,8 @@ struct LimitInfo {
     int forceView = 0;
     std::string image_url;
 };
-VELQ_JSON_FIELDS(LimitInfo, id, targetCountry, targetPlatform, limitTime, closeDate, title, data, category, imagePath, scene, enable, forceView, image_url)
+VELQ_JSON_FIELDS(LimitInfo, id, targetCountry, targetPlatform, limitTime, closeDate, title, data, category, imagePath,
+                 scene, enable, forceView, image_url)
 
 struct LimitInfoGet {
     std::vector<LimitInfo> limitInfo;
@@ -295,7 +310,8 @@ struct BannerData {
     std::string sceneCategoty;
     std::vector<std::string> itemIDs;
 };
-VELQ_JSON_FIELDS(BannerData, bannerID, imagePath, description, scene, enable, targetPlatform, targetCountry, characterIDs, sceneCategoty, itemIDs)
+VELQ_JSON_FIELDS(BannerData, bannerID, imagePath, description, scene, enable, targetPlatform, targetCountry,
+                 characterIDs, sceneCategoty, itemIDs)
 
 struct BannerGet {
     std::vector<BannerData> banners;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/data/Json.h"
-#include "game/core/records/StoryRecords.h"
 #include "game/core/records/EconomyRecords.h"
+#include "game/core/records/StoryRecords.h"
 
 namespace ServerRecords {
 
@@ -26,7 +26,8 @@ struct VELQEvent {
     bool played = false;
     bool inTime = false;
 };
-VELQ_JSON_FIELDS(VELQEvent, eventID, title, limitTime, description, characterIDs, eventMainImages, needCoin, progress, status, played, inTime)
+VELQ_JSON_FIELDS(VELQEvent, eventID, title, limitTime, description, characterIDs, eventMainImages, needCoin, progress,
+                 status, played, inTime)
 
 struct EventGet {
     std::vector<VELQEvent> events;
@@ -54,7 +55,8 @@ struct EventSelectableStory {
     std::vector<EventSelectableStoryEnd> ends;
     std::vector<EventSelectableStoryStage> stages;
 };
-VELQ_JSON_FIELDS(EventSelectableStory, eventStoryID, storyTitle, imagePath, characterIDs, firstScenarioID, enable, ends, stages)
+VELQ_JSON_FIELDS(EventSelectableStory, eventStoryID, storyTitle, imagePath, characterIDs, firstScenarioID, enable, ends,
+                 stages)
 
 struct EventStart {
     std::string accept;
@@ -72,7 +74,8 @@ struct EventStatusScenarioStatusNextScenario {
     std::optional<int> stage;
     std::optional<int> story;
 };
-VELQ_JSON_FIELDS(EventStatusScenarioStatusNextScenario, eventScenarioID, requiredTicket, route1RequiredMissionPoint, route1RequiredStoryPoint, route2RequiredMissionPoint, route2RequiredStoryPoint, stage, story)
+VELQ_JSON_FIELDS(EventStatusScenarioStatusNextScenario, eventScenarioID, requiredTicket, route1RequiredMissionPoint,
+                 route1RequiredStoryPoint, route2RequiredMissionPoint, route2RequiredStoryPoint, stage, story)
 
 struct EventStatusScenarioStatus {
     std::string eventStoryID;
@@ -88,7 +91,9 @@ struct EventStatusScenarioStatus {
     std::optional<int> currentMissionPoint;
     std::optional<std::vector<EventStatusScenarioStatusNextScenario>> nextScenarios;
 };
-VELQ_JSON_FIELDS(EventStatusScenarioStatus, eventStoryID, imagePath, characterIDs, currentEventScenarioID, stage, story, currentStageID, currentStageTitle, currentStageStoryCount, currentStoryPoint, currentMissionPoint, nextScenarios)
+VELQ_JSON_FIELDS(EventStatusScenarioStatus, eventStoryID, imagePath, characterIDs, currentEventScenarioID, stage, story,
+                 currentStageID, currentStageTitle, currentStageStoryCount, currentStoryPoint, currentMissionPoint,
+                 nextScenarios)
 
 struct EventStatus {
     std::string status;
@@ -124,7 +129,12 @@ struct EventScenarioStart {
     std::string afterChoiceScenarioData;
     std::optional<int> routeChoice = 1;
 };
-VELQ_JSON_FIELDS(EventScenarioStart, eventScenarioID, eventStoryID, title, stage, story, requiredTicket, route1RequiredMissionPoint, route1RequiredStoryPoint, route1ScenarioData, route1ScenarioDescription, route2RequiredMissionPoint, route2RequiredStoryPoint, route2ScenarioData, route2ScenarioDescription, choice1Item, choice1ScenarioData, choice1GetStoryPoint, choice2Item, choice2ScenarioData, choice2GetStoryPoint, choice3Item, choice3ScenarioData, choice3GetStoryPoint, afterChoiceScenarioData, routeChoice)
+VELQ_JSON_FIELDS(EventScenarioStart, eventScenarioID, eventStoryID, title, stage, story, requiredTicket,
+                 route1RequiredMissionPoint, route1RequiredStoryPoint, route1ScenarioData, route1ScenarioDescription,
+                 route2RequiredMissionPoint, route2RequiredStoryPoint, route2ScenarioData, route2ScenarioDescription,
+                 choice1Item, choice1ScenarioData, choice1GetStoryPoint, choice2Item, choice2ScenarioData,
+                 choice2GetStoryPoint, choice3Item, choice3ScenarioData, choice3GetStoryPoint, afterChoiceScenarioData,
+                 routeChoice)
 
 // The same fields on the wire as EventStatusScenarioStatusNextScenario.
 using EventScenarioEndNextScenario = EventStatusScenarioStatusNextScenario;
@@ -156,7 +166,8 @@ struct EventScenarioEnd {
     std::string status;
     std::optional<int> restTime;
 };
-VELQ_JSON_FIELDS(EventScenarioEnd, eventStoryID, firstScenarioID, clearPresentID, nextScenarios, currentStoryPoint, still, specialPresentIDs, clearReadScenarios, status, restTime)
+VELQ_JSON_FIELDS(EventScenarioEnd, eventStoryID, firstScenarioID, clearPresentID, nextScenarios, currentStoryPoint,
+                 still, specialPresentIDs, clearReadScenarios, status, restTime)
 
 // The same fields on the wire as ScenarioFinish_Post.
 using EventScenarioEnd_Post = ScenarioFinish_Post;
@@ -211,7 +222,8 @@ struct EventStatusRewardResult {
     std::string rewardStatus;
     std::optional<int> remainTime;
 };
-VELQ_JSON_FIELDS(EventStatusRewardResult, rewardID, imagePath, rewardType, requiredStoryID, requiredRouteType, rewardStatus, remainTime)
+VELQ_JSON_FIELDS(EventStatusRewardResult, rewardID, imagePath, rewardType, requiredStoryID, requiredRouteType,
+                 rewardStatus, remainTime)
 
 struct EventStatusReadResult {
     std::string eventStoryID;

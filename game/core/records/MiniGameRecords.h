@@ -41,7 +41,8 @@ struct MiniGamePlay {
     std::optional<MiniGamePlaySelection> selections;
     std::string tips;
 };
-VELQ_JSON_FIELDS(MiniGamePlay, mainStoryID, mainStoryMissionPoint, eventStoryID, eventStoryMissionPoint, skipCpunt, mingameID, question, selections, tips)
+VELQ_JSON_FIELDS(MiniGamePlay, mainStoryID, mainStoryMissionPoint, eventStoryID, eventStoryMissionPoint, skipCpunt,
+                 mingameID, question, selections, tips)
 
 struct RandomGameGet {
     int requireStamina = 0;
@@ -56,7 +57,8 @@ struct RandomGamePlay {
     int mainStoryMissionPoint = 0;
     int eventStoryMissionPoint = 0;
 };
-VELQ_JSON_FIELDS(RandomGamePlay, randomgameID, result, mainStoryID, eventStoryID, mainStoryMissionPoint, eventStoryMissionPoint)
+VELQ_JSON_FIELDS(RandomGamePlay, randomgameID, result, mainStoryID, eventStoryID, mainStoryMissionPoint,
+                 eventStoryMissionPoint)
 
 struct CheckGetHistoryDataAnswerSelection {
     std::optional<int> score;

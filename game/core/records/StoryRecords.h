@@ -124,7 +124,12 @@ struct ScenarioStart {
     bool readRoute2 = false;
     std::optional<int> routeChoice = 1;
 };
-VELQ_JSON_FIELDS(ScenarioStart, scenarioID, storyID, title, stage, story, requiredTicket, route1RequiredMissionPoint, route1RequiredStoryPoint, route1ScenarioData, route1ScenarioDescription, route2RequiredMissionPoint, route2RequiredStoryPoint, route2ScenarioData, route2ScenarioDescription, choice1Item, choice1ScenarioData, choice1GetStoryPoint, choice2Item, choice2ScenarioData, choice2GetStoryPoint, choice3Item, choice3ScenarioData, choice3GetStoryPoint, afterChoiceScenarioData, readRoute1, readRoute2, routeChoice)
+VELQ_JSON_FIELDS(ScenarioStart, scenarioID, storyID, title, stage, story, requiredTicket, route1RequiredMissionPoint,
+                 route1RequiredStoryPoint, route1ScenarioData, route1ScenarioDescription, route2RequiredMissionPoint,
+                 route2RequiredStoryPoint, route2ScenarioData, route2ScenarioDescription, choice1Item,
+                 choice1ScenarioData, choice1GetStoryPoint, choice2Item, choice2ScenarioData, choice2GetStoryPoint,
+                 choice3Item, choice3ScenarioData, choice3GetStoryPoint, afterChoiceScenarioData, readRoute1,
+                 readRoute2, routeChoice)
 
 // The same fields on the wire as NextScenarios.
 using ScenarioFinish_NextScenarios = NextScenarios;
@@ -153,7 +158,8 @@ struct ScenarioFinish {
     std::optional<ScenarioFinish_Tips> tips;
     std::vector<std::string> insentiveAvailableChecks;
 };
-VELQ_JSON_FIELDS(ScenarioFinish, storyID, firstScenarioID, clearPresentID, nextScenarios, currentStoryPoint, still, tips, insentiveAvailableChecks)
+VELQ_JSON_FIELDS(ScenarioFinish, storyID, firstScenarioID, clearPresentID, nextScenarios, currentStoryPoint, still,
+                 tips, insentiveAvailableChecks)
 
 struct ScenarioFinish_Post {
     std::string scenarioID;
@@ -209,7 +215,9 @@ struct SideStoryStart {
     std::string afterChoiceScenarioData;
     std::optional<int> routeChoice = 1;
 };
-VELQ_JSON_FIELDS(SideStoryStart, sideStoryID, characterIDs, title, route1ScenarioData, route1ScenarioDescription, route2ScenarioData, route2ScenarioDescription, choice1Item, choice1ScenarioData, choice2Item, choice2ScenarioData, choice3Item, choice3ScenarioData, afterChoiceScenarioData, routeChoice)
+VELQ_JSON_FIELDS(SideStoryStart, sideStoryID, characterIDs, title, route1ScenarioData, route1ScenarioDescription,
+                 route2ScenarioData, route2ScenarioDescription, choice1Item, choice1ScenarioData, choice2Item,
+                 choice2ScenarioData, choice3Item, choice3ScenarioData, afterChoiceScenarioData, routeChoice)
 
 struct SideStoryFinish_Post {
     std::string sideStoryID;
@@ -227,7 +235,8 @@ struct StillData {
     std::string imagePath;
     bool enable = false;
 };
-VELQ_JSON_FIELDS(StillData, stillID, title, storyID, characterID, characterIDs, conditionScenarioID, conditionRoute, imagePath, enable)
+VELQ_JSON_FIELDS(StillData, stillID, title, storyID, characterID, characterIDs, conditionScenarioID, conditionRoute,
+                 imagePath, enable)
 
 struct StillGet {
     std::vector<StillData> stills;
@@ -246,7 +255,8 @@ struct HomeVoiceData {
     std::string commentImage;
     std::string voiceFile;
 };
-VELQ_JSON_FIELDS(HomeVoiceData, voiceID, charaID, category, conditonScenairoID, conditonText, description, text, comment, commentImage, voiceFile)
+VELQ_JSON_FIELDS(HomeVoiceData, voiceID, charaID, category, conditonScenairoID, conditonText, description, text,
+                 comment, commentImage, voiceFile)
 
 struct HomeVoiceGet {
     std::vector<HomeVoiceData> voices;
@@ -267,7 +277,8 @@ struct AlbumVoiceData {
     bool have = false;
     bool listened = false;
 };
-VELQ_JSON_FIELDS(AlbumVoiceData, voiceID, charaID, category, conditonScenairoID, conditonText, description, text, comment, commentImage, voiceFile, have, listened)
+VELQ_JSON_FIELDS(AlbumVoiceData, voiceID, charaID, category, conditonScenairoID, conditonText, description, text,
+                 comment, commentImage, voiceFile, have, listened)
 
 struct AlbumVoiceGet {
     std::vector<AlbumVoiceData> voices;

@@ -28,7 +28,8 @@ using NameRow = std::array<const char*, 11>;
 
 // Rows by language number; Japanese (3) has no names.
 const std::array<NameRow, 11> kNames = {{
-    {"Deutsch", "Allemand", "German", "Alemão", "Alemán", "немецкий", "Jerman", "독일어", "ألماني", "tedesco", "ドイツ語"},
+    {"Deutsch", "Allemand", "German", "Alemão", "Alemán", "немецкий", "Jerman", "독일어", "ألماني", "tedesco",
+     "ドイツ語"},
     {"Französisch", "Français", "French", "Francês", "Francés", "французский", "Prancis", "프랑스어", "اللغة الفرنسية",
      "francese", "フランス語"},
     {"Englisch", "Anglais", "English", "Inglês", "Inglés", "английский", "Bahasa inggris", "영어", "الإنجليزية",
@@ -38,11 +39,10 @@ const std::array<NameRow, 11> kNames = {{
      "البرتغالية", "portoghese", "ポルトガル語"},
     {"Spanisch", "Espagnol", "Spanish", "Espanhol", "Español", "испанский", "Spanyol", "스페인어", "الأسبانية",
      "spagnolo", "スペイン語"},
-    {"Russische sprache", "Russe", "Russian", "Língua russa", "Idioma ruso", "Русский язык", "Bahasa rusia",
-     "러시아어", "اللغة الروسية", "Lingua russa", "ロシア語"},
-    {"Indonesische Sprache", "Indonésien", "Indonesian", "Língua indonésia", "Idioma indonesio",
-     "Индонезийский язык", "Bahasa indonesia", "인도네시아어", "اللغة الاندونيسية", "Lingua indonesiana",
-     "インドネシア語"},
+    {"Russische sprache", "Russe", "Russian", "Língua russa", "Idioma ruso", "Русский язык", "Bahasa rusia", "러시아어",
+     "اللغة الروسية", "Lingua russa", "ロシア語"},
+    {"Indonesische Sprache", "Indonésien", "Indonesian", "Língua indonésia", "Idioma indonesio", "Индонезийский язык",
+     "Bahasa indonesia", "인도네시아어", "اللغة الاندونيسية", "Lingua indonesiana", "インドネシア語"},
     {"Koreanisch", "Coréen", "Korean", "Coreano", "Coreano", "корейский", "Korea", "한국", "الكورية", "coreano",
      "韓国語"},
     {"Arabisch", "Arabe", "Arabic", "Árabe", "Arabe", "арабский", "Arab", "아랍어", "العربية", "arabo", "アラビア語"},
@@ -108,12 +108,14 @@ engine::Routine ConfigLanguageSelect::SetLanguageTypeCoroutine(int type) {
 
     bool refused = false;
     if (firstStartUp != 0) {
-        if (type == Config::Korean && (VELQMainSystem::selectCharaNumber == 5 || VELQMainSystem::selectCharaNumber == 6)) {
+        if (type == Config::Korean &&
+            (VELQMainSystem::selectCharaNumber == 5 || VELQMainSystem::selectCharaNumber == 6)) {
             message = SystemTextManager::GetSystemTextLanguageSelect(etc.cannotChooseTheRoute2, lang);
             refused = true;
         } else if (VELQMainSystem::ScenarioStatus* status = VELQMainSystem::GetCurrentScenarioStatus()) {
             if (Contains(status->storyID, "story2") && type != Config::English && type != Config::Portuguese) {
-                message = SystemTextManager::GetSystemTextLanguageSelect(etc.CannotChooseLanguageForPlayingScenario, lang);
+                message =
+                    SystemTextManager::GetSystemTextLanguageSelect(etc.CannotChooseLanguageForPlayingScenario, lang);
                 refused = true;
             }
         } else {

@@ -14,9 +14,9 @@ constexpr const char* kHint = "Hint";
 
 // Below a row.
 constexpr const char* kRowLabel = "Label";
-constexpr const char* kRowSlider = "Slider";      // quick page
-constexpr const char* kRowBar = "Track/Bar";      // bar rows
-constexpr const char* kRowSwitch = "Switch";      // on/off rows
+constexpr const char* kRowSlider = "Slider";  // quick page
+constexpr const char* kRowBar = "Track/Bar";  // bar rows
+constexpr const char* kRowSwitch = "Switch";  // on/off rows
 constexpr const char* kRowSwitchText = "Switch/Text";
 constexpr const char* kRowPortrait = "Portrait";  // system-voice row
 

@@ -14,9 +14,9 @@
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/core/services/ISoundService.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/services/ISoundService.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -96,19 +96,25 @@ struct PageSpec {
 
 const std::vector<PageSpec>& Pages() {
     static const std::vector<PageSpec> pages = {
-        {paths::kPageQuick, "PageQuick", "HintTouch",
+        {paths::kPageQuick,
+         "PageQuick",
+         "HintTouch",
          {{"BGM", "Bgm", Kind::Slider, &ConfigSlider::bgm},
           {"SE", "Se", Kind::Slider, &ConfigSlider::se},
           {"VOICE", "Voice", Kind::Slider, &ConfigSlider::voice},
           {"MessageSpeed", "MessageSpeed", Kind::Slider, &ConfigSlider::messageSpeed},
           {"MessageTransparent", "WindowTransparency", Kind::Slider, &ConfigSlider::messageTransparent},
           {"MessageTextTransparent", "TextTransparency", Kind::Slider, &ConfigSlider::messageTextTransparent}}},
-        {paths::kPageSound, "PageSound", "HintPad",
+        {paths::kPageSound,
+         "PageSound",
+         "HintPad",
          {{"BGM", "Bgm", Kind::Bar, nullptr, &ConfigBar::bgm},
           {"SE", "Se", Kind::Bar, nullptr, &ConfigBar::se},
           {"VOICE", "Voice", Kind::Bar, nullptr, &ConfigBar::voice},
           {"ETC", "OtherVoices", Kind::Switch, nullptr, nullptr, &ConfigOnOff::isVoice, "ETC"}}},
-        {paths::kPageStory, "PageStory", "HintPad",
+        {paths::kPageStory,
+         "PageStory",
+         "HintPad",
          {{"MessageSpeed", "MessageSpeed", Kind::Bar, nullptr, &ConfigBar::messageSpeed},
           {"MessageTransparent", "WindowTransparency", Kind::Bar, nullptr, &ConfigBar::messageTransparent},
           {"AutoSpeed", "AutoSpeed", Kind::Bar, nullptr, &ConfigBar::autoSpeed},
@@ -126,35 +132,39 @@ ui::Node RowNode(const RowSpec& r, size_t index, const Labels& tr) {
     const float y = -40 - static_cast<float>(index) * (kRowH + kRowGap);
     const float trackY = -(kRowH - kTrackH) / 2;
     ui::Node row = Box(r.name, At({40, y}, {kPanelW - 80, kRowH}), Color::white());
-    row.children.push_back(Label(paths::kRowLabel, At({32, 0}, {kLabelW - 32, kRowH}), tr(r.label), 36, kText, RowAlign()));
+    row.children.push_back(
+        Label(paths::kRowLabel, At({32, 0}, {kLabelW - 32, kRowH}), tr(r.label), 36, kText, RowAlign()));
     switch (r.kind) {
-    case Kind::Slider:
-        row.image->color = kRow;
-        row.image->raycast = false;
-        row.children.push_back(SliderTrack(paths::kRowSlider, At({kTrackX, trackY}, {kTrackW, kTrackH})));
-        return row;
-    case Kind::Bar:
-        row.parts = {ui::ButtonPart{}};
-        row.children.push_back(
-            Box("Track", At({kTrackX, trackY}, {kTrackW, kTrackH}), kTrack,
-                {{.name = "Bar", .place = At({0, 0}, {kTrackW, kTrackH}),
-                  .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}));
-        return row;
-    case Kind::Switch:
-        row.parts = {ui::ButtonPart{}};
-        row.children.push_back(Box(paths::kRowSwitch, At({kTrackX, -(kRowH - 60) / 2}, {220, 60}), kAccent,
-                                   {Label("Text", {ui::Anchor::Fill}, tr("On"), 32, kDarkText, TextAnchor::MiddleCenter)}));
-        row.children.push_back(Label("Arrows", At({kTrackX + 240, 0}, {200, kRowH}), "◀ ▶", 30, kDimText));
-        return row;
-    case Kind::Voice:
-        row.parts = {ui::ButtonPart{}};
-        row.place.size.y = kVoiceRowH;
-        row.children.push_back({.name = paths::kRowPortrait, .place = At({kTrackX + 140, -40}, {220, 220}),
-                                .image = ui::ImageSpec{.raycast = false}});
-        row.children.push_back(Label("Left", At({kTrackX, -40}, {120, 220}), "◀", 48, kDimText, TextAnchor::MiddleCenter));
-        row.children.push_back(
-            Label("Right", At({kTrackX + 380, -40}, {120, 220}), "▶", 48, kDimText, TextAnchor::MiddleCenter));
-        return row;
+        case Kind::Slider:
+            row.image->color = kRow;
+            row.image->raycast = false;
+            row.children.push_back(SliderTrack(paths::kRowSlider, At({kTrackX, trackY}, {kTrackW, kTrackH})));
+            return row;
+        case Kind::Bar:
+            row.parts = {ui::ButtonPart{}};
+            row.children.push_back(Box("Track", At({kTrackX, trackY}, {kTrackW, kTrackH}), kTrack,
+                                       {{.name = "Bar",
+                                         .place = At({0, 0}, {kTrackW, kTrackH}),
+                                         .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}));
+            return row;
+        case Kind::Switch:
+            row.parts = {ui::ButtonPart{}};
+            row.children.push_back(
+                Box(paths::kRowSwitch, At({kTrackX, -(kRowH - 60) / 2}, {220, 60}), kAccent,
+                    {Label("Text", {ui::Anchor::Fill}, tr("On"), 32, kDarkText, TextAnchor::MiddleCenter)}));
+            row.children.push_back(Label("Arrows", At({kTrackX + 240, 0}, {200, kRowH}), "◀ ▶", 30, kDimText));
+            return row;
+        case Kind::Voice:
+            row.parts = {ui::ButtonPart{}};
+            row.place.size.y = kVoiceRowH;
+            row.children.push_back({.name = paths::kRowPortrait,
+                                    .place = At({kTrackX + 140, -40}, {220, 220}),
+                                    .image = ui::ImageSpec{.raycast = false}});
+            row.children.push_back(
+                Label("Left", At({kTrackX, -40}, {120, 220}), "◀", 48, kDimText, TextAnchor::MiddleCenter));
+            row.children.push_back(
+                Label("Right", At({kTrackX + 380, -40}, {120, 220}), "▶", 48, kDimText, TextAnchor::MiddleCenter));
+            return row;
     }
     return row;
 }
@@ -166,7 +176,8 @@ ui::Node PageNode(const PageSpec& page, size_t index, const Labels& tr) {
     const auto& pages = Pages();
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool current = i == index;
-        node.children.push_back(Box("Tab" + std::to_string(i), At({700 + 300.0f * static_cast<float>(i), -40}, {280, 70}),
+        node.children.push_back(Box("Tab" + std::to_string(i),
+                                    At({700 + 300.0f * static_cast<float>(i), -40}, {280, 70}),
                                     current ? kAccent : kRow,
                                     {Label("Text", {ui::Anchor::Fill}, tr(pages[i].tab), 30,
                                            current ? kDarkText : kDimText, TextAnchor::MiddleCenter)}));

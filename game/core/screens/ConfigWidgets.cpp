@@ -6,12 +6,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
-#include "game/core/ADVManagerStatics.h"
 
 using engine::Input;
 using engine::KeyCode;

@@ -20,7 +20,8 @@ class ConfigPage : public engine::MonoBehaviour {
 public:
     static constexpr const char* kInitMessage = "設定を初期化しますか？";
     static constexpr const char* kSaveMessage = "設定を変更します。\nよろしいですか？";
-    static constexpr const char* kNoSaveMessage = "設定変更が保存されていません。\n変更内容を破棄しますが、よろしいですか？";
+    static constexpr const char* kNoSaveMessage =
+        "設定変更が保存されていません。\n変更内容を破棄しますが、よろしいですか？";
 
     engine::Ref<engine::GameObject> ChangeUI_L, ChangeUI_R;
     // The page framework's pages; element 0 is where discarding returns.

@@ -28,41 +28,39 @@ ui::Node Tree() {
         return SystemTextManager::GetSystemTextAutoLanguageSelect(e);
     };
     const Color kPasswordBox(0.85f, 0.87f, 0.92f);
-    ui::Node create = Modal(paths::kCreatePanel, {1200, 860},
-                            {Line("Lead", -30, 120, 34, kText),
-                             Line("PasswordLabel", -160, 60, 32, kDimText, TextAnchor::MiddleLeft),
-                             TextField("Password", At({60, -230}, {1080, 100}), true, kMask),
-                             Line("RetypeLabel", -360, 60, 32, kDimText, TextAnchor::MiddleLeft),
-                             TextField("PasswordRetype", At({60, -430}, {1080, 100}), true, kMask),
-                             Line("Hint", -550, 60, 28, kDimText),
-                             TextButton("OkButton", At({200, -680}, {360, 120}), "OK", kAccent),
-                             TextButton("CloseButton", At({640, -680}, {360, 120}), "×", kRow)});
-    ui::Node confirm = Modal(paths::kConfirmPanel, {1200, 600},
-                             {Line("Lead", -40, 140, 34, kText),
-                              TextField("Password", At({60, -220}, {1080, 100}), true, kMask),
-                              TextButton("OkButton", At({200, -420}, {360, 120}), "OK", kAccent),
-                              TextButton("CloseButton", At({640, -420}, {360, 120}), "×", kRow)});
-    ui::Node created = Modal(
-        paths::kCreatedPanel, {1200, 760},
-        {Line("Lead", -40, 100, 34, kText),
-         Box("CodeBox", At({160, -170}, {880, 150}), Color::white(),
-             {Label("Code", {ui::Anchor::Fill}, "", 64, kDarkText, TextAnchor::MiddleCenter)}),
-         Box("PasswordBox", At({160, -350}, {880, 110}), kPasswordBox,
-             {Label("Password", {ui::Anchor::Fill}, "", 48, kDarkText, TextAnchor::MiddleCenter)}),
-         TextButton("CopyButton", At({200, -560}, {360, 120}), "COPY", kButton),
-         TextButton("CloseButton", At({640, -560}, {360, 120}), "OK", kAccent)});
+    ui::Node create =
+        Modal(paths::kCreatePanel, {1200, 860},
+              {Line("Lead", -30, 120, 34, kText), Line("PasswordLabel", -160, 60, 32, kDimText, TextAnchor::MiddleLeft),
+               TextField("Password", At({60, -230}, {1080, 100}), true, kMask),
+               Line("RetypeLabel", -360, 60, 32, kDimText, TextAnchor::MiddleLeft),
+               TextField("PasswordRetype", At({60, -430}, {1080, 100}), true, kMask),
+               Line("Hint", -550, 60, 28, kDimText), TextButton("OkButton", At({200, -680}, {360, 120}), "OK", kAccent),
+               TextButton("CloseButton", At({640, -680}, {360, 120}), "×", kRow)});
+    ui::Node confirm =
+        Modal(paths::kConfirmPanel, {1200, 600},
+              {Line("Lead", -40, 140, 34, kText), TextField("Password", At({60, -220}, {1080, 100}), true, kMask),
+               TextButton("OkButton", At({200, -420}, {360, 120}), "OK", kAccent),
+               TextButton("CloseButton", At({640, -420}, {360, 120}), "×", kRow)});
+    ui::Node created = Modal(paths::kCreatedPanel, {1200, 760},
+                             {Line("Lead", -40, 100, 34, kText),
+                              Box("CodeBox", At({160, -170}, {880, 150}), Color::white(),
+                                  {Label("Code", {ui::Anchor::Fill}, "", 64, kDarkText, TextAnchor::MiddleCenter)}),
+                              Box("PasswordBox", At({160, -350}, {880, 110}), kPasswordBox,
+                                  {Label("Password", {ui::Anchor::Fill}, "", 48, kDarkText, TextAnchor::MiddleCenter)}),
+                              TextButton("CopyButton", At({200, -560}, {360, 120}), "COPY", kButton),
+                              TextButton("CloseButton", At({640, -560}, {360, 120}), "OK", kAccent)});
     create.active = confirm.active = created.active = false;
 
-    return ScreenCanvas(
-        paths::kCanvas,
-        {Box("Header", At({0, 0}, {1920, 150}), kPanel),
-         Label(paths::kLead, At({120, -30}, {1680, 90}), "", 48, kText, TextAnchor::MiddleCenter),
-         Box("Notes", At({260, -210}, {1400, 420}), kPanel, {Line("Text", -40, 340, 34, kDimText, TextAnchor::MiddleLeft)}),
-         TextButton(paths::kCreateCodeButton, At({660, -720}, {600, 140}), text(etc.enterThePassword), kAccent, 34,
-                    kDarkText),
-         TextButton(paths::kConfirmCodeButton, At({560, -720}, {800, 140}), text(etc.passwordSetAtCodeCreation), kAccent,
-                    34, kDarkText),
-         std::move(create), std::move(confirm), std::move(created)});
+    return ScreenCanvas(paths::kCanvas,
+                        {Box("Header", At({0, 0}, {1920, 150}), kPanel),
+                         Label(paths::kLead, At({120, -30}, {1680, 90}), "", 48, kText, TextAnchor::MiddleCenter),
+                         Box("Notes", At({260, -210}, {1400, 420}), kPanel,
+                             {Line("Text", -40, 340, 34, kDimText, TextAnchor::MiddleLeft)}),
+                         TextButton(paths::kCreateCodeButton, At({660, -720}, {600, 140}), text(etc.enterThePassword),
+                                    kAccent, 34, kDarkText),
+                         TextButton(paths::kConfirmCodeButton, At({560, -720}, {800, 140}),
+                                    text(etc.passwordSetAtCodeCreation), kAccent, 34, kDarkText),
+                         std::move(create), std::move(confirm), std::move(created)});
 }
 
 // Binds a button to a handler of the screen's component.
@@ -90,9 +88,9 @@ void BuildDataTransfer(Scene& scene) {
     auto* m = host->AddComponent<DataTransferManager>();
     Ref<DataTransferManager> self = m;
 
-    const char* labels[8] = {paths::kLead,         paths::kNotes,        paths::kCreatePasswordLabel,
-                             paths::kConfirmLead,  paths::kCreateLead,   paths::kCreateRetypeLabel,
-                             paths::kCreateHint,   paths::kCreatedLead};
+    const char* labels[8] = {paths::kLead,        paths::kNotes,      paths::kCreatePasswordLabel,
+                             paths::kConfirmLead, paths::kCreateLead, paths::kCreateRetypeLabel,
+                             paths::kCreateHint,  paths::kCreatedLead};
     for (size_t i = 0; i < 8; ++i) m->transferTexts[i] = bind.Get<Text>(labels[i]);
     m->CreateCodeButton = bind.Get<Button>(paths::kCreateCodeButton);
     m->ConfirmCodeButton = bind.Get<Button>(paths::kConfirmCodeButton);

@@ -9,25 +9,33 @@ namespace screens::nodes {
 using namespace palette;
 
 ui::Node Box(std::string name, ui::Place place, Color color, std::vector<ui::Node> children) {
-    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = color},
+    return {.name = std::move(name),
+            .place = place,
+            .image = ui::ImageSpec{.color = color},
             .children = std::move(children)};
 }
 
 ui::Node Label(std::string name, ui::Place place, std::string text, int fontSize, Color color, TextAnchor align) {
-    return {.name = std::move(name), .place = place,
+    return {.name = std::move(name),
+            .place = place,
             .text = ui::TextSpec{.text = std::move(text), .size = fontSize, .color = color, .align = align}};
 }
 
-ui::Node TextButton(std::string name, ui::Place place, std::string caption, Color color, int fontSize, Color textColor) {
-    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = color},
+ui::Node TextButton(std::string name, ui::Place place, std::string caption, Color color, int fontSize,
+                    Color textColor) {
+    return {.name = std::move(name),
+            .place = place,
+            .image = ui::ImageSpec{.color = color},
             .parts = {ui::ButtonPart{}},
-            .children = {Label("Text", {ui::Anchor::Fill}, std::move(caption), fontSize, textColor,
-                               TextAnchor::MiddleCenter)}};
+            .children = {
+                Label("Text", {ui::Anchor::Fill}, std::move(caption), fontSize, textColor, TextAnchor::MiddleCenter)}};
 }
 
 ui::Node TextField(std::string name, ui::Place place, bool password, std::string hint) {
     const ui::Place inset{ui::Anchor::Fill, {0, 0}, {-48, 0}};
-    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = Color::white()},
+    return {.name = std::move(name),
+            .place = place,
+            .image = ui::ImageSpec{.color = Color::white()},
             .parts = {ui::InputFieldPart{.password = password}},
             .children = {Label("Text", inset, "", 36, kDarkText),
                          Label("Placeholder", inset, std::move(hint), 30, Color(0.55f, 0.55f, 0.6f))}};
@@ -35,20 +43,28 @@ ui::Node TextField(std::string name, ui::Place place, bool password, std::string
 
 ui::Node SliderTrack(std::string name, ui::Place place) {
     const float handle = place.size.y + 16;
-    return {.name = std::move(name), .place = place, .image = ui::ImageSpec{.color = kTrack},
+    return {.name = std::move(name),
+            .place = place,
+            .image = ui::ImageSpec{.color = kTrack},
             .parts = {ui::SliderPart{.fill = "Fill Area/Fill", .handle = "Handle Slide Area/Handle"}},
             .children = {
-                {.name = "Fill Area", .place = {ui::Anchor::Fill},
-                 .children = {{.name = "Fill", .place = {ui::Anchor::LeftTall},
+                {.name = "Fill Area",
+                 .place = {ui::Anchor::Fill},
+                 .children = {{.name = "Fill",
+                               .place = {ui::Anchor::LeftTall},
                                .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}},
-                {.name = "Handle Slide Area", .place = {ui::Anchor::Fill},
-                 .children = {{.name = "Handle", .place = {ui::Anchor::CenterTall, {0, 0}, {handle, 16}},
+                {.name = "Handle Slide Area",
+                 .place = {ui::Anchor::Fill},
+                 .children = {{.name = "Handle",
+                               .place = {ui::Anchor::CenterTall, {0, 0}, {handle, 16}},
                                .image = ui::ImageSpec{.color = kText}}}},
             }};
 }
 
 ui::Node Modal(std::string name, Vector2 windowSize, std::vector<ui::Node> children) {
-    return {.name = std::move(name), .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = kShade},
+    return {.name = std::move(name),
+            .place = {ui::Anchor::Fill},
+            .image = ui::ImageSpec{.color = kShade},
             .children = {Box("Window", {ui::Anchor::Center, {0, 0}, windowSize}, kPanel, std::move(children))}};
 }
 

@@ -41,7 +41,7 @@ ui::Node Label(std::string name, ui::Place place, std::string text, int fontSize
                engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
 // A coloured button with a centred caption in its child "Text".
 ui::Node TextButton(std::string name, ui::Place place, std::string caption, engine::Color color = palette::kButton,
-                int fontSize = 34, engine::Color textColor = palette::kText);
+                    int fontSize = 34, engine::Color textColor = palette::kText);
 // A white field with its text in "Text" and a grey hint in "Placeholder".
 ui::Node TextField(std::string name, ui::Place place, bool password, std::string hint);
 // A horizontal 0..1 slider with a fill and a round handle.

@@ -23,7 +23,8 @@ engine::Routine LoadBlocked(std::string scene) {
         co_return;
     }
     co_await op;
-    if (engine::Scene* loaded = engine::SceneManager::GetSceneByName(scene)) engine::SceneManager::SetActiveScene(loaded);
+    if (engine::Scene* loaded = engine::SceneManager::GetSceneByName(scene))
+        engine::SceneManager::SetActiveScene(loaded);
     MyWebRequest::SetInputActive(true);
     co_yield true;
 }

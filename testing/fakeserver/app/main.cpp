@@ -13,9 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnSignal(int) {
-    stopRequested = 1;
-}
+void OnSignal(int) { stopRequested = 1; }
 
 }  // namespace
 
@@ -50,7 +48,9 @@ int main(int argc, char** argv) {
         std::printf("listening on %s\n", server.baseUrl().c_str());
         std::fflush(stdout);
         while (!stopRequested) {
-            struct timespec ts{0, 100 * 1000 * 1000};
+            struct timespec ts {
+                0, 100 * 1000 * 1000
+            };
             nanosleep(&ts, nullptr);
         }
         server.Stop();

@@ -12,8 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/gfx/ImageCodec.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuild.h"
 
@@ -182,7 +182,7 @@ TEST_F(DriverTest, SavedFramesShowTheScreenAndCompareWithThemselves) {
     ASSERT_TRUE(driver.SaveFrame(png));
     EXPECT_EQ(UI::GetRenderer(), nullptr);  // the UI's renderer is put back
     EXPECT_GT(driver.renderer().PixelAt(1060, 590).g, 0.99f);  // the white button
-    EXPECT_LT(driver.renderer().PixelAt(100, 100).g, 0.01f);   // the black background
+    EXPECT_LT(driver.renderer().PixelAt(100, 100).g, 0.01f);  // the black background
     EXPECT_TRUE(driver.CompareFrame(png + ".again.png", png, 0).same);
     button->GetComponent<Image>()->color = Color(1, 0, 0);
     PictureCompare changed = driver.CompareFrame(png + ".red.png", png);

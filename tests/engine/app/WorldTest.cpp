@@ -44,8 +44,8 @@ struct LayerStatics {
     static inline std::map<std::string, int> marks;
     static inline std::shared_ptr<Record> record = std::make_shared<Record>();
 };
-[[maybe_unused]] const bool kLayerStatics = World::KeepStatics(
-    "LayerStatics", LayerStatics::count, LayerStatics::name, LayerStatics::marks, LayerStatics::record);
+[[maybe_unused]] const bool kLayerStatics = World::KeepStatics("LayerStatics", LayerStatics::count, LayerStatics::name,
+                                                               LayerStatics::marks, LayerStatics::record);
 
 TEST(WorldTest, ObjectsScenesRoutinesAndTheirHooksAreGone) {
     int ticks = 0, hookRuns = 0;

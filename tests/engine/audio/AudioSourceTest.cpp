@@ -30,9 +30,7 @@ protected:
         go = GameObject::Create("AudioManager");
         src = go->AddComponent<AudioSource>();
     }
-    static void Frames(int n) {
-        velq::testing::TestDriver().Step(n);
-    }
+    static void Frames(int n) { velq::testing::TestDriver().Step(n); }
     static float MixedPeak() {
         auto m = AudioDevice::LastMixed();
         float p = 0;
@@ -165,7 +163,7 @@ TEST_F(SourceTest, TimeSetBeforePlayIsWhereItStarts) {
     Frames(15);
     EXPECT_FALSE(src->isPlaying());  // 0.25 s were left
     src->Play();
-    src->set_time(0.5f);             // seeking while playing
+    src->set_time(0.5f);  // seeking while playing
     Frames(6);
     EXPECT_NEAR(src->time(), 0.6, 1e-4);
 }

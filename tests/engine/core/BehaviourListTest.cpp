@@ -102,12 +102,16 @@ struct World {
                 if (a) a->transform()->SetSiblingIndex(Pick(4));
                 break;
             case 7:
-                if (a && Pick(2) == 0) DestroyImmediate(a);
-                else if (c) DestroyImmediate(c);
+                if (a && Pick(2) == 0)
+                    DestroyImmediate(a);
+                else if (c)
+                    DestroyImmediate(c);
                 break;
             case 8:
-                if (a) Destroy(a);
-                else if (c) Destroy(c);
+                if (a)
+                    Destroy(a);
+                else if (c)
+                    Destroy(c);
                 break;
             case 9:
                 if (a) DontDestroyOnLoad(a);
@@ -127,11 +131,10 @@ struct World {
             }
             case 11:
                 if (SceneManager::sceneCount() > 1)
-                    SceneManager::UnloadSceneAsync(SceneManager::GetSceneAt(Pick(static_cast<size_t>(SceneManager::sceneCount()))));
+                    SceneManager::UnloadSceneAsync(
+                        SceneManager::GetSceneAt(Pick(static_cast<size_t>(SceneManager::sceneCount()))));
                 break;
-            default:
-                FrameLoop::Step(1.0 / 60.0);
-                break;
+            default: FrameLoop::Step(1.0 / 60.0); break;
         }
     }
 };
@@ -157,7 +160,7 @@ TEST(BehaviourList, NoUpdateWithoutOnEnableUnderAnObjectMarkedForDestruction) {
     x->AddComponent<Ticker>()->sink = &updates;
     Destroy(a);
     x->transform()->SetParent(a->transform());  // OnDisable
-    a->SetActive(true);                          // a marked object does not come back to life: no OnEnable
+    a->SetActive(true);  // a marked object does not come back to life: no OnEnable
     FrameLoop::Step(1.0 / 60.0);
     EXPECT_EQ(updates, 0);
 }

@@ -10,9 +10,12 @@ using namespace engine;
 TEST(FrameLoop, HooksRunByPhaseThenOrderThenRegistration) {
     std::vector<std::string> ran;
     FrameLoop::AddHook(FramePhase::Render, [&] { ran.push_back("render"); });
-    FrameLoop::AddHook(FramePhase::BeginFrame, [&] { ran.push_back("begin+5"); }, 5);
-    FrameLoop::AddHook(FramePhase::BeginFrame, [&] { ran.push_back("begin-1"); }, -1);
-    FrameLoop::AddHook(FramePhase::BeginFrame, [&] { ran.push_back("begin+5b"); }, 5);
+    FrameLoop::AddHook(
+        FramePhase::BeginFrame, [&] { ran.push_back("begin+5"); }, 5);
+    FrameLoop::AddHook(
+        FramePhase::BeginFrame, [&] { ran.push_back("begin-1"); }, -1);
+    FrameLoop::AddHook(
+        FramePhase::BeginFrame, [&] { ran.push_back("begin+5b"); }, 5);
     FrameLoop::AddHook(FramePhase::EndOfFrame, [&] { ran.push_back("end"); });
     FrameLoop::Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"begin-1", "begin+5", "begin+5b", "render", "end"}));

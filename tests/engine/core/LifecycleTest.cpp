@@ -54,8 +54,8 @@ TEST_F(Lifecycle, SceneBuildAwakesEverythingBeforeAnyStart) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     g_events.clear();
     velq::testing::TestDriver().Step();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                                  "b.LateUpdate"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, BuilderFieldsAreSetBeforeAwake) {
@@ -153,7 +153,7 @@ TEST_F(Lifecycle, FindByNameAndPath) {
     EXPECT_EQ(GameObject::Find("Root/A/B"), b);
     EXPECT_EQ(root->transform()->Find("A/B"), b->transform());
     a->SetActive(false);
-    EXPECT_EQ(GameObject::Find("B"), nullptr);                  // only active objects
+    EXPECT_EQ(GameObject::Find("B"), nullptr);  // only active objects
     EXPECT_EQ(root->transform()->Find("A/B"), b->transform());  // transforms find inactive too
     EXPECT_EQ(root->transform()->Find("A/missing"), nullptr);
 }

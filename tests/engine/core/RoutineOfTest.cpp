@@ -29,9 +29,7 @@ RoutineOf<std::shared_ptr<int>> Nothing(int frames) {
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
 }
 
-RoutineOf<int> Count(int n) {
-    co_yield n;
-}
+RoutineOf<int> Count(int n) { co_yield n; }
 
 RoutineOf<int> Depth(int n) {
     if (n == 0) {
@@ -173,11 +171,11 @@ TEST(RoutineCombinators, UntilOrFramesEndsOnTheConditionOrTheCount) {
         bool result;
     };
     const Case cases[] = {
-        {0, 10, 0, true},    // already true: no frame
-        {3, 10, 3, true},    // true on frame 3: resumes there
-        {-1, 4, 4, false},   // never: after four frames
-        {4, 4, 4, true},     // true just as the count runs out
-        {-1, 0, 0, false},   // no frames allowed
+        {0, 10, 0, true},  // already true: no frame
+        {3, 10, 3, true},  // true on frame 3: resumes there
+        {-1, 4, 4, false},  // never: after four frames
+        {4, 4, 4, true},  // true just as the count runs out
+        {-1, 0, 0, false},  // no frames allowed
     };
     for (const Case& c : cases) {
         Waiter* w = GameObject::Create("W")->AddComponent<Waiter>();

@@ -73,7 +73,10 @@ public:
         }
         co_yield true;
     }
-    Routine Immediate() { co_yield true; co_return; }
+    Routine Immediate() {
+        co_yield true;
+        co_return;
+    }
     Routine Throws() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
@@ -116,9 +119,9 @@ TEST(Routine, ResumeFramesForEachWait) {
     bool flag = false;
     auto op = std::make_shared<AsyncOperation>();
     r->StartCoroutine(r->Frames(1));
-    r->StartCoroutine(r->Seconds(0.1f));      // 6 frames at 1/60 s
-    r->StartCoroutine(r->Realtime(0.05f));    // 3 frames
-    r->StartCoroutine(r->EndOfFrame());       // the end of the first frame
+    r->StartCoroutine(r->Seconds(0.1f));  // 6 frames at 1/60 s
+    r->StartCoroutine(r->Realtime(0.05f));  // 3 frames
+    r->StartCoroutine(r->EndOfFrame());  // the end of the first frame
     r->StartCoroutine(r->Until(&flag));
     r->StartCoroutine(r->Operation(op));
     for (int f = 1; f <= 10; ++f) {
@@ -126,8 +129,8 @@ TEST(Routine, ResumeFramesForEachWait) {
         if (f == 5) op->SetDone();
         velq::testing::TestDriver().Step();
     }
-    for (const Case& c : std::vector<Case>{{"frame", 1}, {"seconds", 6}, {"realtime", 4}, {"end", 1}, {"until", 4},
-                                           {"op", 5}})
+    for (const Case& c :
+         std::vector<Case>{{"frame", 1}, {"seconds", 6}, {"realtime", 4}, {"end", 1}, {"until", 4}, {"op", 5}})
         EXPECT_EQ(FrameOf(r, c.mark), c.expectedFrame) << c.mark;
 }
 

@@ -20,13 +20,13 @@ TEST(DateTimeTest, CalendarFacts) {
     struct Case {
         int year, month, days;
     } cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2023, 12, 31},
-                 {2023, 4, 30}, {2023, 1, 31}, {2023, 13, 0},  {2023, 0, 0}};
+                 {2023, 4, 30}, {2023, 1, 31}, {2023, 13, 0}, {2023, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(DateTime::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 
-    EXPECT_EQ(At(1970, 1, 1).DayOfWeek(), 4);   // Thursday
-    EXPECT_EQ(At(2024, 1, 1).DayOfWeek(), 1);   // Monday
+    EXPECT_EQ(At(1970, 1, 1).DayOfWeek(), 4);  // Thursday
+    EXPECT_EQ(At(2024, 1, 1).DayOfWeek(), 1);  // Monday
     EXPECT_EQ(At(2000, 2, 29).DayOfWeek(), 2);  // Tuesday
-    EXPECT_EQ(At(1969, 12, 28).DayOfWeek(), 0); // Sunday
+    EXPECT_EQ(At(1969, 12, 28).DayOfWeek(), 0);  // Sunday
     EXPECT_EQ(At(2024, 12, 31).DayOfYear(), 366);
     EXPECT_FALSE(At(2023, 2, 29).IsValid());
     EXPECT_TRUE(At(2024, 2, 29, 23, 59, 59, 999).IsValid());

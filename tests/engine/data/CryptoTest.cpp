@@ -134,9 +134,15 @@ TEST(CryptoTest, PasswordHashVerifies) {
 TEST(CryptoTest, PasswordVerifyRefusesMalformedStoredValues) {
     std::string good = HashPassword("pw");
     std::string salt = good.substr(good.find('$', 14) + 1);
-    const std::vector<std::string> bads = {"", "pw", "sha1$1$" + salt, "pbkdf2-sha256$0$" + salt,
-                                           "pbkdf2-sha256$99999999999$" + salt, "pbkdf2-sha256$-5$" + salt,
-                                           "pbkdf2-sha256$1$!!$AAAA", "pbkdf2-sha256$1$AAAA$", good + "$x"};
+    const std::vector<std::string> bads = {"",
+                                           "pw",
+                                           "sha1$1$" + salt,
+                                           "pbkdf2-sha256$0$" + salt,
+                                           "pbkdf2-sha256$99999999999$" + salt,
+                                           "pbkdf2-sha256$-5$" + salt,
+                                           "pbkdf2-sha256$1$!!$AAAA",
+                                           "pbkdf2-sha256$1$AAAA$",
+                                           good + "$x"};
     for (const std::string& bad : bads) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(VerifyPassword("pw", bad));

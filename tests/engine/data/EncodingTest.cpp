@@ -14,15 +14,15 @@ TEST(EncodingTest, Cp932ByteCounts) {
     } cases[] = {
         {"", 0, true},
         {"Hello, World! 0123 ~\\", 21, true},
-        {"\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBE\x9E", 3, true},     // half-width katakana ｱｲﾞ
-        {"\xE3\x81\x82\xE3\x81\x84", 4, false},                // hiragana あい
-        {"\xE6\xBC\xA2\xE5\xAD\x97", 4, false},                // kanji 漢字
-        {"A\xE3\x82\xA2", 3, false},                           // A + full-width katakana ア
-        {"\xEF\xBC\x91", 2, false},                            // full-width digit １
-        {"\xF0\x9F\x98\x80", std::nullopt, false},             // emoji
+        {"\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBE\x9E", 3, true},  // half-width katakana ｱｲﾞ
+        {"\xE3\x81\x82\xE3\x81\x84", 4, false},  // hiragana あい
+        {"\xE6\xBC\xA2\xE5\xAD\x97", 4, false},  // kanji 漢字
+        {"A\xE3\x82\xA2", 3, false},  // A + full-width katakana ア
+        {"\xEF\xBC\x91", 2, false},  // full-width digit １
+        {"\xF0\x9F\x98\x80", std::nullopt, false},  // emoji
         {"ok\xF0\x9F\x98\x80", std::nullopt, false},
-        {"\xC3\xA9", std::nullopt, false},                     // é is not in the code page
-        {"\xFF\xFE", std::nullopt, false},                     // not UTF-8
+        {"\xC3\xA9", std::nullopt, false},  // é is not in the code page
+        {"\xFF\xFE", std::nullopt, false},  // not UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,8 +40,8 @@ TEST(EncodingTest, Cp932RoundTripAndCodes) {
     EXPECT_EQ(Cp932CodeToUtf8(0x82A0), "\xE3\x81\x82");  // あ
     EXPECT_EQ(Cp932CodeToUtf8(0x889F), "\xE4\xBA\x9C");  // 亜, the first level-1 kanji
     EXPECT_EQ(Cp932CodeToUtf8(0x41), "A");
-    EXPECT_EQ(Cp932CodeToUtf8(0x82), std::nullopt);       // a lead byte alone
-    EXPECT_EQ(Cp932CodeToUtf8(0x82FF), std::nullopt);     // no such trail byte
+    EXPECT_EQ(Cp932CodeToUtf8(0x82), std::nullopt);  // a lead byte alone
+    EXPECT_EQ(Cp932CodeToUtf8(0x82FF), std::nullopt);  // no such trail byte
     EXPECT_EQ(Cp932CodeToUtf8(-1), std::nullopt);
     EXPECT_FALSE(FromCp932("\x82"));
 }
@@ -58,11 +58,11 @@ TEST(EncodingTest, Utf8ValidationAndSanitizing) {
         {"\xE3\x81\x82", true, 1, "\xE3\x81\x82"},
         {"\xF0\x9F\x98\x80x", true, 2, "\xF0\x9F\x98\x80x"},
         {"a\xFFz", false, 3, "a\xEF\xBF\xBDz"},
-        {"\xC0\xAF", false, 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},             // overlong "/"
+        {"\xC0\xAF", false, 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong "/"
         {"\xED\xA0\x80", false, 3, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-        {"\xE3\x81", false, 1, "\xEF\xBF\xBD"},                         // cut short
+        {"\xE3\x81", false, 1, "\xEF\xBF\xBD"},  // cut short
         {"\xE3\x81x", false, 2, "\xEF\xBF\xBDx"},
-        {"\xF4\x90\x80\x80", false, 4, R4},                             // past U+10FFFF
+        {"\xF4\x90\x80\x80", false, 4, R4},  // past U+10FFFF
         {std::string("a\0b", 3), true, 3, std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {

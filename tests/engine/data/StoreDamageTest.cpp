@@ -47,7 +47,9 @@ protected:
 
     int DamagedCopies() const {
         int n = 0;
-        for (const auto& name : Files::List(dir)) n += name.find(".damaged-") != std::string::npos && name.find('-', name.find(".damaged-") + 9) == std::string::npos;
+        for (const auto& name : Files::List(dir))
+            n += name.find(".damaged-") != std::string::npos &&
+                 name.find('-', name.find(".damaged-") + 9) == std::string::npos;
         return n;
     }
 

@@ -39,11 +39,11 @@ std::vector<uint8_t> StoredArchive(const std::string& name, const std::string& d
     auto header = [&](bool central) {
         Put32(z, central ? 0x02014b50 : 0x04034b50);
         if (central) Put16(z, 20);  // made by
-        Put16(z, 20);               // needed
-        Put16(z, 0);                // flags
-        Put16(z, 0);                // stored
-        Put16(z, 0);                // time
-        Put16(z, 0x21);             // 1980-01-01
+        Put16(z, 20);  // needed
+        Put16(z, 0);  // flags
+        Put16(z, 0);  // stored
+        Put16(z, 0);  // time
+        Put16(z, 0x21);  // 1980-01-01
         Put32(z, Crc32(data));
         Put32(z, static_cast<uint32_t>(data.size()));
         Put32(z, claimed);

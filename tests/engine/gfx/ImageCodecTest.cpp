@@ -84,29 +84,30 @@ TEST_P(DamagedImage, IsRefusedWithAnError) {
     EXPECT_TRUE(Log::Contains("broken"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedImage,
-    ::testing::Values(
-        DamagedCase{"Empty", [] { return std::vector<uint8_t>{}; }},
-        DamagedCase{"NotAnImage", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}; }},
-        DamagedCase{"TruncatedPng",
-                    [] {
-                        auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
-                        b.resize(b.size() / 2);
-                        return b;
-                    }},
-        DamagedCase{"CorruptPngData",
-                    [] {
-                        auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
-                        for (size_t i = 60; i < b.size() - 20; i += 7) b[i] ^= 0x5A;
-                        return b;
-                    }},
-        DamagedCase{"TruncatedJpeg",
-                    [] {
-                        auto b = EncodeJpeg(32, 32, 1, 2, 3);
-                        b.resize(40);
-                        return b;
-                    }}),
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedImage,
+                         ::testing::Values(DamagedCase{"Empty", [] { return std::vector<uint8_t>{}; }},
+                                           DamagedCase{"NotAnImage",
+                                                       [] {
+    return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
+                                                       }},
+                                           DamagedCase{"TruncatedPng",
+                                                       [] {
+    auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
+    b.resize(b.size() / 2);
+    return b;
+                                                       }},
+                         DamagedCase{"CorruptPngData",
+                                     [] {
+    auto b = *ImageCodec::EncodePng(*gfxtest::Gradient(64, 64));
+    for (size_t i = 60; i < b.size() - 20; i += 7) b[i] ^= 0x5A;
+    return b;
+                                     }},
+                         DamagedCase{"TruncatedJpeg",
+                                     [] {
+    auto b = EncodeJpeg(32, 32, 1, 2, 3);
+    b.resize(40);
+    return b;
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageCodec, SavePngWritesADecodableFileAtomically) {

@@ -77,8 +77,8 @@ TEST_P(FastRoute, MatchesGeneralRouteWithinTwoLevels) {
         const auto& a = fast.pixels();
         const auto& b = general.pixels();
         for (size_t i = 0; i < a.size(); ++i)
-            ASSERT_LE(std::abs(a[i] - b[i]), 2) << shape.name << " trial " << trial << " pixel " << i / 4
-                                                << " channel " << i % 4;
+            ASSERT_LE(std::abs(a[i] - b[i]), 2)
+                << shape.name << " trial " << trial << " pixel " << i / 4 << " channel " << i % 4;
     }
 }
 

@@ -104,7 +104,9 @@ TEST(SoftwareRenderer, RotatedQuadCoversItsArea) {
     // A 20x20 square rotated 45 degrees about (20, 20): area 400.
     float h = 10 * std::sqrt(2.0f);
     r.DrawQuad({{Vector2{20 - h, 20}, Vector2{20, 20 + h}, Vector2{20 + h, 20}, Vector2{20, 20 - h}},
-                nullptr, {}, Color::white()});
+                nullptr,
+                {},
+                Color::white()});
     // Exactly the pixels whose centres lie inside the diamond are covered.
     int inside = 0;
     for (int y = 0; y < 40; ++y)
@@ -129,11 +131,14 @@ TEST(SoftwareRenderer, NineSliceKeepsCornersUnstretched) {
     Rect target{10, 5, 40, 30};
     r.DrawSliced(*sprite, target);
     // Corners are exactly 3x3 pixels of their colour.
-    struct Probe { int x, y, cx, cy; };
-    for (auto p : {Probe{10, 5, 0, 0}, Probe{12, 7, 0, 0}, Probe{13, 8, 1, 1}, Probe{49, 34, 2, 2},
-                   Probe{47, 32, 2, 2}, Probe{46, 31, 1, 1}, Probe{10, 34, 0, 2}, Probe{49, 5, 2, 0},
-                   Probe{30, 6, 1, 0}, Probe{11, 20, 0, 1}, Probe{30, 20, 1, 1}})
-        EXPECT_TRUE(Near(r.PixelAt(p.x, p.y), cellColor(p.cx, p.cy))) << p.x << "," << p.y << " " << r.PixelAt(p.x, p.y);
+    struct Probe {
+        int x, y, cx, cy;
+    };
+    for (auto p : {Probe{10, 5, 0, 0}, Probe{12, 7, 0, 0}, Probe{13, 8, 1, 1}, Probe{49, 34, 2, 2}, Probe{47, 32, 2, 2},
+                   Probe{46, 31, 1, 1}, Probe{10, 34, 0, 2}, Probe{49, 5, 2, 0}, Probe{30, 6, 1, 0},
+                   Probe{11, 20, 0, 1}, Probe{30, 20, 1, 1}})
+        EXPECT_TRUE(Near(r.PixelAt(p.x, p.y), cellColor(p.cx, p.cy)))
+            << p.x << "," << p.y << " " << r.PixelAt(p.x, p.y);
     EXPECT_EQ(CountChanged(r, {0, 0, 60, 40}), 40 * 30);
 }
 
@@ -179,7 +184,10 @@ TEST(SoftwareRenderer, QuadsOutsideTheFrameAndDegenerateQuadsAreHarmless) {
     r.BeginFrame(10, 10, kBg);
     r.FillRect({-50, -50, 20, 20}, Color::white());
     r.FillRect({5, 5, 0, 10}, Color::white());
-    r.DrawQuad({{Vector2{1e9f, 1e9f}, Vector2{-1e9f, 1e9f}, Vector2{3, 3}, Vector2{1e9f, -1e9f}}, nullptr, {}, Color::white()});
+    r.DrawQuad({{Vector2{1e9f, 1e9f}, Vector2{-1e9f, 1e9f}, Vector2{3, 3}, Vector2{1e9f, -1e9f}},
+                nullptr,
+                {},
+                Color::white()});
     Texture empty;
     r.DrawTexture(empty, CornersOf({0, 0, 5, 5}));
     SUCCEED();

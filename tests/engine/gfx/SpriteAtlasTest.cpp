@@ -27,8 +27,8 @@ TEST(Sprite, CreateClipsRectAndBorders) {
 TEST(SpriteAtlas, FromRectsFindsSpritesByName) {
     auto tex = gfxtest::Gradient(32, 32);
     Log::SetQuiet(true);
-    auto atlas = SpriteAtlas::FromRects("ui", tex,
-                                        {{"a", {0, 0, 16, 16}}, {"b", {16, 0, 16, 16}}, {"off", {64, 64, 4, 4}}});
+    auto atlas =
+        SpriteAtlas::FromRects("ui", tex, {{"a", {0, 0, 16, 16}}, {"b", {16, 0, 16, 16}}, {"off", {64, 64, 4, 4}}});
     EXPECT_EQ(atlas->spriteCount(), 2);
     ASSERT_TRUE(atlas->GetSprite("b"));
     EXPECT_EQ(atlas->GetSprite("b")->rect.x, 16);

@@ -99,9 +99,9 @@ TEST_P(Kinsoku, NoLineStartsOrEndsWithForbiddenMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kinsoku,
-                         ::testing::Values(KinsokuCase{"あいうえお。かきくけこ", 5},      // 。 at the wrap
+                         ::testing::Values(KinsokuCase{"あいうえお。かきくけこ", 5},  // 。 at the wrap
                                            KinsokuCase{"あいう「えおか」きくけこさし", 4},  // 「 at a line end
-                                           KinsokuCase{"きょうはいいてんきですね", 2},    // small kana
+                                           KinsokuCase{"きょうはいいてんきですね", 2},  // small kana
                                            KinsokuCase{"ラーメンとカレーライス、そしてケーキ", 3},
                                            KinsokuCase{"あいうえ』かきく）けこさし", 4}));
 
@@ -121,8 +121,10 @@ TEST_F(Text, ArabicRunsRightToLeft) {
     const LaidGlyph* first = nullptr;
     float maxOther = -1e9f;
     for (const auto& g : t.glyphs()) {
-        if (g.charIndex == 0) first = &g;
-        else maxOther = std::max(maxOther, g.position.x);
+        if (g.charIndex == 0)
+            first = &g;
+        else
+            maxOther = std::max(maxOther, g.position.x);
     }
     ASSERT_NE(first, nullptr);
     EXPECT_GT(first->position.x, maxOther);
@@ -171,7 +173,10 @@ TEST_F(Text, BestFitPicksTheLargestSizeThatFits) {
 }
 
 TEST_F(Text, AlignmentPlacesLinesInTheBox) {
-    struct Case { TextAnchor a; float xFactor, yFactor; };
+    struct Case {
+        TextAnchor a;
+        float xFactor, yFactor;
+    };
     for (auto c : {Case{TextAnchor::UpperLeft, 0, 0}, Case{TextAnchor::MiddleCenter, 0.5f, 0.5f},
                    Case{TextAnchor::LowerRight, 1, 1}}) {
         TextSettings s = Settings(20, 300, 100);

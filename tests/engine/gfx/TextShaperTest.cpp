@@ -21,7 +21,8 @@ const char* const kTexts[] = {
     "e\xcc\x81t\xc3\xa9 cafe\xcc\x81 na\xc3\xafve",
     "Привет 日本語 한국어 سلام 12.5%",
     "  leading and trailing  ",
-    "\xe2\x80\x8f" "rtl mark, then latin",
+    "\xe2\x80\x8f"
+    "rtl mark, then latin",
     "1234 ٤٥٦ 7",
 };
 
@@ -68,7 +69,8 @@ std::vector<TextShaper::Glyph> ShapeWithRaqm(const Input& in) {
             s.xAdvance = g[k].x_advance;
             s.xOffset = g[k].x_offset;
             s.yOffset = g[k].y_offset;
-            s.cp = static_cast<int>(std::upper_bound(offsets.begin(), offsets.end(), g[k].cluster) - offsets.begin()) - 1;
+            s.cp =
+                static_cast<int>(std::upper_bound(offsets.begin(), offsets.end(), g[k].cluster) - offsets.begin()) - 1;
             out.push_back(s);
         }
     }
@@ -115,8 +117,8 @@ TEST_P(Shaper, SlicesEqualShapingTheSliceAlone) {
         for (size_t to = from + 1; to <= n; ++to) {
             if (!TextShaper::Slice(whole, in.cps.data(), from, to, slice)) continue;
             auto alone = TextShaper::Shape(in.cps.data() + from, to - from, in.faces.data() + from);
-            ExpectSameGlyphs(slice, alone.glyphs, std::string(GetParam()) + " [" + std::to_string(from) + "," +
-                                                      std::to_string(to) + ")");
+            ExpectSameGlyphs(slice, alone.glyphs,
+                             std::string(GetParam()) + " [" + std::to_string(from) + "," + std::to_string(to) + ")");
             if (HasFailure()) return;
         }
     }

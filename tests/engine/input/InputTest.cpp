@@ -102,7 +102,8 @@ TEST(Input, TouchPhasesOneChangePerFrame) {
         TouchPhase phase;
         Vector2 pos;
     };
-    const Step expected[] = {{TouchPhase::Began, {10, 20}}, {TouchPhase::Moved, {30, 25}}, {TouchPhase::Ended, {30, 25}}};
+    const Step expected[] = {
+        {TouchPhase::Began, {10, 20}}, {TouchPhase::Moved, {30, 25}}, {TouchPhase::Ended, {30, 25}}};
     for (const auto& e : expected) {
         Frame();
         ASSERT_EQ(Input::touchCount(), 1);
@@ -155,12 +156,16 @@ TEST(Input, SdlControllerButtonsKeysAndTouchesMapToNames) {
     struct Case {
         Uint8 button;
         const char* name;
-    } cases[] = {{SDL_CONTROLLER_BUTTON_A, "Cross"},          {SDL_CONTROLLER_BUTTON_B, "Circle"},
-                 {SDL_CONTROLLER_BUTTON_X, "Square"},         {SDL_CONTROLLER_BUTTON_Y, "Triangle"},
-                 {SDL_CONTROLLER_BUTTON_BACK, "Select"},      {SDL_CONTROLLER_BUTTON_START, "Start"},
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, "Cross"},
+                 {SDL_CONTROLLER_BUTTON_B, "Circle"},
+                 {SDL_CONTROLLER_BUTTON_X, "Square"},
+                 {SDL_CONTROLLER_BUTTON_Y, "Triangle"},
+                 {SDL_CONTROLLER_BUTTON_BACK, "Select"},
+                 {SDL_CONTROLLER_BUTTON_START, "Start"},
                  {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Left Shoulder"},
                  {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Right Shoulder"},
-                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Dleft"},  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Ddown"}};
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Dleft"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Ddown"}};
     for (const auto& c : cases) {
         SDL_Event e{};
         e.type = SDL_CONTROLLERBUTTONDOWN;

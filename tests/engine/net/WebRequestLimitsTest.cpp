@@ -73,9 +73,8 @@ TEST_P(RedirectTest, GuardedRequestNeverFollowsARedirectOffItsHttpsOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, RedirectTest,
-                         ::testing::Values(RedirectCase{302, false}, RedirectCase{307, false},
-                                           RedirectCase{308, false}, RedirectCase{301, true},
-                                           RedirectCase{307, true}));
+                         ::testing::Values(RedirectCase{302, false}, RedirectCase{307, false}, RedirectCase{308, false},
+                                           RedirectCase{301, true}, RedirectCase{307, true}));
 
 TEST_F(WebRequestLimitsTest, PlainRequestStillFollowsRedirects) {
     other.AddFile("moved.bin", "moved content");
@@ -185,7 +184,8 @@ TEST_F(WebRequestLimitsTest, TransferMovesBetweenFrames) {
 
 TEST_F(WebRequestLimitsTest, LongBodyIsLoggedAsAShortPrefixWithItsSize) {
     const std::string body = std::string(150, 'a') + "\xC3\xA9" + std::string(5000, 'b');
-    EXPECT_EQ(WebRequest::ShortText(body, 151), std::string(150, 'a') + "... (5152 bytes)");  // not cut inside the two-byte character
+    EXPECT_EQ(WebRequest::ShortText(body, 151),
+              std::string(150, 'a') + "... (5152 bytes)");  // not cut inside the two-byte character
     EXPECT_EQ(WebRequest::ShortText("short"), "short");
 }
 

@@ -236,12 +236,12 @@ TEST_P(WebRequestFaultTest, ServerFaultsEndAsTheRightKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WebRequestFaultTest,
-    ::testing::Values(
-        FaultCase{"Http429", Fault::Http429(), WebRequestResult::ProtocolError, 429, "\"errors\""},
-        FaultCase{"Http500", Fault::Http500(), WebRequestResult::ProtocolError, 500, "\"errors\""},
-        FaultCase{"AuthError", Fault::AuthError(), WebRequestResult::ProtocolError, 500, "\"auth error\""},
-        FaultCase{"Malformed", Fault::MalformedBody(), WebRequestResult::Success, 200, "{\"userID\""},
-        FaultCase{"Dropped", Fault::DropConnection(), WebRequestResult::ConnectionError, 200, nullptr}),
+    ::testing::Values(FaultCase{"Http429", Fault::Http429(), WebRequestResult::ProtocolError, 429, "\"errors\""},
+                      FaultCase{"Http500", Fault::Http500(), WebRequestResult::ProtocolError, 500, "\"errors\""},
+                      FaultCase{"AuthError", Fault::AuthError(), WebRequestResult::ProtocolError, 500,
+                                "\"auth error\""},
+                      FaultCase{"Malformed", Fault::MalformedBody(), WebRequestResult::Success, 200, "{\"userID\""},
+                      FaultCase{"Dropped", Fault::DropConnection(), WebRequestResult::ConnectionError, 200, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebRequestTest, UnknownTokenIsAnHttpErrorWithTheErrorBody) {
@@ -384,10 +384,10 @@ TEST_F(WebRequestTest, ManyRequestsAtOnceAllFinish) {
         reqs.push_back(WebRequest::Get(server.fileUrl("f" + std::to_string(i))));
         reqs.back()->SendWebRequest();
     }
-    ASSERT_TRUE(StepFramesUntil([&] {
-        return std::all_of(reqs.begin(), reqs.end(), [](auto& r) { return r->isDone(); });
-    }));
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(reqs[static_cast<size_t>(i)]->downloadedBytes(), 1000u + static_cast<unsigned>(i));
+    ASSERT_TRUE(
+        StepFramesUntil([&] { return std::all_of(reqs.begin(), reqs.end(), [](auto& r) { return r->isDone(); }); }));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(reqs[static_cast<size_t>(i)]->downloadedBytes(), 1000u + static_cast<unsigned>(i));
 }
 
 TEST(WWWFormTest, EncodesWithCurlEscaping) {

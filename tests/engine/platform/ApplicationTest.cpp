@@ -32,15 +32,16 @@ TEST_P(OpenUrlTest, OnlyWebAndMailLinksReachTheOpener) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schemes, OpenUrlTest,
-    ::testing::Values(UrlCase{"https://example.com/page?a=1&b=2", true}, UrlCase{"http://example.com", true},
-                      UrlCase{"HTTPS://EXAMPLE.COM/", true}, UrlCase{"mailto:support@example.com?subject=Hi", true},
-                      UrlCase{"javascript:alert(1)", false}, UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"intent://scan/#Intent;end", false}, UrlCase{"tel:123", false}, UrlCase{"", false},
-                      UrlCase{"example.com", false}, UrlCase{"http:/example.com", false}, UrlCase{"https://", false},
-                      UrlCase{"--help", false}, UrlCase{"https://example.com/\nX", false}, UrlCase{"mailto:", false},
-                      UrlCase{"ht tp://example.com", false}));
+INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrlTest,
+                         ::testing::Values(UrlCase{"https://example.com/page?a=1&b=2", true},
+                                           UrlCase{"http://example.com", true}, UrlCase{"HTTPS://EXAMPLE.COM/", true},
+                                           UrlCase{"mailto:support@example.com?subject=Hi", true},
+                                           UrlCase{"javascript:alert(1)", false}, UrlCase{"file:///etc/passwd", false},
+                                           UrlCase{"intent://scan/#Intent;end", false}, UrlCase{"tel:123", false},
+                                           UrlCase{"", false}, UrlCase{"example.com", false},
+                                           UrlCase{"http:/example.com", false}, UrlCase{"https://", false},
+                                           UrlCase{"--help", false}, UrlCase{"https://example.com/\nX", false},
+                                           UrlCase{"mailto:", false}, UrlCase{"ht tp://example.com", false}));
 
 TEST(ApplicationTest, PauseEventFiresOncePerChange) {
     std::vector<bool> seen;

@@ -34,7 +34,9 @@ public:
     void OnDeselect(BaseEventData&) override { g_log.push_back(id + ".deselect"); }
     void OnSubmit(BaseEventData&) override { g_log.push_back(id + ".submit"); }
     void OnCancel(BaseEventData&) override { g_log.push_back(id + ".cancel"); }
-    void OnMove(AxisEventData& e) override { g_log.push_back(id + ".move" + std::to_string(static_cast<int>(e.moveDir))); }
+    void OnMove(AxisEventData& e) override {
+        g_log.push_back(id + ".move" + std::to_string(static_cast<int>(e.moveDir)));
+    }
 };
 
 class EventSystemTest : public ::testing::Test {
@@ -67,9 +69,14 @@ TEST_F(EventSystemTest, HitTestFollowsAnchorsPivotScaleAndRotation) {
         Vector2 point;
         const char* expected;
     } cases[] = {
-        {{1910 - 50, 1070 - 25}, "corner"}, {{1905, 1065}, "corner"},  {{1915, 1075}, nullptr},
-        {{1805, 1045}, nullptr},            {{460 - 35, 540}, "scaled"}, {{460 - 45, 540}, nullptr},
-        {{1460, 540 + 90}, "turned"},       {{1460 + 50, 540}, nullptr},
+        {{1910 - 50, 1070 - 25}, "corner"},
+        {{1905, 1065}, "corner"},
+        {{1915, 1075}, nullptr},
+        {{1805, 1045}, nullptr},
+        {{460 - 35, 540}, "scaled"},
+        {{460 - 45, 540}, nullptr},
+        {{1460, 540 + 90}, "turned"},
+        {{1460 + 50, 540}, nullptr},
     };
     for (const auto& c : cases) {
         GameObject* hit = TopHit(c.point);
@@ -308,7 +315,10 @@ TEST_F(EventSystemTest, ExplicitAndAutomaticNavigation) {
     struct Step {
         const char* button;
         Button* expected;
-    } steps[] = {{"Dright", grid[0][2]}, {"Dright", grid[0][0]}, {"Ddown", grid[1][0]}, {"Dright", grid[1][1]},
+    } steps[] = {{"Dright", grid[0][2]},
+                 {"Dright", grid[0][0]},
+                 {"Ddown", grid[1][0]},
+                 {"Dright", grid[1][1]},
                  {"Dup", grid[0][1]}};
     for (const auto& s : steps) {
         PressButton(s.button);

@@ -33,26 +33,29 @@ bool LaidOut(const Row& r) { return r.child->sizeDelta == Vector2{100, 300}; }
 TEST(LayoutRoots, EveryWayOfMakingARootLaysItOutInTheNextFrame) {
     struct Case {
         const char* what;
-        std::function<void(Row&, GameObject* canvas)> before, change;
+        std::function<void(Row&, GameObject*canvas)> before, change;
     };
-    const Case cases[] = {
-        {"new row", [](Row&, GameObject*) {}, [](Row&, GameObject*) {}},
-        {"controller enabled", [](Row& r, GameObject*) { r.group->set_enabled(false); },
-         [](Row& r, GameObject*) { r.group->set_enabled(true); }},
-        {"row activated", [](Row& r, GameObject*) { r.row->SetActive(false); },
-         [](Row& r, GameObject*) { r.row->SetActive(true); }},
-        {"row moved under the canvas", [](Row& r, GameObject*) { r.row->transform()->SetParent(nullptr); },
-         [](Row& r, GameObject* c) { r.row->transform()->SetParent(c->transform()); }},
-        {"canvas enabled", [](Row&, GameObject* c) { c->GetComponent<Canvas>()->set_enabled(false); },
-         [](Row&, GameObject* c) { c->GetComponent<Canvas>()->set_enabled(true); }},
-        {"outer controller removed",
-         [](Row& r, GameObject* c) {
-             GameObject* outer = MakeRect("outer", c, {0, 0}, {100, 300});
-             outer->AddComponent<ContentSizeFitter>();
-             r.row->transform()->SetParent(outer->transform());
-         },
-         [](Row& r, GameObject*) { DestroyImmediate(r.row->transform()->parent()->gameObject()->GetComponent<ContentSizeFitter>()); }},
-    };
+    const Case cases[] =
+        {
+            {"new row", [](Row&, GameObject*) {}, [](Row&, GameObject*) {}},
+            {"controller enabled", [](Row& r, GameObject*) { r.group->set_enabled(false); },
+             [](Row& r, GameObject*) { r.group->set_enabled(true); }},
+            {"row activated", [](Row& r, GameObject*) { r.row->SetActive(false); },
+             [](Row& r, GameObject*) { r.row->SetActive(true); }},
+            {"row moved under the canvas", [](Row& r, GameObject*) { r.row->transform()->SetParent(nullptr); },
+             [](Row& r, GameObject* c) { r.row->transform()->SetParent(c->transform()); }},
+            {"canvas enabled", [](Row&, GameObject* c) { c->GetComponent<Canvas>()->set_enabled(false); },
+             [](Row&, GameObject* c) { c->GetComponent<Canvas>()->set_enabled(true); }},
+            {"outer controller removed",
+             [](Row& r, GameObject* c) {
+        GameObject* outer = MakeRect("outer", c, {0, 0}, {100, 300});
+        outer->AddComponent<ContentSizeFitter>();
+        r.row->transform()->SetParent(outer->transform());
+             },
+             [](Row& r, GameObject*) {
+        DestroyImmediate(r.row->transform()->parent()->gameObject()->GetComponent<ContentSizeFitter>());
+            }},
+               };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SceneManager::Reset();

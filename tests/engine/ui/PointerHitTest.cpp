@@ -85,41 +85,44 @@ TEST_F(PointerHitTest, ChangesUnderAStillPointerSendEnterAndExit) {
         void (*change)(Image* target, GameObject* canvas);
         Events events;
     };
-    const Case cases[] = {
-        // An inactive or doomed object takes no events, not even its exit.
-        {"deactivated", [](Image* t, GameObject*) { t->gameObject()->SetActive(false); }, {}},
-        {"graphic disabled", [](Image* t, GameObject*) { t->set_enabled(false); }, {"target.exit"}},
-        {"destroyed", [](Image* t, GameObject*) { Destroy(t->gameObject()); }, {}},
-        {"parent deactivated",
-         [](Image* t, GameObject* c) {
-             GameObject* panel = MakeRect("panel", c, {0, 0}, {10, 10});
-             panel->AddComponent<Hover>("panel");
-             t->transform()->SetParent(panel->transform());
-             panel->SetActive(false);
-         },
-         {}},
-        {"moved and marked",
-         [](Image* t, GameObject*) {
-             t->transform()->anchoredPosition = {500, 0};
-             t->transform()->MarkChanged();
-         },
-         {"target.exit"}},
-        {"covered by a new object",
-         [](Image*, GameObject* c) { MakeImage("cover", c, {0, 0}, {400, 400})->gameObject()->AddComponent<Hover>("cover"); },
-         {"target.exit", "cover.enter"}},
+    const Case cases[] =
+        {
+            // An inactive or doomed object takes no events, not even its exit.
+            {"deactivated", [](Image* t, GameObject*) { t->gameObject()->SetActive(false); }, {}},
+            {"graphic disabled", [](Image* t, GameObject*) { t->set_enabled(false); }, {"target.exit"}},
+            {"destroyed", [](Image* t, GameObject*) { Destroy(t->gameObject()); }, {}},
+            {"parent deactivated",
+             [](Image* t, GameObject* c) {
+        GameObject* panel = MakeRect("panel", c, {0, 0}, {10, 10});
+        panel->AddComponent<Hover>("panel");
+        t->transform()->SetParent(panel->transform());
+        panel->SetActive(false);
+             },
+             {}},
+            {"moved and marked",
+             [](Image* t, GameObject*) {
+        t->transform()->anchoredPosition = {500, 0};
+        t->transform()->MarkChanged();
+             },
+             {"target.exit"}},
+               {"covered by a new object",
+                [](Image*, GameObject* c) {
+        MakeImage("cover", c, {0, 0}, {400, 400})->gameObject()->AddComponent<Hover>("cover");
+                },
+                {"target.exit", "cover.enter"}},
         {"pushed away by a layout (plain field writes)",
          [](Image* t, GameObject* c) {
-             GameObject* row = MakeRect("row", c, {0, 0}, {200, 200});
-             auto* h = row->AddComponent<HorizontalLayoutGroup>();
-             h->childControlWidth = h->childForceExpandWidth = false;
-             GameObject* first = MakeRect("first", row, {0, 0}, {0, 200});
-             t->transform()->SetParent(row->transform());
-             Frame();
-             g_log.clear();
-             first->transform()->sizeDelta.x = 600;
+        GameObject* row = MakeRect("row", c, {0, 0}, {200, 200});
+        auto* h = row->AddComponent<HorizontalLayoutGroup>();
+        h->childControlWidth = h->childForceExpandWidth = false;
+        GameObject* first = MakeRect("first", row, {0, 0}, {0, 200});
+        t->transform()->SetParent(row->transform());
+        Frame();
+        g_log.clear();
+        first->transform()->sizeDelta.x = 600;
          },
          {"target.exit"}},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SceneManager::Reset();

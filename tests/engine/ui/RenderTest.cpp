@@ -65,12 +65,13 @@ TEST_F(RenderTest, SlicedImageKeepsCornersAndStretchesMiddle) {
         int x, y;
         Color expected;
     } probes[] = {
-        {815, 445, {1, 0, 0}},  {1105, 635, {1, 0, 0}},  // corners keep 10 px
-        {825, 445, {0, 1, 0}},  {960, 445, {0, 1, 0}},   // bottom edge stretched
-        {815, 540, {0, 1, 0}},  {1105, 540, {0, 1, 0}},  // side edges
-        {825, 455, {0, 0, 1}},  {960, 540, {0, 0, 1}},   // centre
+        {815, 445, {1, 0, 0}}, {1105, 635, {1, 0, 0}},  // corners keep 10 px
+        {825, 445, {0, 1, 0}}, {960, 445, {0, 1, 0}},  // bottom edge stretched
+        {815, 540, {0, 1, 0}}, {1105, 540, {0, 1, 0}},  // side edges
+        {825, 455, {0, 0, 1}}, {960, 540, {0, 0, 1}},  // centre
     };
-    for (const auto& p : probes) EXPECT_TRUE(Near(Px(p.x, p.y), p.expected)) << p.x << "," << p.y << " " << Str(Px(p.x, p.y));
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(Px(p.x, p.y), p.expected)) << p.x << "," << p.y << " " << Str(Px(p.x, p.y));
     img->fillCenter = false;
     Render();
     EXPECT_TRUE(Near(Px(960, 540), Color::black()));

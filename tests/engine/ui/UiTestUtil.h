@@ -47,9 +47,7 @@ inline Button* MakeButton(const std::string& name, GameObject* parent, Vector2 p
     return img->gameObject()->AddComponent<Button>();
 }
 
-inline EventSystem* MakeEventSystem() {
-    return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-}
+inline EventSystem* MakeEventSystem() { return GameObject::Create("EventSystem")->AddComponent<EventSystem>(); }
 
 // Screen point of a canvas-centred position on a 1920 x 1080 canvas.
 inline Vector2 At(Vector2 fromCentre) { return {960 + fromCentre.x, 540 + fromCentre.y}; }

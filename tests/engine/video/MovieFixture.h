@@ -24,7 +24,7 @@ struct MovieSpec {
     int width = 64;
     int height = 48;
     std::function<Rgb(int)> colour;  // colour of picture i
-    bool tone = true;                // 440 Hz at half scale, 44.1 kHz mono
+    bool tone = true;  // 440 Hz at half scale, 44.1 kHz mono
 };
 
 namespace detail {

@@ -38,9 +38,7 @@ protected:
             endFrame = Time::frameCount;
         });
     }
-    static void Frames(int n) {
-        velq::testing::TestDriver().Step(n);
-    }
+    static void Frames(int n) { velq::testing::TestDriver().Step(n); }
     void ExpectPicture(Rgb c) const {
         ASSERT_TRUE(player->targetTexture);
         const Texture& t = *player->targetTexture;

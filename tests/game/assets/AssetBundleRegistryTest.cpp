@@ -13,7 +13,9 @@ using M = MyAssetBundleManager;
 
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 long Count(const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); }
 
 // A content set of every category: built-in copies in the resource folder,
@@ -25,7 +27,8 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             char name[8];
             std::snprintf(name, sizeof name, "bt_c%02d", i);
-            ASSERT_TRUE(Archive(BuiltIn(name + std::string("_android")), {{"bt/" + std::string(name) + "_icon.png", Png(2, 2, 10)}}));
+            ASSERT_TRUE(Archive(BuiltIn(name + std::string("_android")),
+                                {{"bt/" + std::string(name) + "_icon.png", Png(2, 2, 10)}}));
         }
         ASSERT_TRUE(Archive(BuiltIn("bgm00_android"), {{"bgm/bgm_title.wav", Wav(400)}}));
         // Built-in copies of listed picture archives.
@@ -44,25 +47,25 @@ protected:
         ASSERT_TRUE(Archive(CachePlain("sysse01"), {{"sysse/sysse_ok.wav", Wav(100)}}));
         ASSERT_TRUE(Archive(CachePlain("voice01"), {{"voice/v_c01_001.wav", Wav(250)}}));
         ASSERT_TRUE(Archive(CachePlain("movie01"), {{"mv/op.txt", Text("x")}}));
-        list_ = {{"bg01", "bg"},         {"bg02", "bg"},        {"cg01", "cg"},       {"cg02", "cg"},
+        list_ = {{"bg01", "bg"},         {"bg02", "bg"},          {"cg01", "cg"},          {"cg02", "cg"},
                  {"banner01", "banner"}, {"banner_en", "banner"}, {"banner_ja", "banner"}, {"ui01", "ui"},
-                 {"adv01", "adv_bt"},    {"bgm01", "bgm"},      {"se01", "se"},       {"sysse01", "sysse"},
-                 {"voice01", "voice"},   {"voice02", "voice"},  {"movie01", "movie"}};
+                 {"adv01", "adv_bt"},    {"bgm01", "bgm"},        {"se01", "se"},          {"sysse01", "sysse"},
+                 {"voice01", "voice"},   {"voice02", "voice"},    {"movie01", "movie"}};
         ASSERT_TRUE(ListArchive(BuiltIn("assetbundlelist_android"), list_));
         ASSERT_TRUE(ManifestArchive(BuiltIn("bg_assetbundlemanifestlist_android"), {{"bg01", {"bg/bg_room.png"}}}));
         ASSERT_TRUE(ManifestArchive(BuiltIn("cg_assetbundlemanifestlist_android"), {}));
-        ASSERT_TRUE(ManifestArchive(BuiltIn("banner_assetbundlemanifestlist_android"),
-                                    {{"banner01", {"banner/bn_top.png"}}}));
+        ASSERT_TRUE(
+            ManifestArchive(BuiltIn("banner_assetbundlemanifestlist_android"), {{"banner01", {"banner/bn_top.png"}}}));
     }
 
     // The downloaded manifests (bg02 and cg02 get none: the probe finds them).
     void DownloadManifests() {
         ASSERT_TRUE(ManifestArchive(CachePlain("bg_assetbundlemanifestlist"), {{"bg01", {"bg/bg_room.png"}}}));
         ASSERT_TRUE(ManifestArchive(CacheEnciphered("cg_assetbundlemanifestlist"), {{"cg01", {"cg/cg_a.png"}}}));
-        ASSERT_TRUE(ManifestArchive(CachePlain("banner_assetbundlemanifestlist"),
-                                    {{"banner01", {"banner/bn_top.png"}},
-                                     {"banner_en", {"banner/bn_lang.png"}},
-                                     {"banner_ja", {"banner/bn_lang.png"}}}));
+        ASSERT_TRUE(
+            ManifestArchive(CachePlain("banner_assetbundlemanifestlist"), {{"banner01", {"banner/bn_top.png"}},
+                                                                           {"banner_en", {"banner/bn_lang.png"}},
+                                                                           {"banner_ja", {"banner/bn_lang.png"}}}));
         ASSERT_TRUE(ManifestArchive(CachePlain("ui_assetbundlemanifestlist"), {{"ui01", {"ui/chara_01.png"}}}));
     }
 
@@ -129,14 +132,14 @@ TEST_F(RegistryTest, RegistrationSortsByCategoryAndOpensOnlySounds) {
     velq::testing::TestDriver().StepUntil([] { return M::isDone; }, 10);
     EXPECT_TRUE(M::isDone);
     EXPECT_EQ(M::count, 0);
-    EXPECT_TRUE(M::IsOpen(M::assetBundleDic["se01"]));      // found under its enciphered name
-    EXPECT_TRUE(M::IsOpen(M::assetBundleDic["movie01"]));   // unknown category: opened, in no list
+    EXPECT_TRUE(M::IsOpen(M::assetBundleDic["se01"]));  // found under its enciphered name
+    EXPECT_TRUE(M::IsOpen(M::assetBundleDic["movie01"]));  // unknown category: opened, in no list
     EXPECT_FALSE(M::assetBundleDic.count("voice02"));
-    EXPECT_FALSE(M::assetBundleDic.count("ui01"));          // pictures wait for their first lookup
+    EXPECT_FALSE(M::assetBundleDic.count("ui01"));  // pictures wait for their first lookup
     EXPECT_FALSE(M::assetBundleDic.count("bg02"));
-    for (auto* l : {&M::bundleName_BG, &M::bundleName_CG, &M::bundleName_BANNER, &M::bundleName_UI,
-                    &M::bundleName_ADVBT, &M::bundleName_BGM, &M::bundleName_SE, &M::bundleName_SYSSE,
-                    &M::bundleName_VOICE})
+    for (auto* l :
+         {&M::bundleName_BG, &M::bundleName_CG, &M::bundleName_BANNER, &M::bundleName_UI, &M::bundleName_ADVBT,
+          &M::bundleName_BGM, &M::bundleName_SE, &M::bundleName_SYSSE, &M::bundleName_VOICE})
         EXPECT_FALSE(Has(*l, "movie01"));
 
     auto voice = M::GetAssetBundleVOICE("voice/v_c01_001.wav");
@@ -282,7 +285,8 @@ TEST_F(RegistryTest, AnEncipheredListIsRegisteredAndUnloadedUnderThatName) {
 TEST_F(RegistryTest, TheAsyncListLoadReadsTheCacheOnly) {
     RunToEnd(M::AssetBundleListLoadAsync());
     EXPECT_FALSE(VELQMainSystem::assetBundleList);
-    EXPECT_TRUE(engine::Log::Contains("AssetBundleListLoadAsync : " + Encrypt_Decrypt::EncryptionString("assetbundlelist")));
+    EXPECT_TRUE(
+        engine::Log::Contains("AssetBundleListLoadAsync : " + Encrypt_Decrypt::EncryptionString("assetbundlelist")));
     ASSERT_TRUE(ListArchive(CachePlain("assetbundlelist"), {{"voice01", "voice"}}));
     M::LoadInitialAssetBundle();
     VELQMainSystem::assetBundleList.reset();
@@ -334,8 +338,9 @@ TEST_F(RegistryTest, DamagedArchivesAndManifestsGiveNothingAndLoseNothing) {
 }
 
 TEST_F(RegistryTest, ArchiveNamesThatWouldLeaveTheirFolderAreRefused) {
-    ASSERT_TRUE(ListArchive(BuiltIn("assetbundlelist_android"),
-                            {{"../../evil", "bg"}, {"a/b", "voice"}, {"..", "se"}, {"/etc/passwd", "cg"}, {"bg01", "bg"}}));
+    ASSERT_TRUE(
+        ListArchive(BuiltIn("assetbundlelist_android"),
+                    {{"../../evil", "bg"}, {"a/b", "voice"}, {"..", "se"}, {"/etc/passwd", "cg"}, {"bg01", "bg"}}));
     ASSERT_TRUE(Archive(work_ + "/evil_android", {{"bg/bg_evil.png", Png(1, 1, 1)}}));
     M::LoadInitialAssetBundle();
     RunToEnd(M::RegisterAssetBundleList());

@@ -47,12 +47,12 @@ inline Bytes Wav(int frames) {
     le(out, 36 + data, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     le(out, 16, 4);
-    le(out, 1, 2);      // PCM
-    le(out, 1, 2);      // mono
-    le(out, 8000, 4);   // rate
+    le(out, 1, 2);  // PCM
+    le(out, 1, 2);  // mono
+    le(out, 8000, 4);  // rate
     le(out, 16000, 4);  // bytes per second
-    le(out, 2, 2);      // block align
-    le(out, 16, 2);     // bits
+    le(out, 2, 2);  // block align
+    le(out, 16, 2);  // bits
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     le(out, data, 4);
     for (int i = 0; i < frames; ++i) le(out, static_cast<uint32_t>(static_cast<int16_t>((i % 40) * 500 - 10000)), 2);

@@ -55,10 +55,11 @@ TEST(AudioClipAddress, WavIsAppendedOnlyWithoutAnExtension) {
         const char* in;
         const char* out;
     };
-    for (Row r : {Row{"http://h/se/se001", "http://h/se/se001.wav"}, Row{"http://h/se/se001.ogg", "http://h/se/se001.ogg"},
-                  Row{"http://h.example/se/se001", "http://h.example/se/se001.wav"},
-                  Row{"file:///a.b/voice/v01", "file:///a.b/voice/v01.wav"}, Row{"v01.", "v01..wav"},
-                  Row{"v01.mp3", "v01.mp3"}})
+    for (Row r :
+         {Row{"http://h/se/se001", "http://h/se/se001.wav"}, Row{"http://h/se/se001.ogg", "http://h/se/se001.ogg"},
+          Row{"http://h.example/se/se001", "http://h.example/se/se001.wav"},
+          Row{"file:///a.b/voice/v01", "file:///a.b/voice/v01.wav"}, Row{"v01.", "v01..wav"},
+          Row{"v01.mp3", "v01.mp3"}})
         EXPECT_EQ(SoundClipLoader::WithDefaultExtension(r.in), r.out) << r.in;
 }
 

@@ -29,7 +29,7 @@ protected:
 struct SceneRow {
     const char* scene;
     const char* hubNext;  // null: none
-    const char* track;    // null: unchanged
+    const char* track;  // null: unchanged
 };
 
 class SceneMusicTable : public ::testing::TestWithParam<SceneRow> {};
@@ -51,16 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneMusicTable,
     ::testing::Values(SceneRow{"Menu", nullptr, "bgm008_d"}, SceneRow{"MyPage", nullptr, "bgm008_d"},
                       SceneRow{"Loading", nullptr, "bgm008_d"}, SceneRow{"ScenarioAlbum", nullptr, "bgm008_d"},
-                      SceneRow{"CharacterIntroduction", nullptr, "bgm008_d"},
-                      SceneRow{"Event", nullptr, "bgm007_b"}, SceneRow{"EventEndingAfter", nullptr, "bgm007_b"},
-                      SceneRow{"EventFAQ", nullptr, "bgm007_b"}, SceneRow{"FREE", nullptr, "bgm008_b"},
-                      SceneRow{"Gacha", nullptr, "bgm007_a"}, SceneRow{"Main", nullptr, ""},
-                      SceneRow{"Error", nullptr, ""}, SceneRow{"Stopover", "EventMain", "bgm007_b"},
-                      SceneRow{"Stopover", "EventMission", "bgm007_b"}, SceneRow{"Stopover", "MyPage", "bgm008_d"},
-                      SceneRow{"Stopover", nullptr, "bgm008_d"}, SceneRow{"Title", nullptr, nullptr},
-                      SceneRow{"menu", nullptr, nullptr}, SceneRow{"Movie", nullptr, nullptr}),
+                      SceneRow{"CharacterIntroduction", nullptr, "bgm008_d"}, SceneRow{"Event", nullptr, "bgm007_b"},
+                      SceneRow{"EventEndingAfter", nullptr, "bgm007_b"}, SceneRow{"EventFAQ", nullptr, "bgm007_b"},
+                      SceneRow{"FREE", nullptr, "bgm008_b"}, SceneRow{"Gacha", nullptr, "bgm007_a"},
+                      SceneRow{"Main", nullptr, ""}, SceneRow{"Error", nullptr, ""},
+                      SceneRow{"Stopover", "EventMain", "bgm007_b"}, SceneRow{"Stopover", "EventMission", "bgm007_b"},
+                      SceneRow{"Stopover", "MyPage", "bgm008_d"}, SceneRow{"Stopover", nullptr, "bgm008_d"},
+                      SceneRow{"Title", nullptr, nullptr}, SceneRow{"menu", nullptr, nullptr},
+                      SceneRow{"Movie", nullptr, nullptr}),
     [](const ::testing::TestParamInfo<SceneRow>& info) {
-        return std::string(info.param.scene) + (info.param.hubNext ? std::string("_to_") + info.param.hubNext : "");
+    return std::string(info.param.scene) + (info.param.hubNext ? std::string("_to_") + info.param.hubNext : "");
     });
 
 TEST_F(AudioMusicTest, MenuToMyPageKeepsTheTrackAndGachaCutsOverAtOnce) {
@@ -104,7 +104,7 @@ TEST_F(AudioMusicTest, TheStorySceneClearsTheSceneTrackSoTheNextScreenStartsItAg
     LoadScene("Main");
     EXPECT_EQ(am->playingBGMName, "");
     EXPECT_EQ(ClipOn(am->bgm), "bgm008_d");  // left to the story
-    am->StopAllAudio();                       // what the story scene does when it starts
+    am->StopAllAudio();  // what the story scene does when it starts
     driver.Step(2);
     EXPECT_FALSE(am->GetBGMisPlaying());
     engine::AudioRecorder::Clear();

@@ -62,16 +62,13 @@ protected:
         return driver.StepUntil([&] { return c.IsDone(); }, maxFrames);
     }
 
-    static std::vector<AudioEventRecord> EventsOf(const engine::AudioSource* source,
-                                                  AudioEventRecord::Kind kind) {
+    static std::vector<AudioEventRecord> EventsOf(const engine::AudioSource* source, AudioEventRecord::Kind kind) {
         std::vector<AudioEventRecord> out;
         for (const auto& e : engine::AudioRecorder::Events())
             if (e.sourceId == source->GetInstanceID() && e.kind == kind) out.push_back(e);
         return out;
     }
-    static std::string ClipOn(const engine::AudioSource* source) {
-        return source->clip() ? source->clip()->name : "";
-    }
+    static std::string ClipOn(const engine::AudioSource* source) { return source->clip() ? source->clip()->name : ""; }
 
     void LoadScene(const std::string& name) {
         engine::SceneManager::LoadScene(name);

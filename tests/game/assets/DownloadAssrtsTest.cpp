@@ -27,7 +27,7 @@ TEST(DownloadSizes, QuestionFigureAndUnit) {
         {0, DownloadAssrts::Byte, "0"},
         {3 * MiB, DownloadAssrts::MB, "3.00"},
         {MiB + MiB / 2, DownloadAssrts::MB, "1.50"},
-        {5 * GiB, DownloadAssrts::MB, "5120.00"},        // past 32 bits
+        {5 * GiB, DownloadAssrts::MB, "5120.00"},  // past 32 bits
         {(1ull << 40) + 5 * MiB, DownloadAssrts::MB, "1048581.00"},
     };
     for (const auto& c : cases) {
@@ -54,7 +54,7 @@ TEST(DownloadSizes, ProgressText) {
         {3145728, 3145728, DownloadAssrts::MB, "100% 3.00 MB / 3.00 MB"},
         {1536, 4096, DownloadAssrts::KB, "37% 1.50 KB / 4.00 KB"},
         {3, 7, DownloadAssrts::Byte, "42% 3 Byte / 7 Byte"},
-        {0, 0, DownloadAssrts::Byte, "0% 0 Byte / 0 Byte"},                // no division by zero
+        {0, 0, DownloadAssrts::Byte, "0% 0 Byte / 0 Byte"},  // no division by zero
         {3 * GiB, 6 * GiB, DownloadAssrts::MB, "50% 3072.00 MB / 6144.00 MB"},
         {5 * GiB, 4 * GiB, DownloadAssrts::MB, "100% 5120.00 MB / 4096.00 MB"},  // more than listed
         {~0ull / 2, ~0ull, DownloadAssrts::Byte, "49% 9223372036854775807 Byte / 18446744073709551615 Byte"},
@@ -72,9 +72,14 @@ TEST(DownloadSizes, FractionStaysWithinTheGauge) {
 
 TEST(DownloadNames, SaveFileName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"bg001_android", "bg001"}, {"_android", ""},        {"x_android", "x"},
-        {"android", "android"},     {"bg001_ios", "bg001_ios"}, {"bg_android_hd", "bg_android_hd"},
-        {"abc", "abc"},             {"", ""},
+        {"bg001_android", "bg001"},
+        {"_android", ""},
+        {"x_android", "x"},
+        {"android", "android"},
+        {"bg001_ios", "bg001_ios"},
+        {"bg_android_hd", "bg_android_hd"},
+        {"abc", "abc"},
+        {"", ""},
     };
     for (const auto& [id, save] : cases) EXPECT_EQ(DownloadAssrts::SaveFileName(id), save) << id;
 }
@@ -117,7 +122,8 @@ TEST(DownloadNames, StoredNameOnlyForBareNamesOverHttp) {
         {"file:///etc/passwd", "etc/passwd", "passwd", ""},
         {"ftp://s/b/x", "x", "x", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(DownloadAssrts::StoredName(c.url, c.file, c.save), c.stored) << c.url << " " << c.save;
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadAssrts::StoredName(c.url, c.file, c.save), c.stored) << c.url << " " << c.save;
 }
 
 TEST(DownloadNames, SweepRemovesOnlyStagingFiles) {

@@ -36,9 +36,8 @@ TEST_F(DownloadTest, NameTooLongForTheCacheIsRefusedAndTheRestArrives) {
     EXPECT_EQ(Cached("ui"), ui);
     EXPECT_TRUE(FileCalls("android/long").empty());
     EXPECT_TRUE(seenDialogs.size() == 1) << "only the size question";
-    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
-        return l.find("refused listed file") != std::string::npos;
-    }));
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("refused listed file") != std::string::npos; }));
     // Refused names keep the timestamp, so the list is asked for again.
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
 }

@@ -64,9 +64,8 @@ protected:
         engine::Application::SetUrlOpener(opener);
         engine::Log::SetSink([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
         ASSERT_TRUE(SetUpClient(folder));
-        engine::SceneManager::sceneLoaded.AddListener([this](engine::Scene* scene, engine::LoadSceneMode) {
-            loadedScenes.push_back(scene->name());
-        });
+        engine::SceneManager::sceneLoaded.AddListener(
+            [this](engine::Scene* scene, engine::LoadSceneMode) { loadedScenes.push_back(scene->name()); });
         server = std::make_unique<velq::testing::FakeGameServer>(velq::testing::Model::FromFixture("mid_story"));
         ASSERT_TRUE(server->Start());
         UseServer(*server);
@@ -127,10 +126,10 @@ protected:
 
     // Steps fixed-length frames, answering dialogs and calling perFrame,
     // until done() holds; false when it did not within the real-time limit.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 30,
-                   const std::function<void()>& perFrame = {}) {
+    bool StepUntil(const std::function<bool()>& done, double seconds = 30, const std::function<void()>& perFrame = {}) {
         bool stepped = false;
-        return Driver().StepUntilWithin([&] {
+        return Driver().StepUntilWithin(
+            [&] {
             if (stepped) {
                 ++frames;
                 AnswerDialogs();
@@ -138,7 +137,8 @@ protected:
             }
             stepped = true;
             return done();
-        }, seconds);
+            },
+            seconds);
     }
 
     // Loads the scene and runs until it hands over or the application quits.
@@ -147,7 +147,9 @@ protected:
         return StepUntil([this] { return InLoading() || engine::Application::quitRequested(); }, seconds, perFrame);
     }
 
-    std::vector<velq::testing::Call> FileCalls(const std::string& file) const { return server->CallsTo("files/" + file); }
+    std::vector<velq::testing::Call> FileCalls(const std::string& file) const {
+        return server->CallsTo("files/" + file);
+    }
     int CountLog(const std::string& line) const {
         int n = 0;
         for (const auto& l : logLines) n += l == line ? 1 : 0;

@@ -23,19 +23,19 @@ protected:
 // then "/" -> "_" and "+" -> "AAABBBCCCDDD".
 struct KnownAnswer {
     const char* name;
-    const char* base64;     // openssl's output
+    const char* base64;  // openssl's output
     const char* cacheName;  // after the two replacements
 };
 const KnownAnswer kAnswers[] = {
     {"", "EdSQd2q69Os55X4oUXqgJQ==", "EdSQd2q69Os55X4oUXqgJQ=="},
     {"bg001", "fc/c9/9Qd4g8OtwFm7wnkg==", "fc_c9_9Qd4g8OtwFm7wnkg=="},
     {"assetbundlelist", "Zeh5qSyIba5quu9zg46sfA==", "Zeh5qSyIba5quu9zg46sfA=="},
-    {"bg_assetbundlemanifestlist", "2wqW3yOZoboSr4ilS4MaLdqaCIz1RhpHlnO5ziRBgp4=",
-     "2wqW3yOZoboSr4ilS4MaLdqaCIz1RhpHlnO5ziRBgp4="},
-    {"0123456789abcdef", "CFpr5xsQc2xW6WcvN5XXrJuNBa7t9dwoqs9cRTnsicY=",
-     "CFpr5xsQc2xW6WcvN5XXrJuNBa7t9dwoqs9cRTnsicY="},
-    {"voice_c01_001.ogg", "hUVe25i5i44ka027vny4UAAlFwSAGK5Fas9lgXf+yO0=",
-     "hUVe25i5i44ka027vny4UAAlFwSAGK5Fas9lgXfAAABBBCCCDDDyO0="},
+    {"bg_assetbundlemanifestlist",
+     "2wqW3yOZoboSr4ilS4MaLdqaCIz1RhpHlnO5ziRBgp4=", "2wqW3yOZoboSr4ilS4MaLdqaCIz1RhpHlnO5ziRBgp4="},
+    {"0123456789abcdef",
+     "CFpr5xsQc2xW6WcvN5XXrJuNBa7t9dwoqs9cRTnsicY=", "CFpr5xsQc2xW6WcvN5XXrJuNBa7t9dwoqs9cRTnsicY="},
+    {"voice_c01_001.ogg",
+     "hUVe25i5i44ka027vny4UAAlFwSAGK5Fas9lgXf+yO0=", "hUVe25i5i44ka027vny4UAAlFwSAGK5Fas9lgXfAAABBBCCCDDDyO0="},
     {"日本語.png", "XecKQiSst2kpdgx+K9gjMw==", "XecKQiSst2kpdgxAAABBBCCCDDDK9gjMw=="},
     {"bgm00", "IDCOehtEO5M4Qa4hm+xUug==", "IDCOehtEO5M4Qa4hmAAABBBCCCDDDxUug=="},
 };

@@ -188,9 +188,8 @@ TEST_F(FileManagerTest, WithoutADialogTemplateTheDialogStaysEmpty) {
 }
 
 TEST_F(FileManagerTest, PreLoadWaitsForTheGateThenWarmsTheTemplate) {
-    engine::Resources::RegisterTemplate("chara/body01", [](engine::RectTransform* parent) {
-        return engine::GameObject::Create("body01", parent);
-    });
+    engine::Resources::RegisterTemplate(
+        "chara/body01", [](engine::RectTransform* parent) { return engine::GameObject::Create("body01", parent); });
     FileManager* store = fm();
     FileManager::objlist.clear();
     auto run = store->StartCoroutine(store->PreLoadData("chara/body01"));

@@ -91,7 +91,7 @@ TEST_F(SpriteAtlasTest, ANameComesFromTheLanguageAtlasThenTheInitialAtlas) {
     shown->name = "btn_missing";
     auto* missing = Picture("", SpriteAtlasManager::UISpriteAtlas, false, shown);
     EXPECT_EQ(missing->filename, "btn_missing");  // taken from what the image shows
-    EXPECT_EQ(ImageOf(missing)->sprite, shown);   // left as it was
+    EXPECT_EQ(ImageOf(missing)->sprite, shown);  // left as it was
     EXPECT_TRUE(engine::Log::Contains("sprite = null : btn_missing"));
 }
 

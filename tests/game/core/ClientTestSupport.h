@@ -74,9 +74,7 @@ protected:
         engine::PlayerPrefs::SetString("velq_user_token", token);
     }
 
-    bool InputActive() const {
-        return VELQMainSystem::eventSystemObj && VELQMainSystem::eventSystemObj->activeSelf();
-    }
+    bool InputActive() const { return VELQMainSystem::eventSystemObj && VELQMainSystem::eventSystemObj->activeSelf(); }
 
     // The active panel of the dialog that waits for a press, if any.
     engine::GameObject* ShownPanel() const {
@@ -101,7 +99,8 @@ protected:
         engine::Coroutine c = host->StartCoroutine(std::move(routine));
         size_t next = 0;
         engine::GameObject* answered = nullptr;
-        bool done = Driver().StepUntilWithin([&] {
+        bool done = Driver().StepUntilWithin(
+            [&] {
             engine::GameObject* panel = ShownPanel();
             if (!panel) answered = nullptr;
             if (panel && panel != answered && dialog->GetShowDialog()) {
@@ -113,7 +112,8 @@ protected:
                 if (engine::Button* b = dialog_test::AnswerButton(panel, yes)) b->Press();
             }
             return c.IsDone();
-        }, seconds);
+            },
+            seconds);
         result = c.Result();
         return done;
     }

@@ -5,9 +5,9 @@
 #include "CoreTestSupport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/data/PlayerPrefs.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
 #include "game/core/PlayerFaceConfigStatics.h"
-#include "game/core/ADVManagerStatics.h"
 #include "game/core/services/ISoundService.h"
 
 using engine::PlayerPrefs;

@@ -29,18 +29,17 @@ class ResetRuleTest : public ::testing::TestWithParam<ResetCase> {};
 
 TEST_P(ResetRuleTest, NextRefillAt5Or17) { EXPECT_EQ(VMS::GetResetNextTime5or17(GetParam().last), GetParam().next); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, ResetRuleTest,
-    ::testing::Values(ResetCase{At(2024, 3, 10, 4, 59, 59), At(2024, 3, 10, 5, 0, 0)},
-                      ResetCase{At(2024, 3, 10, 0, 0, 0), At(2024, 3, 10, 5, 0, 0)},
-                      ResetCase{At(2024, 3, 10, 5, 0, 0), At(2024, 3, 10, 17, 0, 0)},
-                      ResetCase{At(2024, 3, 10, 16, 59, 59), At(2024, 3, 10, 17, 0, 0)},
-                      ResetCase{At(2024, 3, 10, 17, 0, 0), At(2024, 3, 11, 5, 0, 0)},
-                      ResetCase{At(2023, 12, 31, 23, 30, 0), At(2024, 1, 1, 5, 0, 0)},
-                      ResetCase{At(2023, 2, 28, 20, 0, 0), At(2023, 3, 1, 5, 0, 0)},
-                      ResetCase{At(2024, 2, 28, 20, 0, 0), At(2024, 2, 29, 5, 0, 0)},
-                      ResetCase{At(2024, 4, 30, 18, 0, 0), At(2024, 5, 1, 5, 0, 0)},
-                      ResetCase{At(1, 1, 1, 0, 0, 0), At(1, 1, 1, 5, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(Times, ResetRuleTest,
+                         ::testing::Values(ResetCase{At(2024, 3, 10, 4, 59, 59), At(2024, 3, 10, 5, 0, 0)},
+                                           ResetCase{At(2024, 3, 10, 0, 0, 0), At(2024, 3, 10, 5, 0, 0)},
+                                           ResetCase{At(2024, 3, 10, 5, 0, 0), At(2024, 3, 10, 17, 0, 0)},
+                                           ResetCase{At(2024, 3, 10, 16, 59, 59), At(2024, 3, 10, 17, 0, 0)},
+                                           ResetCase{At(2024, 3, 10, 17, 0, 0), At(2024, 3, 11, 5, 0, 0)},
+                                           ResetCase{At(2023, 12, 31, 23, 30, 0), At(2024, 1, 1, 5, 0, 0)},
+                                           ResetCase{At(2023, 2, 28, 20, 0, 0), At(2023, 3, 1, 5, 0, 0)},
+                                           ResetCase{At(2024, 2, 28, 20, 0, 0), At(2024, 2, 29, 5, 0, 0)},
+                                           ResetCase{At(2024, 4, 30, 18, 0, 0), At(2024, 5, 1, 5, 0, 0)},
+                                           ResetCase{At(1, 1, 1, 0, 0, 0), At(1, 1, 1, 5, 0, 0)}));
 
 class GameStateTest : public FreshStoreTest {
 protected:
@@ -274,7 +273,8 @@ TEST_F(QueryTest, EventRouteQueries) {
     ASSERT_TRUE(VMS::DecodeReply(VMS::eventStatus, R"({"status": "open", "restTime": 90, "scenarioStatus": [
         {"eventStoryID": "r0", "currentStoryPoint": 1},
         {"eventStoryID": "r1", "characterIDs": ["c2"], "currentEventScenarioID": "e5", "currentMissionPoint": 4},
-        {"eventStoryID": "r1", "nextScenarios": [{"eventScenarioID": "e6"}]}]})", "event/status"));
+        {"eventStoryID": "r1", "nextScenarios": [{"eventScenarioID": "e6"}]}]})",
+                                 "event/status"));
     EXPECT_EQ(VMS::GetEventCurrentScenarioID(), "e5");
     EXPECT_EQ(VMS::GetEventCurrentStoryPoint(), 0);
     EXPECT_EQ(VMS::GetEventCurrentMissionPoint(), 4);
@@ -328,7 +328,8 @@ TEST_F(QueryTest, StoryQueries) {
     ASSERT_TRUE(VMS::DecodeReply(VMS::storyGet, R"({"stories": [
         {"storyID": "s1", "ends": [{"endType": "normal", "cleared": true}, {"endType": "happy", "cleared": true}],
          "stages": [{"stage": 2, "cleared": false}]},
-        {"storyID": "s2", "stages": [{"stage": 2, "cleared": true}]}]})", "user/story/get"));
+        {"storyID": "s2", "stages": [{"stage": 2, "cleared": true}]}]})",
+                                 "user/story/get"));
     EXPECT_TRUE(VMS::IsClearCharacter1stStory(1));
     EXPECT_FALSE(VMS::IsClearCharacter1stStory(2));  // no stories
     EXPECT_TRUE(VMS::CheckStressCheckPromo());

@@ -78,10 +78,12 @@ TEST_F(MyDialogTest, APressDuringTheFadeInFadesOutFromTheAlphaReached) {
     // The routine sees the press after this frame's fade step, so the fade
     // turns one step later, well short of full.
     float highest = 0.0f;
-    EXPECT_TRUE(driver.StepUntil([&] {
+    EXPECT_TRUE(driver.StepUntil(
+        [&] {
         highest = std::max(highest, Alpha(dialog->yesno));
         return c.IsDone();
-    }, 30));
+        },
+        30));
     EXPECT_LE(highest, reached + 0.1f + 1e-5f);
     EXPECT_FALSE(dialog->GetReturnYESNO());
 }

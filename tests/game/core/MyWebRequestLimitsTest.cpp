@@ -96,8 +96,8 @@ TEST_F(MyWebRequestLimitsTest, TricklingReplyEndsAtTheDeadlineAsANetworkFailure)
 }
 
 TEST_F(MyWebRequestLimitsTest, NumberOutOfRangeIsAnUnreadableReplyAndTheCallStillEnds) {
-    server->Route("user/status", FirstThen(Reply{200, R"({"userID": 1, "coin": 1e400})", "application/json"}, 2,
-                                           StatusReply));
+    server->Route("user/status",
+                  FirstThen(Reply{200, R"({"userID": 1, "coin": 1e400})", "application/json"}, 2, StatusReply));
     int callbacks = 0;
     bool callbackResult = false;
     ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY, std::nullopt, true, std::nullopt,
@@ -124,8 +124,8 @@ TEST_F(MyWebRequestLimitsTest, DeeplyNestedFieldsOfALoggedListAreLeftOutOfTheLog
     ASSERT_EQ(VELQMainSystem::infoGet->info.size(), 1u);
     EXPECT_EQ(VELQMainSystem::infoGet->info[0].infoTitle, "title-4");
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "infoTitle : title-4") != lines.end());
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.rfind("extra : ", 0) == 0; }));
+    EXPECT_TRUE(
+        std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("extra : ", 0) == 0; }));
 }
 
 TEST_F(MyWebRequestLimitsTest, SilentTypePausesBetweenResendsAfterANetworkFailure) {

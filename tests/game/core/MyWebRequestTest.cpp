@@ -98,15 +98,14 @@ TEST_P(ServerErrorTypeTest, AfterAServerError) {
     EXPECT_EQ(VELQMainSystem::apiError->errors, "internal server error");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, ServerErrorTypeTest,
-    ::testing::Values(TypeCase{MyWebRequest::YESNO, {true}, true, 2, {"YesNo"}},
-                      TypeCase{MyWebRequest::YESNO, {false}, false, 1, {"YesNo"}},
-                      TypeCase{MyWebRequest::OK, {}, false, 1, {"OK"}},
-                      TypeCase{MyWebRequest::OK_RETRY, {}, true, 2, {"OK"}},
-                      TypeCase{MyWebRequest::NOTIFY, {}, true, 1, {}},
-                      TypeCase{MyWebRequest::NONE, {}, false, 1, {}},
-                      TypeCase{MyWebRequest::NONE_RETRY, {}, true, 2, {}}));
+INSTANTIATE_TEST_SUITE_P(Types, ServerErrorTypeTest,
+                         ::testing::Values(TypeCase{MyWebRequest::YESNO, {true}, true, 2, {"YesNo"}},
+                                           TypeCase{MyWebRequest::YESNO, {false}, false, 1, {"YesNo"}},
+                                           TypeCase{MyWebRequest::OK, {}, false, 1, {"OK"}},
+                                           TypeCase{MyWebRequest::OK_RETRY, {}, true, 2, {"OK"}},
+                                           TypeCase{MyWebRequest::NOTIFY, {}, true, 1, {}},
+                                           TypeCase{MyWebRequest::NONE, {}, false, 1, {}},
+                                           TypeCase{MyWebRequest::NONE_RETRY, {}, true, 2, {}}));
 
 TEST_F(MyWebRequestTest, TheYesNoQuestionUsesTheReconnectTextInSizeM) {
     server->FailNext(Fault::Http500(), 1, "user/status");
@@ -145,7 +144,8 @@ TEST_F(MyWebRequestTest, TheCallersTextReplacesTheStandardOne) {
     server->FailNext(Fault::DropConnection(), 1, "transfer/do");
     server->FailNext(Fault::Http500(), 1, "transfer/do");
     const std::string text = Etc(EtcTexts().iDAndPASSAreWrong);
-    ASSERT_TRUE(Run(MyWebRequest::Post("transfer/do", MyWebRequest::OK, FormWith({{"transferCode", "x"}}), true, text)));
+    ASSERT_TRUE(
+        Run(MyWebRequest::Post("transfer/do", MyWebRequest::OK, FormWith({{"transferCode", "x"}}), true, text)));
     EXPECT_FALSE(result);
     ASSERT_EQ(seenDialogs.size(), 2u);
     EXPECT_EQ(seenDialogs[0].text, text);
@@ -234,8 +234,8 @@ TEST_F(MyWebRequestTest, TheCallbackGetsTheResultAndTheLastCode) {
     server->FailNext(Fault::Http500(), 1, "user/status");
     bool got = true;
     long code = 0;
-    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK, std::nullopt, true, std::nullopt,
-                                       std::nullopt, [&](bool r, long c) { got = r, code = c; })));
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK, std::nullopt, true, std::nullopt, std::nullopt,
+                                       [&](bool r, long c) { got = r, code = c; })));
     EXPECT_FALSE(got);
     EXPECT_EQ(code, 500);
 }
@@ -243,8 +243,8 @@ TEST_F(MyWebRequestTest, TheCallbackGetsTheResultAndTheLastCode) {
 TEST_F(MyWebRequestTest, AJsonBodyReplacesTheForm) {
     const std::string body =
         R"({"lang":"en","answerA":[1,2],"answerB":[3],"answerC":[],"answerD":[4],"resumeCount":0})";
-    ASSERT_TRUE(Run(MyWebRequest::Post("user/check/finish", MyWebRequest::YESNO, std::nullopt, true, std::nullopt,
-                                       body)));
+    ASSERT_TRUE(
+        Run(MyWebRequest::Post("user/check/finish", MyWebRequest::YESNO, std::nullopt, true, std::nullopt, body)));
     EXPECT_TRUE(result);
     auto calls = server->CallsTo("user/check/finish");
     ASSERT_EQ(calls.size(), 1u);
@@ -284,7 +284,8 @@ TEST_F(MyWebRequestTest, AnUnreadableErrorBodyReenablesInputAndRetries) {
 
 TEST_F(MyWebRequestTest, ARefusedTakeOverWithHoursIsNotAFailure) {
     server->WithModel([](velq::testing::Model& m) { m.data["players"][0]["transferLockedHours"] = 12; });
-    engine::WWWForm form = FormWith({{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
+    engine::WWWForm form =
+        FormWith({{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
     ASSERT_TRUE(Run(MyWebRequest::Post("transfer/do", MyWebRequest::OK, form)));
     EXPECT_TRUE(result);
     EXPECT_TRUE(seenDialogs.empty());
@@ -312,7 +313,8 @@ TEST_F(MyWebRequestTest, ThePlayerTokenNeverAppearsInALogLine) {
     ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY)));
     // ...and another device takes the old account over, with a cut reply first.
     server->FailNext(Fault::MalformedBody(), 1, "transfer/do");
-    engine::WWWForm take = FormWith({{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
+    engine::WWWForm take =
+        FormWith({{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
     ASSERT_TRUE(Run(MyWebRequest::Post("transfer/do", MyWebRequest::OK, take)));
     ASSERT_TRUE(result);
     const std::string movedToken = VELQMainSystem::userToken;

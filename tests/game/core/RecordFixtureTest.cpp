@@ -27,11 +27,11 @@ TEST(RecordFixture, UserStatusMixedReply) {
              "nextScenarios": [{"scenarioID": "s2", "requiredTicket": 1}, "broken", {"stage": 100}]},
             17
         ]})");
-    EXPECT_EQ(s.userID, 42);            // numeric string converts
+    EXPECT_EQ(s.userID, 42);  // numeric string converts
     EXPECT_EQ(s.firstName, "Aoi");
-    EXPECT_EQ(s.lastName, "");          // null keeps the default
-    EXPECT_EQ(s.point, 12);             // truncated
-    EXPECT_FALSE(s.coin.has_value());   // absent: no value, not 0
+    EXPECT_EQ(s.lastName, "");  // null keeps the default
+    EXPECT_EQ(s.point, 12);  // truncated
+    EXPECT_FALSE(s.coin.has_value());  // absent: no value, not 0
     EXPECT_FALSE(s.coinFragments.has_value());
     EXPECT_EQ(s.platform, "7");
     ASSERT_EQ(s.scenarioStatus.size(), 2u);  // a broken element keeps its place
@@ -63,7 +63,8 @@ TEST(RecordFixture, SingleObjectsWhereOthersHaveArrays) {
     EXPECT_FALSE(Parse<VMS::GachaDetail>(R"({"gachas": [{"gachaID": "g1"}]})").gachas.has_value());
     EXPECT_EQ(Parse<VMS::GachaGet>(R"({"gachas": [{"gachaID": "a"}, {"gachaID": "b"}]})").gachas.size(), 2u);
 
-    auto play = Parse<VMS::MiniGamePlay>(R"({"skipCpunt": 3, "mingameID": "m1", "selections": {"id": 2, "title": "t"}})");
+    auto play =
+        Parse<VMS::MiniGamePlay>(R"({"skipCpunt": 3, "mingameID": "m1", "selections": {"id": 2, "title": "t"}})");
     EXPECT_EQ(play.skipCpunt, 3);
     EXPECT_EQ(play.mingameID, "m1");
     ASSERT_TRUE(play.selections.has_value());
@@ -103,14 +104,16 @@ TEST(RecordFixture, EventCharacterIdsAreListsOfLists) {
 }
 
 TEST(RecordFixture, EmptyNextScenarioListDiffersFromNone) {
-    auto st = Parse<VMS::EventStatus>(R"({"scenarioStatus": [{"eventStoryID": "a", "nextScenarios": []}, {"eventStoryID": "b"}]})");
+    auto st = Parse<VMS::EventStatus>(
+        R"({"scenarioStatus": [{"eventStoryID": "a", "nextScenarios": []}, {"eventStoryID": "b"}]})");
     ASSERT_TRUE(st.scenarioStatus[0].nextScenarios.has_value());
     EXPECT_TRUE(st.scenarioStatus[0].nextScenarios->empty());
     EXPECT_FALSE(st.scenarioStatus[1].nextScenarios.has_value());
 }
 
 TEST(RecordFixture, StressCheckPartsMayBeMissing) {
-    auto h = Parse<VMS::CheckGet>(R"({"history": [{"A": {"score": 3, "answers": [{"selection": {"score": 1}}]}, "B": null}]})");
+    auto h = Parse<VMS::CheckGet>(
+        R"({"history": [{"A": {"score": 3, "answers": [{"selection": {"score": 1}}]}, "B": null}]})");
     ASSERT_EQ(h.history.size(), 1u);
     ASSERT_TRUE(h.history[0].A.has_value());
     EXPECT_EQ(h.history[0].A->answers[0].selection->score, 1);

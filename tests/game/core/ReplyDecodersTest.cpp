@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "engine/data/PlayerPrefs.h"
-#include "game/core/ReplyDecoders.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/ReplyDecoders.h"
 #include "tests/game/core/ClientTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{R"({"versions":[{"platform":"android","version":"1.0.0;1.0.2"}]})", true},
                       VersionCase{R"({"versions":[{"platform":"ios","version":"9.9"}]})", false},
                       VersionCase{R"({"versions":[{"platform":"android","version":"1.0.1"},
-                                                   {"platform":"android","version":"2.0.0"}]})", true},
+                                                   {"platform":"android","version":"2.0.0"}]})",
+                                  true},
                       VersionCase{R"({"versions":[]})", false}));
 
 constexpr const char* kStories =

@@ -79,16 +79,16 @@ TEST_P(TextReplaceTest, Replaces) {
     EXPECT_EQ(STM::TextReplace(c.text, c.target, c.values), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placeholders, TextReplaceTest,
-    ::testing::Values(ReplaceCase{"[num] of [num]", "[num]", {"3"}, "3 of [num]"},
-                      ReplaceCase{"[num] of [num]", "[num]", {"3", "5"}, "3 of 5"},
-                      ReplaceCase{"[num] of [num]", "[num]", {}, "[num] of [num]"},
-                      ReplaceCase{"[num]", "[num]", {"1", "2", "3"}, "1"},
-                      ReplaceCase{"[hours]h[minutes]m", "[hours]", {"02"}, "02h[minutes]m"},
-                      // a value holding the target is found again by the next step
-                      ReplaceCase{"[num] [num]", "[num]", {"<[num]>", "x"}, "<x> [num]"},
-                      ReplaceCase{"abc", "", {"x"}, "abc"}, ReplaceCase{"あと[num]個", "[num]", {"12"}, "あと12個"}));
+INSTANTIATE_TEST_SUITE_P(Placeholders, TextReplaceTest,
+                         ::testing::Values(ReplaceCase{"[num] of [num]", "[num]", {"3"}, "3 of [num]"},
+                                           ReplaceCase{"[num] of [num]", "[num]", {"3", "5"}, "3 of 5"},
+                                           ReplaceCase{"[num] of [num]", "[num]", {}, "[num] of [num]"},
+                                           ReplaceCase{"[num]", "[num]", {"1", "2", "3"}, "1"},
+                                           ReplaceCase{"[hours]h[minutes]m", "[hours]", {"02"}, "02h[minutes]m"},
+                                           // a value holding the target is found again by the next step
+                                           ReplaceCase{"[num] [num]", "[num]", {"<[num]>", "x"}, "<x> [num]"},
+                                           ReplaceCase{"abc", "", {"x"}, "abc"},
+                                           ReplaceCase{"あと[num]個", "[num]", {"12"}, "あと12個"}));
 
 TEST(SystemText, PrivacyPolicySplitsAtTheLimit) {
     // 13999 characters (multi-byte) stay whole.

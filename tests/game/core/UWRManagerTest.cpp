@@ -46,9 +46,8 @@ TEST_F(UWRManagerTest, JsonPostsCarryTheJsonType) {
 }
 
 TEST_F(UWRManagerTest, AMethodWithoutHandlersIsSentAsThatMethod) {
-    auto r = Finish([&](UWRManager::UWRCallback cb) {
-        UWRManager::StartWebRequest(server->apiUrl() + "user/status", "PUT", cb);
-    });
+    auto r = Finish(
+        [&](UWRManager::UWRCallback cb) { UWRManager::StartWebRequest(server->apiUrl() + "user/status", "PUT", cb); });
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(server->Calls().size(), 1u);
     EXPECT_EQ(server->Calls()[0].method, "PUT");
@@ -74,9 +73,8 @@ TEST_F(UWRManagerTest, HeadersGoOutInOrderAndProgressIsReported) {
 
 TEST_F(UWRManagerTest, HttpErrorsReachTheCallbackUninterpreted) {
     server->FailNext(velq::testing::Fault::Http500(), 1, "user/status");
-    auto r = Finish([&](UWRManager::UWRCallback cb) {
-        UWRManager::StartWebRequest(server->apiUrl() + "user/status", "POST", cb);
-    });
+    auto r = Finish(
+        [&](UWRManager::UWRCallback cb) { UWRManager::StartWebRequest(server->apiUrl() + "user/status", "POST", cb); });
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->isHttpError());
     EXPECT_EQ(r->responseCode(), 500);

@@ -31,11 +31,11 @@ TEST_F(BackgroundTagTest, StageNameAndTimeOfDayPickTheFileFromArchiveOrBuiltInSt
         const char* first;
         const char* second;
     } cases[] = {
-        {"[灯台 夜]", "lighthouse_c", "lighthouse_c.png", "lighthouse.png"},         // archive "bg_stage"
-        {"[教室 夕方]", "classroom_b", "classroom_b.png", "classroom.png"},           // "夕方" is found as "夕"
-        {"[部屋 深夜（消灯）]", "room_e", "room_e.png", "room.png"},                 // built-in "bg/"
-        {"[部屋 夕]", "room", "room_b.png", "room.png"},                             // plain name second
-        {"[港]", "", "harbor昼.png", "harbor.png"},                                  // before any time word
+        {"[灯台 夜]", "lighthouse_c", "lighthouse_c.png", "lighthouse.png"},  // archive "bg_stage"
+        {"[教室 夕方]", "classroom_b", "classroom_b.png", "classroom.png"},  // "夕方" is found as "夕"
+        {"[部屋 深夜（消灯）]", "room_e", "room_e.png", "room.png"},  // built-in "bg/"
+        {"[部屋 夕]", "room", "room_b.png", "room.png"},  // plain name second
+        {"[港]", "", "harbor昼.png", "harbor.png"},  // before any time word
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

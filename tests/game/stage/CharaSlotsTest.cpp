@@ -11,11 +11,13 @@ TEST(CharaPositionTest, PositionWordsAtTheScreenWidths) {
         const char* word;
         float x;
     } cases[] = {
-        {1280, "左中", -100}, {1280, "左", -253},      {1280, "左奥", -440},   {1280, "左外", -600},
-        {1280, "左外２", -853}, {1280, "左外３", -1040}, {1280, "左外４", -1200}, {1280, "左外５", -1453},
-        {1280, "左外６", -1640}, {1280, "左外７", -1800}, {1280, "右中", 100},   {1280, "右", 253},
-        {1280, "右外７", 1800}, {1280, "中", 0},         {1920, "右外２", 1279}, {1920, "左", -379},  // 0.39583, not 19/48
-        {1335, "右", 264},     // H = 667
+        {1280, "左中", -100},    {1280, "左", -253},      {1280, "左奥", -440},
+        {1280, "左外", -600},    {1280, "左外２", -853},  {1280, "左外３", -1040},
+        {1280, "左外４", -1200}, {1280, "左外５", -1453}, {1280, "左外６", -1640},
+        {1280, "左外７", -1800}, {1280, "右中", 100},     {1280, "右", 253},
+        {1280, "右外７", 1800},  {1280, "中", 0},         {1920, "右外２", 1279},
+        {1920, "左", -379},  // 0.39583, not 19/48
+        {1335, "右", 264},  // H = 667
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " at " + std::to_string(c.width));
@@ -44,7 +46,8 @@ TEST(CharaWordsTest, DressAndDirectionOnlyAtTheirFirstOccurrence) {
 TEST(CharaWordsTest, AppearVanishAndWindowFaceWords) {
     for (const char* line : {"[ハル 出]", "[ハル 消左速 右]", "[ハル 顔]", "[ハル しゃがみ消遅]"})
         EXPECT_TRUE(HasShowOrHideWord(line)) << line;
-    for (const char* line : {"[ハル 奥]", "[ハル 出す]", "[ハル]", "[出]"}) EXPECT_FALSE(HasShowOrHideWord(line)) << line;
+    for (const char* line : {"[ハル 奥]", "[ハル 出す]", "[ハル]", "[出]"})
+        EXPECT_FALSE(HasShowOrHideWord(line)) << line;
 }
 
 class SamePositionTest : public StageTest {
@@ -63,7 +66,8 @@ protected:
         slots.Resize(cast.size());
         for (int i = 0; i < 3; ++i) {
             slots.CharaObjects[static_cast<size_t>(i)] = engine::GameObject::Create("chara" + std::to_string(i));
-            slots.CharaFaceObjects[static_cast<size_t>(i)] = engine::GameObject::Create("chara" + std::to_string(i) + "_face");
+            slots.CharaFaceObjects[static_cast<size_t>(i)] =
+                engine::GameObject::Create("chara" + std::to_string(i) + "_face");
         }
         tables.CharaPosXDic["ミナト"] = -253;
     }
@@ -77,7 +81,7 @@ TEST_F(SamePositionTest, ACharacterAppearingWhereAnotherStandsRemovesIt) {
     EXPECT_TRUE(slots.CharaObjects[2]);
     EXPECT_TRUE(slots.CharaObjects[0]);
     EXPECT_EQ(tables.CharaStateDic["ミナト"].size(), 3u);  // reset only under initCharaStateMode
-    EXPECT_EQ(tables.CharaPosXDic["ミナト"], -253);       // the stored position stays
+    EXPECT_EQ(tables.CharaPosXDic["ミナト"], -253);  // the stored position stays
 }
 
 TEST_F(SamePositionTest, TheWindowFaceAndTheModeSwitchKeepEveryone) {

@@ -89,8 +89,9 @@ TEST_F(PictureTagsTest, ColourLayerFadesInItsColourAndOut) {
 }
 
 TEST_F(PictureTagsTest, CutInsShowOnTheirLayers) {
-    PlayToText("[灯台 昼]\n[cutin file=cutin_gull layer=1 time=0]\n"
-               "[cutin file=color,0x00ff00,width,300,height,200 layer=2 time=0]\nGull.\n");
+    PlayToText(
+        "[灯台 昼]\n[cutin file=cutin_gull layer=1 time=0]\n"
+        "[cutin file=color,0x00ff00,width,300,height,200 layer=2 time=0]\nGull.\n");
     driver.Step(2);
     EXPECT_TRUE(L().cutinlayer[1]->activeSelf());
     EXPECT_EQ(SpriteName(L().cutinimage[1].get()), "cutin_gull");  // built-in "cutin/", not "cg/"
@@ -112,8 +113,9 @@ TEST_F(PictureTagsTest, CutInHideFadesOutAndSwitchesTheLayerOff) {
 }
 
 TEST_F(PictureTagsTest, MissingCutInOnAHiddenLayerShowsAPlainRectangleInItsLastColourAndSize) {
-    PlayToText("[cutin file=color,0x00ff00,width,300,height,200 time=0]\n[cutin hide time=0]\n"
-               "[cutin file=cutin_nowhere time=0]\nRectangle.\n");
+    PlayToText(
+        "[cutin file=color,0x00ff00,width,300,height,200 time=0]\n[cutin hide time=0]\n"
+        "[cutin file=cutin_nowhere time=0]\nRectangle.\n");
     driver.Step(2);
     EXPECT_TRUE(L().cutinlayer[0]->activeSelf());
     EXPECT_EQ(L().cutinimage[0]->sprite, nullptr);
@@ -144,8 +146,9 @@ TEST_F(PictureTagsTest, FinishRequestJumpsEveryFadeToItsEndInTheSameFrame) {
 }
 
 TEST_F(PictureTagsTest, UniversalSkipsTheFadesOfCGColourAndCutIn) {
-    Play("[wait time=100]\n[ev file=cg_letter time=5000]\n[ef file=color,0x000000,width,10,height,10 time=5000]\n"
-         "[cutin file=cutin_gull time=5000]\nRevealed.\n");
+    Play(
+        "[wait time=100]\n[ev file=cg_letter time=5000]\n[ef file=color,0x000000,width,10,height,10 time=5000]\n"
+        "[cutin file=cutin_gull time=5000]\nRevealed.\n");
     ADVManagerStatics::universal = true;  // as a rule transition sets it
     ASSERT_TRUE(driver.StepUntil([this] { return SpriteName(L().cgimage.get()) == "cg_letter"; }, 200));
     driver.Step(2);

@@ -11,8 +11,8 @@
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/assets/MyAssetBundleManager.h"
-#include "game/stage/StageDisplay.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/stage/StageDisplay.h"
 #include "tests/game/story/StoryTestSupport.h"
 
 class StageTest : public StoryTest {

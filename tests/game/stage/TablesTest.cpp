@@ -59,22 +59,25 @@ TEST_F(StageTableTest, TimeWordsInSearchOrderAndCandidateNames) {
     EXPECT_EQ(*StageTable::TimeSuffixOf("[港 早朝（明け方）]"), "_d");
     EXPECT_EQ(*StageTable::TimeSuffixOf("[港 夜 昼]"), "_a");  // the table's order, not the line's
     EXPECT_EQ(StageTable::TimeSuffixOf("[港夜]"), nullptr);
-    EXPECT_EQ(BackgroundCandidates("room01.png", "_c"), std::make_pair(std::string("room01_c.png"), std::string("room01.png")));
-    EXPECT_EQ(BackgroundCandidates("room01.png", "昼"), std::make_pair(std::string("room01昼.png"), std::string("room01.png")));
+    EXPECT_EQ(BackgroundCandidates("room01.png", "_c"),
+              std::make_pair(std::string("room01_c.png"), std::string("room01.png")));
+    EXPECT_EQ(BackgroundCandidates("room01.png", "昼"),
+              std::make_pair(std::string("room01昼.png"), std::string("room01.png")));
     EXPECT_EQ(BackgroundCandidates("bg/room01", "_a"), std::make_pair(std::string("room01_a"), std::string("room01")));
 }
 
 TEST_F(CharaTableTest, LooksDressesAndDirectionsWithCommentsAndBlankLines) {
     std::vector<std::string> list = {"先客"};
     CharaTables t;
-    EXPECT_TRUE(InitCharaInfo("; cast\n\ncharaname\tハル\textra\n"
-                              "dress\tA\t正面\tbody=\"a.prefab\"\tface=\"af.prefab\"\n"
-                              "dress\tB\t正面\tbody=\"b.prefab\"\n"
-                              "; dress\tC\t正面\tbody=\"c.prefab\"\n"
-                              "dress\tA\t右\tx=\"ar.png\"==ignored\n"
-                              "other\tfield\n"
-                              "charaname\t先客\ndress\tX\tY\tbody=\"x.prefab\"\n",
-                              list, t));
+    EXPECT_TRUE(
+        InitCharaInfo("; cast\n\ncharaname\tハル\textra\n"
+                      "dress\tA\t正面\tbody=\"a.prefab\"\tface=\"af.prefab\"\n"
+                      "dress\tB\t正面\tbody=\"b.prefab\"\n"
+                      "; dress\tC\t正面\tbody=\"c.prefab\"\n"
+                      "dress\tA\t右\tx=\"ar.png\"==ignored\n"
+                      "other\tfield\n"
+                      "charaname\t先客\ndress\tX\tY\tbody=\"x.prefab\"\n",
+                      list, t));
     EXPECT_EQ(list, (std::vector<std::string>{"先客", "ハル"}));
     EXPECT_EQ(t.CharaDic["ハル"][0], (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.CharaDic["ハル"][1], (std::vector<std::string>{"正面", "右"}));
@@ -90,18 +93,19 @@ TEST_F(CharaTableTest, LooksDressesAndDirectionsWithCommentsAndBlankLines) {
 TEST_F(CharaTableTest, BadRowsAndRepeatedKeysAreSkippedAndTheRestLoads) {
     std::vector<std::string> list;
     CharaTables t;
-    EXPECT_FALSE(InitCharaInfo("charaname\tハル\n"
-                               "dress\tA\t正面\n"                               // line 2: too few fields
-                               "dress\tA\t正面\tbody=a.prefab\n"                // line 3: no quotes
-                               "dress\tA\t正面\tbody=\"a.prefab\"\n"
-                               "dress\tA\t正面\tbody=\"again.prefab\"\n"        // line 5: same look
-                               "charaname\tミナト\n"
-                               "dress\tB\t左\tbody=\"b.prefab\"\n"
-                               "charaname\tハル\n"                              // line 8: same character
-                               "dress\tZ\t正面\tbody=\"z.prefab\"\n"
-                               "charaname\tソラ\n"
-                               "dress\tC\t正面\tbody=\"c.png\"\n",
-                               list, t));
+    EXPECT_FALSE(
+        InitCharaInfo("charaname\tハル\n"
+                      "dress\tA\t正面\n"  // line 2: too few fields
+                      "dress\tA\t正面\tbody=a.prefab\n"  // line 3: no quotes
+                      "dress\tA\t正面\tbody=\"a.prefab\"\n"
+                      "dress\tA\t正面\tbody=\"again.prefab\"\n"  // line 5: same look
+                      "charaname\tミナト\n"
+                      "dress\tB\t左\tbody=\"b.prefab\"\n"
+                      "charaname\tハル\n"  // line 8: same character
+                      "dress\tZ\t正面\tbody=\"z.prefab\"\n"
+                      "charaname\tソラ\n"
+                      "dress\tC\t正面\tbody=\"c.png\"\n",
+                      list, t));
     for (const char* line : {"line 2 skipped", "line 3 skipped", "line 5 skipped", "line 8 skipped"})
         EXPECT_TRUE(engine::Log::Contains(line)) << line;
     EXPECT_EQ(list, (std::vector<std::string>{"ハル", "ミナト", "ソラ"}));
@@ -121,12 +125,13 @@ TEST_F(CharaTableTest, TheSampleCastLoadsCleanly) {
 }
 
 TEST_F(FaceTableTest, RowsReadTheirKeysAndKeepDefaults) {
-    auto rows = InitFaceInfo("; faces\n  \n笑顔\tface=\"1\"\n"
-                             "照れ\tfacestr=\"blush\"\n"
-                             "混ぜ\tcheek=1\tface=3\n"
-                             "引用\tcheek=\"1\"\tface=\"3\"\n"
-                             "空白\tface=\"5 6\"\n"
-                             "読めない\tface=\"x\"\n");
+    auto rows = InitFaceInfo(
+        "; faces\n  \n笑顔\tface=\"1\"\n"
+        "照れ\tfacestr=\"blush\"\n"
+        "混ぜ\tcheek=1\tface=3\n"
+        "引用\tcheek=\"1\"\tface=\"3\"\n"
+        "空白\tface=\"5 6\"\n"
+        "読めない\tface=\"x\"\n");
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].name, "笑顔");
     EXPECT_EQ(rows[0].face, 1);

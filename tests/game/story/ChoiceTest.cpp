@@ -25,7 +25,9 @@ std::string ChoiceScript(int count, bool trust) {
 
 class ChoiceTest : public StoryTest {
 protected:
-    engine::GameObject* Panel(int k) { return engine::GameObject::Find("Canvas_depth1/Select/Select" + std::to_string(k)); }
+    engine::GameObject* Panel(int k) {
+        return engine::GameObject::Find("Canvas_depth1/Select/Select" + std::to_string(k));
+    }
 
     // Screen point of a choice button's centre.
     engine::Vector2 ButtonAt(engine::GameObject* panel, int i) {
@@ -43,7 +45,8 @@ protected:
     void ToChoice(const std::string& script) {
         Play(script);
         if (!ADVManager::select) {
-            ASSERT_TRUE(driver.StepUntil([this] { return ADVManager::select || adv->messagewait->activeSelf(); }, 2000));
+            ASSERT_TRUE(
+                driver.StepUntil([this] { return ADVManager::select || adv->messagewait->activeSelf(); }, 2000));
             if (!ADVManager::select) Advance();
         }
         ASSERT_TRUE(StepUntilChoice());
@@ -94,7 +97,8 @@ TEST_F(ChoiceTest, PressRecordsTrustMarkBacklogAndChoiceNumber) {
         EXPECT_EQ(ADVManager::trustPoint_back.back()[static_cast<size_t>(c.pressed + 3)], 10 * (c.pressed + 1));
         std::string expected;
         for (int i = 0; i < c.count; ++i)
-            expected += (i ? "\n" : "") + std::string(i == c.pressed ? "→" : "\u3000") + "Option " + std::to_string(i + 1);
+            expected +=
+                (i ? "\n" : "") + std::string(i == c.pressed ? "→" : "\u3000") + "Option " + std::to_string(i + 1);
         EXPECT_EQ(ADVManager::backlogText.back(), expected);
         EXPECT_TRUE(ADVManager::select);
         EXPECT_FALSE(VELQMainSystem::scenarioFinish_Post->choice.has_value());
@@ -130,9 +134,10 @@ TEST_F(ChoiceTest, EventStoryChoiceGoesToTheEventRecord) {
 }
 
 TEST_F(ChoiceTest, TrustListsKeepOnlyLinesThatCarryTheKeys) {
-    ToChoice("[seladd text=\"a\" target=*a]\n[seladd text=\"b\" target=*b trustadd=7]\n"
-             "[seladd text=\"c\" target=*c trustadd=x trustno=4]\n"
-             "[select]\n*a\nA.\n\n*b\nB.\n\n*c\nC.\n");
+    ToChoice(
+        "[seladd text=\"a\" target=*a]\n[seladd text=\"b\" target=*b trustadd=7]\n"
+        "[seladd text=\"c\" target=*c trustadd=x trustno=4]\n"
+        "[select]\n*a\nA.\n\n*b\nB.\n\n*c\nC.\n");
     EXPECT_EQ(adv->seltrustList, (std::vector<int>{7, 0}));
     EXPECT_EQ(adv->seltrustTargetList, (std::vector<int>{4}));
     EXPECT_EQ(adv->seltextList, (std::vector<std::string>{"a", "b", "c"}));

@@ -1,5 +1,5 @@
-#include "StoryTestSupport.h"
 #include <cmath>
+#include "StoryTestSupport.h"
 
 #include "engine/core/Resources.h"
 #include "engine/gfx/Texture.h"

@@ -72,8 +72,8 @@ TEST_F(FlowTest, StoryResumesAfterTheLineThatLeft) {
     struct Case {
         const char* tag;
         const char* scene;
-    } cases[] = {{"[movie storage=opening.mp4]", "Movie"}, {"[movie file=opening.mp4]", "Movie"},
-                 {"[name_edit]", "Stopover"}};
+    } cases[] = {
+        {"[movie storage=opening.mp4]", "Movie"}, {"[movie file=opening.mp4]", "Movie"}, {"[name_edit]", "Stopover"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         engine::SceneManager::Reset();
@@ -106,17 +106,18 @@ TEST_F(FlowTest, StoryResumesAfterTheLineThatLeft) {
 }
 
 TEST_F(FlowTest, SoundTagsCallAndWaitInOrder) {
-    Play("[se file=door channel=2]\n"
-         "[se stop channel=2 time=300]\n"
-         "[se stop]\n"
-         "[lse storage=rain.ogg channel=1]\n"
-         "[lse stop time=50]\n"
-         "[bgm file=theme]\n"
-         "[bgm stop]\n"
-         "[bgm_night]\n"
-         "Done.\n");
+    Play(
+        "[se file=door channel=2]\n"
+        "[se stop channel=2 time=300]\n"
+        "[se stop]\n"
+        "[lse storage=rain.ogg channel=1]\n"
+        "[lse stop time=50]\n"
+        "[bgm file=theme]\n"
+        "[bgm stop]\n"
+        "[bgm_night]\n"
+        "Done.\n");
     ASSERT_TRUE(StepUntilWaiting());
-    std::vector<std::string> expected = {"PlaySE:door.wav:2", "StopSE:2:300", "StopSEAll:0", "PlayLSE:rain.ogg.wav:1",
+    std::vector<std::string> expected = {"PlaySE:door.wav:2", "StopSE:2:300",  "StopSEAll:0",  "PlayLSE:rain.ogg.wav:1",
                                          "StopLSE:0:50",      "PlayBGM:theme", "StopBGM:1000", "PlayBGM:bgm_night"};
     std::vector<std::string> got;
     for (const auto& c : audio->calls)
@@ -168,8 +169,8 @@ TEST_F(FlowTest, SideEntryWaitsPerCharacterButNotInsideATransition) {
         std::string script;
         int minFrames, maxFrames;
     } cases[] = {
-        {"[ミナ 出右遅][ハル 出右遅]\nNext.\n", 95, 105},                          // 800 ms after each of the two
-        {"[ミナ 出左速]\nNext.\n", 12, 18},                                // 200 ms
+        {"[ミナ 出右遅][ハル 出右遅]\nNext.\n", 95, 105},  // 800 ms after each of the two
+        {"[ミナ 出左速]\nNext.\n", 12, 18},  // 200 ms
         {"[begintrans]\n[ミナ 出右遅][ハル 出右遅]\n[endtrans]\nNext.\n", 0, 8},  // held, released together
     };
     for (const auto& c : cases) {
@@ -187,9 +188,10 @@ TEST_F(FlowTest, SideEntryWaitsPerCharacterButNotInsideATransition) {
 }
 
 TEST_F(FlowTest, MapTagsBuildTheRequestAndALaterInitDiscardsIt) {
-    Play("[mapinit mapNo=1]\n[mapset selectNo=0 storage=A.txt charaIcon=2]\n"
-         "[mapset selectNo=2 storage=B.txt charaIcon=0 supIcon=TRUE]\n[mapset selectNo=120 storage=C.txt]\n"
-         "Between.\n\n[mapinit again]\n[mapset storage=D.txt]\nEnd.\n");
+    Play(
+        "[mapinit mapNo=1]\n[mapset selectNo=0 storage=A.txt charaIcon=2]\n"
+        "[mapset selectNo=2 storage=B.txt charaIcon=0 supIcon=TRUE]\n[mapset selectNo=120 storage=C.txt]\n"
+        "Between.\n\n[mapinit again]\n[mapset storage=D.txt]\nEnd.\n");
     ASSERT_TRUE(StepUntilWaiting());
     const auto& req = Map::mapSelectData;
     EXPECT_EQ(req.mapNo, 1);
@@ -218,8 +220,9 @@ protected:
     }
     void OpenMap() {
         story::RegisterMapScene();
-        Play("[mapinit mapNo=1]\n[mapset selectNo=0 storage=A.txt charaIcon=2]\n"
-             "[mapset selectNo=2 storage=B.txt charaIcon=0 supIcon=true]\n[mapselect]\nNot shown.\n");
+        Play(
+            "[mapinit mapNo=1]\n[mapset selectNo=0 storage=A.txt charaIcon=2]\n"
+            "[mapset selectNo=2 storage=B.txt charaIcon=0 supIcon=true]\n[mapselect]\nNot shown.\n");
         ASSERT_TRUE(driver.StepUntil([this] { return !loads.empty(); }, 300));
         ASSERT_EQ(loads.back(), "Map");
         EXPECT_TRUE(stage->CallsStartingWith("AllImageDelete:[allimage delete]").size() >= 1u);

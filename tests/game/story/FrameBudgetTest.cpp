@@ -54,8 +54,7 @@ TEST_F(StoryTest, JumpLoopWithoutAWaitGoesOnFrameByFrame) {
 
 TEST_F(StoryTest, MacroCallingItselfTwiceEndsAfterABoundedNumberOfRuns) {
     ErrorLines errors;
-    WriteFile("macro.txt",
-              "[macro name=twice]\n@varadd value=1 trust charaNo=6\n[twice]\n[twice]\n[endmacro]\n");
+    WriteFile("macro.txt", "[macro name=twice]\n@varadd value=1 trust charaNo=6\n[twice]\n[twice]\n[endmacro]\n");
     Play("[twice]\nAfter the macros.\n");
     EXPECT_LE(ADVManager::trustPoint[6], ADVManager::kMaxMacroRunsPerFrame + 1);
     ASSERT_TRUE(StepUntilWaiting(200));
@@ -79,7 +78,8 @@ TEST_F(StoryTest, ManyChoicesArePutUpAndPressed) {
     ASSERT_TRUE(driver.StepUntil([this] { return adv->SelectPanel() != nullptr; }, 10));
     auto* last = adv->SelectPanel()->transform()->Find("SelectButton" + std::to_string(kChoices - 1));
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->Find("Text")->gameObject()->GetComponent<engine::Text>()->text, "Way " + std::to_string(kChoices - 1));
+    EXPECT_EQ(last->Find("Text")->gameObject()->GetComponent<engine::Text>()->text,
+              "Way " + std::to_string(kChoices - 1));
     adv->PushSelectButton(kChoices - 1);
     ASSERT_TRUE(StepUntilWaiting(400));
     EXPECT_EQ(Shown(), "Last way.");

@@ -3,20 +3,21 @@
 using story::StoryExit;
 
 TEST_F(StoryTest, LineKindsAndSystemCommands) {
-    Play("; a comment that never shows\n"
-         "# an ignored line\n"
-         "*start|opening\n"
-         "@scenariotitle label=Rain\n"
-         "@replayflag @battleflag label=r1\n"
-         "@varadd value=3 trust charaNo=2\n"
-         "@varadd value=5 charaNo=1\n"
-         "【ミナ】\n"
-         "First line.\n"
-         "; hidden inside the block\n"
-         "   \n"
-         "Second line.\n"
-         "\n"
-         " [bg file=x] is text\n");
+    Play(
+        "; a comment that never shows\n"
+        "# an ignored line\n"
+        "*start|opening\n"
+        "@scenariotitle label=Rain\n"
+        "@replayflag @battleflag label=r1\n"
+        "@varadd value=3 trust charaNo=2\n"
+        "@varadd value=5 charaNo=1\n"
+        "【ミナ】\n"
+        "First line.\n"
+        "; hidden inside the block\n"
+        "   \n"
+        "Second line.\n"
+        "\n"
+        " [bg file=x] is text\n");
     ASSERT_TRUE(StepUntilWaiting());
     EXPECT_EQ(Shown(), "First line.\n   \nSecond line.");
     EXPECT_EQ(Speaker(), "ミナ");
@@ -38,12 +39,13 @@ TEST_F(StoryTest, LineKindsAndSystemCommands) {
 
 TEST_F(StoryTest, TagChainRunsEveryMatchingStepInOrder) {
     WriteFile("macro.txt", "[macro name=bg]\n@scenariotitle label=from_macro\n[endmacro]\n");
-    Play("[messageoff] [autooff] [enterlock]\n"
-         "[bg file=room time=500]\n"
-         "[allimage delete]\n"
-         "[se file=door]\n"
-         "[bgm file=theme]\n"
-         "Done.\n");
+    Play(
+        "[messageoff] [autooff] [enterlock]\n"
+        "[bg file=room time=500]\n"
+        "[allimage delete]\n"
+        "[se file=door]\n"
+        "[bgm file=theme]\n"
+        "Done.\n");
     ASSERT_TRUE(StepUntilWaiting());
     // The macro step (17) comes before the picture routines (32).
     EXPECT_EQ(ADVManager::scenarioTitle, "from_macro");
@@ -64,19 +66,20 @@ TEST_F(StoryTest, TagChainRunsEveryMatchingStepInOrder) {
 }
 
 TEST_F(StoryTest, JumpsDownAndUp) {
-    Play("[next target=*down]\n"
-         "Skipped.\n"
-         "\n"
-         "*up\n"
-         "After up.\n"
-         "\n"
-         "[next target=*end]\n"
-         "*down|comment after the bar\n"
-         "After down.\n"
-         "\n"
-         "[next target=*up]\n"
-         "*end\n"
-         "The end.\n");
+    Play(
+        "[next target=*down]\n"
+        "Skipped.\n"
+        "\n"
+        "*up\n"
+        "After up.\n"
+        "\n"
+        "[next target=*end]\n"
+        "*down|comment after the bar\n"
+        "After down.\n"
+        "\n"
+        "[next target=*up]\n"
+        "*end\n"
+        "The end.\n");
     ASSERT_TRUE(StepUntilWaiting());
     EXPECT_EQ(Shown(), "After down.");
     EXPECT_EQ(ADVManager::loadline, 10);

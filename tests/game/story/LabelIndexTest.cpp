@@ -59,13 +59,26 @@ TEST(LabelIndex, AgreesWithTheReadFromTheTop) {
 
 TEST(ScriptUtf8, AgreesWithTheEngineCheck) {
     const std::string cases[] = {
-        "", "plain", "日本語のテキスト", "\xC3\xA9", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\xF0\x9F\x98\x80", "\xE3\x81", "abc\xFF", "\x80", "12345678\xE3\x81\x82", "1234567\xE3\x81\x82z",
+        "",
+        "plain",
+        "日本語のテキスト",
+        "\xC3\xA9",
+        "\xC0\xAF",
+        "\xE0\x80\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xF0\x9F\x98\x80",
+        "\xE3\x81",
+        "abc\xFF",
+        "\x80",
+        "12345678\xE3\x81\x82",
+        "1234567\xE3\x81\x82z",
     };
     for (const auto& c : cases) EXPECT_EQ(story::IsValidScriptUtf8(c), engine::Encoding::IsValidUtf8(c)) << c;
     // Random bytes weighted toward multi-byte leads and continuations.
     std::mt19937 random(7);
-    const unsigned char pool[] = {'a', '\n', 0x80, 0x9F, 0xA0, 0xBF, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const unsigned char pool[] = {'a',  '\n', 0x80, 0x9F, 0xA0, 0xBF, 0xC2, 0xDF,
+                                  0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
     for (int round = 0; round < 20000; ++round) {
         std::string s;
         for (int n = static_cast<int>(random() % 12); n > 0; --n) s += static_cast<char>(pool[random() % sizeof pool]);

@@ -258,7 +258,8 @@ TEST(BuiltInScenarioIndex, NamesEveryTextInTheStoreOrder) {
     ADVManager::IndexBuiltInScenarios();
     std::map<std::string, int> want;
     int position = 0;
-    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario")) want[story::FileStem(path)] = position++;
+    for (const auto& [path, text] : engine::Resources::LoadAllText("scenario"))
+        want[story::FileStem(path)] = position++;
     EXPECT_EQ(ADVManager::ScenarioID, want);
     EXPECT_FALSE(ADVManager::ScenarioID.count("art"));
     EXPECT_TRUE(ADVManager::ScenarioID.count("ep02"));

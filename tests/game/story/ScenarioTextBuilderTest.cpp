@@ -111,17 +111,11 @@ void ExpectGoldenStory(const std::string& stem, ScenarioText (*build)(const Reco
     ExpectTargetsResolve(out.text);
 }
 
-TEST(ScenarioTextGolden, MainStory) {
-    ExpectGoldenStory("main_story", &ScenarioTextBuilder::FromScenarioStart);
-}
+TEST(ScenarioTextGolden, MainStory) { ExpectGoldenStory("main_story", &ScenarioTextBuilder::FromScenarioStart); }
 
-TEST(ScenarioTextGolden, SideStory) {
-    ExpectGoldenStory("side_story", &ScenarioTextBuilder::FromSideStoryStart);
-}
+TEST(ScenarioTextGolden, SideStory) { ExpectGoldenStory("side_story", &ScenarioTextBuilder::FromSideStoryStart); }
 
-TEST(ScenarioTextGolden, EventStory) {
-    ExpectGoldenStory("event_story", &ScenarioTextBuilder::FromEventScenarioStart);
-}
+TEST(ScenarioTextGolden, EventStory) { ExpectGoldenStory("event_story", &ScenarioTextBuilder::FromEventScenarioStart); }
 
 // The line layout of a record with route text, two choices and an after text.
 TEST(ScenarioText, LineLayoutWithTwoChoices) {
@@ -132,11 +126,30 @@ TEST(ScenarioText, LineLayoutWithTwoChoices) {
     sd.choice2Item = "B";
     sd.choice2ScenarioData = "b2";
     sd.afterChoiceScenarioData = "after";
-    std::vector<std::string> expected = {
-        "r1", "r2", "", "[seladd text=\"A\" target=*select01_01]", "",
-        "[seladd text=\"B\" target=*select01_02]", "[select]", "", "*select01_01|", "", "b1", "",
-        "[next target=*gouryu]", "", "*select01_02|", "", "b2", "", "[next target=*gouryu]", "", "",
-        "*gouryu|", "", "after"};
+    std::vector<std::string> expected = {"r1",
+                                         "r2",
+                                         "",
+                                         "[seladd text=\"A\" target=*select01_01]",
+                                         "",
+                                         "[seladd text=\"B\" target=*select01_02]",
+                                         "[select]",
+                                         "",
+                                         "*select01_01|",
+                                         "",
+                                         "b1",
+                                         "",
+                                         "[next target=*gouryu]",
+                                         "",
+                                         "*select01_02|",
+                                         "",
+                                         "b2",
+                                         "",
+                                         "[next target=*gouryu]",
+                                         "",
+                                         "",
+                                         "*gouryu|",
+                                         "",
+                                         "after"};
     EXPECT_EQ(expected, Lines(ScenarioTextBuilder::FromSideStoryStart(sd).text));
 }
 
@@ -232,8 +245,11 @@ TEST(ScenarioText, SelectOnlyWithTheFirstChoice) {
         bool c1, c2, c3;
         bool select;
     };
-    const Case cases[] = {{true, false, false, true},  {true, true, true, true}, {false, true, false, false},
-                          {false, false, true, false}, {false, true, true, false}};
+    const Case cases[] = {{true, false, false, true},
+                          {true, true, true, true},
+                          {false, true, false, false},
+                          {false, false, true, false},
+                          {false, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.c1 << c.c2 << c.c3);
         VELQMainSystem::SideStoryStart sd;
@@ -331,8 +347,10 @@ TEST(ScenarioText, ChoiceLabelsCannotInjectTagsOrLines) {
             EXPECT_EQ("*select01_01", story::Attribute(choice, "target=").value_or("<none>"));
             EXPECT_FALSE(story::Attribute(choice, "effect="));
             EXPECT_FALSE(story::Contains(choice, " trustno="));
-            if (form == 0) EXPECT_EQ("5", story::Attribute(choice, "trustadd=").value_or("<none>"));
-            else EXPECT_FALSE(story::Contains(choice, " trustadd="));
+            if (form == 0)
+                EXPECT_EQ("5", story::Attribute(choice, "trustadd=").value_or("<none>"));
+            else
+                EXPECT_FALSE(story::Contains(choice, " trustadd="));
             // Only the converter's own tags and labels reach the tag chain.
             int tags = 0, labels = 0;
             for (const std::string& line : lines) {
@@ -342,7 +360,7 @@ TEST(ScenarioText, ChoiceLabelsCannotInjectTagsOrLines) {
                 EXPECT_NE(story::LineKind::System, story::ClassifyLine(line)) << line;
                 EXPECT_NE(story::LineKind::Comment, story::ClassifyLine(line)) << line;
             }
-            EXPECT_EQ(3, tags);    // [seladd, [select], [next
+            EXPECT_EQ(3, tags);  // [seladd, [select], [next
             EXPECT_EQ(2, labels);  // *select01_01, *gouryu
         }
     }
@@ -408,8 +426,8 @@ TEST(ScenarioText, ReadPrologueSkipsNameEntry) {
 TEST(ScenarioFinishRecord, MainRecordIsReplaced) {
     VELQMainSystem::scenarioFinish_Post->choice = 2;
     auto old = VELQMainSystem::scenarioFinish_Post;
-    for (std::optional<int> route : {std::optional<int>(), std::optional<int>(1), std::optional<int>(2),
-                                     std::optional<int>(7)}) {
+    for (std::optional<int> route :
+         {std::optional<int>(), std::optional<int>(1), std::optional<int>(2), std::optional<int>(7)}) {
         auto sd = MainRecord();
         sd.routeChoice = route;
         ScenarioTextBuilder::FillFinishRecord(sd);
@@ -476,10 +494,14 @@ TEST(ScenarioFinishRecord, ChoiceNumberForEveryPosition) {
         std::optional<int> mainChoice, eventChoice;
     };
     const Case cases[] = {
-        {0, false, 1, std::nullopt}, {1, false, 2, std::nullopt}, {2, false, 3, std::nullopt},
+        {0, false, 1, std::nullopt},
+        {1, false, 2, std::nullopt},
+        {2, false, 3, std::nullopt},
         {3, false, std::nullopt, std::nullopt},  // a fourth choice is unknown to the server
-        {-1, false, std::nullopt, std::nullopt}, {0, true, std::nullopt, 1},
-        {1, true, std::nullopt, 2},              {2, true, std::nullopt, 3},
+        {-1, false, std::nullopt, std::nullopt},
+        {0, true, std::nullopt, 1},
+        {1, true, std::nullopt, 2},
+        {2, true, std::nullopt, 3},
         {3, true, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -17,11 +17,16 @@ TEST(ScriptText, LineKindsByFirstCharacter) {
         const char* line;
         LineKind kind;
     } cases[] = {
-        {"", LineKind::Empty},           {"   ", LineKind::Empty},
-        {"; note", LineKind::Comment},   {"*start|comment", LineKind::Label},
-        {"# off", LineKind::Ignored},    {"@scenariotitle label=a", LineKind::System},
-        {"[bg file=a]", LineKind::Tag},  {"[主人公]は笑った。", LineKind::Text},
-        {" [bg file=a]", LineKind::Text}, {"【ミナ】", LineKind::Speaker},
+        {"", LineKind::Empty},
+        {"   ", LineKind::Empty},
+        {"; note", LineKind::Comment},
+        {"*start|comment", LineKind::Label},
+        {"# off", LineKind::Ignored},
+        {"@scenariotitle label=a", LineKind::System},
+        {"[bg file=a]", LineKind::Tag},
+        {"[主人公]は笑った。", LineKind::Text},
+        {" [bg file=a]", LineKind::Text},
+        {"【ミナ】", LineKind::Speaker},
         {"Hello.", LineKind::Text},
     };
     for (const auto& c : cases) EXPECT_EQ(ClassifyLine(c.line), c.kind) << c.line;

@@ -22,16 +22,22 @@
 struct TestInput {
     static engine::KeyCode Key(const std::string& name) { return story::StoryKey(name); }
     void Press(const std::string& name) {
-        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::TapKey(k);
-        else engine::InputDriver::TapButton(name);
+        if (auto k = Key(name); k != engine::KeyCode::None)
+            engine::InputDriver::TapKey(k);
+        else
+            engine::InputDriver::TapButton(name);
     }
     void Hold(const std::string& name) {
-        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::PressKey(k);
-        else engine::InputDriver::PressButton(name);
+        if (auto k = Key(name); k != engine::KeyCode::None)
+            engine::InputDriver::PressKey(k);
+        else
+            engine::InputDriver::PressButton(name);
     }
     void Release(const std::string& name) {
-        if (auto k = Key(name); k != engine::KeyCode::None) engine::InputDriver::ReleaseKey(k);
-        else engine::InputDriver::ReleaseButton(name);
+        if (auto k = Key(name); k != engine::KeyCode::None)
+            engine::InputDriver::ReleaseKey(k);
+        else
+            engine::InputDriver::ReleaseButton(name);
     }
     static engine::Vector2 Centre() { return {960, 540}; }
     void Tap(engine::Vector2 at = Centre()) { engine::HeadlessDriver::QueueTap(at); }
@@ -50,10 +56,10 @@ protected:
 
     void SetUp() override {
         engine::Log::SetQuiet(true);
-        dir = (std::filesystem::temp_directory_path() /
-               ("story_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+        dir =
+            (std::filesystem::temp_directory_path() / ("story_test_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         SoundService::Bind(audio);

@@ -108,7 +108,8 @@ TEST_F(FakeGameServerTest, TransferMovesTheAccountAndRetiresTheOldToken) {
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->status, 400);
 
-    auto res = Post("transfer/do", {{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
+    auto res =
+        Post("transfer/do", {{"transferCode", "tc-mid-story"}, {"password", "secret1"}, {"platform", "android"}});
     ASSERT_TRUE(res && res->status == 200);
     auto moved = json::parse(res->body);
     EXPECT_EQ(moved["userID"], 101);
@@ -188,7 +189,8 @@ TEST_F(FakeGameServerTest, AssetListPointsAtServedFiles) {
     auto en = json::parse(Post("asset/get", {{"platform", "android"}, {"lang", "en"}}, token)->body);
     EXPECT_EQ(en["assets"].size(), 1u);
     auto same = json::parse(
-        Post("asset/get", {{"timestamp", "2024-04-01 00:00:00"}, {"platform", "android"}, {"lang", "ja"}}, token)->body);
+        Post("asset/get", {{"timestamp", "2024-04-01 00:00:00"}, {"platform", "android"}, {"lang", "ja"}}, token)
+            ->body);
     EXPECT_TRUE(same["assets"].empty());
 }
 

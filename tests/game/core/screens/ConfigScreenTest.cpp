@@ -4,11 +4,11 @@
 #include "engine/core/Resources.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
-#include "game/core/ADVManagerStatics.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -46,9 +46,7 @@ protected:
     void GoToPage(int rightSteps) {
         for (int i = 0; i < rightSteps; ++i) PressPad("Right Shoulder");
     }
-    ConfigBar* Bar(const char* page, const char* row) {
-        return Get<ConfigBar>(Row(page, row));
-    }
+    ConfigBar* Bar(const char* page, const char* row) { return Get<ConfigBar>(Row(page, row)); }
 };
 
 // --- touch sliders: stored at once ------------------------------------------------
@@ -87,21 +85,23 @@ TEST_P(TouchSliderTest, TappingTheTrackStoresTheFractionAndAppliesIt) {
     EXPECT_FALSE(Config::changeParam);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TouchSliderTest,
-    ::testing::Values(SliderCase{"BGM", "velq_bgm_volume", "BGMVolume", nullptr},
-                      SliderCase{"SE", "velq_se_volume", "SEVolume", nullptr},
-                      SliderCase{"VOICE", "velq_voice_volume", "VOICEVolume", nullptr},
-                      SliderCase{"MessageSpeed", "velq_message_speed", "", &ADV::messageSpeed},
-                      SliderCase{"MessageTransparent", "velq_message_transparent", "", &ADV::messageTransparent},
-                      SliderCase{"MessageTextTransparent", "velq_message_text_transparent", "",
-                                 &ADV::messageTextTransparent}),
-    [](const auto& info) { return std::string(info.param.row); });
+INSTANTIATE_TEST_SUITE_P(Rows, TouchSliderTest,
+                         ::testing::Values(SliderCase{"BGM", "velq_bgm_volume", "BGMVolume", nullptr},
+                                           SliderCase{"SE", "velq_se_volume", "SEVolume", nullptr},
+                                           SliderCase{"VOICE", "velq_voice_volume", "VOICEVolume", nullptr},
+                                           SliderCase{"MessageSpeed", "velq_message_speed", "", &ADV::messageSpeed},
+                                           SliderCase{"MessageTransparent", "velq_message_transparent", "",
+                                                      &ADV::messageTransparent},
+                                           SliderCase{"MessageTextTransparent", "velq_message_text_transparent", "",
+                                                      &ADV::messageTextTransparent}),
+                         [](const auto& info) { return std::string(info.param.row); });
 
 TEST_F(ConfigScreenTest, SlidersShowTheCurrentValuesWhenShown) {
     EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "BGM"), paths::kRowSlider))->value(), 0.8f, 1e-4f);
-    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageSpeed"), paths::kRowSlider))->value(), 0.8f, 1e-6f);
-    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageTransparent"), paths::kRowSlider))->value(), 1.0f, 1e-6f);
+    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageSpeed"), paths::kRowSlider))->value(), 0.8f,
+                1e-6f);
+    EXPECT_NEAR(Get<engine::Slider>(ui::Join(Row(paths::kPageQuick, "MessageTransparent"), paths::kRowSlider))->value(),
+                1.0f, 1e-6f);
 }
 
 // --- pad bars: applied at once, never stored ------------------------------------------
@@ -137,21 +137,21 @@ TEST_P(PadBarTest, LeftLowersByAFifthAppliesItAndStoresNothing) {
     EXPECT_EQ(sounds, std::vector<std::string>{"sysse_select"});
     // Width follows the value: int(value / max * Width) + 1.
     EXPECT_FLOAT_EQ(bar->rt->sizeDelta.x, static_cast<float>(static_cast<int>(bar->value * bar->Width) + 1));
-    for (const char* key : {"velq_bgm_volume", "velq_se_volume", "velq_voice_volume", "velq_message_speed",
-                            "velq_message_transparent"})
+    for (const char* key :
+         {"velq_bgm_volume", "velq_se_volume", "velq_voice_volume", "velq_message_speed", "velq_message_transparent"})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PadBarTest,
-    ::testing::Values(BarCase{"PageSound", 1, "BGM", 0, "BGMVolume", nullptr},
-                      BarCase{"PageSound", 1, "SE", 1, "SEVolume", nullptr},
-                      BarCase{"PageSound", 1, "VOICE", 2, "VOICEVolume", nullptr},
-                      BarCase{"PageStory", 2, "MessageSpeed", 0, "", &ADV::messageSpeed},
-                      BarCase{"PageStory", 2, "MessageTransparent", 1, "", &ADV::messageTransparent},
-                      BarCase{"PageStory", 2, "AutoSpeed", 2, "", &ADV::autoSpeed},
-                      BarCase{"PageStory", 2, "SkipSpeed", 3, "", &ADV::skipSpeed}),
-    [](const auto& info) { return std::string(info.param.row); });
+INSTANTIATE_TEST_SUITE_P(Rows, PadBarTest,
+                         ::testing::Values(BarCase{"PageSound", 1, "BGM", 0, "BGMVolume", nullptr},
+                                           BarCase{"PageSound", 1, "SE", 1, "SEVolume", nullptr},
+                                           BarCase{"PageSound", 1, "VOICE", 2, "VOICEVolume", nullptr},
+                                           BarCase{"PageStory", 2, "MessageSpeed", 0, "", &ADV::messageSpeed},
+                                           BarCase{"PageStory", 2, "MessageTransparent", 1, "",
+                                                   &ADV::messageTransparent},
+                                           BarCase{"PageStory", 2, "AutoSpeed", 2, "", &ADV::autoSpeed},
+                                           BarCase{"PageStory", 2, "SkipSpeed", 3, "", &ADV::skipSpeed}),
+                         [](const auto& info) { return std::string(info.param.row); });
 
 TEST_F(ConfigScreenTest, ABarAtAFifthGoesToExactlyZeroThenStopsWithoutSound) {
     GoToPage(1);
@@ -453,11 +453,10 @@ TEST(ConfigLabelsTest, TheStoredTableHasEveryLanguageAndLabelTheScreenShows) {
     ASSERT_TRUE(text.has_value());
     const auto table = screens::ReadConfigLabels(*text);
     const char* languages[] = {"_en", "_ja", "_ar", "_de", "_fr", "_pt", "_es", "_ru", "_id", "_ko"};
-    const char* labels[] = {"Title",       "PageQuick",          "PageSound",        "PageStory",  "PageVoice",
-                            "Bgm",         "Se",                 "Voice",            "MessageSpeed",
-                            "WindowTransparency", "TextTransparency", "AutoSpeed",   "SkipSpeed",  "ForcedSkip",
-                            "FaceWindow",  "OtherVoices",        "SystemVoice",      "HintPad",    "HintTouch",
-                            "On",          "Off"};
+    const char* labels[] = {
+        "Title",      "PageQuick",    "PageSound",          "PageStory",        "PageVoice", "Bgm",       "Se",
+        "Voice",      "MessageSpeed", "WindowTransparency", "TextTransparency", "AutoSpeed", "SkipSpeed", "ForcedSkip",
+        "FaceWindow", "OtherVoices",  "SystemVoice",        "HintPad",          "HintTouch", "On",        "Off"};
     EXPECT_EQ(table.size(), std::size(languages));
     for (const char* lang : languages) {
         ASSERT_TRUE(table.count(lang)) << lang;

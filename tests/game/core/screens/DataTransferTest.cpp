@@ -4,11 +4,11 @@
 // digest.
 #include "engine/data/Crypto.h"
 #include "engine/data/PlayerPrefs.h"
-#include "engine/ui/WidgetTree.h"
-#include "game/core/screens/DataTransferPaths.h"
 #include "engine/net/StepFrames.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/core/screens/DataTransferManager.h"
+#include "game/core/screens/DataTransferPaths.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PasswordLengthTest,
                          ::testing::Values(LengthCase{"abcd123", false}, LengthCase{"abcd1234", true},
                                            LengthCase{"abcd12345678", true}, LengthCase{"abcd123456789", false},
                                            LengthCase{"", false}),
-                         [](const auto& info) { return "Length" + std::to_string(std::string(info.param.password).size()); });
+                         [](const auto& info) {
+    return "Length" + std::to_string(std::string(info.param.password).size());
+});
 
 TEST(PasswordLength, CountsCharactersNotBytes) {
     EXPECT_TRUE(DataTransferManager::IsValidLength("パスワード１２３"));  // 8 characters, 24 bytes
@@ -136,7 +138,8 @@ TEST_F(DataTransferTest, ASetPasswordIsShownOnTheCodePanelKeptOnlyAsASaltedDiges
     const std::string password = "Secret42pw";
     Create(password, password);
     // Typed text is shown masked while typing.
-    EXPECT_EQ(Get<engine::Text>(ui::Join(ui::Join(paths::kCanvas, paths::kCreatePassword), "Text"))->text, "**********");
+    EXPECT_EQ(Get<engine::Text>(ui::Join(ui::Join(paths::kCanvas, paths::kCreatePassword), "Text"))->text,
+              "**********");
     Settle();
     ASSERT_TRUE(Shown(paths::kCreatedPanel));
     EXPECT_FALSE(Shown(paths::kCreatePanel));
@@ -264,13 +267,12 @@ TEST_P(StoredPasswordTest, TheStoredProofIsReadSafely) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, StoredPasswordTest,
-    ::testing::Values(StoredCase{"PlainMatch", "legacy-pw1", "legacy-pw1", true, true},
-                      StoredCase{"PlainMismatch", "legacy-pw1", "legacy-pw2", false, false},
-                      StoredCase{"BrokenDigest", "pbkdf2-sha256$x$$", "legacy-pw1", false, false},
-                      StoredCase{"Empty", "", "anything1", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, StoredPasswordTest,
+                         ::testing::Values(StoredCase{"PlainMatch", "legacy-pw1", "legacy-pw1", true, true},
+                                           StoredCase{"PlainMismatch", "legacy-pw1", "legacy-pw2", false, false},
+                                           StoredCase{"BrokenDigest", "pbkdf2-sha256$x$$", "legacy-pw1", false, false},
+                                           StoredCase{"Empty", "", "anything1", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TransferPictureTest : public DataTransferTest, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -293,6 +295,5 @@ TEST_P(TransferPictureTest, TheScreenAndTheCodePanelRender) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TransferPictureTest,
-                         ::testing::Values(PictureCase{Config::English, "en"},
-                                           PictureCase{Config::Japanese, "ja"}),
+                         ::testing::Values(PictureCase{Config::English, "en"}, PictureCase{Config::Japanese, "ja"}),
                          PictureName);

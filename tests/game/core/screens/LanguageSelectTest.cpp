@@ -21,7 +21,8 @@ std::string Caption(const std::string& language) {
     return ui::Join(ui::Join(paths::kCanvas, paths::Button(language)), paths::kButtonCaption);
 }
 
-const SystemTextManager::SystemLanguage& EtcEntry(const SystemTextManager::SystemLanguage SystemTextManager::SystemTextItem_ETC::*m) {
+const SystemTextManager::SystemLanguage& EtcEntry(
+    const SystemTextManager::SystemLanguage SystemTextManager::SystemTextItem_ETC::*m) {
     return SystemTextManager::systemTextJson.etc.*m;
 }
 
@@ -300,8 +301,7 @@ TEST_P(LanguagePictureTest, TheScreenRendersInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguagePictureTest,
-                         ::testing::Values(PictureCase{Config::English, "en"},
-                                           PictureCase{Config::Japanese, "ja"}),
+                         ::testing::Values(PictureCase{Config::English, "en"}, PictureCase{Config::Japanese, "ja"}),
                          PictureName);
 
 TEST_F(LanguageSelectTest, TheChosenLanguagesAtlasIsReloadedBeforeTheSceneChanges) {

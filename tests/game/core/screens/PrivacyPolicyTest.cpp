@@ -39,8 +39,8 @@ protected:
     }
     void Show(const std::string& text) {
         SystemTextManager::systemTextJson.help.privacyPolicy.en = SystemTextManager::SystemText{"Privacy", text};
-        view = screens::BuildPrivacyPolicyView(canvas->transform(), "Policy",
-                                               {ui::Anchor::Center, {0, 0}, {1200, 800}});
+        view =
+            screens::BuildPrivacyPolicyView(canvas->transform(), "Policy", {ui::Anchor::Center, {0, 0}, {1200, 800}});
         bind = std::make_unique<ui::Binder>(view);
         first = bind->Get<engine::Text>(paths::kText);
         second = bind->Get<engine::Text>(paths::kText2);

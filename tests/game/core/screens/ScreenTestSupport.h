@@ -13,10 +13,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/screens/ScreenScenes.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
-#include "game/core/screens/ScreenScenes.h"
 #include "tests/game/core/ClientTestSupport.h"
 
 // One language a screen's picture is saved in.
