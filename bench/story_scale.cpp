@@ -48,7 +48,9 @@ public:
     engine::Routine IconFunc(std::string) override { return Done(); }
     engine::Routine EnvAction(std::string, std::string) override { return Done(); }
     engine::Routine CharaFunc(std::string, int) override { return Done(); }
-    engine::Routine CharaPreLoad(std::string, std::string, bool) override { return Done(); }
+    engine::Routine CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) override {
+        return Done();
+    }
     engine::Routine CacheClear() override { return Done(); }
     engine::Routine AiCatch() override { return Done(); }
     bool CheckBustUpShowAndHide(const std::string& line) override { return line.find(" 出") != std::string::npos; }

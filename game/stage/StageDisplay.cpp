@@ -78,7 +78,7 @@ engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
 engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }
 engine::Routine StageDisplay::IconFunc(std::string) { co_return; }
 engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
-engine::Routine StageDisplay::CharaPreLoad(std::string, std::string, bool) { co_return; }
+engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) { co_return; }
 // The caches only borrow the store's registered templates: emptying them is
 // the whole release, there is no collector to run.
 engine::Routine StageDisplay::CacheClear() {

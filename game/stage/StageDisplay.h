@@ -50,7 +50,8 @@ public:
     engine::Routine IconFunc(std::string line) override;
     engine::Routine EnvAction(std::string line, std::string action) override;
     engine::Routine CharaFunc(std::string line, int index) override;
-    engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) override;
+    engine::Routine CharaPreLoad(story::ScriptReader rest, std::shared_ptr<const std::string> whole,
+                                 bool cache) override;
     engine::Routine CacheClear() override;
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;

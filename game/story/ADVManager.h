@@ -244,6 +244,9 @@ private:
     engine::Routine WaitForPlayer(Run* run);
     engine::Routine EndBlock(Run* run);
     engine::Routine EndOfRun(Run* run);
+    // The stage's pre-load over the run's text, from the top or from the
+    // reader's place; a plain function so no temporary sits in a co_await.
+    engine::Routine PreLoad(const Run& run, bool fromTop, bool cache);
     void SystemCommand(Run* run, std::string_view line);
     void ClearTexts();
     void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);

@@ -54,12 +54,12 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
         if (_loadline == 0 && !skipToPoint && !advReturn) {
             inputDisable = true;
-            StartCoroutine(stage->CharaPreLoad(*run.whole, *run.whole, true));
+            StartCoroutine(PreLoad(run, true, true));
             if (cachewait) {
                 SetPreloadGate(true);
                 cachewait = false;
             }
-            co_await stage->CharaPreLoad(*run.whole, *run.whole, false);
+            co_await PreLoad(run, true, false);
             inputDisable = false;
         }
         if (convert) engine::FramePacing::targetFrameRate = 9999;
@@ -124,7 +124,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 std::string_view head = line.substr(0, line.find('|'));
                 if (head == *target) {
                     target.reset();
-                    if (run.visible()) co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
+                    if (run.visible()) co_await PreLoad(run, false, false);
                     targetcheck = false;
                 } else if (run.visible() && !targetcheck) {
                     // Searched from the top: straight to the first label of
@@ -143,7 +143,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                     if (main) loadline = place->line;
                     run.reader = ScriptReader(run.whole, place->after);
                     target.reset();
-                    co_await stage->CharaPreLoad(run.reader.Rest().ReadToEnd(), *run.whole, false);
+                    co_await PreLoad(run, false, false);
                     targetcheck = false;
                     continue;
                 } else {
@@ -189,6 +189,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         }
     }
     co_await EndOfRun(&run);
+}
+
+Routine ADVManager::PreLoad(const Run& run, bool fromTop, bool cache) {
+    return stage->CharaPreLoad(fromTop ? story::ScriptReader(run.whole, 0) : run.reader.Rest(), run.whole, cache);
 }
 
 Routine ADVManager::EndOfRun(Run* run) {
@@ -508,7 +512,7 @@ Routine ADVManager::EndBlock(Run* run) {
         // Only throw-away objects hang under the controller.
         auto* t = transform();
         for (int c = t->childCount() - 1; c >= 0; --c) engine::Destroy(t->GetChild(c)->gameObject());
-        co_await stage->CharaPreLoad(run->reader.Rest().ReadToEnd(), *run->whole, false);
+        co_await PreLoad(*run, false, false);
         run->preload = true;
     }
     co_await NextFrame{};

@@ -83,7 +83,7 @@ engine::Routine RecordingStage::EnvAction(std::string line, std::string action) 
 engine::Routine RecordingStage::CharaFunc(std::string line, int index) {
     return Record("CharaFunc", std::to_string(index) + "|" + line);
 }
-engine::Routine RecordingStage::CharaPreLoad(std::string, std::string, bool cache) {
+engine::Routine RecordingStage::CharaPreLoad(ScriptReader, std::shared_ptr<const std::string>, bool cache) {
     return Record("CharaPreLoad", cache ? "cache" : "load");
 }
 engine::Routine RecordingStage::CacheClear() { return Record("CacheClear", ""); }

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "game/assets/IHubScene.h"
 #include "game/core/services/ISoundService.h"
+#include "game/story/ScriptText.h"
 
 namespace story {
 
@@ -42,7 +43,9 @@ public:
     virtual engine::Routine IconFunc(std::string line) = 0;
     virtual engine::Routine EnvAction(std::string line, std::string action) = 0;
     virtual engine::Routine CharaFunc(std::string line, int index) = 0;
-    virtual engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) = 0;
+    // The script still to play and the whole script, shared rather than
+    // copied: this runs after every block.
+    virtual engine::Routine CharaPreLoad(ScriptReader rest, std::shared_ptr<const std::string> whole, bool cache) = 0;
     virtual engine::Routine CacheClear() = 0;
     virtual engine::Routine AiCatch() = 0;
     // An appear, vanish or window-face word in a character tag line.
@@ -71,7 +74,7 @@ public:
     engine::Routine IconFunc(std::string line) override;
     engine::Routine EnvAction(std::string line, std::string action) override;
     engine::Routine CharaFunc(std::string line, int index) override;
-    engine::Routine CharaPreLoad(std::string rest, std::string whole, bool cache) override;
+    engine::Routine CharaPreLoad(ScriptReader rest, std::shared_ptr<const std::string> whole, bool cache) override;
     engine::Routine CacheClear() override;
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;
