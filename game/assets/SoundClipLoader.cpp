@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "engine/app/World.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/core/Files.h"
 #include "engine/net/WebRequest.h"
+#include "game/assets/BlockingFetch.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/MyAssetBundleManager.h"
 
@@ -78,11 +78,7 @@ ClipRoutine RequestStep(SoundClipLoader::Kind kind, std::string address, bool se
 std::string SoundClipLoader::Stem(const std::string& name) { return engine::Files::Stem(name); }
 
 std::string SoundClipLoader::WithDefaultExtension(const std::string& address) {
-    size_t slash = address.find_last_of('/');
-    size_t segment = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = address.find_last_of('.');
-    bool hasExtension = dot != std::string::npos && dot >= segment && dot + 1 < address.size();
-    return hasExtension ? address : address + ".wav";
+    return preview::HasExtension(address) ? address : address + ".wav";
 }
 
 const char* SoundClipLoader::BuiltInFolder(Kind kind) {
@@ -204,10 +200,3 @@ ClipRoutine SoundClipLoader::LoadSysVoice(std::string sounddata) {
     AudioClipPtr clip = co_await std::move(builtIn);
     co_yield clip;
 }
-
-// The world reset between tests puts these back to their start-up values.
-namespace {
-[[maybe_unused]] const bool kSoundClipLoaderStatics = engine::World::KeepStatics(
-    "SoundClipLoader", SoundClipLoader::preViewMode, SoundClipLoader::preViewFileURL,
-    SoundClipLoader::preViewFileDir_BGM, SoundClipLoader::preViewFileDir_SE, SoundClipLoader::preViewFileDir_VOICE);
-}  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
+#include "game/assets/WebPreViewScript.h"
 
 class SoundClipLoader {
 public:
@@ -20,14 +21,18 @@ public:
 
     enum class Kind { BGM, SE, VOICE };
 
-    // Where sounds come from. The staff tools' preview settings write these;
-    // the game itself keeps the defaults.
-    enum PreViewMode : int { AllServer = 0, ServerAndLocalAndBuildIn = 1, LocalAndBuildIn = 2, BuildIn = 3 };
-    static inline int preViewMode = BuildIn;
-    static inline std::string preViewFileURL;
-    static inline std::string preViewFileDir_BGM = "bgm/";
-    static inline std::string preViewFileDir_SE = "se/";
-    static inline std::string preViewFileDir_VOICE = "voice/";
+    // Where sounds come from: the preview settings shared with the pictures.
+    enum PreViewMode : int {
+        AllServer = WebPreViewScript::AllServer,
+        ServerAndLocalAndBuildIn = WebPreViewScript::ServerAndLocalAndBuildIn,
+        LocalAndBuildIn = WebPreViewScript::LocalAndBuildIn,
+        BuildIn = WebPreViewScript::BuildIn
+    };
+    static inline int& preViewMode = WebPreViewScript::preViewMode;
+    static inline std::string& preViewFileURL = WebPreViewScript::preViewFileURL;
+    static inline std::string& preViewFileDir_BGM = WebPreViewScript::preViewFileDir_BGM;
+    static inline std::string& preViewFileDir_SE = WebPreViewScript::preViewFileDir_SE;
+    static inline std::string& preViewFileDir_VOICE = WebPreViewScript::preViewFileDir_VOICE;
 
     SoundClipLoader() = delete;
 

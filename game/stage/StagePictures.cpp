@@ -1,14 +1,20 @@
 #include "game/stage/StagePictures.h"
 
+#include <vector>
+
 #include "engine/core/Files.h"
 #include "engine/gfx/SpriteLoader.h"
+#include "game/assets/FileManager.h"
+#include "game/assets/GetTexture2DorSprite.h"
 #include "game/assets/MyAssetBundleManager.h"
+#include "game/assets/WebPreViewScript.h"
 
 namespace stage {
 
 namespace {
 
 using Lookup = engine::SpritePtr (*)(const std::string&);
+using LocalPath = std::string (FileManager::*)(const std::string&);
 
 engine::SpritePtr ArchiveThenBuiltIn(Lookup archive, const std::string& folder, const std::string& name) {
     const std::string stem = engine::Files::Stem(name);
@@ -17,9 +23,7 @@ engine::SpritePtr ArchiveThenBuiltIn(Lookup archive, const std::string& folder, 
     return engine::LoadSpriteResource(folder + stem);
 }
 
-}  // namespace
-
-engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::string& plain) {
+engine::SpritePtr BuiltInBackground(const std::string& withTime, const std::string& plain) {
     const std::string a = engine::Files::Stem(withTime), b = engine::Files::Stem(plain);
     for (const std::string* stem : {&a, &b})
         if (!stem->empty())
@@ -30,12 +34,65 @@ engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::stri
     return nullptr;
 }
 
-engine::SpritePtr CGPicture(const std::string& name) {
-    return ArchiveThenBuiltIn(&MyAssetBundleManager::GetAssetBundleCG, "cg/", name);
+// The preview steps of one picture kind for its names in order: the server
+// for every name, then the local development folder for every name, as the
+// mode allows. Null when the mode has none or none found it.
+engine::TexturePtr PreviewTexture(const std::vector<std::string>& names, const std::string& folder, LocalPath local) {
+    const int mode = WebPreViewScript::preViewMode;
+    const bool server = mode == WebPreViewScript::AllServer || mode == WebPreViewScript::ServerAndLocalAndBuildIn;
+    const bool development = mode == WebPreViewScript::ServerAndLocalAndBuildIn ||
+                             mode == WebPreViewScript::LocalAndBuildIn;
+    if (server)
+        for (const std::string& name : names)
+            if (auto texture = GetTexture2DorSprite::Texture2DFromWebRequestAutoExtention(
+                    WebPreViewScript::preViewFileURL + folder + name))
+                return texture;
+    if (development)
+        for (const std::string& name : names) {
+            const std::string path = (FileManager::Instance()->*local)(name);
+            if (path.empty()) continue;
+            if (auto texture = GetTexture2DorSprite::Texture2DFromWebRequest(std::string(FileManager::URI) + path))
+                return texture;
+        }
+    return nullptr;
 }
 
-engine::SpritePtr CutinPicture(const std::string& name) {
-    return ArchiveThenBuiltIn(&MyAssetBundleManager::GetAssetBundleCG, "cutin/", name);
+bool BuiltInAllowed() { return WebPreViewScript::preViewMode != WebPreViewScript::AllServer; }
+
+engine::SpritePtr Shown(const Texture2D_Sprite& found) {
+    return found.texture ? GetTexture2DorSprite::SpriteFromTexture2D(found.texture) : found.sprite;
 }
+
+// CGs and cut-ins share the archive, the preview folder and the development
+// folder; only the built-in folder differs.
+Texture2D_Sprite CGKind(const std::string& filename, const std::string& builtInFolder) {
+    Texture2D_Sprite result;
+    result.texture = PreviewTexture({filename}, WebPreViewScript::preViewFileDir_CG, &FileManager::CGFilePath);
+    if (!result.texture && BuiltInAllowed())
+        result.sprite = ArchiveThenBuiltIn(&MyAssetBundleManager::GetAssetBundleCG, builtInFolder, filename);
+    return result;
+}
+
+}  // namespace
+
+Texture2D_Sprite GetTexture2D_Sprite_BG(const std::string& filename, const std::string& filename_whithout_stagetime) {
+    Texture2D_Sprite result;
+    result.texture = PreviewTexture({filename, filename_whithout_stagetime}, WebPreViewScript::preViewFileDir_BG,
+                                    &FileManager::BGFilePath);
+    if (!result.texture && BuiltInAllowed()) result.sprite = BuiltInBackground(filename, filename_whithout_stagetime);
+    return result;
+}
+
+Texture2D_Sprite GetTexture2D_Sprite_CG(const std::string& filename) { return CGKind(filename, "cg/"); }
+
+Texture2D_Sprite GetTexture2D_Sprite_Cutin(const std::string& filename) { return CGKind(filename, "cutin/"); }
+
+engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::string& plain) {
+    return Shown(GetTexture2D_Sprite_BG(withTime, plain));
+}
+
+engine::SpritePtr CGPicture(const std::string& name) { return Shown(GetTexture2D_Sprite_CG(name)); }
+
+engine::SpritePtr CutinPicture(const std::string& name) { return Shown(GetTexture2D_Sprite_Cutin(name)); }
 
 }  // namespace stage

@@ -1,18 +1,32 @@
 #pragma once
-// Where the stage's pictures come from in a player's build: the asset
-// archives by category, then the built-in resource store.
+// Where the stage's pictures come from. A player's build (preview mode
+// BuildIn) reads the asset archives by category, then the built-in resource
+// store; the preview modes put the preview server and the local development
+// folders first (WebPreViewScript).
 #include <string>
 
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 
 namespace stage {
 
-// Background: archive "bg" by the stem of each candidate, then the built-in
-// "bg/" + stem of each. Null when no source holds it.
+// At most one is set: a texture from the preview server or a local file, a
+// sprite from an archive or the built-in store. Neither: not found.
+struct Texture2D_Sprite {
+    engine::TexturePtr texture;
+    engine::SpritePtr sprite;
+};
+
+// Background: each source with the name carrying the time of day, then the plain name.
+Texture2D_Sprite GetTexture2D_Sprite_BG(const std::string& filename, const std::string& filename_whithout_stagetime);
+Texture2D_Sprite GetTexture2D_Sprite_CG(const std::string& filename);
+// Cut-in: the CG sources, but built-in "cutin/" instead of "cg/".
+Texture2D_Sprite GetTexture2D_Sprite_Cutin(const std::string& filename);
+
+// The getters' result ready to show: a texture becomes a sprite over all of
+// it with pivot (0, 0). Null when no source holds it.
 engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::string& plain);
-// CG: archive "cg", then built-in "cg/" + stem.
 engine::SpritePtr CGPicture(const std::string& name);
-// Cut-in: archive "cg", then built-in "cutin/" + stem (never "cg/").
 engine::SpritePtr CutinPicture(const std::string& name);
 
 }  // namespace stage
