@@ -103,6 +103,19 @@ TEST_F(PreviewPicturesTest, BackgroundSourcesFollowThePreviewMode) {
     }
 }
 
+TEST_F(PreviewPicturesTest, AllServerAsksNothingElseWhenTheServerFails) {
+    Local("bg", "room.png", 5);
+    Local("bg", "room昼.png", 6);
+    WebPreViewScript::preViewMode = WebPreViewScript::AllServer;
+    const auto none = stage::GetTexture2D_Sprite_BG("room昼.png", "room.png");
+    EXPECT_FALSE(none.texture || none.sprite);  // local and built-in hold it
+    EXPECT_EQ(FileCalls(), (std::vector<std::string>{"files/bg/room昼.png", "files/bg/room.png"}));
+    WebPreViewScript::preViewMode = WebPreViewScript::BuildIn;
+    EXPECT_EQ(SpriteOf(stage::GetTexture2D_Sprite_BG("room昼.png", "room.png")), "room");
+    WebPreViewScript::preViewMode = WebPreViewScript::LocalAndBuildIn;
+    EXPECT_EQ(Width(stage::GetTexture2D_Sprite_BG("room昼.png", "room.png")), 6);
+}
+
 TEST_F(PreviewPicturesTest, CutinUsesTheCgFoldersAndItsOwnBuiltInFolder) {
     server.AddFile("cg/ev01.png", Png(3));
     Local("cg", "ev02.png", 5);
