@@ -220,7 +220,7 @@ bool ParseLipSyncValue(const std::string& value, int& out) {
     const size_t e = value.find_last_not_of(ws) + 1;
     const char* first = value.data() + b;
     const char* last = value.data() + e;
-    if (*first == '+') ++first;
+    if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
     int v = 0;
     auto [ptr, ec] = std::from_chars(first, last, v);
     if (ec != std::errc() || ptr != last || first == last) return false;

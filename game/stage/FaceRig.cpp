@@ -67,6 +67,8 @@ void Rig(engine::GameObject* root, const json& rig) {
 
 }  // namespace
 
+using nlohmann::json;
+
 bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
     try {
         Rig(root, json::parse(rigJson));
@@ -80,7 +82,7 @@ bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& er
 bool RegisterFaceTemplate(const std::string& templatePath, const std::string& treePath, const std::string& rigPath) {
     std::optional<engine::ui::Node> tree = engine::ui::LoadTree(treePath);
     std::optional<std::string> rig = engine::Resources::LoadText(rigPath);
-    if (!tree || !rig) {
+    if (!tree || !rig || !json::accept(*rig)) {
         engine::Log::Warning("face template not registered: " + templatePath);
         return false;
     }

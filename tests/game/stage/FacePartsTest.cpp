@@ -195,7 +195,7 @@ TEST_F(LipSyncTest, TheFrameFollowsThePlaybackPositionAtItsEdges) {
     struct Case {
         float time;
         int frame;
-    } cases[] = {{0.99f, 3}, {1.0f, 0}, {0.5f, 2}, {1.02f, 1}};
+    } cases[] = {{0.99f, 3}, {0.995f, 3}, {1.0f, 0}, {0.5f, 2}, {1.02f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         voice->time = c.time;
@@ -310,5 +310,58 @@ TEST_F(FacePartsTest, BadRigsAreRefusedWithAReason) {
         EXPECT_FALSE(RigFace(root, c.rig, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         engine::Destroy(root);
+    }
+}
+
+TEST_F(LipSyncTest, TheBuiltInTextServesWhenNoLocalFileHoldsTheVoice) {
+    const std::string store = engine::Paths::MakeTempFolder("voicecsv_store");
+    engine::Files::CreateDirectories(store + "/voicecsv");
+    ASSERT_TRUE(engine::Files::WriteText(store + "/voicecsv/v06.wav.vol.csv", "1,2,+3,-1"));
+    engine::Paths::SetResourcesPath(store);
+    Speak("v06.wav", "");
+    struct Case {
+        float time;
+        int frame;
+    } cases[] = {{0.0f, 1}, {1.5f / 60, 2}, {2.5f / 60, 3}, {3.5f / 60, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        voice->time = c.time;
+        driver.Step(1);
+        EXPECT_EQ(mouth->mouse_range, c.frame);
+    }
+    EXPECT_EQ(MouthSprite(), "f0_3");  // -1 is stored, the picture stays
+    engine::Files::RemoveAll(store);
+}
+
+TEST_F(FacePartsTest, TheCheekShowsStatesZeroAndOneAndItsCopyFollows) {
+    engine::SpritePtr c0 = NamedSprite("cheek0"), c1 = NamedSprite("cheek1");
+    ChangeCheek* master = nullptr;
+    ChangeCheek* copy = nullptr;
+    {
+        engine::BuildScope scope;
+        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
+        m->AddComponent<engine::Image>();
+        master = m->AddComponent<ChangeCheek>();
+        master->base = true;
+        master->cheek_00 = c0;
+        master->cheek_01 = c1;
+        engine::GameObject* holder = engine::GameObject::Create("holder", root->transform());
+        engine::GameObject* inner = engine::GameObject::Create("inner", holder->transform());
+        engine::GameObject* cp = engine::GameObject::Create("copy", inner->transform());
+        cp->AddComponent<engine::Image>();
+        copy = cp->AddComponent<ChangeCheek>();
+        copy->copy = true;
+    }
+    struct Case {
+        int state;
+        std::string shown;
+    } cases[] = {{0, "cheek0"}, {1, "cheek1"}, {5, "cheek1"}, {0, "cheek0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        master->cheek_range = c.state;
+        driver.Step(1);
+        EXPECT_EQ(SpriteName(master->GetComponent<engine::Image>()), c.shown);
+        EXPECT_EQ(SpriteName(copy->GetComponent<engine::Image>()), c.shown);
+        EXPECT_EQ(copy->cheek_range, c.state);
     }
 }
