@@ -365,3 +365,18 @@ TEST_F(FacePartsTest, TheCheekShowsStatesZeroAndOneAndItsCopyFollows) {
         EXPECT_EQ(copy->cheek_range, c.state);
     }
 }
+
+TEST_F(FacePartsTest, AFaceChangeDuringABlinkShowsTheNewFaceAtTheBlinkFrame) {
+    int draws = 0;
+    FaceRandom::SetSource([&draws] { return ++draws == 2 ? 0.001 : 0.5; });  // one blink, in frame 2
+    ASSERT_TRUE(driver.StepUntil([this] { return eye->eye_range == 2; }, 30));
+    driver.Step(1);
+    ASSERT_EQ(EyeSprite(), "f0_2");
+    face->face_range = 1;
+    driver.Step(1);
+    EXPECT_TRUE(eye->ismove);
+    EXPECT_EQ(EyeSprite(), "f1_2");
+    ASSERT_TRUE(driver.StepUntil([this] { return !eye->ismove; }, 30));
+    driver.Step(1);
+    EXPECT_EQ(EyeSprite(), "f1_0");
+}
