@@ -275,6 +275,7 @@ TEST_F(LipSyncTest, OnlyTheSpeakersMouthMovesAndTheOldSpeakerStopsAtTheNextVoice
 }
 
 TEST_F(FacePartsTest, TheStandInFaceTemplateIsRiggedFromContent) {
+    const engine::SpritePtr alpha = NamedSprite("alphaOnly");
     ASSERT_TRUE(RegisterFaceTemplate("FaceParts/standin_face", "FaceParts/standin_face", "FaceParts/standin_face.rig"));
     const engine::Template* templ = engine::Resources::LoadTemplate("FaceParts/standin_face");
     ASSERT_NE(templ, nullptr);
@@ -290,7 +291,7 @@ TEST_F(FacePartsTest, TheStandInFaceTemplateIsRiggedFromContent) {
     EXPECT_NE(brow->moveeye, nullptr);
     made->GetComponent<ChangeFace>()->face_range = 1;
     driver.Step(2);  // face 1 has no eyebrows
-    EXPECT_EQ(brow->frames[0], FacePartSprite("alphaOnly"));
+    for (const engine::SpritePtr& frame : brow->frames) EXPECT_EQ(frame, alpha);
 }
 
 TEST_F(FacePartsTest, BadRigsAreRefusedWithAReason) {
@@ -379,4 +380,18 @@ TEST_F(FacePartsTest, AFaceChangeDuringABlinkShowsTheNewFaceAtTheBlinkFrame) {
     ASSERT_TRUE(driver.StepUntil([this] { return !eye->ismove; }, 30));
     driver.Step(1);
     EXPECT_EQ(EyeSprite(), "f1_0");
+}
+
+TEST_F(FacePartsTest, WritingTheShownFaceAgainReloadsNothing) {
+    face->face_range = 1;
+    driver.Step(1);
+    NamedSprite("f1_0");  // a new sprite under the same name
+    face->face_range = 1;
+    driver.Step(1);
+    EXPECT_NE(eye->frames[0], FileManager::spriteDic["f1_0"]);
+    face->face_range = 0;
+    driver.Step(1);
+    face->face_range = 1;
+    driver.Step(1);
+    EXPECT_EQ(eye->frames[0], FileManager::spriteDic["f1_0"]);
 }
