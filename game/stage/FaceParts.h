@@ -1,0 +1,165 @@
+#pragma once
+// The parts of a character face. The stage writes only the face number
+// (ChangeFace::face_range) and the cheek state (ChangeCheek::cheek_range);
+// every part reads them itself each frame and swaps its picture. Eyes and
+// mouth run their own frame numbers (blink, lip sync); eyebrows and chin
+// follow them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace stage {
+
+// The random source the blinks draw from, one draw per eye and frame; tests
+// seed it or replace it.
+struct FaceRandom {
+    static double Next();  // uniform in [0, 1)
+    static void Seed(uint32_t seed);
+    static void SetSource(std::function<double()> source);  // null: back to the seeded one
+};
+
+// A sprite by name: the process-wide cache, else "FaceParts/" + name from the
+// built-in store, cached under the name (also when missing).
+engine::SpritePtr FacePartSprite(const std::string& name);
+
+class ChangeFace : public engine::MonoBehaviour {
+public:
+    enum class Type { Render = 0, BaseChild = 1 };
+    Type type = Type::BaseChild;
+    int face_range = 0;  // 0 and up select a face; -1 becomes 0 at the end of the frame
+    int faceCount = 1;  // the length of the template's face list
+
+    void LateUpdate() override;
+};
+
+// A part that keeps N frame sprites for the current face and shows the one its
+// frame number picks.
+template <int N>
+class FaceFrames : public engine::MonoBehaviour {
+public:
+    using Frames = std::array<engine::SpritePtr, N>;
+    using Names = std::vector<std::string>;  // N names; eyebrows may have none
+
+    std::vector<Frames> spriteList;  // per face, used while nameList is empty
+    std::vector<Names> nameList;  // per face
+    Frames frames{};
+    int prev_facerange = -1;
+    int prev_range = -1;
+
+    void Awake() override;
+    void Update() override;
+
+protected:
+    virtual int FrameNumber() const = 0;
+    virtual int FirstShownFrame() const { return 0; }
+    virtual void BeforeFaceStep() {}
+    void CheckType();
+    void SetType(int no);
+    void Display();
+    void Show(const engine::SpritePtr& sprite);
+
+    ChangeFace* changeface_ = nullptr;
+    engine::Image* image_ = nullptr;
+    bool started_ = false;
+};
+
+class MoveEye : public FaceFrames<3> {
+public:
+    static constexpr double kBlinkChance = 0.005;  // per frame
+    static constexpr float kBlinkStep = 0.05f;  // seconds per blink frame
+    int eye_range = 0;
+    bool ismove = false;
+
+    int GetEyeRange() const { return eye_range; }
+    void OnEnable() override;
+    engine::Routine AutoMoveEye();
+
+protected:
+    int FrameNumber() const override { return eye_range; }
+    void BeforeFaceStep() override;
+};
+
+class MoveMouse : public FaceFrames<4> {
+public:
+    int mouse_range = 3;
+    bool islipsync = false;
+    std::string parentname;
+
+    int GetMouseRange() const { return mouse_range; }
+    void OnEnable() override;
+    engine::Routine LipSyncStart(std::string voice);
+    engine::Routine LipSync(std::vector<std::string> values, std::string voice);
+    engine::Routine SyncFileLoadFailed();
+
+protected:
+    int FrameNumber() const override { return mouse_range; }
+    int FirstShownFrame() const override { return 3; }
+    void BeforeFaceStep() override;
+
+private:
+    bool named_ = false;
+};
+
+class ChangeEyebrow : public FaceFrames<3> {
+public:
+    MoveEye* moveeye = nullptr;  // set by the template
+
+protected:
+    int FrameNumber() const override { return moveeye ? moveeye->GetEyeRange() : prev_range; }
+};
+
+class ChangeChin : public FaceFrames<4> {
+public:
+    void Awake() override;
+
+protected:
+    int FrameNumber() const override { return mouse_ ? mouse_->GetMouseRange() : prev_range; }
+
+private:
+    MoveMouse* mouse_ = nullptr;
+};
+
+class ChangeCheek : public engine::MonoBehaviour {
+public:
+    bool base = false;  // a master following cheek_range
+    bool copy = false;  // mirrors the master "cheek" of the third ancestor
+    engine::SpritePtr cheek_00, cheek_01;
+    int cheek_range = 0;
+    int prev_range = -1;
+
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void FirstFrame();
+    engine::Image* image_ = nullptr;
+    ChangeCheek* master_ = nullptr;
+    bool started_ = false;
+};
+
+// A picture that changes only with the face: one sprite name per face.
+class ChangeEXTRAParts : public engine::MonoBehaviour {
+public:
+    std::vector<std::string> parts2;  // "" shows noneSprite
+    engine::SpritePtr noneSprite;
+    int prev_facerange = -1;
+
+    void Update() override;
+
+private:
+    ChangeFace* changeface_ = nullptr;
+};
+
+// The lip-sync values of a voice: comma-separated, one per 1/60 s.
+std::vector<std::string> SplitLipSync(const std::string& text);
+// Value i as a frame number; false for a value that is not an integer.
+bool ParseLipSyncValue(const std::string& value, int& out);
+
+}  // namespace stage

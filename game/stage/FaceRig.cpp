@@ -1,0 +1,101 @@
+#include "game/stage/FaceRig.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/WidgetTreeJson.h"
+#include "game/stage/FaceParts.h"
+
+namespace stage {
+
+namespace {
+
+using nlohmann::json;
+
+engine::GameObject* At(engine::GameObject* root, const json& part) {
+    engine::RectTransform* t = root->transform()->Find(part.at("path").get<std::string>());
+    if (!t) throw std::runtime_error("no object at " + part.at("path").get<std::string>());
+    return t->gameObject();
+}
+
+template <class T>
+T* Add(engine::GameObject* root, const json& part) {
+    engine::GameObject* go = At(root, part);
+    if (!go->GetComponent<engine::Image>()) go->AddComponent<engine::Image>();
+    return go->AddComponent<T>();
+}
+
+// Per-face names of a frame part: every list holds n names (eyebrows may be empty).
+template <class T>
+T* AddFrames(engine::GameObject* root, const json& part, size_t n, bool emptyAllowed) {
+    auto* c = Add<T>(root, part);
+    for (const json& face : part.at("names")) {
+        auto names = face.get<std::vector<std::string>>();
+        if (names.size() != n && !(emptyAllowed && names.empty()))
+            throw std::runtime_error(part.at("path").get<std::string>() + ": " + std::to_string(n) + " names a face");
+        c->nameList.push_back(std::move(names));
+    }
+    return c;
+}
+
+void Rig(engine::GameObject* root, const json& rig) {
+    auto* face = root->GetComponent<ChangeFace>() ? root->GetComponent<ChangeFace>() : root->AddComponent<ChangeFace>();
+    face->type = rig.value("type", std::string("BaseChild")) == "Render" ? ChangeFace::Type::Render
+                                                                         : ChangeFace::Type::BaseChild;
+    face->faceCount = rig.at("faces").get<int>();
+    MoveEye* eye = rig.contains("eye") ? AddFrames<MoveEye>(root, rig["eye"], 3, false) : nullptr;
+    if (rig.contains("mouse")) AddFrames<MoveMouse>(root, rig["mouse"], 4, false);
+    if (rig.contains("chin")) AddFrames<ChangeChin>(root, rig["chin"], 4, false);
+    if (rig.contains("eyebrow")) AddFrames<ChangeEyebrow>(root, rig["eyebrow"], 3, true)->moveeye = eye;
+    if (rig.contains("cheek")) {
+        const json& part = rig["cheek"];
+        auto* cheek = Add<ChangeCheek>(root, part);
+        cheek->base = true;
+        auto sprites = part.at("sprites").get<std::vector<std::string>>();
+        if (sprites.size() != 2) throw std::runtime_error("cheek: two sprites");
+        cheek->cheek_00 = FacePartSprite(sprites[0]);
+        cheek->cheek_01 = FacePartSprite(sprites[1]);
+    }
+    for (const json& part : rig.value("layers", json::array())) {
+        auto* layer = Add<ChangeEXTRAParts>(root, part);
+        layer->parts2 = part.at("names").get<std::vector<std::string>>();
+    }
+}
+
+}  // namespace
+
+using nlohmann::json;
+
+bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
+    try {
+        Rig(root, json::parse(rigJson));
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool RegisterFaceTemplate(const std::string& templatePath, const std::string& treePath, const std::string& rigPath) {
+    std::optional<engine::ui::Node> tree = engine::ui::LoadTree(treePath);
+    std::optional<std::string> rig = engine::Resources::LoadText(rigPath);
+    if (!tree || !rig || !json::accept(*rig)) {
+        engine::Log::Warning("face template not registered: " + templatePath);
+        return false;
+    }
+    auto node = std::make_shared<const engine::ui::Node>(std::move(*tree));
+    auto text = std::make_shared<const std::string>(std::move(*rig));
+    engine::Resources::RegisterTemplate(templatePath, [node, text, templatePath](engine::RectTransform* parent) {
+        engine::BuildScope scope;  // the parts wake once wired
+        engine::GameObject* root = engine::ui::Build(*node, parent);
+        std::string error;
+        if (!RigFace(root, *text, error)) engine::Log::Warning("face rig " + templatePath + ": " + error);
+        return root;
+    });
+    return true;
+}
+
+}  // namespace stage
