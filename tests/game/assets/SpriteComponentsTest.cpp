@@ -22,7 +22,7 @@ engine::SpritePtr MakeSprite(const std::string& name, int w, int h) {
     return sprite;
 }
 
-class SpritePiecesTest : public assets_test::ScreenFixture {
+class SpriteComponentsTest : public assets_test::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(SpritePiecesTest, ACopyShowsTheSourcesSpriteAtItsOwnSize) {
+TEST_F(SpriteComponentsTest, ACopyShowsTheSourcesSpriteAtItsOwnSize) {
     auto first = MakeSprite("first", 12, 5);
     engine::Image* source = Source(first);
     SpriteCopy* copy = CopyOf(source);
@@ -74,7 +74,7 @@ TEST_F(SpritePiecesTest, ACopyShowsTheSourcesSpriteAtItsOwnSize) {
     EXPECT_EQ(copy->transform()->sizeDelta.x, 4.0f);
 }
 
-TEST_F(SpritePiecesTest, ACopyWithoutASourceLeavesItsImage) {
+TEST_F(SpriteComponentsTest, ACopyWithoutASourceLeavesItsImage) {
     auto own = MakeSprite("own", 2, 2);
     engine::GameObject* obj = nullptr;
     {
@@ -88,7 +88,7 @@ TEST_F(SpritePiecesTest, ACopyWithoutASourceLeavesItsImage) {
     EXPECT_EQ(obj->GetComponent<engine::Image>()->sprite, own);
 }
 
-TEST_F(SpritePiecesTest, TheSpriteListJoinsTheSharedCacheOnTheFirstFrame) {
+TEST_F(SpriteComponentsTest, TheSpriteListJoinsTheSharedCacheOnTheFirstFrame) {
     FileManager::spriteDic["kept"] = MakeSprite("kept", 1, 1);
     auto early = MakeSprite("icon", 2, 2);
     auto late = MakeSprite("icon", 3, 3);
@@ -109,7 +109,7 @@ TEST_F(SpritePiecesTest, TheSpriteListJoinsTheSharedCacheOnTheFirstFrame) {
     EXPECT_TRUE(FileManager::spriteDic.count("kept"));
 }
 
-class StoryButtonSetTest : public SpritePiecesTest {
+class StoryButtonSetTest : public SpriteComponentsTest {
 protected:
     SpriteAtlasManager* Button(const std::string& name) {
         engine::BuildScope scope;

@@ -22,7 +22,7 @@ bool Has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-class ProbedLookupTest : public AssetsFixture {
+class ArchiveLookupRulesTest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ProbedLookupTest, UiArchiveFallsBackOnItsSecondBuiltInName) {
+TEST_F(ArchiveLookupRulesTest, UiArchiveFallsBackOnItsSecondBuiltInName) {
     ListUi();
     ASSERT_TRUE(Archive(BuiltIn("ui02_ios_com"), {{"ui/chara_02.png", Png(6, 2, 1)}}));
     auto sprite = M::GetAssetBundleUI("chara_02");
@@ -57,7 +57,7 @@ TEST_F(ProbedLookupTest, UiArchiveFallsBackOnItsSecondBuiltInName) {
     EXPECT_TRUE(M::IsOpen(M::assetBundleDic["ui02"]));
 }
 
-TEST_F(ProbedLookupTest, UiArchivePrefersItsFirstBuiltInName) {
+TEST_F(ArchiveLookupRulesTest, UiArchivePrefersItsFirstBuiltInName) {
     ListUi();
     ASSERT_TRUE(Archive(BuiltIn("ui02"), {{"ui/chara_02.png", Png(3, 2, 1)}}));
     ASSERT_TRUE(Archive(BuiltIn("ui02_ios_com"), {{"ui/chara_02.png", Png(6, 2, 1)}}));
@@ -66,7 +66,7 @@ TEST_F(ProbedLookupTest, UiArchivePrefersItsFirstBuiltInName) {
     EXPECT_EQ(sprite->size().x, 3);
 }
 
-TEST_F(ProbedLookupTest, OnlyTheUiLookupHasTheSecondBuiltInName) {
+TEST_F(ArchiveLookupRulesTest, OnlyTheUiLookupHasTheSecondBuiltInName) {
     M::bundleName_BANNER = {"banner02"};
     M::assetBundleManifestDic_BANNER["banner02"] = {"bn_a"};
     ASSERT_TRUE(Archive(BuiltIn("banner02_ios_com"), {{"banner/bn_a.png", Png(2, 2, 1)}}));
@@ -75,7 +75,7 @@ TEST_F(ProbedLookupTest, OnlyTheUiLookupHasTheSecondBuiltInName) {
     EXPECT_FALSE(M::GetAssetBundleUI("chara_02"));  // neither built-in name exists
 }
 
-TEST_F(ProbedLookupTest, BannerAndUiArchivesStayOffTheClearingList) {
+TEST_F(ArchiveLookupRulesTest, BannerAndUiArchivesStayOffTheClearingList) {
     ListUi();
     ASSERT_TRUE(Archive(BuiltIn("ui02"), {{"ui/chara_02.png", Png(3, 2, 1)}}));
     M::bundleName_BANNER = {"banner02"};
