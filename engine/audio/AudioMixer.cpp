@@ -93,7 +93,9 @@ AudioMixer* AudioMixer::LoadFromJson(const std::string& text) {
     }
     const json* root = nullptr;
     if (doc.contains("groups") && doc["groups"].is_array() && doc["groups"].size() == 1) root = &doc["groups"][0];
-    if (!root || !root->is_object() || root->value("name", "") != "Master") {
+    // A root "name" of another type is refused, not thrown.
+    const bool isMaster = root && root->is_object() && root->contains("name") && (*root)["name"] == "Master";
+    if (!isMaster) {
         Log::Error("AudioMixer: description of \"" + doc["name"].get<std::string>() +
                    "\" needs exactly one root group \"Master\"");
         return nullptr;

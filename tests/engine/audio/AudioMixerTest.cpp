@@ -117,7 +117,8 @@ TEST(AudioMixerJson, BadDescriptionsAreRefused) {
     Log::SetQuiet(true);
     for (const char* text : {"", "not json", "[]", R"({"groups": []})", R"({"name": "M"})",
                              R"({"name": "M", "groups": [{"name": "BGM"}]})",
-                             R"({"name": "M", "groups": [{"name": "Master"}, {"name": "Master"}]})"}) {
+                             R"({"name": "M", "groups": [{"name": "Master"}, {"name": "Master"}]})",
+                             R"({"name": "M", "groups": [{"name": 5}]})", R"({"name": "M", "groups": [7]})"}) {
         Log::ClearRecent();
         EXPECT_EQ(AudioMixer::LoadFromJson(text), nullptr) << text;
         EXPECT_TRUE(Log::Contains("AudioMixer")) << text;
