@@ -2,8 +2,6 @@
 // face rigs, the body rigs and the parts tables name is there, the name lists
 // have the lengths their parts need, and the sample's voices have lip sync.
 #include <gtest/gtest.h>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClipLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -309,12 +308,9 @@ TEST_F(CastStoreTest, TheSampleScenariosVoicesHaveLipSync) {
     ASSERT_GE(voices.size(), 5u);
     for (const std::string& voice : voices) {
         SCOPED_TRACE(voice);
-        auto wav = engine::Resources::FindFile("voice/" + voice, {".wav"});
-        ASSERT_TRUE(wav);
-        SF_INFO info{};
-        SNDFILE* file = sf_open(wav->c_str(), SFM_READ, &info);
-        ASSERT_NE(file, nullptr);
-        sf_close(file);
+        // As the sound service's built-in step loads it.
+        engine::AudioClipPtr clip = engine::LoadAudioClipResource("voice/" + voice);
+        ASSERT_TRUE(clip);
         auto csv = engine::Resources::LoadText("voicecsv/" + voice + ".wav.vol");
         ASSERT_TRUE(csv);
         std::vector<int> frames;
@@ -322,8 +318,8 @@ TEST_F(CastStoreTest, TheSampleScenariosVoicesHaveLipSync) {
             int v = 0;
             if (stage::ParseLipSyncValue(value, v)) frames.push_back(v);
         }
-        const sf_count_t window = info.samplerate / 60;
-        EXPECT_EQ(static_cast<sf_count_t>(frames.size()), (info.frames + window - 1) / window);
+        const int window = clip->frequency() / 60;
+        EXPECT_EQ(static_cast<int>(frames.size()), (clip->samples() + window - 1) / window);
         EXPECT_NE(std::find(frames.begin(), frames.end(), 2), frames.end()) << "the mouth opens";
     }
 }
