@@ -90,8 +90,26 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
           {"platform", platform},
           {"scenarioStatus", nlohmann::json::array()}}},
     };
+    // What every new account starts with (records, story progress), when the seed says.
+    if (data.contains("newPlayer") && data["newPlayer"].is_object()) {
+        for (const auto& [key, value] : data["newPlayer"].items()) {
+            if (key == "status" && value.is_object())
+                player["status"].update(value);
+            else if (key != "userToken" && key != "transferCode" && key != "deviceID")
+                player[key] = value;
+        }
+        player["status"]["userID"] = id;
+    }
     data["players"].push_back(std::move(player));
     return data["players"].back();
+}
+
+nlohmann::json Model::Persisted() const {
+    return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};
+}
+
+void Model::RestorePersisted(nlohmann::json state) {
+    for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
 }
 
 void Model::AddFile(const std::string& name, std::string content) {

@@ -40,6 +40,11 @@ public:
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
 
+    // What outlives the process: the players, the next account ID and the
+    // retired tokens, as {"players", "nextUserID", "retiredTokens"}.
+    nlohmann::json Persisted() const;
+    void RestorePersisted(nlohmann::json state);
+
     // The cloud file store. Files are shared, not copied, when served.
     void AddFile(const std::string& name, std::string content);
     std::shared_ptr<const std::string> File(const std::string& name) const;
