@@ -107,3 +107,25 @@ TEST_F(ServerProgramTest, HttpsWithItsOwnCertificate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalServerScriptTest, StartsTheServerInTheBackgroundAndPrintsItsAddressAndProcess) {
+    const std::string folder = engine::Paths::MakeTempFolder("local-server");
+    server_test::ServerProcess script;
+    ASSERT_TRUE(script.Start("/bin/bash", {VELQ_SOURCE_DIR "/scripts/local-server.sh", "--build", VELQ_BINARY_DIR,
+                                           "--state", folder + "/state.sqlite", "--fixture", "new_player"}));
+    const std::string address = script.ReadLine();
+    const std::string pid = script.ReadLine();
+    EXPECT_EQ(script.Wait(), 0) << script.Errors();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address << script.Errors();
+    ASSERT_FALSE(pid.empty());
+    server_test::ServerClient client(PortOf(address));
+    EXPECT_FALSE(client.Register().empty());
+    EXPECT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
+    for (int i = 0; i < 100 && ::kill(std::stoi(pid), 0) == 0; ++i) ::usleep(50 * 1000);
+    EXPECT_NE(::kill(std::stoi(pid), 0), 0);
+    engine::Files::RemoveAll(folder);
+}
+
+}  // namespace
