@@ -41,13 +41,17 @@ json NextEntries(const Model& model, const std::string& finished) {
     return out;
 }
 
-// The story whose first scenario this is, when the player has not begun it.
-std::string UnbegunStoryOf(json& player, const Model& model, const std::string& id) {
-    for (const auto& story : View(player, model, "storyGet").value("stories", json::array())) {
-        const std::string storyID = story.value("storyID", "");
-        if (story.value("firstScenarioID", "") == id && !MainStory(player, storyID)) return storyID;
-    }
+// The story whose first scenario this is, or "".
+std::string StoryStartingWith(const json& player, const Model& model, const std::string& id) {
+    for (const auto& story : View(player, model, "storyGet").value("stories", json::array()))
+        if (story.value("firstScenarioID", "") == id) return story.value("storyID", "");
     return "";
+}
+
+bool WasRead(const json& player, const std::string& id) {
+    for (const auto& r : player.value("readScenarios", json::array()))
+        if (r == id) return true;
+    return false;
 }
 
 Reply StartReply(const Model& model, const std::string& id, const json& status, const json& next) {
@@ -79,8 +83,15 @@ Reply ScenarioStart(const Call& call, Model& model, json& player) {
             return StartReply(model, id, s,
                               scenario ? NextEntry(id, *scenario)
                                        : json{{"stage", s.value("stage", 1)}, {"story", s.value("story", 1)}});
-    // The first scenario of a story begins the player's record of that story.
-    const std::string storyID = scenario ? UnbegunStoryOf(player, model, id) : "";
+    // The first scenario of a story begins the player's record of that story;
+    // once begun, it and every read scenario may be played again (the story
+    // list starts a finished story from its first scenario).
+    const std::string storyID = scenario ? StoryStartingWith(player, model, id) : "";
+    const std::string ownStory = scenario ? scenario->value("storyID", "") : "";
+    if (scenario && (WasRead(player, id) || (!storyID.empty() && MainStory(player, storyID)))) {
+        const json* status = MainStory(player, storyID.empty() ? ownStory : storyID);
+        return StartReply(model, id, status ? *status : json{{"storyID", ownStory}}, NextEntry(id, *scenario));
+    }
     if (storyID.empty()) return Reply::Error(400, "scenario not open");
     json status = {{"storyID", storyID},
                    {"currentScenarioID", ""},

@@ -41,10 +41,10 @@ protected:
     int Pack() {
         server_test::ServerProcess cmake;
         const std::string store = build + "/stage-store";
-        if (!cmake.Start(VELQ_CMAKE_COMMAND, {"-DPACK=" VELQ_PACK_PROGRAM, "-DSTORE=" + store,
-                                              "-DART=" + build + "/stage-art", "-DSCENARIOS=" + build + "/scenario",
-                                              "-DBUILD=" + build, "-DOUT=" + out(),
-                                              "-P", VELQ_SOURCE_DIR "/cmake/DemoContent.cmake"}))
+        if (!cmake.Start(VELQ_CMAKE_COMMAND,
+                         {"-DPACK=" VELQ_PACK_PROGRAM, "-DSTORE=" + store, "-DART=" + build + "/stage-art",
+                          "-DSCENARIOS=" + build + "/scenario", "-DBUILD=" + build, "-DOUT=" + out(), "-P",
+                          VELQ_SOURCE_DIR "/cmake/DemoContent.cmake"}))
             return -1;
         const int rc = cmake.Wait();
         errors = cmake.Errors();

@@ -126,6 +126,14 @@ TEST_F(FirstStartFlowTest, ACharactersFirstScenarioBeginsItsStory) {
     for (const auto& s : status["scenarioStatus"]) entries += s["storyID"] == "story_chara01";
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(Finish("sc_c01_001")["nextScenarios"][0]["scenarioID"], "sc_c01_002");
+    Ok("user/scenario/start", {{"scenarioID", "sc_c01_002"}});
+    EXPECT_TRUE(Finish("sc_c01_002")["nextScenarios"].empty());
+
+    // A finished story starts again from its first scenario, leaving the progress as it is.
+    const json before = Status();
+    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_001"}})["title"], "Harbour");
+    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_002"}})["title"], "Lighthouse");
+    EXPECT_EQ(Status(), before);
 }
 
 TEST_F(FirstStartFlowTest, TheLoginBonusIsGrantedOnceAndItsPresentCanBeUsed) {
