@@ -1,6 +1,6 @@
 #include "testing/fakeserver/ContentPack.h"
 
-#include <openssl/evp.h>
+#include "testing/fakeserver/PasswordHash.h"
 
 #include <fstream>
 #include <sstream>
@@ -30,19 +30,6 @@ bool SafeName(const std::string& name) {
 }
 
 }  // namespace
-
-std::string Sha256Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
 
 bool UseContentPack(const std::string& folder, Model& model, std::string& error) {
     const std::string indexPath = folder + "/content.json";

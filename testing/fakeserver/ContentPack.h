@@ -15,7 +15,4 @@ namespace velq::testing {
 // list and serve the folder. False with the reason, leaving the model alone.
 bool UseContentPack(const std::string& folder, Model& model, std::string& error);
 
-// Lowercase hex SHA-256 of the bytes.
-std::string Sha256Hex(const std::string& bytes);
-
 }  // namespace velq::testing

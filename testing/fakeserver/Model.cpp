@@ -1,5 +1,7 @@
 #include "testing/fakeserver/Model.h"
 
+#include "testing/fakeserver/PasswordHash.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -58,18 +60,31 @@ Model Model::FromFixture(const std::string& name) {
 
 nlohmann::json* Model::PlayerByToken(const std::string& token) {
     if (token.empty()) return nullptr;
+    const std::string hash = TokenHash(token);
     for (auto& p : data["players"])
-        if (p.value("userToken", "") == token) return &p;
+        if (p.value("userToken", "") == token || p.value("userTokenHash", "") == hash) return &p;
     return nullptr;
 }
 
+std::string Model::TokenHash(const std::string& token) { return Sha256Hex(token); }
+
 bool Model::IsRetiredToken(const std::string& token) const {
+    const std::string hash = TokenHash(token);
     for (const auto& t : data["retiredTokens"])
-        if (t == token) return true;
+        if (t == hash) return true;
     return false;
 }
 
-void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(token); }
+void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(TokenHash(token)); }
+
+void Model::ReplaceToken(nlohmann::json& player, const std::string& token) {
+    if (player.contains("userToken"))
+        RetireToken(player["userToken"].get<std::string>());
+    else if (player.contains("userTokenHash"))
+        data["retiredTokens"].push_back(player["userTokenHash"]);
+    player.erase("userTokenHash");
+    player["userToken"] = token;
+}
 
 nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::string& platform) {
     const int id = data["nextUserID"].get<int>();

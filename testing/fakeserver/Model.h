@@ -32,11 +32,15 @@ public:
 
     nlohmann::json data;
 
-    // The player holding this token, or null (unknown or moved away).
+    // The player holding this token, or null (unknown or moved away). A saved
+    // player keeps only the token's hash ("userTokenHash"), as a moved one does.
     nlohmann::json* PlayerByToken(const std::string& token);
+    static std::string TokenHash(const std::string& token);
     // True when the token belonged to an account that was moved to another device.
     bool IsRetiredToken(const std::string& token) const;
     void RetireToken(const std::string& token);
+    // Retires the player's token and gives it a new one.
+    void ReplaceToken(nlohmann::json& player, const std::string& token);
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
 

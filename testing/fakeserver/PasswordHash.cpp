@@ -76,4 +76,11 @@ bool PasswordMatches(const std::string& kept, const std::string& password) {
     return Derive(password, salt, n, got) && CRYPTO_memcmp(got, want.data(), kHashBytes) == 0;
 }
 
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    return Hex(digest, length);
+}
+
 }  // namespace velq::testing

@@ -69,8 +69,7 @@ Reply TransferDo(const Call& call, Model& model) {
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
         if (!TransferPasswordMatches(p, call.Field("password"))) break;
-        model.RetireToken(p["userToken"].get<std::string>());
-        p["userToken"] = RandomCode(40);
+        model.ReplaceToken(p, RandomCode(40));
         p["transferCode"] = RandomCode(10);
         p.erase("transferPassword");
         p.erase("transferPasswordHash");

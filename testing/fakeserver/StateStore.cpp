@@ -126,7 +126,7 @@ bool Prepare(sqlite3* db, bool& empty, std::string& error) {
         std::string why;
         if (!Exec(db, "CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", why) ||
             !Exec(db,
-                  "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token TEXT NOT NULL, "
+                  "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
                   "record TEXT NOT NULL)",
                   why))
             return fail(why);
@@ -239,7 +239,13 @@ bool StateStore::Save(const Model& model, std::string& error) {
             error = "a player without its own user ID cannot be saved";
             return false;
         }
-        players[id] = p.dump();
+        // The file keeps the token's hash, never the token.
+        json kept = p;
+        if (kept.contains("userToken")) {
+            kept["userTokenHash"] = Model::TokenHash(kept["userToken"].get<std::string>());
+            kept.erase("userToken");
+        }
+        players[id] = kept.dump();
     }
     std::map<std::string, std::string> meta = savedMeta_;
     meta["nextUserID"] = state["nextUserID"].dump();
@@ -262,8 +268,8 @@ bool StateStore::Write(const std::map<int64_t, std::string>& players, const std:
     for (const auto& [id, text] : players) {
         if (auto it = savedPlayers_.find(id); it != savedPlayers_.end() && it->second == text) continue;
         const json p = json::parse(text);
-        Statement put(db_, "INSERT OR REPLACE INTO players (user_id, token, record) VALUES (?1, ?2, ?3)");
-        if (!put.Bind(1, id).Bind(2, p.value("userToken", "")).Bind(3, text).Run(error)) return fail();
+        Statement put(db_, "INSERT OR REPLACE INTO players (user_id, token_hash, record) VALUES (?1, ?2, ?3)");
+        if (!put.Bind(1, id).Bind(2, p.value("userTokenHash", "")).Bind(3, text).Run(error)) return fail();
     }
     for (const auto& [id, text] : savedPlayers_) {
         if (players.count(id)) continue;

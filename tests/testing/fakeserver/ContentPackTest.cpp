@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/PasswordHash.h"
 #include "tests/testing/fakeserver/ServerClient.h"
 
 namespace velq::testing {

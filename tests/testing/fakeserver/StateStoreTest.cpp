@@ -66,6 +66,10 @@ TEST_F(StateStoreTest, ASecondServerOnTheFileContinuesEveryPlayer) {
     ASSERT_EQ(client->Post("user/scenario/finish", {{"scenarioID", "prologue_01"}, {"route", "1"}}, second).status,
               200);
     Close();
+    // The file keeps no token that signs in.
+    const std::string bytes = *engine::Files::ReadText(file);
+    EXPECT_EQ(bytes.find(first), std::string::npos);
+    EXPECT_EQ(bytes.find(second), std::string::npos);
 
     Open();
     auto a = client->Post("user/status", {}, first);
