@@ -11,6 +11,8 @@
 //   auto calls = server.Calls();
 //
 // Adding a path is one line in Routes.cpp (or server.Route(path, handler)).
+// The stand-alone program velq_server (app/main.cpp) is this server with its
+// state kept in a file (StateStore, via PersistWith) and a content pack.
 #include <chrono>
 #include <condition_variable>
 #include <functional>

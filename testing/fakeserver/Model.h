@@ -11,7 +11,12 @@
 //     "nextUserID": 100,
 //     "players": [{"userToken", "transferCode", "deviceID", "status": {UserStatus}, ...}] }
 // A player object carries any further per-path records the routes read
-// ("storyGet", "characterGet", "eventGet", ...), stored under the record's name.
+// ("storyGet", "characterGet", "eventGet", ...), stored under the record's name;
+// the same names at the top are the records every player shares until a
+// route gives the player a copy of its own. Optional world data:
+//   "newPlayer": {...}              // merged into every registered account ("status" into its status)
+//   "scenarios": {"<scenarioID>": {start record fields, "storyID", "next": [IDs]}}
+//   "sideStoryScenarios": {"<sideStoryID>": {script fields of the start record}}
 #include <map>
 #include <memory>
 #include <optional>
