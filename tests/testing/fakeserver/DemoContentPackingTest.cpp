@@ -21,6 +21,9 @@ protected:
     void SetUp() override {
         build = engine::Paths::MakeTempFolder("demo-packing");
         Write("stage-store/AssetBundles/bg_stage_android", "bg archive");
+        Write("stage-store/AssetBundles/faces_android", "face archive");
+        Write("stage-art/list/AssetBundleList.json",
+              R"({"list":[{"fileName":"bg_stage","category":"bg"},{"fileName":"faces","category":"ui"}]})");
         Write("stage-store/AssetBundles/assetbundlelist_android", "the store's own list");
         Write("stage-store/AssetBundles/bg_assetbundlemanifestlist_android", "the store's own manifests");
         Write("stage-art/manifests/bg/bg_stage.manifest", "- Assets/bg/sea.png\n");
@@ -64,6 +67,7 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
                                                          {"bg_assetbundlemanifestlist_android", "all"},
                                                          {"bg_stage_android", "all"},
                                                          {"cast_art_android", "all"},
+                                                         {"faces_android", "all"},
                                                          {"scenario_android", "all"},
                                                          {"voice_en_android", "en"},
                                                          {"voice_ja_android", "ja"}}));
@@ -79,6 +83,7 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
     for (const auto& e : entries) categories[e["fileName"]] = e["category"];
     EXPECT_EQ(categories, (std::map<std::string, std::string>{{"bg_stage", "bg"},
                                                               {"cast_art", "cast"},
+                                                              {"faces", "ui"},
                                                               {"scenario", "scenario"},
                                                               {"voice_en", "voice"},
                                                               {"voice_ja", "voice"}}));
