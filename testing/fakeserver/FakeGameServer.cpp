@@ -227,7 +227,27 @@ bool FakeGameServer::WaitForCalls(size_t n, double timeoutSeconds) const {
 
 void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
     std::lock_guard lock(mutex_);
-    fn(model_);
+    ChangeAndSave(fn);
+}
+
+void FakeGameServer::PersistWith(SaveFn save) {
+    std::lock_guard lock(mutex_);
+    save_ = std::move(save);
+}
+
+bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
+    // Caller holds the lock.
+    if (!save_) {
+        change(model_);
+        return true;
+    }
+    nlohmann::json before = model_.Persisted();
+    change(model_);
+    std::string error;
+    if (save_(model_, error)) return true;
+    model_.RestorePersisted(std::move(before));
+    engine::Log::Error("game server: state not saved: " + error);
+    return false;
 }
 
 void FakeGameServer::AddFile(const std::string& name, std::string content) {
@@ -286,7 +306,8 @@ void FakeGameServer::Install() {
         Reply reply;
         {
             std::lock_guard lock(mutex_);
-            reply = handler(call, model_);
+            if (!ChangeAndSave([&](Model& m) { reply = handler(call, m); }))
+                reply = Reply::Error(500, "state not saved");
         }
         if (fault && fault->kind == Fault::Kind::Trickle) {
             res.status = reply.status;

@@ -11,6 +11,8 @@
 //   auto calls = server.Calls();
 //
 // Adding a path is one line in Routes.cpp (or server.Route(path, handler)).
+// The stand-alone program velq_server (app/main.cpp) is this server with its
+// state kept in a file (StateStore, via PersistWith) and a content pack.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -139,6 +141,12 @@ public:
 
     // Runs fn on the model under the server's lock.
     void WithModel(const std::function<void(Model&)>& fn);
+
+    // Keeps the model's lasting part somewhere: save runs under the lock after
+    // every call and WithModel; when it fails (false and the reason) that
+    // call's changes are undone and the call is answered 500.
+    using SaveFn = std::function<bool(const Model&, std::string& error)>;
+    void PersistWith(SaveFn save);
     void AddFile(const std::string& name, std::string content);
 
 private:
@@ -151,6 +159,8 @@ private:
     void Install();
     std::optional<Fault> TakeFault(const std::string& path);
     bool SleepUnlessStopped(double seconds);
+    // Runs a change of the model and saves it; false when it was undone.
+    bool ChangeAndSave(const std::function<void(Model&)>& change);
     void SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body, const std::string& type,
                       double seconds);
 
@@ -166,6 +176,7 @@ private:
     std::map<std::string, Handler> routes_;
     std::vector<FaultRule> faults_;
     std::vector<Call> calls_;
+    SaveFn save_;
 };
 
 // The routes of the game's API; FakeGameServer installs them at creation.

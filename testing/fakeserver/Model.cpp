@@ -1,5 +1,7 @@
 #include "testing/fakeserver/Model.h"
 
+#include "testing/fakeserver/PasswordHash.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -58,18 +60,31 @@ Model Model::FromFixture(const std::string& name) {
 
 nlohmann::json* Model::PlayerByToken(const std::string& token) {
     if (token.empty()) return nullptr;
+    const std::string hash = TokenHash(token);
     for (auto& p : data["players"])
-        if (p.value("userToken", "") == token) return &p;
+        if (p.value("userToken", "") == token || p.value("userTokenHash", "") == hash) return &p;
     return nullptr;
 }
 
+std::string Model::TokenHash(const std::string& token) { return Sha256Hex(token); }
+
 bool Model::IsRetiredToken(const std::string& token) const {
+    const std::string hash = TokenHash(token);
     for (const auto& t : data["retiredTokens"])
-        if (t == token) return true;
+        if (t == hash) return true;
     return false;
 }
 
-void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(token); }
+void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(TokenHash(token)); }
+
+void Model::ReplaceToken(nlohmann::json& player, const std::string& token) {
+    if (player.contains("userToken"))
+        RetireToken(player["userToken"].get<std::string>());
+    else if (player.contains("userTokenHash"))
+        data["retiredTokens"].push_back(player["userTokenHash"]);
+    player.erase("userTokenHash");
+    player["userToken"] = token;
+}
 
 nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::string& platform) {
     const int id = data["nextUserID"].get<int>();
@@ -90,8 +105,26 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
           {"platform", platform},
           {"scenarioStatus", nlohmann::json::array()}}},
     };
+    // What every new account starts with (records, story progress), when the seed says.
+    if (data.contains("newPlayer") && data["newPlayer"].is_object()) {
+        for (const auto& [key, value] : data["newPlayer"].items()) {
+            if (key == "status" && value.is_object())
+                player["status"].update(value);
+            else if (key != "userToken" && key != "transferCode" && key != "deviceID")
+                player[key] = value;
+        }
+        player["status"]["userID"] = id;
+    }
     data["players"].push_back(std::move(player));
     return data["players"].back();
+}
+
+nlohmann::json Model::Persisted() const {
+    return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};
+}
+
+void Model::RestorePersisted(nlohmann::json state) {
+    for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
 }
 
 void Model::AddFile(const std::string& name, std::string content) {

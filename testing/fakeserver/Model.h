@@ -11,7 +11,12 @@
 //     "nextUserID": 100,
 //     "players": [{"userToken", "transferCode", "deviceID", "status": {UserStatus}, ...}] }
 // A player object carries any further per-path records the routes read
-// ("storyGet", "characterGet", "eventGet", ...), stored under the record's name.
+// ("storyGet", "characterGet", "eventGet", ...), stored under the record's name;
+// the same names at the top are the records every player shares until a
+// route gives the player a copy of its own. Optional world data:
+//   "newPlayer": {...}              // merged into every registered account ("status" into its status)
+//   "scenarios": {"<scenarioID>": {start record fields, "storyID", "next": [IDs]}}
+//   "sideStoryScenarios": {"<sideStoryID>": {script fields of the start record}}
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,13 +37,22 @@ public:
 
     nlohmann::json data;
 
-    // The player holding this token, or null (unknown or moved away).
+    // The player holding this token, or null (unknown or moved away). A saved
+    // player keeps only the token's hash ("userTokenHash"), as a moved one does.
     nlohmann::json* PlayerByToken(const std::string& token);
+    static std::string TokenHash(const std::string& token);
     // True when the token belonged to an account that was moved to another device.
     bool IsRetiredToken(const std::string& token) const;
     void RetireToken(const std::string& token);
+    // Retires the player's token and gives it a new one.
+    void ReplaceToken(nlohmann::json& player, const std::string& token);
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
+
+    // What outlives the process: the players, the next account ID and the
+    // retired tokens, as {"players", "nextUserID", "retiredTokens"}.
+    nlohmann::json Persisted() const;
+    void RestorePersisted(nlohmann::json state);
 
     // The cloud file store. Files are shared, not copied, when served.
     void AddFile(const std::string& name, std::string content);

@@ -1,37 +1,15 @@
 // The game's API paths as the fake server answers them. One entry per path;
 // handlers read and change the model and return the reply record as JSON.
 #include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/PasswordHash.h"
+#include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing {
 
 namespace {
 
 using nlohmann::json;
-
-// Wraps a handler that needs the caller's account ("app/version/get",
-// "user/register" and "transfer/do" come before there is one).
-Handler ForPlayer(std::function<Reply(const Call&, Model&, json& player)> fn) {
-    return [fn = std::move(fn)](const Call& call, Model& model) {
-        if (model.IsRetiredToken(call.token)) return Reply::Error(500, "auth error");
-        json* player = model.PlayerByToken(call.token);
-        if (!player) return Reply::Error(401, "unauthorized");
-        return fn(call, model, *player);
-    };
-}
-
-// A record kept whole in the player (or, failing that, the model) under key.
-Handler Record(const std::string& key) {
-    return ForPlayer([key](const Call&, Model& model, json& player) {
-        if (player.contains(key)) return Reply::Json(player[key]);
-        if (model.data.contains(key)) return Reply::Json(model.data[key]);
-        return Reply::Json(json::object());
-    });
-}
-
-// A call whose reply the game does not read.
-Handler Ack() {
-    return ForPlayer([](const Call&, Model&, json&) { return Reply::Json(json::object()); });
-}
+using namespace routes;
 
 std::string RandomCode(size_t digits) {
     static uint64_t counter = 0x5eed;
@@ -72,8 +50,17 @@ Reply UserBirthdaySave(const Call& call, Model&, json& player) {
 
 Reply TransferPasswordSave(const Call& call, Model&, json& player) {
     if (call.Field("password").empty()) return Reply::Error(400, "password required");
-    player["transferPassword"] = call.Field("password");
+    // Kept only as a salted hash: the state file must not give the password away.
+    player["transferPasswordHash"] = HashPassword(call.Field("password"));
+    player.erase("transferPassword");
     return Reply::Json(json::object());
+}
+
+// Seeded accounts may carry their password as given; saved ones carry a hash.
+bool TransferPasswordMatches(const json& player, const std::string& password) {
+    if (player.contains("transferPasswordHash") && player["transferPasswordHash"].is_string())
+        return PasswordMatches(player["transferPasswordHash"].get<std::string>(), password);
+    return player.contains("transferPassword") && player["transferPassword"] == password;
 }
 
 Reply TransferDo(const Call& call, Model& model) {
@@ -81,11 +68,11 @@ Reply TransferDo(const Call& call, Model& model) {
         if (p.value("transferCode", "") != call.Field("transferCode")) continue;
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
-        if (!p.contains("transferPassword") || p["transferPassword"] != call.Field("password")) break;
-        model.RetireToken(p["userToken"].get<std::string>());
-        p["userToken"] = RandomCode(40);
+        if (!TransferPasswordMatches(p, call.Field("password"))) break;
+        model.ReplaceToken(p, RandomCode(40));
         p["transferCode"] = RandomCode(10);
         p.erase("transferPassword");
+        p.erase("transferPasswordHash");
         return Reply::Json(Credentials(p));
     }
     return Reply::Error(400, "transfer error");
@@ -120,18 +107,6 @@ Reply TimeGet(const Call&, Model& model, json&) {
         {{"time", {{"date", "2024-04-01 12:00:00.000000"}, {"timezone_type", 3}, {"timezone", "Asia/Tokyo"}}}});
 }
 
-int FieldInt(const Call& call, const std::string& name, int fallback = 0) {
-    try {
-        return std::stoi(call.Field(name));
-    } catch (...) {
-        return fallback;
-    }
-}
-
-int IntOf(const json& v, const char* key, int fallback = 0) {
-    return v.contains(key) && v[key].is_number_integer() ? v[key].get<int>() : fallback;
-}
-
 // Takes cost from the player's balance under key; an error reply when it is short.
 std::optional<Reply> Charge(json& player, const char* key, int cost) {
     json& status = player["status"];
@@ -148,21 +123,12 @@ std::optional<Reply> Spend(const Call& call, json& player, int& used) {
     return Charge(player, "coin", used);
 }
 
-// The entry of a list in one of the player's records whose idKey is id.
-std::optional<json> ListEntry(const json& player, const char* record, const char* list, const char* idKey,
-                              const std::string& id) {
-    for (const auto& entry : player.value(record, json::object()).value(list, json::array()))
+// The entry of a list in one of the player's (or the shared) records whose idKey is id.
+std::optional<json> ListEntry(const json& player, const Model& model, const char* record, const char* list,
+                              const char* idKey, const std::string& id) {
+    for (const auto& entry : View(player, model, record).value(list, json::array()))
         if (entry.value(idKey, "") == id) return entry;
     return std::nullopt;
-}
-
-// A scenario's script as the fake server hands it out: one message line.
-std::string ScenarioScript(const std::string& id) { return "[ms]\n" + id + "\n[/ms]"; }
-
-json* MainStory(json& player, const std::string& storyID) {
-    for (auto& s : player["status"]["scenarioStatus"])
-        if (s.value("storyID", "") == storyID) return &s;
-    return nullptr;
 }
 
 json* EventRoute(json& player, const std::string& eventStoryID) {
@@ -199,45 +165,9 @@ Reply StaminaAdd(const Call& call, Model&, json& player) {
     return Reply::Json({{"point", player["status"]["coin"]}});
 }
 
-Reply ScenarioStart(const Call& call, Model&, json& player) {
-    const std::string id = call.Field("scenarioID");
-    if (id.empty()) return Reply::Error(400, "scenarioID required");
-    for (const auto& s : player["status"]["scenarioStatus"])
-        for (const auto& next : s.value("nextScenarios", json::array()))
-            if (next.value("scenarioID", "") == id || s.value("currentScenarioID", "") == id)
-                return Reply::Json({{"scenarioID", id},
-                                    {"storyID", s["storyID"]},
-                                    {"title", "Scenario " + id},
-                                    {"stage", next.value("stage", 1)},
-                                    {"story", next.value("story", 1)},
-                                    {"requiredTicket", next.value("requiredTicket", 1)},
-                                    {"route1ScenarioData", ScenarioScript(id)}});
-    return Reply::Error(400, "scenario not open");
-}
-
-Reply ScenarioFinish(const Call& call, Model&, json& player) {
-    const std::string id = call.Field("scenarioID");
-    for (auto& s : player["status"]["scenarioStatus"]) {
-        json next = s.value("nextScenarios", json::array());
-        for (const auto& n : next) {
-            if (n.value("scenarioID", "") != id) continue;
-            // Every finished scenario adds 10 affection, a chosen branch 5 more.
-            const int points = IntOf(s, "currentStoryPoint") + 10 + (call.Field("choice").empty() ? 0 : 5);
-            s["currentStoryPoint"] = points;
-            s["currentScenarioID"] = id;
-            s["nextScenarios"] = json::array();
-            return Reply::Json({{"storyID", s["storyID"]},
-                                {"nextScenarios", json::array()},
-                                {"currentStoryPoint", points},
-                                {"still", json::array()}});
-        }
-    }
-    return Reply::Error(400, "scenario not started");
-}
-
-Reply GachaPlay(const Call& call, Model&, json& player) {
+Reply GachaPlay(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("gachaID");
-    auto gacha = ListEntry(player, "gachaGet", "gachas", "gachaID", id);
+    auto gacha = ListEntry(player, model, "gachaGet", "gachas", "gachaID", id);
     if (!gacha) return Reply::Error(400, "unknown gacha");
     const int draws = call.Field("all") == "true" ? 10 : 1;
     if (auto err = Charge(player, "coin", IntOf(*gacha, "usePaidPoint", 10) * draws)) return *err;
@@ -247,8 +177,8 @@ Reply GachaPlay(const Call& call, Model&, json& player) {
     return Reply::Json({{"gachaID", id}, {"afterPaidPoint", player["status"]["coin"]}, {"present", present}});
 }
 
-Reply ShopItemBuy(const Call& call, Model&, json& player) {
-    auto item = ListEntry(player, "shopItemGet", "shopitems", "shopItemID", call.Field("shopItemID"));
+Reply ShopItemBuy(const Call& call, Model& model, json& player) {
+    auto item = ListEntry(player, model, "shopItemGet", "shopitems", "shopItemID", call.Field("shopItemID"));
     if (!item) return Reply::Error(400, "unknown shop item");
     if (auto err = Charge(player, "point", IntOf(*item, "pointPrice"))) return *err;
     json reply = *item;
@@ -259,10 +189,11 @@ Reply ShopItemBuy(const Call& call, Model&, json& player) {
 
 // Marks a present of the box as received (1) or used (2).
 Handler PresentStep(int status) {
-    return ForPlayer([status](const Call& call, Model&, json& player) {
-        if (!player.contains("presentGet")) return Reply::Error(400, "unknown present");
-        for (auto& p : player["presentGet"]["presents"]) {
-            if (p.value("presentID", "") != call.Field("presentID")) continue;
+    return ForPlayer([status](const Call& call, Model& model, json& player) {
+        const json presents = View(player, model, "presentGet").value("presents", json::array());
+        for (size_t i = 0; i < presents.size(); ++i) {
+            if (presents[i].value("presentID", "") != call.Field("presentID")) continue;
+            json& p = Own(player, model, "presentGet")["presents"][i];
             p["status"] = status;
             if (status == 2) return Reply::Json({{"items", p.value("items", json::array())}});
             json reply = p;
@@ -271,17 +202,6 @@ Handler PresentStep(int status) {
         }
         return Reply::Error(400, "unknown present");
     });
-}
-
-Reply LoginBonusAdd(const Call& call, Model&, json& player) {
-    json& get = player["loginBonusGet"];
-    const int day = FieldInt(call, "day", -1);
-    if (day != IntOf(get, "currentDay") + 1) return Reply::Error(400, "wrong day");
-    get["currentDay"] = day;
-    return Reply::Json({{"currentDay", day},
-                        {"presentID", 7000 + day},
-                        {"presentTitle", "Day " + std::to_string(day)},
-                        {"items", json::array()}});
 }
 
 Reply EventEnd(const Call& call, Model&, json& player) {
@@ -357,17 +277,12 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     // Stories.
     s.Route("user/story/get", Record("storyGet"));
     s.Route("character/get", Record("characterGet"));
-    s.Route("user/storystatus/get", Record("storyStatus"));
     s.Route("user/sidestory/get", Record("sideStoryGet"));
     s.Route("user/still/get", Record("stillGet"));
     s.Route("user/albumvoice/get", Record("albumVoiceGet"));
     s.Route("user/albumvoice/listen", Ack());
-    s.Route("user/sidestory/finish", Ack());
 
-    s.Route("user/scenario/start", ForPlayer(ScenarioStart));
-    s.Route("user/scenario/finish", ForPlayer(ScenarioFinish));
     s.Route("user/stage/get", Record("stageGet"));
-    s.Route("user/sidestory/start", Record("sideStoryStart"));
     s.Route("user/homevoice/get", Record("homeVoiceGet"));
     s.Route("user/mentaltips/get", Record("mentalTipsGet"));
 
@@ -400,7 +315,6 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/present/add", PresentStep(1));
     s.Route("user/present/use", PresentStep(2));
     s.Route("user/loginbonus/get", Record("loginBonusGet"));
-    s.Route("user/loginbonus/add", ForPlayer(LoginBonusAdd));
     s.Route("info/get", Record("infoGet"));
     s.Route("limitinfo/get", Record("limitInfoGet"));
     s.Route("banner/get", Record("bannerGet"));
@@ -415,6 +329,9 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/check/finish", ForPlayer(CheckFinish));
     s.Route("user/check/memo/add", Ack());
     s.Route("user/check/incentive", Record("checkIncentive"));
+
+    // Story progress, side stories and the login bonus: they change the player.
+    RegisterStoryRoutes(s);
 }
 
 }  // namespace velq::testing

@@ -1,62 +1,133 @@
-// The fake game server as a program, for the demo and manual runs:
-//   fakeserver_main [--port N] [--fixture new_player] [--files DIR]
+// The local game server as a program, for playing, staff and tests:
+//   velq_server [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME]
+// Prints its base address on one line of standard output once it listens,
+// and stops on SIGINT or SIGTERM.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "engine/core/Files.h"
+#include "engine/core/Paths.h"
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/SelfSignedCert.h"
+#include "testing/fakeserver/StateStore.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+using velq::testing::FakeGameServer;
+using velq::testing::Model;
 
-void OnSignal(int) { stopRequested = 1; }
+struct Options {
+    int port = 0;
+    std::string state;
+    std::string content;
+    std::string fixture = "demo";
+    bool https = false;
+};
+
+bool ParsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    port = std::stoi(text);
+    return port <= 65535;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--https") {
+            o.https = true;
+        } else if (arg == "--port" && hasValue) {
+            if (!ParsePort(argv[++i], o.port)) return false;
+        } else if (arg == "--state" && hasValue) {
+            o.state = argv[++i];
+        } else if (arg == "--content" && hasValue) {
+            o.content = argv[++i];
+        } else if (arg == "--fixture" && hasValue) {
+            o.fixture = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "velq_server: %s\n", message.c_str());
+    return 1;
+}
+
+// Serves until SIGINT or SIGTERM; the signals were blocked before any thread started.
+void WaitForStop(const sigset_t& stopSignals) {
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) != 0) {
+    }
+}
+
+int Run(const Options& o) {
+    Model model = Model::FromFixture(o.fixture);
+    std::string error;
+    if (!o.content.empty() && !velq::testing::UseContentPack(o.content, model, error)) return Fail(error);
+    std::unique_ptr<velq::testing::StateStore> store;
+    if (!o.state.empty()) {
+        store = velq::testing::StateStore::Open(o.state, error);
+        // A new store starts from the seed, written at once.
+        if (!store || !store->LoadInto(model, error) || !store->Save(model, error)) return Fail(error);
+    }
+
+    FakeGameServer server(std::move(model));
+    if (store) server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); });
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string certFolder;
+    bool started = false;
+    if (o.https) {
+        certFolder = engine::Paths::MakeTempFolder("velq-server-cert");
+        auto cert = velq::testing::MakeSelfSignedCert(certFolder);
+        if (!cert) return Fail("cannot make a certificate in " + certFolder);
+        // The client trusts this file as its certificate authority.
+        std::fprintf(stderr, "velq_server: certificate %s\n", cert->certFile.c_str());
+        started = server.StartHttps(cert->certFile, cert->keyFile, o.port);
+    } else {
+        started = server.Start(o.port);
+    }
+    if (!started) {
+        if (!certFolder.empty()) engine::Files::RemoveAll(certFolder);
+        return Fail("cannot listen on 127.0.0.1:" + std::to_string(o.port));
+    }
+    std::printf("%s\n", server.baseUrl().c_str());
+    std::fflush(stdout);
+
+    WaitForStop(stopSignals);
+    server.Stop();
+    if (!certFolder.empty()) engine::Files::RemoveAll(certFolder);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int port = 0;
-    std::string fixture = "new_player";
-    std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
-            port = std::atoi(argv[++i]);
-        } else if (arg == "--fixture" && hasValue) {
-            fixture = argv[++i];
-        } else if (arg == "--files" && hasValue) {
-            folder = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--fixture NAME] [--files DIR]\n", argv[0]);
-            return 2;
-        }
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME]\n"
+                     "  --port 0 (the default) picks a free port; the base address is printed when ready\n",
+                     argv[0]);
+        return 2;
     }
     try {
-        velq::testing::Model model = velq::testing::Model::FromFixture(fixture);
-        if (!folder.empty()) model.ServeFolder(folder);
-        velq::testing::FakeGameServer server(std::move(model));
-        if (!server.Start(port)) {
-            std::fprintf(stderr, "fake server: cannot listen on 127.0.0.1:%d\n", port);
-            return 1;
-        }
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        std::printf("listening on %s\n", server.baseUrl().c_str());
-        std::fflush(stdout);
-        while (!stopRequested) {
-            struct timespec ts {
-                0, 100 * 1000 * 1000
-            };
-            nanosleep(&ts, nullptr);
-        }
-        server.Stop();
+        return Run(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return Fail(e.what());
     }
-    return 0;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Building blocks of the game server's routes (Routes*.cpp).
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "testing/fakeserver/FakeGameServer.h"
+
+namespace velq::testing::routes {
+
+using nlohmann::json;
+
+// Wraps a handler that needs the caller's account ("app/version/get",
+// "user/register" and "transfer/do" come before there is one).
+Handler ForPlayer(std::function<Reply(const Call&, Model&, json& player)> fn);
+// A record kept whole in the player (or, failing that, the model) under key.
+Handler Record(const std::string& key);
+// A call whose reply the game does not read.
+Handler Ack();
+
+// The player's own copy of a record, or the one every player shares, or {}.
+const json& View(const json& player, const Model& model, const std::string& key);
+// The player's own copy of a record, made from the shared one on first change.
+json& Own(json& player, const Model& model, const std::string& key);
+
+int FieldInt(const Call& call, const std::string& name, int fallback = 0);
+int IntOf(const json& v, const char* key, int fallback = 0);
+
+// A scenario's script when the story world gives none: one message line.
+std::string ScenarioScript(const std::string& id);
+// The player's progress record of a main story, or null.
+json* MainStory(json& player, const std::string& storyID);
+
+// Scenario starts and finishes, side stories, story status and the login bonus.
+void RegisterStoryRoutes(FakeGameServer& server);
+
+}  // namespace velq::testing::routes

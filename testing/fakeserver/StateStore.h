@@ -1,0 +1,55 @@
+#pragma once
+// The game server's lasting state in an SQLite file: the players (one row per
+// account, its whole record as JSON), the next account ID and the tokens of
+// accounts that moved away. A file that is not such a store is refused and
+// left as it is; one server at a time holds a store (exclusive lock).
+//
+//   std::string error;
+//   auto store = StateStore::Open("state.sqlite", error);
+//   if (!store || !store->LoadInto(model, error)) ... refuse to start ...
+//   store->Save(model, error);  // after every change
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "testing/fakeserver/Model.h"
+
+struct sqlite3;
+
+namespace velq::testing {
+
+class StateStore {
+public:
+    // Opens (or creates) the store; null with the reason when the file is
+    // damaged, belongs to something else, is newer, or is held by another server.
+    static std::unique_ptr<StateStore> Open(const std::string& path, std::string& error);
+    ~StateStore();
+    StateStore(const StateStore&) = delete;
+    StateStore& operator=(const StateStore&) = delete;
+
+    const std::string& path() const { return path_; }
+    // True when the file held no state yet (the model's own seed stays).
+    bool empty() const { return empty_; }
+
+    // Replaces the model's players and counters with the stored ones (a store
+    // without state leaves the model as it is). False when a row is unreadable.
+    bool LoadInto(Model& model, std::string& error);
+    // Writes what changed since the last load or save in one transaction;
+    // on failure nothing of it is kept and the next save tries again.
+    bool Save(const Model& model, std::string& error);
+
+private:
+    StateStore(sqlite3* db, std::string path);
+    bool Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
+               std::string& error);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    bool empty_ = true;
+    // What the file holds now: each player's record text by ID, and the counters.
+    std::map<int64_t, std::string> savedPlayers_;
+    std::map<std::string, std::string> savedMeta_;
+};
+
+}  // namespace velq::testing

@@ -1,0 +1,132 @@
+// A content folder as the server takes it: listed by language, checked
+// against its index, and refused whole when a file does not match.
+#include "testing/fakeserver/ContentPack.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/PasswordHash.h"
+#include "tests/testing/fakeserver/ServerClient.h"
+
+namespace velq::testing {
+namespace {
+
+using nlohmann::json;
+
+class ContentPackTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        folder = engine::Paths::MakeTempFolder("content-pack");
+        engine::Files::CreateDirectories(folder + "/android");
+        for (const auto& [name, bytes] : files) engine::Files::WriteText(folder + "/android/" + name, bytes);
+    }
+    void TearDown() override { engine::Files::RemoveAll(folder); }
+
+    json Entry(const std::string& name, const std::string& lang) {
+        return {{"assetID", name},
+                {"lang", lang},
+                {"file", "android/" + name},
+                {"fileSize", files[name].size()},
+                {"sha256", Sha256Hex(files[name])}};
+    }
+    void WriteIndex(const json& assets) {
+        engine::Files::WriteText(folder + "/content.json", json{{"timestamp", "v1"}, {"assets", assets}}.dump());
+    }
+
+    std::string folder;
+    std::map<std::string, std::string> files{
+        {"assetbundlelist_android", "list"}, {"voice_ja_android", "ja voices"}, {"voice_en_android", "en voices"}};
+};
+
+TEST_F(ContentPackTest, TheListHoldsTheSharedArchivesAndThoseOfTheLanguage) {
+    WriteIndex(
+        {Entry("assetbundlelist_android", "all"), Entry("voice_ja_android", "ja"), Entry("voice_en_android", "en")});
+    Model model = Model::FromFixture("demo");
+    std::string error;
+    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
+    FakeGameServer server(std::move(model));
+    ASSERT_TRUE(server.Start());
+    server_test::ServerClient client(server.port());
+    const std::string token = client.Register();
+
+    auto list = client.Post("asset/get", {{"platform", "android"}}, token);  // "lang" = "ja"
+    ASSERT_EQ(list.status, 200);
+    EXPECT_EQ(list.body["timestamp"], "v1");
+    std::vector<std::string> ids;
+    for (const auto& a : list.body["assets"]) {
+        ids.push_back(a["assetID"]);
+        EXPECT_EQ(a["fileURL"], server.fileUrl(a["assetID"] == "voice_ja_android" ? "android/voice_ja_android"
+                                                                                  : "android/assetbundlelist_android"));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"assetbundlelist_android", "voice_ja_android"}));
+    EXPECT_EQ(list.body["assets"][1]["fileSize"], files["voice_ja_android"].size());
+    auto again = client.Post("asset/get", {{"platform", "android"}, {"timestamp", "v1"}}, token);
+    EXPECT_TRUE(again.body["assets"].empty());
+}
+
+TEST_F(ContentPackTest, AFileThatDoesNotMatchItsIndexIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<json(ContentPackTest&)> assets;
+        const char* reason;
+    };
+    const std::vector<Case> cases =
+        {
+            {"changed bytes",
+             [](ContentPackTest& t) {
+        json e = t.Entry("voice_ja_android", "ja");
+        engine::Files::WriteText(t.folder + "/android/voice_ja_android", "ja voicez");
+        return json::array({e});
+             },
+             "does not match"},
+            {"wrong size",
+             [](ContentPackTest& t) {
+        json e = t.Entry("voice_en_android", "en");
+        e["fileSize"] = 3;
+        return json::array({e});
+             },
+             "does not match"},
+                            {"missing file",
+                             [](ContentPackTest& t) {
+        json e = t.Entry("voice_en_android", "en");
+        e["file"] = "android/gone";
+        return json::array({e});
+                             },
+                             "missing"},
+        {"outside the folder",
+         [](ContentPackTest& t) {
+        json e = t.Entry("voice_en_android", "en");
+        e["file"] = "../content-pack-elsewhere/x";
+        return json::array({e});
+         },
+         "bad entry"},
+        {"no hash",
+         [](ContentPackTest& t) {
+        json e = t.Entry("voice_en_android", "en");
+        e.erase("sha256");
+        return json::array({e});
+         },
+         "bad entry"},
+        };
+    for (const auto& c : cases) {
+        WriteIndex(c.assets(*this));
+        Model model = Model::FromFixture("new_player");
+        const json before = model.data["assets"];
+        std::string error;
+        EXPECT_FALSE(UseContentPack(folder, model, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(model.data["assets"], before) << c.what;
+    }
+    std::string error;
+    Model model;
+    engine::Files::WriteText(folder + "/content.json", "{\"timestamp\": ");
+    EXPECT_FALSE(UseContentPack(folder, model, error));
+    EXPECT_NE(error.find("unreadable index"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace velq::testing

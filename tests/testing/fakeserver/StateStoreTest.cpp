@@ -1,0 +1,211 @@
+// The server's state file: a second server continues where the first stopped,
+// and a file that is not a usable state is refused and left untouched.
+#include "testing/fakeserver/StateStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "testing/fakeserver/FakeGameServer.h"
+#include "tests/testing/fakeserver/ServerClient.h"
+
+namespace velq::testing {
+namespace {
+
+using nlohmann::json;
+using server_test::ServerClient;
+
+class StateStoreTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        folder = engine::Paths::MakeTempFolder("state-store");
+        file = folder + "/state.sqlite";
+    }
+    void TearDown() override {
+        Close();
+        engine::Files::RemoveAll(folder);
+    }
+
+    // A server on the state file, seeded from the fixture when the file is new.
+    void Open(const std::string& fixture = "demo") {
+        std::string error;
+        store = StateStore::Open(file, error);
+        ASSERT_TRUE(store) << error;
+        Model model = Model::FromFixture(fixture);
+        ASSERT_TRUE(store->LoadInto(model, error)) << error;
+        ASSERT_TRUE(store->Save(model, error)) << error;
+        server = std::make_unique<FakeGameServer>(std::move(model));
+        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); });
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<ServerClient>(server->port());
+    }
+    void Close() {
+        client.reset();
+        server.reset();
+        store.reset();
+    }
+
+    std::string folder, file;
+    std::unique_ptr<StateStore> store;
+    std::unique_ptr<FakeGameServer> server;
+    std::unique_ptr<ServerClient> client;
+};
+
+TEST_F(StateStoreTest, ASecondServerOnTheFileContinuesEveryPlayer) {
+    Open();
+    const std::string first = client->Register("aaaaaaaaaaaaaaaa");
+    const std::string second = client->Register("bbbbbbbbbbbbbbbb");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(first, second);
+    ASSERT_EQ(client->Post("user/name/save", {{"firstName", "Mio"}, {"lastName", "Sato"}}, first).status, 200);
+    ASSERT_EQ(client->Post("user/scenario/finish", {{"scenarioID", "prologue_01"}, {"route", "1"}}, second).status,
+              200);
+    Close();
+    // The file keeps no token that signs in.
+    const std::string bytes = *engine::Files::ReadText(file);
+    EXPECT_EQ(bytes.find(first), std::string::npos);
+    EXPECT_EQ(bytes.find(second), std::string::npos);
+
+    Open();
+    auto a = client->Post("user/status", {}, first);
+    ASSERT_EQ(a.status, 200);
+    EXPECT_EQ(a.body["firstName"], "Mio");
+    auto b = client->Post("user/status", {}, second);
+    ASSERT_EQ(b.status, 200);
+    EXPECT_EQ(b.body["scenarioStatus"][0]["currentScenarioID"], "prologue_01");
+    EXPECT_EQ(b.body["scenarioStatus"][0]["nextScenarios"][0]["scenarioID"], "prologue_02");
+    // The account counter goes on: a new registration gets a fresh ID.
+    const std::string third = client->Register("cccccccccccccccc");
+    EXPECT_EQ(client->Post("user/status", {}, third).body["userID"], b.body["userID"].get<int>() + 1);
+}
+
+TEST_F(StateStoreTest, AMovedAccountStaysMovedAfterARestart) {
+    Open();
+    const std::string token = client->Register();
+    ASSERT_EQ(client->Post("transfer/password/save", {{"password", "harbour-7"}}, token).status, 200);
+    std::string code;
+    server->WithModel([&](Model& m) { code = m.PlayerByToken(token)->value("transferCode", ""); });
+    Close();
+    // The password is kept as a hash only.
+    EXPECT_EQ(engine::Files::ReadText(file)->find("harbour-7"), std::string::npos);
+
+    Open();
+    auto moved =
+        client->Post("transfer/do", {{"transferCode", code}, {"password", "harbour-7"}, {"platform", "android"}});
+    ASSERT_EQ(moved.status, 200);
+    Close();
+    Open();
+    EXPECT_EQ(client->Post("user/status", {}, token).body["errors"], "auth error");
+    EXPECT_EQ(client->Post("user/status", {}, moved.body["userToken"]).status, 200);
+}
+
+TEST_F(StateStoreTest, AFailedSaveUndoesTheCallAndAnswers500) {
+    Open();
+    const std::string token = client->Register();
+    bool failing = true;
+    server->PersistWith([&](const Model& m, std::string& why) {
+        if (failing) {
+            why = "disk full";
+            return false;
+        }
+        return store->Save(m, why);
+    });
+    auto saved = client->Post("user/name/save", {{"firstName", "Mio"}, {"lastName", "Sato"}}, token);
+    EXPECT_EQ(saved.status, 500);
+    failing = false;
+    EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "");
+}
+
+TEST_F(StateStoreTest, OnlyOneServerHoldsTheFile) {
+    Open();
+    std::string error;
+    EXPECT_FALSE(StateStore::Open(file, error));
+    EXPECT_NE(error.find("held by another server"), std::string::npos) << error;
+}
+
+// Writes a file through SQLite outside the store (prepared statements, as everywhere).
+void RunSql(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const auto& sql : statements) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sql;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(StateStoreTest&)> make;
+    const char* reason;
+};
+
+void PrintTo(const BadFile& file, std::ostream* os) { *os << file.name; }
+
+class StateStoreRefusalTest : public StateStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(StateStoreRefusalTest, IsRefusedWithAClearErrorAndLeftAsItWas) {
+    GetParam().make(*this);
+    Close();
+    const std::optional<std::string> before = engine::Files::ReadText(file);
+    ASSERT_TRUE(before);
+
+    std::string error;
+    auto refused = StateStore::Open(file, error);
+    if (refused) {
+        Model model = Model::FromFixture("demo");
+        EXPECT_FALSE(refused->LoadInto(model, error));
+        refused.reset();
+    }
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_EQ(engine::Files::ReadText(file), before);
+    for (const char* leftover : {"-journal", "-wal"}) EXPECT_FALSE(engine::Files::Exists(file + leftover));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StateStoreRefusalTest,
+                         ::testing::Values(BadFile{"NotADatabase",
+                                                   [](StateStoreTest& t) {
+    engine::Files::WriteText(t.file, std::string(5000, 'x') + "players");
+                                                   },
+                                                   "not a database"},
+                                           BadFile{"CutShort",
+                                                   [](StateStoreTest& t) {
+    t.Open();
+    for (int i = 0; i < 40; ++i) t.client->Register(std::to_string(1000000000000000 + i));
+    t.Close();
+    std::string bytes = *engine::Files::ReadText(t.file);
+    engine::Files::WriteText(t.file, bytes.substr(0, bytes.size() / 2 + 100));
+                                                   },
+                                                   "damaged"},
+                         BadFile{"SomebodyElses",
+                                 [](StateStoreTest& t) {
+    RunSql(t.file, {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)", "INSERT INTO notes VALUES (1, 'keep')"});
+                                 },
+                                 "not a game server state file"},
+                         BadFile{"NewerFormat",
+                                 [](StateStoreTest& t) {
+    t.Open();
+    t.Close();
+    RunSql(t.file, {"UPDATE meta SET value = '99' WHERE key = 'version'"});
+                                 },
+                                 "version 99"},
+    BadFile{"UnreadablePlayer",
+            [](StateStoreTest& t) {
+    t.Open();
+    t.client->Register();
+    t.Close();
+    RunSql(t.file, {"UPDATE players SET record = '{\"status\": '"});
+            },
+            "unreadable player"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velq::testing
