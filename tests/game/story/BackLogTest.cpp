@@ -325,3 +325,54 @@ TEST_F(BackLogTest, TheWindowIsDrawnHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackLogTest, WhileSkippingTheButtonOpensTheWindowOnlyWhenTheSkipEnds) {
+    Play("One.\n\nTwo.\n\nThree.\n\nFour.\n\nFive.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    S::skip = true;
+    Window()->Button_BackLogChangeActive();
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_EQ(adv->skipend_afterfunction, "BackLogChangeActive()");
+    EXPECT_EQ(CountOf("sysse_ok"), 1);
+    ASSERT_TRUE(driver.StepUntil([this] { return WindowOpen(); }, 300));
+    EXPECT_FALSE(S::skip);
+}
+
+TEST_F(BackLogTest, TheOnDemandWindowIsMadeOnOpeningAndReleasedOnClosing) {
+    Play("One.\n\nTwo.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    Advance();
+    // A controller without a window in its scene.
+    auto* host = engine::GameObject::Create("OnDemand");
+    auto* window = host->AddComponent<story::BackLogWindow>();
+    window->advmanager = adv;
+    engine::Coroutine open = window->StartCoroutine(window->BackLogChangeActiveCoroutine());
+    EXPECT_TRUE(adv->inputDisable) << "story input waits while the window is made";
+    ASSERT_TRUE(driver.StepUntil([&] { return open.IsDone(); }, 30));
+    ASSERT_TRUE(window->IsOpen());
+    EXPECT_FALSE(adv->inputDisable);
+    EXPECT_EQ(window->backlogui->name, story::backlog_paths::kRoot);
+    EXPECT_EQ(window->backlogui->transform()->parent()->gameObject()->name, story::paths::kBackLogHost);
+    EXPECT_FALSE(WindowOpen()) << "the scene's own window stays closed";
+    auto text = [&](int i) {
+        return window->backlogpanel[static_cast<size_t>(i)]
+            ->transform()
+            ->Find(story::backlog_paths::kMessage)
+            ->gameObject()
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    EXPECT_EQ(text(0), "One.");
+    EXPECT_EQ(text(1), "Two.");
+    auto* es = engine::EventSystem::current.get();
+    EXPECT_EQ(es->currentSelectedGameObject(), window->backlogpanel[1].get()) << "two entries: the second panel";
+    engine::Coroutine close = window->StartCoroutine(window->BackLogChangeActiveCoroutine());
+    ASSERT_TRUE(driver.StepUntil([&] { return close.IsDone(); }, 30));
+    EXPECT_EQ(window->backlogui.get(), nullptr);
+    EXPECT_EQ(window->backlogslider.get(), nullptr);
+    EXPECT_FALSE(adv->inputDisable);
+}
+
+}  // namespace
