@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "game/story/ADVManager.h"

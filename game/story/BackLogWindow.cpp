@@ -185,6 +185,8 @@ void BackLogWindow::Button_BackLogChangeActive() {
     ADVManager* adv = advmanager.get();
     if (!adv) return;
     if ((S::select && adv->_selectobj && adv->_selectobj->activeSelf()) || adv->inputed) return;
+    // The open menu (and the settings over it) takes all story input.
+    if (adv->systemmenuobj || S::_config) return;
     adv->inputed = true;
     if (!S::skip) {
         adv->StopSkip();

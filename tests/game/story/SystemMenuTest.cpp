@@ -265,3 +265,21 @@ TEST_F(SystemMenuTest, TheSameSideStoryPlayedToItsEndIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemMenuTest, TheStoryButtonsWaitWhileTheMenuIsOpen) {
+    Play("First.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    OpenMenu();
+    engine::GameObject* menu = MenuObject();
+    for (const char* button : {story::paths::kMenuButton, story::paths::kBackLogButton, story::paths::kHelpButton})
+        TapScreen(button);
+    driver.Step(5);
+    EXPECT_EQ(MenuObject(), menu) << "no second menu";
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_EQ(Screen(std::string(story::paths::kHelpHost) + "/KihonSousaView"), nullptr);
+    EXPECT_FALSE(adv->inputDisable);
+}
+
+}  // namespace
