@@ -283,3 +283,25 @@ TEST_F(SystemMenuTest, TheStoryButtonsWaitWhileTheMenuIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemMenuTest, InAGalleryReplayTheRoomEntryLeadsBackToTheGallery) {
+    engine::SceneManager::Register("CGmode", [](engine::Scene& scene) { scene.CreateRoot("GalleryStandIn"); });
+    S::isNormalPlay = false;
+    S::isStillRePlay = true;
+    Play("First.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    OpenMenu();
+    EXPECT_EQ(Entry(menu_paths::kSave), nullptr) << "replays offer no save";
+    TapAt(Entry(menu_paths::kReplayRoom));
+    ASSERT_TRUE(WaitForDialog());
+    EXPECT_EQ(DialogText(), "画像集に戻ります。\nよろしいですか？");
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return ActiveScene() == "CGmode"; }, 120));
+    EXPECT_EQ(story::StoryExit::nextScene, "CGmode");
+    EXPECT_FALSE(S::isStillRePlay);
+    EXPECT_EQ(story::StoryExit::returnUIName, "") << "only the way to the title reopens a title panel";
+}
+
+}  // namespace
