@@ -77,10 +77,11 @@ ui::Node BackLogWindow::Tree() {
          .place = {ui::Anchor::Center, {780, -30}, {40, 3 * kPanelH + 2 * kPanelGap}},
          .image = ui::ImageSpec{.color = Color(0.3f, 0.33f, 0.42f, 1)},
          .parts = {ui::SliderPart{.handle = "Handle Slide Area/Handle"}},
+         // Inset by half the handle, so the handle stays on the track at both ends.
          .children = {{.name = "Handle Slide Area",
-                       .place = {ui::Anchor::Fill},
+                       .place = {ui::Anchor::Fill, {0, 0}, {0, -80}},
                        .children = {{.name = "Handle",
-                                     .place = {ui::Anchor::Center, {0, 0}, {40, 80}},
+                                     .place = {ui::Anchor::MiddleWide, {0, 0}, {0, 80}},
                                      .image = ui::ImageSpec{.color = Color(0.85f, 0.88f, 0.95f, 1)}}}}}});
     return root;
 }
@@ -96,6 +97,12 @@ void BackLogWindow::Bind(engine::GameObject* root) {
     backlogslider = window.Get<engine::Slider>(own::kSlider);
     if (auto* slider = backlogslider.get()) {
         slider->direction = engine::SlideAxis::Direction::TopToBottom;
+        // Built as a horizontal slider: the handle spans the track's width again.
+        if (engine::RectTransform* handle = slider->handleRect.get()) {
+            handle->anchorMin.x = 0;
+            handle->anchorMax.x = 1;
+            handle->sizeDelta.x = 0;
+        }
         slider->wholeNumbers = true;
         slider->minValue = 0;
         slider->maxValue = 0;
