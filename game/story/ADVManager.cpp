@@ -343,6 +343,7 @@ void ADVManager::InputUpDate() {
             inputed = true;
             StopSkipAndAuto();
             talkobjname.clear();
+            audiomanager->PlaySysSEStart("sysse_cancel");
             RunAction("BackLogChangeActive()");
             if (textType == TextType::Normal && !select && messagescript) messagescript->MessageShow();
         }

@@ -19,6 +19,15 @@ constexpr const char* kAutoSkip = "AutoSkip";
 constexpr const char* kDateCutIn = "DateCutIn";  // four children "DatePart": month, day tens, day units, time
 constexpr const char* kTransition = "Transition";
 constexpr const char* kAlphaTransition = "AlphaTransition";
+// Over the story: its buttons and the hosts of the backlog, menu and help.
+constexpr const char* kMenuButton = "MenuButton";
+constexpr const char* kBackLogButton = "BackLogButton";
+constexpr const char* kHelpButton = "HelpButton";
+constexpr const char* kBackLogHost = "BackLogUI";
+constexpr const char* kBackLog = "BackLogUI/BackLog";
+constexpr const char* kSystemMenuHost = "SystemMenu";
+constexpr const char* kHelpHost = "KihonSousa";
+constexpr const char* kLineJump = "LineJump";  // only when the line jump is enabled
 
 constexpr const char* kChoiceCanvas = "Canvas_depth1";
 constexpr const char* kSelect = "Select";

@@ -12,7 +12,15 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManager.h"
+#include "game/story/BackLogWindow.h"
+#include "game/story/BackLogWindowPaths.h"
+#include "game/story/ControlsHelp.h"
+#include "game/story/ControlsHelpPaths.h"
+#include "game/story/LineJump.h"
 #include "game/story/StoryPaths.h"
+#include "game/story/SystemMenu.h"
+#include "game/story/SystemMenuLabels.h"
+#include "game/story/SystemMenuPaths.h"
 
 namespace story {
 
@@ -38,7 +46,34 @@ ui::Node DatePart(float x) {
     return {.name = "DatePart", .place = Centred({x, 0}, {80, 120}), .image = Picture(Color::white())};
 }
 
-ui::Node StoryTree() {
+// A button of the story screen's top-right row.
+ui::Node CornerButton(const char* name, int slot) {
+    return {
+        .name = name,
+        .place = {ui::Anchor::TopRight, {-30 - 230.0f * static_cast<float>(slot), -30}, {210, 80}},
+        .image = ui::ImageSpec{.color = Color(0.16f, 0.3f, 0.5f, 0.9f)},
+        .parts = {ui::ButtonPart{}},
+        .children = {{.name = "Text",
+                      .place = {ui::Anchor::Fill},
+                      .text = ui::TextSpec{.text = StoryLabel(name), .size = 32, .align = TextAnchor::MiddleCenter}}}};
+}
+
+// Layers over the story: its buttons, the backlog, the menu and the help.
+std::vector<ui::Node> Overlays() {
+    // The buttons lie over the backlog window, whose button also closes it.
+    std::vector<ui::Node> out = {
+        {.name = paths::kBackLogHost, .place = {ui::Anchor::Fill}, .children = {BackLogWindow::Tree()}},
+        CornerButton(paths::kMenuButton, 0),
+        CornerButton(paths::kBackLogButton, 1),
+        CornerButton(paths::kHelpButton, 2),
+        {.name = paths::kSystemMenuHost, .place = {ui::Anchor::Fill}},
+        {.name = paths::kHelpHost, .place = {ui::Anchor::Fill}},
+    };
+    if (LineJumpEnabled()) out.push_back(JumpToLine::Tree());
+    return out;
+}
+
+ui::Node StoryBaseTree() {
     return {.name = paths::kCanvas,
             .group = ui::GroupSpec{},
             .parts = {StoryCanvas(0)},
@@ -100,6 +135,15 @@ ui::Node StoryTree() {
                 }};
 }
 
+ui::Node StoryTree() {
+    ui::Node tree = StoryBaseTree();
+    // Over everything but the transition layers, which stay last.
+    auto at = tree.children.end() - 2;
+    auto overlays = Overlays();
+    tree.children.insert(at, overlays.begin(), overlays.end());
+    return tree;
+}
+
 // Choices sit above the story canvas and take taps first.
 ui::Node ChoiceCanvasTree() {
     return {.name = paths::kChoiceCanvas,
@@ -130,6 +174,40 @@ void AddDatePictures(engine::GameObject* date) {
         pic->part = parts[i];
         for (int n = 0; n < 32; ++n) pic->sprites.push_back("date_" + std::to_string(n));
     }
+}
+
+// The backlog window, the menu, the help and their buttons, and the
+// actions the controller runs by name (deferred while skipping).
+void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
+    auto* window = adv->gameObject()->AddComponent<BackLogWindow>();
+    window->advmanager = adv;
+    window->Bind(screen.Object(paths::kBackLog));
+    engine::Ref<ADVManager> self = adv;
+    engine::Ref<BackLogWindow> log = window;
+    adv->actions["BackLogChangeActive()"] = [log] {
+        ADVManagerStatics::talkobjname.clear();
+        if (BackLogWindow* w = log.get()) w->BackLogChangeActive();
+    };
+    adv->actions["SystemMenuShow()"] = [self] {
+        if (ADVManager* a = self.get()) OpenSystemMenu(*a);
+    };
+    adv->actions[help_paths::kAction] = [self] {
+        if (ADVManager* a = self.get()) a->StartCoroutine(KihonSousa(a));
+    };
+    auto onClick = [&screen](const char* path, std::function<void()> fn) {
+        if (auto* b = screen.Get<engine::Button>(path)) b->onClick.AddListener(std::move(fn));
+    };
+    onClick(paths::kBackLogButton, [log] {
+        if (BackLogWindow* w = log.get()) w->Button_BackLogChangeActive();
+    });
+    onClick(paths::kMenuButton, [self] {
+        if (ADVManager* a = self.get()) Button_SystemMenuShow(*a);
+    });
+    onClick(paths::kHelpButton, [self] {
+        if (ADVManager* a = self.get()) Button_KihonSousa(*a);
+    });
+    if (engine::GameObject* jump = LineJumpEnabled() ? screen.Object(paths::kLineJump) : nullptr)
+        JumpToLine::Bind(jump);
 }
 
 void Build(engine::Scene& scene) {
@@ -191,6 +269,7 @@ void Build(engine::Scene& scene) {
     adv->_UITransition = screen.Object(paths::kUITransition);
     tapEvent->advManager = adv;
     for (const char* path : kChoiceTemplates) adv->_selectprefab.push_back(engine::Resources::LoadTemplate(path));
+    WireOverlays(screen, adv);
 }
 
 }  // namespace
@@ -224,6 +303,9 @@ void RegisterStoryScene() {
                                         [](engine::RectTransform* p) { return BuildChoicePanel(p, 2); });
     engine::Resources::RegisterTemplate(kChoiceTemplates[1],
                                         [](engine::RectTransform* p) { return BuildChoicePanel(p, 3); });
+    BackLogWindow::RegisterTemplate();
+    SystemMenu::RegisterTemplates();
+    RegisterControlsHelpTemplate();
     engine::SceneManager::Register("Main", Build);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The backlog's entries and the rewind: cutting the parallel lists,
+// appending markers with the story state they were taken at, and the
+// restore of an entry's state followed by the restart of the script.
+#include <optional>
+#include <string>
+
+#include "engine/core/Routine.h"
+
+class ADVManager;
+
+namespace story {
+
+// Texts of the marker entries; a marker has line and block -1.
+inline constexpr const char* kRewindMarker = "巻き戻し";
+inline constexpr const char* kJumpMarker = "選択肢スキップ";
+inline constexpr const char* kRewindQuestion = "選択したシーンまで巻き戻します。\nよろしいですか？";
+
+struct BackLogEntries {
+    // The scenario before the last rewind: the restart clears the caches
+    // only when the rewind changed scenario.
+    static inline std::string scenario_bak;
+
+    static int Count();
+    // Removes `range` entries from `index` on from all lists; a range past
+    // the end is cut at the end.
+    static void RemoveRange(int index, int range);
+    // Appends a marker with the snapshot of the current story state.
+    static void AppendMarker(const std::string& text, const std::string& scenario);
+    // The first entry of `scenario` whose block is at least `block`.
+    static std::optional<int> FindRewindEntry(int block, const std::string& scenario);
+    // Puts the story state of entry i back into the statics.
+    static void Restore(int i);
+};
+
+// Rewinds to the entry (line, block, scenario): restores the first matching
+// entry, cuts the backlog back to it, appends the rewind marker and restarts
+// the script. Nothing happens for a marker (block below 0).
+void LoadBackScene(ADVManager& adv, int line, int block, const std::string& scenario);
+
+// The restart of the current script after a restore request: the one place
+// that hands the request to the interpreter's restore path.
+engine::Routine RestartForRestore(ADVManager* adv);
+
+}  // namespace story
