@@ -66,7 +66,8 @@ TEST_F(CharacterImageTest, ALookWithoutAFaceFileHasNoFaceObject) {
     engine::GameObject* body = ADVCharacterImage::Create(parent, "アオ", "制服", "笑顔", "右");
     ASSERT_TRUE(body);
     EXPECT_EQ(Children(), 1);
-    EXPECT_EQ(Child(body, "base")->transform()->childCount(), 0);  // nothing derived from the body file
+    // Nothing derived from the body file, though "aoi_body_face" exists.
+    EXPECT_EQ(Child(body, "base")->transform()->childCount(), 0);
 }
 
 TEST_F(CharacterImageTest, UnknownFaceWordsLeaveTheTemplatesNumbers) {

@@ -268,6 +268,15 @@ TEST_F(BustUpTest, AnAppearanceWithoutStoredTemplatesComposesNothing) {
     made = B().BustUpShowCompose(Aoi, 0, 0, -1, -1, false, 0, false, false);
     EXPECT_EQ(made[0], nullptr);
     EXPECT_EQ(engine::GameObject::Find("chara0"), nullptr);
+    // A body template that builds nothing takes the face made for it away again.
+    engine::Resources::RegisterTemplate("test/no_body", [](engine::RectTransform*) { return nullptr; });
+    CharaCaches::BodyObjDic[Name(Aoi)] = engine::Resources::LoadTemplate("test/no_body");
+    CharaCaches::FaceObjDic[Name(Aoi)] = LoadCharaTemplate("aoi_face");
+    made = B().BustUpShowCompose(Aoi, 0, 0, -1, -1, false, 0, false, false);
+    EXPECT_EQ(made[0], nullptr);
+    EXPECT_EQ(made[1], nullptr);
+    driver.Step(1);
+    EXPECT_EQ(engine::GameObject::Find("chara0_face"), nullptr);
 }
 
 TEST_F(BustUpTest, InSkipModeTheLookFilesGiveTheTemplatesThroughTheCaches) {
@@ -279,6 +288,12 @@ TEST_F(BustUpTest, InSkipModeTheLookFilesGiveTheTemplatesThroughTheCaches) {
     EXPECT_EQ(CharaCaches::GetBodyObjCache("nana"), engine::Resources::LoadTemplate("chara/nana"));
     EXPECT_EQ(CharaCaches::GetFaceObjCache("aoi_face"), engine::Resources::LoadTemplate("chara/aoi_face"));
     EXPECT_EQ(made[1]->GetComponent<ChangeFace>()->face_range, 1);
+
+    // A look without a face file takes the body's stem + "_face".
+    Look(Aoi, "制服", "右");
+    made = B().BustUpShowCompose(Aoi, 0, 0, -1, -1, false, 0, false, false);
+    ASSERT_TRUE(made[1]);
+    EXPECT_EQ(CharaCaches::GetFaceObjCache("aoi_body_face"), engine::Resources::LoadTemplate("chara/aoi_body_face"));
 
     // A look that names a picture composes nothing in skip mode.
     Look(Sora, "私服", "正面");
