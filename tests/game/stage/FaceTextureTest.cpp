@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/assets/AudioManager.h"
 #include "tests/game/stage/BustUpFixture.h"
 
 using namespace stage;
@@ -132,4 +133,39 @@ TEST_F(FaceTextureTest, EveryBodyCarriesTheSwitchedOffTalkingTint) {
     ADVManagerStatics::talkobjname = "chara1";
     driver.Step(5);
     EXPECT_EQ(Child(beni, "base")->GetComponent<engine::Image>()->color, before);
+}
+
+namespace {
+
+// The story voice channel at a position the test sets.
+class ScriptedVoice : public SilentSound {
+public:
+    float time = 0;
+    bool GetVoiceisPlay(int channel) override { return channel == 0; }
+    float GetVoiceTime(int channel) override { return channel == 0 ? time : 0.0f; }
+};
+
+}  // namespace
+
+TEST_F(FaceTextureTest, ASpeakingFaceIsDrawnOncePerMouthChange) {
+    auto voice = std::make_shared<ScriptedVoice>();
+    SoundService::Bind(voice);
+    WriteStoreText("voicecsv/v1.vol.txt", "0,0,0,1,1,1,1,2,2,3,3,3,3,3,0,0,0,0,0,0,0,0,0,0");
+    AudioManager::voicename = "v1";
+    ADVManagerStatics::talkobjname = "chara1";
+    ADVManagerStatics::lipSync = true;
+    auto* mouth = Child(face, "Canvas/chara/base/face/parts/mouse")->GetComponent<engine::Image>();
+    driver.Step(2);  // the lip sync starts
+    const int before = camera->renderCount();
+    int changes = 0;
+    const engine::Sprite* last = mouth->sprite.get();
+    for (int k = 0; k < 24; ++k) {
+        voice->time = static_cast<float>(k) / 60.0f;
+        driver.Step(1);
+        if (mouth->sprite.get() != last) ++changes;
+        last = mouth->sprite.get();
+    }
+    EXPECT_GE(changes, 4);  // 0, 1, 2, 3, 0
+    EXPECT_EQ(camera->renderCount() - before, changes);
+    SoundService::Bind(audio);
 }
