@@ -4,6 +4,7 @@
 // plain-coloured body pictures under "cast/" and face-part sprites in the
 // process-wide sprite cache. The story waits at its first text block.
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/gfx/ImageCodec.h"
@@ -43,8 +44,11 @@ protected:
         StageTest::SetUp();
         namespace fs = bustup_test::fs;
         store = engine::Paths::MakeTempFolder("bustup_store");
+        // The folders the fixture writes into are its own: written through a link they would land in the
+        // build's store and the real cast's files would mix with the fixture's.
+        const std::set<std::string> own = {"chara", "cast", "characsv", "base", "charaimage"};
         for (const auto& entry : fs::directory_iterator(std::string(VELQ_BINARY_DIR) + "/stage-store"))
-            if (entry.path().filename() != "chara")
+            if (!own.count(entry.path().filename().string()))
                 fs::create_symlink(fs::absolute(entry.path()), fs::path(store) / entry.path().filename());
         fs::copy(std::string(VELQ_SOURCE_DIR) + "/tests/game/stage/chara", fs::path(store) / "chara",
                  fs::copy_options::recursive);
