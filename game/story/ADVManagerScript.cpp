@@ -33,26 +33,31 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     run.toTitle = main;
     if (run.visible()) {
         // Every visible run starts in window text, macro bodies included; only
-        // the main run owns the remaining text of the story.
+        // the main run owns the remaining text of the story. A body that goes
+        // on where a replay stopped keeps the mode the replay left.
         if (main) {
             skipCheckText_ = run.whole;
             skipCheckStr = *run.whole;
+            if (mainLabelsText_ == run.whole.get()) run.labels = mainLabels_;
         }
-        textType = TextType::Normal;
+        if (!resumingMacro_) textType = TextType::Normal;
+        resumingMacro_ = false;
     }
     if (readScriptMode == ReadScriptMode::SkipBlock) {
-        engine::FramePacing::vSyncCount = 0;
-        engine::FramePacing::targetFrameRate = 9999;
-        if (_UITransition) _UITransition->transform()->anchoredPosition = {0, 0};
-        if (CameraLayer) CameraLayer->transform()->anchoredPosition = {0, 0};
-        skipToPointBlock = _loadblock;
-        skipToPoint = true;
+        // Only the replay at the start of a main run is silent; a caller that
+        // asks for one gets nothing to play.
+        co_return;
     } else if (main) {
         ResetRunState();
         loadline = 0;
         loadblock = 0;
+        canAddLoadBlock_ = false;
+        stageRecord = story::StageRecord{};
         if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
-        if (_loadline == 0 && !skipToPoint && !advReturn) {
+        const bool restoring = _loadline != 0 || _loadblock != 0 || skipToPointLineFlag;
+        // A new play of the scenario makes its own choices.
+        if (!restoring && !advReturn) routeChoices[scenario].clear();
+        if (!restoring && !skipToPoint && !advReturn) {
             inputDisable = true;
             StartCoroutine(PreLoad(run, true, true));
             if (cachewait) {
@@ -63,10 +68,9 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             inputDisable = false;
         }
         if (convert) engine::FramePacing::targetFrameRate = 9999;
-        if (_loadline != 0 || _loadblock != 0) {
-            Log::Warning("story: restoring to a stored position is not available in this build; playing from the top");
-            _loadline = 0;
-            _loadblock = 0;
+        if (restoring) {
+            Routine restore = RestoreAtStart(&run);
+            co_await std::move(restore);
         }
     }
 
@@ -101,22 +105,9 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 engine::FramePacing::targetFrameRate = 60;
                 fpschanged = skip;
             }
-        } else if (main && readScriptMode == ReadScriptMode::SkipBlock) {
-            engine::FramePacing::vSyncCount = 0;
-            engine::FramePacing::targetFrameRate = 9999;
-            ++run.silentLines;
         }
-        if (story::TrimStart(line).empty()) {
-            if (readScriptMode == ReadScriptMode::SkipBlock) run.canAddBlock = true;
-            continue;
-        }
+        if (story::TrimStart(line).empty()) continue;
         if (target) {
-            if (readScriptMode == ReadScriptMode::SkipBlock && !targetcheck) {
-                while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
-                targetcheck = true;
-                run.reader = ScriptReader(run.whole, 0);
-                continue;
-            }
             if (!StartsWith(*target, "*")) {
                 target.reset();
                 targetcheck = false;
@@ -156,7 +147,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             case story::LineKind::Comment:
             case story::LineKind::Label:
             case story::LineKind::Ignored: break;
-            case story::LineKind::System: SystemCommand(&run, line); break;
+            case story::LineKind::System: SystemCommand(run.visible(), line); break;
             case story::LineKind::Tag: {
                 Routine chain = TagChain(&run, std::string(line));
                 co_await std::move(chain);
@@ -165,8 +156,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             case story::LineKind::Speaker:
                 if (run.visible()) {
                     ApplyBlockFont();
-                    if (run.canAddLoadBlock && main) {
-                        run.canAddLoadBlock = false;
+                    if (canAddLoadBlock_) {
+                        canAddLoadBlock_ = false;
                         ++loadblock;
                     }
                     saveloadline = loadline - 1;
@@ -181,9 +172,6 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 if (run.visible()) {
                     Routine block = MessageBlock(&run, std::string(line));
                     co_await std::move(block);
-                } else if (run.canAddBlock) {
-                    ++run.silentBlocks;
-                    run.canAddBlock = false;
                 }
                 break;
         }
@@ -205,14 +193,6 @@ Routine ADVManager::EndOfRun(Run* run) {
     }
     // A jump that a macro body did not find goes on in the calling script
     // from the calling line down: the search has been to the top already.
-    if (run->mode == ReadScriptMode::SkipBlock) {
-        if (run->main) {
-            engine::FramePacing::vSyncCount = 1;
-            engine::FramePacing::targetFrameRate = 60;
-            skipToPoint = false;
-        }
-        co_return;
-    }
     if (!run->main) co_return;
     if (isNormalPlay) {
         if (auto it = BoolDic.find("ScriptWork"); it != BoolDic.end() && it->second) {
@@ -244,8 +224,9 @@ Routine ADVManager::EndOfRun(Run* run) {
 
 // --- system commands ----------------------------------------------------------------------------
 
-void ADVManager::SystemCommand(Run* run, std::string_view line) {
-    if (Contains(line, "@varadd ") && run->visible() && Contains(line, " trust")) {
+void ADVManager::SystemCommand(bool visible, std::string_view line) {
+    // A replay leaves the trust points to the restore's starter.
+    if (Contains(line, "@varadd ") && visible && Contains(line, " trust")) {
         int value = IntAttr(line, "value", 0);
         int chara = IntAttr(line, "charaNo", 0);
         if (chara >= 0 && chara < CHARA_NUM) {
@@ -272,8 +253,8 @@ void ADVManager::SystemCommand(Run* run, std::string_view line) {
 
 Routine ADVManager::MessageBlock(Run* run, std::string first) {
     ApplyBlockFont();
-    if (run->canAddLoadBlock && run->main) {
-        run->canAddLoadBlock = false;
+    if (canAddLoadBlock_) {
+        canAddLoadBlock_ = false;
         ++loadblock;
     }
     if (!showname) saveloadline = loadline - 1;
@@ -504,7 +485,7 @@ Routine ADVManager::EndBlock(Run* run) {
     audiomanager->StopVoice(0);
     voicedata = {"", ""};
     showname = false;
-    run->canAddLoadBlock = true;
+    canAddLoadBlock_ = true;
     co_await NextFrame{};
     run->buffer.clear();
     enterkey = false;

@@ -247,18 +247,31 @@ std::string MacroTable::Body(std::string_view name) {
     return bodies_.emplace(start->first, CollectMacroBody(reader)).first->second;
 }
 
+std::string_view MacroTable::BodyView(std::string_view name) {
+    auto start = starts_.find(name);
+    if (start == starts_.end()) return {};
+    auto known = bodies_.find(name);
+    if (known == bodies_.end()) {
+        ScriptReader reader(text_, start->second);
+        known = bodies_.emplace(start->first, CollectMacroBody(reader)).first;
+    }
+    // Map nodes stay where they are when the map grows.
+    return known->second;
+}
+
 const std::string& MacroTable::text() const {
     static const std::string empty;
     return text_ ? *text_ : empty;
 }
 
-std::string TagFirstWord(std::string_view line) {
+std::string TagFirstWord(std::string_view line) { return std::string(TagFirstWordView(line)); }
+
+std::string_view TagFirstWordView(std::string_view line) {
     line = TrimStart(line);
     size_t open = line.find('[');
     if (open == std::string_view::npos) return {};
     std::string_view word = line.substr(open + 1);
-    word = CutAt(CutAt(word, ' '), ']');
-    return std::string(word);
+    return CutAt(CutAt(word, ' '), ']');
 }
 
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames) {

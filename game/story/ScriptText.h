@@ -58,6 +58,21 @@ private:
     int lines_ = 0;
 };
 
+// A prepared script text with its label index, built once per text and
+// shared by every run over it (the main run, a restart, a silent replay).
+struct ScriptWithLabels {
+    explicit ScriptWithLabels(std::string t) : text(std::move(t)), labels(text) {}
+    std::string text;
+    LabelIndex labels;
+    // The text and the index, kept alive by the script they belong to.
+    static std::shared_ptr<const std::string> Text(const std::shared_ptr<const ScriptWithLabels>& s) {
+        return {s, &s->text};
+    }
+    static std::shared_ptr<const LabelIndex> Labels(const std::shared_ptr<const ScriptWithLabels>& s) {
+        return {s, &s->labels};
+    }
+};
+
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
 
 // Kind by the first character as read (no trimming); a line blank after its
@@ -100,6 +115,9 @@ public:
     explicit MacroTable(std::string text);
 
     std::string Body(std::string_view name);
+    // The same body without a copy; valid while the table lives. Empty when
+    // the name has no definition.
+    std::string_view BodyView(std::string_view name);
     const std::string& text() const;
     size_t size() const { return starts_.size(); }
 
@@ -117,6 +135,7 @@ private:
 // The tag's first word: after the first "[", up to the first space, then up
 // to the first "]" (leading white space of the line skipped).
 std::string TagFirstWord(std::string_view line);
+std::string_view TagFirstWordView(std::string_view line);
 
 // Speaker shown for a "【name】" line, placeholders and the "/" form applied.
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames);
