@@ -62,6 +62,9 @@ struct ADVManager::Silent {
 void ADVManager::StartRestart() {
     StopAllCoroutines();
     ResetRunState();
+    // The stopped block's wait mark and input state go with it.
+    if (messagewait) messagewait->SetActive(false);
+    caninput = false;
     StartCoroutine(LoadScene(scenario));
 }
 
