@@ -4,6 +4,7 @@
 // and keeps only state: the stage record, the position and the flags the
 // tags set.
 #include <algorithm>
+#include <array>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -111,11 +112,9 @@ Routine ADVManager::RestoreAtStart(Run* run) {
         // A point on a choice names the line before its first [seladd.
         std::string_view text = *run->whole;
         size_t pos = 0;
-        for (int n = 1; n <= _loadline && pos < text.size(); ++n) {
-            size_t end = text.find('\n', pos);
-            pos = end == std::string_view::npos ? text.size() : end + 1;
-        }
-        std::string_view next = text.substr(pos, text.find('\n', pos) - pos);
+        for (int n = 1; n <= _loadline && pos < text.size(); ++n)
+            pos = story::NextLineStart(text, story::LineEnd(text, pos));
+        std::string_view next = text.substr(pos, story::LineEnd(text, pos) - pos);
         if (story::Contains(next, "[seladd")) s.goal = Silent::Goal::Choice;
     }
     s.frames.push_back({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
@@ -219,16 +218,9 @@ void ADVManager::SilentReplay(Silent& s) {
             continue;
         }
         s.lineStart = f.pos;
-        size_t end = f.text.find_first_of("\r\n", f.pos);
-        std::string_view line;
-        if (end == std::string_view::npos) {
-            line = f.text.substr(f.pos);
-            f.pos = f.text.size();
-        } else {
-            line = f.text.substr(f.pos, end - f.pos);
-            f.pos = end + 1;
-            if (f.text[end] == '\r' && f.pos < f.text.size() && f.text[f.pos] == '\n') ++f.pos;
-        }
+        const size_t end = story::LineEnd(f.text, f.pos);
+        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
         SilentLine(s, line);
@@ -295,13 +287,46 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
     return true;
 }
 
+namespace {
+
+// The "[" places of a tag line: a keyword that starts with "[" can only
+// stand at one of them, so most of the chain's keyword tests are a byte or
+// two compared at one or two places instead of a search of the line.
+struct Brackets {
+    static constexpr size_t kMax = 8;
+    std::array<size_t, kMax> at{};
+    size_t count = 0;
+    bool overflow = false;
+    explicit Brackets(std::string_view line) {
+        for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1)) {
+            if (count == kMax) {
+                overflow = true;
+                break;
+            }
+            at[count++] = p;
+        }
+    }
+    bool Has(std::string_view line, std::string_view keyword) const {
+        if (overflow || keyword.empty() || keyword[0] != '[') return story::Contains(line, keyword);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t p = at[i];
+            if (line.size() - p < keyword.size() || (keyword.size() > 1 && line[p + 1] != keyword[1])) continue;
+            if (line.compare(p, keyword.size(), keyword) == 0) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep) {
     std::optional<TagLine> tag;  // made for the steps that take one
+    const Brackets brackets(line);
     for (size_t k = firstStep; k < kTagStepCount && !s.stopped; ++k) {
         const TagStep& step = kTagSteps[k];
         if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
         if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
-        if (step.keyword && !Contains(line, step.keyword)) continue;
+        if (step.keyword && !brackets.Has(line, step.keyword)) continue;
         StepEnd end;
         if (step.silent) {
             end = (this->*step.silent)(s, line);
@@ -418,8 +443,10 @@ ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
         s.selPos = s.lineStart;
         s.selLoadline = loadline;
     }
-    TagLine tag{std::string(line)};
-    return TagSelAdd(&s.quiet, tag);
+    // The replay follows the choice made: only its place and targets count.
+    if (selline == 0) selline = loadline;
+    seltargetList.push_back(Attribute(line, "target=").value_or(""));
+    return StepEnd::EndLine;
 }
 
 ADVManager::StepEnd ADVManager::SilentMapPoints(Silent&, std::string_view line) {

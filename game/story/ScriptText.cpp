@@ -21,18 +21,20 @@ std::optional<std::string> ScriptReader::ReadLine() {
     return std::string(*line);
 }
 
+size_t LineEnd(std::string_view text, size_t pos) {
+    // A byte loop: find_first_of with a set searches the set once per byte.
+    const char* d = text.data();
+    const size_t n = text.size();
+    while (pos < n && d[pos] != '\n' && d[pos] != '\r') ++pos;
+    return pos;
+}
+
 std::optional<std::string_view> ScriptReader::ReadLineView() {
     if (AtEnd()) return std::nullopt;
     std::string_view t = *text_;
-    size_t end = t.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) {
-        std::string_view line = t.substr(pos_);
-        pos_ = t.size();
-        return line;
-    }
+    size_t end = LineEnd(t, pos_);
     std::string_view line = t.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (t[end] == '\r' && pos_ < t.size() && t[pos_] == '\n') ++pos_;
+    pos_ = NextLineStart(t, end);
     return line;
 }
 
@@ -46,12 +48,11 @@ std::string ScriptReader::ReadToEnd() {
 LabelIndex::LabelIndex(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        size_t end = LineEnd(text, pos);
+        size_t next = NextLineStart(text, end);
         ++lines_;
         if (text[pos] == '*') {
-            std::string_view line = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
+            std::string_view line = text.substr(pos, end - pos);
             places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
         }
         pos = next;
@@ -91,7 +92,12 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 
 bool CheckTextInPlayerName(std::string_view text) {
-    return Contains(text, "[主人公]") || Contains(text, "[主人公氏名]") || Contains(text, "[主人公苗字]");
+    static constexpr std::string_view kStem = "[主人公";
+    for (size_t at = text.find(kStem); at != std::string_view::npos; at = text.find(kStem, at + 1)) {
+        std::string_view rest = text.substr(at + kStem.size());
+        if (StartsWith(rest, "]") || StartsWith(rest, "氏名]") || StartsWith(rest, "苗字]")) return true;
+    }
+    return false;
 }
 
 LineKind ClassifyLine(std::string_view line) {

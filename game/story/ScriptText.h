@@ -73,6 +73,15 @@ struct ScriptWithLabels {
     }
 };
 
+// Where the line starting at `pos` ends: the first "\r" or "\n" from pos,
+// or the text's size.
+size_t LineEnd(std::string_view text, size_t pos);
+// Where the line after it starts ("\r\n" is one break).
+inline size_t NextLineStart(std::string_view text, size_t end) {
+    if (end >= text.size()) return text.size();
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
 
 // Kind by the first character as read (no trimming); a line blank after its

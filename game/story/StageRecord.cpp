@@ -15,9 +15,9 @@ constexpr std::string_view kVanishWords[] = {
     "消",           "消右",           "消右速",         "消右遅",     "消左",         "消左速",      "消左遅",
     "立ち上がり消", "立ち上がり消速", "立ち上がり消遅", "しゃがみ消", "しゃがみ消速", "しゃがみ消遅"};
 
-bool AnyWord(std::string_view line, const std::string_view* words, size_t n) {
+bool OneOf(std::string_view word, const std::string_view* words, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (HasTagWord(line, words[i])) return true;
+        if (word == words[i]) return true;
     return false;
 }
 
@@ -172,11 +172,20 @@ void StageRecord::Appear(const std::string& name, bool front, bool back, int abs
 
 CharaWords ReadCharaWords(std::string_view line) {
     CharaWords w;
-    w.appear = AnyWord(line, kAppearWords, std::size(kAppearWords));
-    w.vanish = AnyWord(line, kVanishWords, std::size(kVanishWords));
-    w.windowFace = HasTagWord(line, "顔");
-    w.front = HasTagWord(line, "front");
-    w.back = HasTagWord(line, "back");
+    // Every word that stands after a space and before a space or "]", in
+    // one pass over the line.
+    for (size_t at = line.find(' '); at != std::string_view::npos; at = line.find(' ', at + 1)) {
+        const size_t from = at + 1;
+        const size_t end = line.find_first_of(" ]", from);
+        if (end == std::string_view::npos) break;
+        const std::string_view word = line.substr(from, end - from);
+        if (word.empty()) continue;
+        if (OneOf(word, kAppearWords, std::size(kAppearWords))) w.appear = true;
+        if (OneOf(word, kVanishWords, std::size(kVanishWords))) w.vanish = true;
+        if (word == "顔") w.windowFace = true;
+        if (word == "front") w.front = true;
+        if (word == "back") w.back = true;
+    }
     int v = 0;
     if (IntAfter(line, " absolute", v)) w.absolute = v;
     if (IntAfter(line, " xpos", v)) {
