@@ -306,6 +306,13 @@ struct Brackets {
             at[count++] = p;
         }
     }
+    // "[" + word somewhere in the line.
+    bool Opens(std::string_view line, std::string_view word) const {
+        if (overflow) return story::Contains(line, "[" + std::string(word));
+        for (size_t i = 0; i < count; ++i)
+            if (line.compare(at[i] + 1, word.size(), word) == 0) return true;
+        return false;
+    }
     bool Has(std::string_view line, std::string_view keyword) const {
         if (overflow || keyword.empty() || keyword[0] != '[') return story::Contains(line, keyword);
         for (size_t i = 0; i < count; ++i) {
@@ -319,14 +326,57 @@ struct Brackets {
 
 }  // namespace
 
+// The steps a replay may run, and which of them a tag can reach by the
+// character after its "[": a line is only tested against those.
+struct ReplaySteps {
+    std::vector<size_t> always;  // no keyword, or one that does not start with "["
+    std::array<std::vector<size_t>, 256> byChar;
+    std::vector<std::string_view> keywords;
+};
+
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep) {
+    static const ReplaySteps steps = [] {
+        ReplaySteps r;
+        for (size_t i = 0; i < kTagStepCount; ++i) {
+            const TagStep& step = kTagSteps[i];
+            std::string_view kw = step.keyword ? std::string_view(step.keyword) : std::string_view();
+            r.keywords.push_back(kw);
+            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
+            if (kw.size() > 1 && kw[0] == '[')
+                r.byChar[static_cast<unsigned char>(kw[1])].push_back(i);
+            else
+                r.always.push_back(i);
+        }
+        return r;
+    }();
     std::optional<TagLine> tag;  // made for the steps that take one
     const Brackets brackets(line);
-    for (size_t k = firstStep; k < kTagStepCount && !s.stopped; ++k) {
+    // The candidate steps in chain order.
+    std::array<size_t, 64> order{};
+    size_t count = 0;
+    auto add = [&](const std::vector<size_t>& list) {
+        for (size_t i : list)
+            if (i >= firstStep && count < order.size()) order[count++] = i;
+    };
+    add(steps.always);
+    if (brackets.overflow) {
+        count = 0;
+        for (size_t i = firstStep; i < kTagStepCount; ++i) order[count++] = i;
+    } else {
+        for (size_t b = 0; b < brackets.count; ++b) {
+            const size_t p = brackets.at[b] + 1;
+            if (p < line.size()) add(steps.byChar[static_cast<unsigned char>(line[p])]);
+        }
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count));
+        count = static_cast<size_t>(std::unique(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count)) -
+                                    order.begin());
+    }
+    for (size_t n = 0; n < count && !s.stopped; ++n) {
+        const size_t k = order[n];
         const TagStep& step = kTagSteps[k];
         if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
         if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
-        if (step.keyword && !brackets.Has(line, step.keyword)) continue;
+        if (step.keyword && !brackets.Has(line, steps.keywords[k])) continue;
         StepEnd end;
         if (step.silent) {
             end = (this->*step.silent)(s, line);
@@ -445,7 +495,7 @@ ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
     }
     // The replay follows the choice made: only its place and targets count.
     if (selline == 0) selline = loadline;
-    seltargetList.push_back(Attribute(line, "target=").value_or(""));
+    story::AttributeInto(line, "target=", seltargetList.emplace_back());
     return StepEnd::EndLine;
 }
 
@@ -574,13 +624,14 @@ ADVManager::StepEnd ADVManager::SilentIcon(Silent&, std::string_view line) {
 }
 
 void ADVManager::RecordCharacters(std::string_view line) {
+    // "[" + name anywhere in the line: names are compared at the brackets.
+    const Brackets brackets(line);
+    std::optional<std::string> copy;
     for (size_t i = 0; i < CharaList.size(); ++i) {
         const std::string& name = CharaList[i];
-        if (name.empty()) continue;
-        size_t at = line.find(name);
-        while (at != std::string_view::npos && (at == 0 || line[at - 1] != '[')) at = line.find(name, at + 1);
-        if (at == std::string_view::npos) continue;
-        stage->RecordCharacter(stageRecord, std::string(line), static_cast<int>(i), CharaList);
+        if (name.empty() || !brackets.Opens(line, name)) continue;
+        if (!copy) copy.emplace(line);
+        stage->RecordCharacter(stageRecord, *copy, static_cast<int>(i), CharaList);
     }
 }
 

@@ -146,6 +146,35 @@ std::string GetNameEqual(std::string_view str, int type) {
     return ReplaceAll(std::move(value), "@=@", "\"");
 }
 
+std::optional<std::string_view> PlainAttribute(std::string_view line, std::string_view key) {
+    size_t at = std::string_view::npos;
+    for (size_t p = line.find(key); p != std::string_view::npos; p = line.find(key, p + 1))
+        if (p > 0 && line[p - 1] == ' ') {
+            at = p;
+            break;
+        }
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view s = line.substr(at);
+    s = s.substr(0, s.find(' '));
+    if (s.find('"') != std::string_view::npos || s.find("@=@") != std::string_view::npos) return std::nullopt;
+    size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return std::string_view();
+    std::string_view value = s.substr(eq + 1);
+    value = value.substr(0, value.find('='));
+    return value.substr(0, value.find(']'));
+}
+
+bool AttributeInto(std::string_view line, std::string_view key, std::string& out) {
+    if (auto plain = PlainAttribute(line, key)) {
+        out.assign(plain->data(), plain->size());
+        return true;
+    }
+    auto v = Attribute(line, key);
+    if (!v) return false;
+    out = std::move(*v);
+    return true;
+}
+
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type) {
     std::string needle = " ";
     needle += key;

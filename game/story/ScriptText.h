@@ -106,6 +106,13 @@ std::string GetNameEqual(std::string_view str, int type);
 // occurrence of " " + key; nullopt when the line does not hold it.
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type = 0);
 
+// The same value without a copy when it is plain (no quotes, no "@=@");
+// nullopt when the line does not hold the key or the value needs Attribute.
+std::optional<std::string_view> PlainAttribute(std::string_view line, std::string_view key);
+// Attribute through PlainAttribute where it can, into `out`; false when
+// the line does not hold the key.
+bool AttributeInto(std::string_view line, std::string_view key, std::string& out);
+
 // Decimal integer (optional sign, surrounding blanks allowed); nullopt for
 // anything else, including values out of the int range.
 std::optional<int> ParseInt(std::string_view s);

@@ -37,9 +37,12 @@ bool IntAfter(std::string_view line, std::string_view key, int& out) {
 }
 
 std::string FileOrStorage(std::string_view line) {
-    if (Contains(line, " file")) return Attribute(line, "file").value_or("");
-    if (Contains(line, " storage")) return Attribute(line, "storage").value_or("");
-    return {};
+    std::string v;
+    if (Contains(line, " file"))
+        AttributeInto(line, "file", v);
+    else if (Contains(line, " storage"))
+        AttributeInto(line, "storage", v);
+    return v;
 }
 
 void Erase(std::vector<std::string>& list, const std::string& name) {
@@ -146,8 +149,7 @@ void StageRecord::Background(std::string_view line, const std::vector<std::strin
         loadbg = it == stageDic.end() ? std::string() : it->second;
     }
     if (!Contains(line, "[bg") || !Contains(line, " file")) return;
-    std::string v = Attribute(line, "file").value_or("");
-    loadbg = std::move(v);
+    if (!AttributeInto(line, "file", loadbg)) loadbg.clear();
 }
 
 void StageRecord::Vanish(const std::string& name) {
