@@ -129,6 +129,31 @@ void ShowPicture(engine::Image& image, engine::SpritePtr picture) {
 
 }  // namespace
 
+void StageDisplay::RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+                                   const std::vector<std::string>& charaList) {
+    if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
+    const std::string& name = charaList[static_cast<size_t>(index)];
+    const Face face = CheckFace(line);
+    if (face.face >= 0) record.CharaFaceDic[name] = face.face;
+    if (face.cheek >= 0) record.CharaCheekDic[name] = face.cheek;
+    static const std::vector<std::string> kNone;
+    auto looks = chara.CharaDic.find(name);
+    const bool known = looks != chara.CharaDic.end();
+    const auto& dresses = known && !looks->second.empty() ? looks->second[0] : kNone;
+    const auto& directions = known && looks->second.size() > 1 ? looks->second[1] : kNone;
+    story::StageRecord::CharaState& state = record.CharaStateDic[name];
+    if (state.size() < 3) state = {"", "", face.facename};
+    std::string dress = GetCharaStateWord(line, dresses);
+    std::string direction = GetCharaStateWord(line, directions);
+    state = {dress.empty() ? state[0] : dress, direction.empty() ? state[1] : direction,
+             face.facename.empty() ? state[2] : face.facename};
+    story::RecordCharaLine(record, line, index, charaList);
+    if (story::HasTagWord(line, "顔")) return;  // the window face stands at 0, 0
+    const engine::Vector2 at = CheckAndGetBustPosition(line);
+    if (at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(at.x);
+    if (at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(at.y);
+}
+
 engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
     StageLayers& L = layers();
     stagetime = record.stagetime;

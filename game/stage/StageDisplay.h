@@ -58,6 +58,10 @@ public:
     // The pictures, colour layer, cut-ins and camera of a record at once,
     // and the cast's state; characters are not composed here yet.
     engine::Routine RebuildStage(story::StageRecord record) override;
+    // The plain record of a character line with the cast's tables: dress,
+    // direction and face words, face and cheek numbers, position words.
+    void RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+                         const std::vector<std::string>& charaList) override;
 
     // The layers of the current story scene (attached on first use).
     StageLayers& layers();

@@ -130,6 +130,8 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     // Where play goes on: the main text, after the rest of any macro body the
     // replay stopped in.
     run->reader = ScriptReader(run->whole, s.frames.front().pos);
+    // The whole-story skip reads on from the restore point.
+    skipCheckStr = std::string_view(*run->whole).substr(s.frames.front().pos);
     continuations_.clear();
     for (size_t i = s.frames.size(); i-- > 1;) {
         const Silent::Frame& f = s.frames[i];

@@ -89,3 +89,32 @@ TEST_F(RestoreFrameTest, QuickLoadShowsTheFrameOfPlay) {
         EXPECT_TRUE(c.same) << c.message << " (" << c.differing << " pixels differ, see " << c.diffPath << ")";
     }
 }
+
+// The stage display records a character with its tables: dress, direction,
+// face and cheek words, and the position words.
+TEST_F(RestoreFrameTest, CharacterRecordReadsTheCastTables) {
+    display->InitFaceInfo();
+    std::vector<std::string> cast;
+    display->InitCharaInfo(cast);
+    ASSERT_FALSE(cast.empty());
+    ASSERT_EQ(cast[0], "ハル");
+    story::StageRecord r;
+    display->RecordCharacter(r, "[ハル 私服 右 笑顔 出 右]", 0, cast);
+    EXPECT_EQ(r.CharaStateDic["ハル"], (std::vector<std::string>{"私服", "右", ""}));
+    EXPECT_EQ(r.CharaFaceDic["ハル"], 1);
+    EXPECT_EQ(r.CharaPosXDic["ハル"], 379);  // 960 × 0.39583, truncated
+    EXPECT_EQ(r.layerlist, std::vector<std::string>{"ハル"});
+    display->RecordCharacter(r, "[ハル 照れ]", 0, cast);
+    EXPECT_EQ(r.CharaStateDic["ハル"], (std::vector<std::string>{"私服", "右", "blush"}));
+    EXPECT_EQ(r.CharaCheekDic["ハル"], 1);
+    EXPECT_EQ(r.CharaFaceDic["ハル"], 1);
+    display->RecordCharacter(r, "[ハル 正面 顔]", 0, cast);
+    EXPECT_EQ(r.windowface, "chara0");
+    EXPECT_EQ(r.CharaPosXDic["ハル"], 0);
+    EXPECT_EQ(r.CharaStateDic["ハル"][1], "正面");
+    display->RecordCharacter(r, "[ハル 消]", 0, cast);
+    EXPECT_TRUE(r.layerlist.empty());
+    EXPECT_EQ(r.windowface, "");
+    // Off the stage, the looks stay for the next appearance.
+    EXPECT_EQ(r.CharaStateDic["ハル"][0], "私服");
+}
