@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/NullStage.h"
 #include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
@@ -24,35 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-engine::Routine Done() { co_return; }
-
-// Draws nothing: the figures are the interpreter's and the record's.
-class NullStage : public story::IStageDisplay {
-public:
-    int rebuilds = 0;
-    void InitFaceInfo() override {}
-    void InitCharaInfo(std::vector<std::string>& charaList) override { charaList = {"ハル", "ミナ", "ソラ"}; }
-    engine::Routine EVFunc(std::string) override { return Done(); }
-    engine::Routine EFFunc(std::string) override { return Done(); }
-    engine::Routine CutInFunc(std::string) override { return Done(); }
-    engine::Routine BGFunc(std::string) override { return Done(); }
-    engine::Routine AllImageDelete(std::string) override { return Done(); }
-    engine::Routine CharaImageDelete(std::string) override { return Done(); }
-    engine::Routine IconFunc(std::string) override { return Done(); }
-    engine::Routine EnvAction(std::string, std::string) override { return Done(); }
-    engine::Routine CharaFunc(std::string, int) override { return Done(); }
-    engine::Routine CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) override {
-        return Done();
-    }
-    engine::Routine CacheClear() override { return Done(); }
-    engine::Routine AiCatch() override { return Done(); }
-    bool CheckBustUpShowAndHide(const std::string& line) override { return line.find(" 出") != std::string::npos; }
-    engine::Routine RebuildStage(StageRecord) override {
-        ++rebuilds;
-        return Done();
-    }
-};
 
 // About 30 lines a chapter: set-up tags, spoken blocks with voices, a macro
 // call, a choice whose branches meet again, a jump.
@@ -120,7 +92,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     story::StorySources::authoringText = Generate(lines);
     story::RegisterStoryScene();
     bench::BindStoryHandOver();
-    auto stage = std::make_shared<NullStage>();
+    auto stage = std::make_shared<bench::NullStage>();
     story::StoryServices::stage = stage;
     // The macros as a local "macro.txt".
     const std::string dir = (std::filesystem::temp_directory_path() / "story_restore_bench").string();

@@ -327,6 +327,18 @@ private:
     // Where the restarted run goes on visibly after a replay stopped inside
     // macro bodies: the rest of each body, innermost first, and the rest of
     // the calling line's chain.
+    // The quick save's, quick load's and jump's confirmation: what the screen
+    // hid for the dialog, and the answer.
+    struct DialogUndo {
+        bool choice = false, window = false;
+        engine::Ref<engine::GameObject> focus;
+    };
+    DialogUndo dialogUndo_;
+    bool dialogYes_ = false;
+    void ClearForDialog(bool choiceToo);
+    void PutBackAfterDialog();
+    engine::Routine AskYesNo(std::string text);
+    engine::Routine Refuse();  // the error sound, then the routine ends
     struct Continuation {
         std::string bodyRest;
         std::string callerLine;

@@ -29,31 +29,57 @@ engine::EventSystem* Events() {
 
 }  // namespace
 
-Routine ADVManager::QuickSave() {
-    if (!isNormalPlay) {
-        audiomanager->PlaySysSEStart("sysse_error");
-        co_await NextFrame{};
-        co_return;
-    }
-    bool windowShown = false;
-    if (select) {
+void ADVManager::ClearForDialog(bool choiceToo) {
+    dialogUndo_ = {};
+    if (select && choiceToo) {
+        dialogUndo_.choice = true;
         if (_selectobj) _selectobj->SetActive(false);
         if (auto* es = Events()) es->SetSelectedGameObject(nullptr);
     } else if (story::MessageWindow::show) {
-        windowShown = true;
+        dialogUndo_.window = true;
         if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
     }
-    engine::Ref<engine::GameObject> focus = Events() ? Events()->currentSelectedGameObject() : nullptr;
-    audiomanager->PlaySysSEStart("sysse_ok");
-    bool yes = false;
-    if (MyDialog* dialog = Dialog()) {
-        engine::Ref<MyDialog> held = dialog;
-        co_await dialog->ShowDialogYESNO(kQuickSaveText, "", MyDialog::M, 26, 1.0f, 36, 1.0f);
-        yes = held && held->GetReturnYESNO();
-    } else {
-        Log::Warning("story: no dialog to ask for the quick save; nothing saved");
+    dialogUndo_.focus = Events() ? Events()->currentSelectedGameObject() : nullptr;
+}
+
+void ADVManager::PutBackAfterDialog() {
+    if (dialogUndo_.choice) {
+        if (_selectobj) _selectobj->SetActive(true);
+    } else if (dialogUndo_.window && textType == TextType::Normal && messagescript) {
+        messagescript->MessageShow();
     }
-    if (yes) {
+    if (auto* es = Events()) es->SetSelectedGameObject(dialogUndo_.focus.get());
+}
+
+Routine ADVManager::Refuse() {
+    audiomanager->PlaySysSEStart("sysse_error");
+    co_await NextFrame{};
+}
+
+Routine ADVManager::AskYesNo(std::string text) {
+    dialogYes_ = false;
+    audiomanager->PlaySysSEStart("sysse_ok");
+    MyDialog* dialog = Dialog();
+    if (!dialog) {
+        Log::Warning("story: no dialog to ask \"" + text + "\"; taken as no");
+        co_return;
+    }
+    engine::Ref<MyDialog> held = dialog;
+    Routine asked = dialog->ShowDialogYESNO(text, "", MyDialog::M, 26, 1.0f, 36, 1.0f);
+    co_await std::move(asked);
+    dialogYes_ = held && held->GetReturnYESNO();
+}
+
+Routine ADVManager::QuickSave() {
+    if (!isNormalPlay) {
+        Routine refused = Refuse();
+        co_await std::move(refused);
+        co_return;
+    }
+    ClearForDialog(true);
+    Routine ask = AskYesNo(kQuickSaveText);
+    co_await std::move(ask);
+    if (dialogYes_) {
         quickloadscenario = scenario;
         quickloadline = saveloadline;
         quick_loadblock = loadblock;
@@ -67,45 +93,20 @@ Routine ADVManager::QuickSave() {
         auto route = routeChoices.find(scenario);
         quick_routeChoices = route == routeChoices.end() ? std::vector<RouteChoice>{} : route->second;
     }
-    if (select) {
-        if (_selectobj) _selectobj->SetActive(true);
-    } else if (windowShown && textType == TextType::Normal && messagescript) {
-        messagescript->MessageShow();
-    }
-    if (auto* es = Events()) es->SetSelectedGameObject(focus.get());
+    PutBackAfterDialog();
 }
 
 Routine ADVManager::QuickLoad() {
     if (!quickloadscenario || !isNormalPlay) {
-        audiomanager->PlaySysSEStart("sysse_error");
-        co_await NextFrame{};
+        Routine refused = Refuse();
+        co_await std::move(refused);
         co_return;
     }
-    bool windowShown = false;
-    if (select) {
-        if (_selectobj) _selectobj->SetActive(false);
-        if (auto* es = Events()) es->SetSelectedGameObject(nullptr);
-    } else if (story::MessageWindow::show) {
-        windowShown = true;
-        if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
-    }
-    engine::Ref<engine::GameObject> focus = Events() ? Events()->currentSelectedGameObject() : nullptr;
-    audiomanager->PlaySysSEStart("sysse_ok");
-    bool yes = false;
-    if (MyDialog* dialog = Dialog()) {
-        engine::Ref<MyDialog> held = dialog;
-        co_await dialog->ShowDialogYESNO(kQuickLoadText, "", MyDialog::M, 26, 1.0f, 36, 1.0f);
-        yes = held && held->GetReturnYESNO();
-    } else {
-        Log::Warning("story: no dialog to ask for the quick load; nothing loaded");
-    }
-    if (!yes) {
-        if (select) {
-            if (_selectobj) _selectobj->SetActive(true);
-        } else if (windowShown && textType == TextType::Normal && messagescript) {
-            messagescript->MessageShow();
-        }
-        if (auto* es = Events()) es->SetSelectedGameObject(focus.get());
+    ClearForDialog(true);
+    Routine ask = AskYesNo(kQuickLoadText);
+    co_await std::move(ask);
+    if (!dialogYes_) {
+        PutBackAfterDialog();
         co_return;
     }
     playername = quickloadname;
@@ -128,10 +129,9 @@ Routine ADVManager::QuickLoad() {
 }
 
 Routine ADVManager::SelectJump() {
-    auto refuse = [this] { audiomanager->PlaySysSEStart("sysse_error"); };
     if (selJumpScenario.empty() || !isNormalPlay) {
-        refuse();
-        co_await NextFrame{};
+        Routine refused = Refuse();
+        co_await std::move(refused);
         co_return;
     }
     if (!selJumpFlag.empty()) {
@@ -142,8 +142,8 @@ Routine ADVManager::SelectJump() {
                 flags.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
             auto it = AlreadyRead_SelectJump.find(name);
             if (it == AlreadyRead_SelectJump.end() || it->second != 1) {
-                refuse();
-                co_await NextFrame{};
+                Routine refused = Refuse();
+                co_await std::move(refused);
                 co_return;
             }
             if (comma == std::string_view::npos) break;
@@ -157,26 +157,16 @@ Routine ADVManager::SelectJump() {
     if (!text) text = engine::Resources::LoadText("scenario/" + story::FileStem(target));
     if (!text) {
         Log::Error("script error: the next choice is announced in \"" + target + "\", which does not exist");
-        refuse();
-        co_await NextFrame{};
+        Routine refused = Refuse();
+        co_await std::move(refused);
         co_return;
     }
-    bool windowShown = false;
-    if (story::MessageWindow::show) {
-        windowShown = true;
-        if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
-    }
-    engine::Ref<engine::GameObject> focus = Events() ? Events()->currentSelectedGameObject() : nullptr;
-    audiomanager->PlaySysSEStart("sysse_ok");
-    bool yes = false;
-    if (MyDialog* dialog = Dialog()) {
-        engine::Ref<MyDialog> held = dialog;
-        co_await dialog->ShowDialogYESNO(kJumpText, "", MyDialog::M, 26, 1.0f, 36, 1.0f);
-        yes = held && held->GetReturnYESNO();
-    }
-    if (!yes) {
-        if (windowShown && textType == TextType::Normal && messagescript) messagescript->MessageShow();
-        if (auto* es = Events()) es->SetSelectedGameObject(focus.get());
+    // A choice panel stays as it is.
+    ClearForDialog(false);
+    Routine ask = AskYesNo(kJumpText);
+    co_await std::move(ask);
+    if (!dialogYes_) {
+        PutBackAfterDialog();
         co_return;
     }
     loadblock = 0;

@@ -82,7 +82,8 @@ Routine ADVManager::LoadScene(std::string) {
         _selectobj->SetActive(true);
     }
     ClearChoice();
-    co_await stage->AllImageDelete("[allimage delete]");
+    Routine cleared = stage->AllImageDelete("[allimage delete]");
+    co_await std::move(cleared);
     co_await NextFrame{};
     co_await NextFrame{};
     if (!scenario_bak || *scenario_bak != scenario) {
@@ -139,7 +140,8 @@ Routine ADVManager::RestoreAtStart(Run* run) {
                                   std::string(s.frames[i - 1].callerLine), s.frames[i - 1].callerStep});
     }
 
-    co_await stage->RebuildStage(stageRecord);
+    Routine rebuild = stage->RebuildStage(stageRecord);
+    co_await std::move(rebuild);
     using Kind = story::StageRecord::Music::Kind;
     if (stageRecord.loadbgm.kind == Kind::Play)
         StartCoroutine(audiomanager->PlayBGM(stageRecord.loadbgm.name, false, true, true));
@@ -165,14 +167,16 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     for (Continuation& c : rest) {
         macroDepth = depth;
         resumingMacro_ = true;
-        co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(c.bodyRest)), false, "");
+        Routine body = MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(c.bodyRest)), false, "");
+        co_await std::move(body);
         macroDepth = --depth;
         if (run->ended) co_return;
         Run caller;
         caller.mode = ReadScriptMode::Normal;
         caller.main = depth == 0;
         Run* on = depth == 0 ? run : &caller;
-        co_await TagChain(on, std::move(c.callerLine), c.callerStep);
+        Routine chain = TagChain(on, std::move(c.callerLine), c.callerStep);
+        co_await std::move(chain);
         if (run->ended) co_return;
     }
     macroDepth = 0;
