@@ -296,7 +296,7 @@ private:
     void SilentReplay(Silent& s);
     void SilentLine(Silent& s, std::string_view line);
     void SilentChain(Silent& s, std::string_view line, size_t firstStep);
-    void SilentBlock(Silent& s, std::string_view first, bool speaker);
+    void SilentBlock(Silent& s, bool speaker);
     bool SilentJump(Silent& s, std::string_view line);
     StepEnd SilentClearVoice(Silent& s, std::string_view line);
     StepEnd SilentBeginTrans(Silent& s, std::string_view line);

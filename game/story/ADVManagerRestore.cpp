@@ -252,8 +252,8 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
     switch (story::ClassifyLine(line)) {
         case story::LineKind::System: SystemCommand(false, line); break;
         case story::LineKind::Tag: SilentChain(s, line, 0); break;
-        case story::LineKind::Speaker: SilentBlock(s, line, true); break;
-        case story::LineKind::Text: SilentBlock(s, line, false); break;
+        case story::LineKind::Speaker: SilentBlock(s, true); break;
+        case story::LineKind::Text: SilentBlock(s, false); break;
         default: break;
     }
 }
@@ -401,7 +401,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep)
     }
 }
 
-void ADVManager::SilentBlock(Silent& s, std::string_view first, bool speaker) {
+void ADVManager::SilentBlock(Silent& s, bool speaker) {
     if (s.nextIsNewBlock) {
         const int index = canAddLoadBlock_ ? loadblock + 1 : loadblock;
         if ((s.goal == Silent::Goal::Block && index >= s.block) ||
@@ -420,8 +420,8 @@ void ADVManager::SilentBlock(Silent& s, std::string_view first, bool speaker) {
         saveloadline = loadline - 1;
         if (!voicedata[0].empty()) --saveloadline;
         pendingBacklogLine = saveloadline;
+        // The name itself is read again by the block that shows it.
         showname = true;
-        showcharaname = story::SpeakerName(first, playername, playerlastnames);
         return;
     }
     if (!showname) saveloadline = loadline - 1;
