@@ -53,7 +53,31 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
         loadblock = 0;
         canAddLoadBlock_ = false;
         stageRecord = story::StageRecord{};
-        if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
+        if (!replayLabel.empty()) {
+            // A replay from a label: the lines before it are replayed silently.
+            std::string_view text = *run.whole;
+            int m = 0, count = 0;
+            for (size_t pos = 0; pos < text.size();) {
+                const size_t end = story::LineEnd(text, pos);
+                std::string_view line = text.substr(pos, end - pos);
+                pos = story::NextLineStart(text, end);
+                ++count;
+                std::string_view trimmed = story::TrimStart(line);
+                while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+                if (Contains(line, replayLabel) && trimmed.size() == replayLabel.size()) {
+                    m = count;
+                    break;
+                }
+            }
+            if (m == 0) Log::Warning("story: replay label \"" + replayLabel + "\" is not in " + scenario);
+            replayLabel.clear();
+            quickloadflag = true;
+            const int upTo = m == 0 ? count : m - 1;
+            if (upTo > 0) {
+                skipToPointLineFlag = true;
+                skipToPointLine = upTo;
+            }
+        }
         const bool restoring = _loadline != 0 || _loadblock != 0 || skipToPointLineFlag;
         // A new play of the scenario makes its own choices.
         if (!restoring && !advReturn) routeChoices[scenario].clear();

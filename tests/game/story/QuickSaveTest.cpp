@@ -199,3 +199,33 @@ TEST(ChoiceLabelScan, CountsTextBlocksBeforeTheLabel) {
         EXPECT_EQ(label, c.labelAfter);
     }
 }
+
+TEST_F(RestoreTest, ReplayFromALabelStartsAtItsBlockOnItsStage) {
+    struct Case {
+        const char* what;
+        std::string label, first;
+        std::string bg;
+    };
+    const std::string script =
+        "[bg file=one]\n"
+        "One.\n"
+        "\n"
+        "*scene2 and more\n"
+        "[bg file=two]\n"
+        "Two.\n"
+        "\n"
+        "*scene2\n"
+        "Three.\n"
+        "\n"
+        "Four.\n";
+    for (const Case& c :
+         {Case{"the label line", "*scene2", "Three.", "two"}, Case{"at the top", "[bg file=one]", "One.", "one"}}) {
+        SCOPED_TRACE(c.what);
+        ADVManager::replayLabel = c.label;
+        Play(script);
+        ASSERT_TRUE(StepToStop());
+        EXPECT_EQ(Shown(), c.first);
+        EXPECT_EQ(adv->stageRecord.loadbg, c.bg);
+        EXPECT_TRUE(ADVManager::replayLabel.empty());
+    }
+}
