@@ -229,3 +229,28 @@ TEST_F(RestoreTest, ReplayFromALabelStartsAtItsBlockOnItsStage) {
         EXPECT_TRUE(ADVManager::replayLabel.empty());
     }
 }
+
+// The development line jump: the lines up to the number are replayed
+// silently, the way play goes, and play starts after them.
+TEST_F(RestoreTest, LineJumpPlaysOnAfterTheLine) {
+    ADVManager::skipToPoint = true;
+    ADVManager::skipToPointLine = 6;
+    ADVManager::skipToPointLineFlag = true;
+    Play(
+        "[bg file=one]\n"
+        "One.\n"
+        "\n"
+        "[next target=*late]\n"
+        "*late\n"
+        "[bg file=two]\n"
+        "Two.\n"
+        "\n"
+        "Three.\n");
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(Shown(), "Two.");
+    EXPECT_EQ(adv->stageRecord.loadbg, "two");
+    EXPECT_EQ(ADVManager::loadblock, 1);
+    EXPECT_FALSE(ADVManager::skipToPointLineFlag);
+    EXPECT_FALSE(ADVManager::skipToPoint);
+    EXPECT_EQ(stage->rebuilds, 1);
+}
