@@ -60,7 +60,7 @@ LabelIndex::LabelIndex(std::string_view text) {
 }
 
 std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
-    auto it = places_.find(std::string(label));
+    auto it = places_.find(label);
     if (it == places_.end()) return std::nullopt;
     return it->second;
 }

@@ -54,7 +54,12 @@ public:
     int lineCount() const { return lines_; }
 
 private:
-    std::unordered_map<std::string, Place> places_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Looked up by view: a jump makes no copy of its label.
+    std::unordered_map<std::string, Place, Hash, std::equal_to<>> places_;
     int lines_ = 0;
 };
 
