@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/NullStage.h"
 #include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
@@ -32,29 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Plays nothing and keeps nothing, so the figures are the interpreter's own.
-engine::Routine Done() { co_return; }
-
-class NullStage : public story::IStageDisplay {
-public:
-    void InitFaceInfo() override {}
-    void InitCharaInfo(std::vector<std::string>& charaList) override { charaList = {"ハル", "ミナ", "ソラ"}; }
-    engine::Routine EVFunc(std::string) override { return Done(); }
-    engine::Routine EFFunc(std::string) override { return Done(); }
-    engine::Routine CutInFunc(std::string) override { return Done(); }
-    engine::Routine BGFunc(std::string) override { return Done(); }
-    engine::Routine AllImageDelete(std::string) override { return Done(); }
-    engine::Routine CharaImageDelete(std::string) override { return Done(); }
-    engine::Routine IconFunc(std::string) override { return Done(); }
-    engine::Routine EnvAction(std::string, std::string) override { return Done(); }
-    engine::Routine CharaFunc(std::string, int) override { return Done(); }
-    engine::Routine CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) override {
-        return Done();
-    }
-    engine::Routine CacheClear() override { return Done(); }
-    engine::Routine AiCatch() override { return Done(); }
-    bool CheckBustUpShowAndHide(const std::string& line) override { return line.find(" 出") != std::string::npos; }
-};
+using bench::NullStage;
 
 const char* kMacros =
     "[macro name=greet]\n"

@@ -3,10 +3,13 @@
 #include "game/stage/StageDisplay.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/stage/CharaTemplates.h"
+#include "game/stage/ColourForm.h"
+#include "game/stage/StagePictures.h"
 #include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryScene.h"
@@ -47,7 +50,10 @@ engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up) {
 }
 
 StageLayers& StageDisplay::layers() {
-    if (!layers_.live()) layers_.Attach();
+    if (!layers_.live() && layers_.Attach() && layers_.bgimage) {
+        bgStartColour_ = layers_.bgimage->color;
+        bgStartSize_ = layers_.bgimage->transform()->sizeDelta;
+    }
     return layers_;
 }
 
@@ -93,5 +99,128 @@ engine::Routine StageDisplay::CacheClear() {
 }
 engine::Routine StageDisplay::AiCatch() { co_return; }
 bool StageDisplay::CheckBustUpShowAndHide(const std::string& line) { return HasShowOrHideWord(line); }
+
+namespace {
+
+void Empty(const StageLayers::ImageRef& image) {
+    if (!image) return;
+    image->sprite = nullptr;
+    image->color = engine::Color(1, 1, 1, 0);
+}
+
+void EmptyTwin(const StageLayers::ImageRef& twin) {
+    if (!twin) return;
+    twin->sprite = nullptr;
+    twin->set_enabled(false);
+}
+
+// A colour form paints the layer opaque at its size; false for a picture name.
+bool PaintColour(const std::string& value, engine::Image& image) {
+    if (!IsColourForm(value)) return false;
+    ColourForm form = ReadColourForm(value);
+    image.sprite = nullptr;
+    image.color = form.colour;
+    image.color.a = 1;
+    if (form.sized) image.transform()->sizeDelta = {static_cast<float>(form.width), static_cast<float>(form.height)};
+    return true;
+}
+
+void ShowPicture(engine::Image& image, engine::SpritePtr picture) {
+    image.color = engine::Color(1, 1, 1, picture ? 1.0f : 0.0f);
+    image.sprite = std::move(picture);
+    if (image.sprite) image.SetNativeSize();
+}
+
+}  // namespace
+
+void StageDisplay::RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+                                   const std::vector<std::string>& charaList) {
+    if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
+    const std::string& name = charaList[static_cast<size_t>(index)];
+    const Face face = CheckFace(line);
+    if (face.face >= 0) record.CharaFaceDic[name] = face.face;
+    if (face.cheek >= 0) record.CharaCheekDic[name] = face.cheek;
+    static const std::vector<std::string> kNone;
+    auto looks = chara.CharaDic.find(name);
+    const bool known = looks != chara.CharaDic.end();
+    const auto& dresses = known && !looks->second.empty() ? looks->second[0] : kNone;
+    const auto& directions = known && looks->second.size() > 1 ? looks->second[1] : kNone;
+    story::StageRecord::CharaState& state = record.CharaStateDic[name];
+    if (state.size() < 3) state = {"", "", face.facename};
+    std::string dress = GetCharaStateWord(line, dresses);
+    std::string direction = GetCharaStateWord(line, directions);
+    state = {dress.empty() ? state[0] : dress, direction.empty() ? state[1] : direction,
+             face.facename.empty() ? state[2] : face.facename};
+    story::RecordCharaLine(record, line, index, charaList);
+    if (story::HasTagWord(line, "顔")) return;  // the window face stands at 0, 0
+    const engine::Vector2 at = CheckAndGetBustPosition(line);
+    if (at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(at.x);
+    if (at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(at.y);
+}
+
+engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
+    StageLayers& L = layers();
+    stagetime = record.stagetime;
+    for (const auto* twin : {&L.bgimage_prev, &L.cgimage_prev, &L.efimage_prev}) EmptyTwin(*twin);
+    for (const auto& twin : L.cutinimage_prev) EmptyTwin(twin);
+    prevBGFileName.clear();
+    prevBGFileNameWithOutStageTime.clear();
+    if (engine::Image* bg = L.bgimage.get()) {
+        if (record.loadbg.empty()) {
+            bg->sprite = nullptr;
+            bg->color = bgStartColour_;
+            bg->transform()->sizeDelta = bgStartSize_;
+        } else if (PaintColour(record.loadbg, *bg)) {
+            ColourForm form = ReadColourForm(record.loadbg);
+            prevBGFileName = form.html + std::to_string(form.width) + std::to_string(form.height);
+        } else {
+            auto [first, second] = BackgroundCandidates(record.loadbg, stagetime);
+            prevBGFileName = first;
+            prevBGFileNameWithOutStageTime = second;
+            ShowPicture(*bg, BackgroundPicture(first, second));
+        }
+    }
+    if (engine::Image* cg = L.cgimage.get()) {
+        if (record.loadcg.empty()) {
+            Empty(L.cgimage);
+        } else if (engine::SpritePtr picture = CGPicture(record.loadcg)) {
+            ShowPicture(*cg, std::move(picture));
+        }
+    }
+    if (engine::Image* ef = L.efimage.get()) {
+        if (record.loadef.empty())
+            Empty(L.efimage);
+        else if (!PaintColour(record.loadef, *ef))
+            ef->color.a = 1;
+    }
+    for (size_t j = 0; j < L.cutinimage.size() && j < record.loadCutin.size(); ++j) {
+        engine::Image* image = L.cutinimage[j].get();
+        engine::GameObject* layer = L.cutinlayer[j].get();
+        if (!image || !layer) continue;
+        const std::string& value = record.loadCutin[j];
+        layer->SetActive(!value.empty());
+        if (value.empty())
+            Empty(L.cutinimage[j]);
+        else if (!PaintColour(value, *image))
+            ShowPicture(*image, CutinPicture(value));
+    }
+    if (engine::GameObject* camera = L.cameraLayer.get()) {
+        auto* t = camera->transform();
+        t->anchoredPosition = {record.cameraX, record.cameraY};
+        t->localPosition.z = record.cameraZ;
+        t->MarkChanged();
+    }
+    // The cast's state as the record has it; composing the characters is the
+    // character tag's.
+    for (const auto& [name, state] : record.CharaStateDic) chara.CharaStateDic[name] = state;
+    chara.CharaFaceDic = record.CharaFaceDic;
+    chara.CharaCheekDic = record.CharaCheekDic;
+    chara.CharaPosXDic.clear();
+    chara.CharaPosYDic.clear();
+    for (const auto& [name, x] : record.CharaPosXDic) chara.CharaPosXDic[name] = static_cast<float>(x);
+    for (const auto& [name, y] : record.CharaPosYDic) chara.CharaPosYDic[name] = static_cast<float>(y);
+    slots.windowface = record.windowface;
+    co_await engine::NextFrame{};
+}
 
 }  // namespace stage

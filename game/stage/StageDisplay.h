@@ -58,6 +58,13 @@ public:
     engine::Routine CacheClear() override;
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;
+    // The pictures, colour layer, cut-ins and camera of a record at once,
+    // and the cast's state; characters are not composed here yet.
+    engine::Routine RebuildStage(story::StageRecord record) override;
+    // The plain record of a character line with the cast's tables: dress,
+    // direction and face words, face and cheek numbers, position words.
+    void RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+                         const std::vector<std::string>& charaList) override;
 
     // The layers of the current story scene (attached on first use).
     StageLayers& layers();
@@ -69,6 +76,9 @@ private:
     engine::Routine ShowBackground(engine::SpritePtr picture);
     engine::Routine BackgroundFade();
     StageLayers layers_;
+    // The background as the scene made it, for a record without one.
+    engine::Color bgStartColour_{1, 1, 1, 0};
+    engine::Vector2 bgStartSize_{1920, 1080};
 };
 
 // The end-of-animation request: a tap, skip mode or the settings screen.

@@ -42,6 +42,12 @@ void ADVManager::Awake() {
     ReadStageTable();
     if (!actions.count("MessageWindowShowHide()"))
         actions["MessageWindowShowHide()"] = [this] { MessageWindowShowHide(); };
+    if (!actions.count("StartCoroutine(QuickSave())"))
+        actions["StartCoroutine(QuickSave())"] = [this] { StartCoroutine(QuickSave()); };
+    if (!actions.count("StartCoroutine(QuickLoad())"))
+        actions["StartCoroutine(QuickLoad())"] = [this] { StartCoroutine(QuickLoad()); };
+    if (!actions.count("StartCoroutine(SelectJump())"))
+        actions["StartCoroutine(SelectJump())"] = [this] { StartCoroutine(SelectJump()); };
 }
 
 void ADVManager::ReadStageTable() {
@@ -446,7 +452,16 @@ void ADVManager::Defer(const std::string& name) {
     skipend_afterfuncFlag = true;
 }
 
-void ADVManager::SetSkipEndAfterFunction(const std::string& func) { Defer(func); }
+void ADVManager::SetSkipEndAfterFunction(const std::string& func) {
+    // Play already waits for the player: a deferred action would hold the
+    // story's input until a block that cannot come.
+    if (!skip && (caninput || select)) {
+        StopSkipAndAuto();
+        RunAction(func);
+        return;
+    }
+    Defer(func);
+}
 
 void ADVManager::SkipEndAfterFunction() {
     StopSkipAndAuto();
@@ -494,11 +509,10 @@ Routine ADVManager::ReadScript(std::string filename) {
     // loads in this frame without end.
     while (OverFrameBudget(Work::Loads)) co_await NextFrame{};
     co_await stage->CacheClear();
-    std::optional<std::string> text;
-    bool fromRecord = false;
-    // A server record becomes script text and leaves its pending finish record.
-    auto record = [this](int source) -> std::optional<std::string> {
-        if (serverScript_) return serverScript_;
+    // A server record becomes script text and leaves its pending finish
+    // record, once per story scene: a restart must keep the finish record
+    // that holds the choice made.
+    auto record = [this](int source) -> std::string {
         serverReadKey_ =
             source == story::StorySources::EventStory  ? "event:" + VELQMainSystem::eventScenarioStart->eventScenarioID
             : source == story::StorySources::SideStory ? "side:" + VELQMainSystem::sideStoryStart->sideStoryID
@@ -510,19 +524,27 @@ Routine ADVManager::ReadScript(std::string filename) {
                                             : story::ScenarioTextBuilder::Convert(*VELQMainSystem::scenarioStart);
         isSelectExist = converted.isSelectExist;
         if (converted.skipNameEdit) isSkipNameEdit = true;
-        return serverScript_ = std::move(converted.text);
+        return std::move(converted.text);
     };
-    if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart) {
-        text = record(story::StorySources::EventStory);
-    } else if (VELQMainSystem::isSideStoryPlay && VELQMainSystem::sideStoryStart) {
-        text = record(story::StorySources::SideStory);
-    } else if (VELQMainSystem::scenarioStart) {
-        text = record(story::StorySources::MainStory);
-    }
-    fromRecord = text.has_value();
-    if (!text) {
-        scenario = filename;
-        if (filemanager->FileExists(filename)) {
+    int source = 0;
+    if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart)
+        source = story::StorySources::EventStory;
+    else if (VELQMainSystem::isSideStoryPlay && VELQMainSystem::sideStoryStart)
+        source = story::StorySources::SideStory;
+    else if (VELQMainSystem::scenarioStart)
+        source = story::StorySources::MainStory;
+    const bool fromRecord = source != 0;
+    if (!fromRecord) scenario = filename;
+    // A restart plays the text this scene read before: no file is read again.
+    const std::string key = fromRecord ? std::string("\x01server story") : filename;
+    std::shared_ptr<const story::ScriptWithLabels> script;
+    if (auto known = scripts_.find(key); known != scripts_.end()) script = known->second;
+    if (!script) {
+        std::optional<std::string> text;
+        if (fromRecord) {
+            text = record(source);
+            serverScript_ = true;
+        } else if (filemanager->FileExists(filename)) {
             text = filemanager->ReadText(filename);
             if (!text) Log::Error("script error: local script \"" + filename + "\" could not be read");
         } else if (auto it = BoolDic.find("StoryManager"); it != BoolDic.end() && it->second) {
@@ -534,11 +556,14 @@ Routine ADVManager::ReadScript(std::string filename) {
             if (!text)
                 Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
         }
+        if (!text) co_return;
+        script = std::make_shared<const story::ScriptWithLabels>(
+            story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename));
+        scripts_[key] = script;
     }
-    if (!text) co_return;
-    std::string prepared =
-        story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename);
-    co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(prepared)), true, "");
+    mainLabels_ = story::ScriptWithLabels::Labels(script);
+    mainLabelsText_ = &script->text;
+    co_await MultiReadScript(ReadScriptMode::Normal, ScriptReader(story::ScriptWithLabels::Text(script), 0), true, "");
     co_await NextFrame{};
     co_yield true;
 }

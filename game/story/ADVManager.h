@@ -122,6 +122,43 @@ public:
     // others are filled by the parts of the story player that own them.
     std::map<std::string, std::function<void()>> actions;
 
+    // --- restores ---------------------------------------------------------------------
+    // A choice made in the play of a scenario: the block shown before it, the
+    // line of its first [seladd and the button pressed. A replay follows them.
+    struct RouteChoice {
+        int block = 0, line = 0, index = 0;
+        bool operator==(const RouteChoice&) const = default;
+    };
+    // Per scenario, the choices of its current play in the order made.
+    static inline std::map<std::string, std::vector<RouteChoice>> routeChoices;
+    // The quick save's block and route, kept with the rest of the record for
+    // the whole run: a quick load from a later story scene lands on the saved
+    // block, not on the first one.
+    static inline int quick_loadblock = 0;
+    static inline std::vector<RouteChoice> quick_routeChoices;
+    // The scenario a rewind left; the restart clears the template cache when
+    // it plays another one.
+    static inline std::optional<std::string> scenario_bak;
+    // The stage as the tags played so far leave it (visible play and silent
+    // replays keep it alike).
+    story::StageRecord stageRecord;
+
+    // Restart at the restore point: clears the stage and starts the script
+    // again; the starter has set the point and stopped the other routines.
+    engine::Routine LoadScene(std::string _scenario);
+    // Stops every routine of the controller and starts LoadScene.
+    void StartRestart();
+    engine::Routine QuickSave();
+    engine::Routine QuickLoad();
+    engine::Routine SelectJump();
+    // The lines and stage records a silent replay went through, for tests.
+    struct ReplayStats {
+        long lines = 0;
+        int blocks = 0;
+        bool found = false;  // the restore point was reached
+    };
+    ReplayStats lastReplay;
+
     // --- routines (each returns an unstarted routine; start it on the controller) ---
     engine::Routine ReadScript(std::string filename);
     engine::Routine MultiReadScript(ReadScriptMode readScriptMode, story::ScriptReader sr, bool main,
@@ -198,9 +235,11 @@ private:
     // The tag chain: a table of named steps run in order (ADVManagerTags.cpp).
     struct TagLine;
     struct TagStep;
-    enum class StepEnd { GoOn, EndLine };
+    enum class StepEnd { GoOn, EndLine, Suspend };
+    struct Silent;
     static const TagStep kTagSteps[];
-    engine::Routine TagChain(Run* run, std::string line);
+    static const size_t kTagStepCount;
+    engine::Routine TagChain(Run* run, std::string line, size_t firstStep = 0);
     // A display routine for the caller to start or await, or none when
     // [begintrans holds it back until [endtrans.
     std::optional<engine::Routine> Hold(engine::Routine r);
@@ -247,7 +286,72 @@ private:
     // The stage's pre-load over the run's text, from the top or from the
     // reader's place; a plain function so no temporary sits in a co_await.
     engine::Routine PreLoad(const Run& run, bool fromTop, bool cache);
-    void SystemCommand(Run* run, std::string_view line);
+    void SystemCommand(bool visible, std::string_view line);
+    // --- silent replay (ADVManagerRestore.cpp) ---
+    // The replay to the restore point at the start of a main run, then the
+    // rebuild; the run goes on visibly from the point.
+    engine::Routine RestoreAtStart(Run* run);
+    // Plays the script up to the point without a frame passing and without
+    // drawing: state and the stage record only.
+    void SilentReplay(Silent& s);
+    void SilentLine(Silent& s, std::string_view line);
+    void SilentChain(Silent& s, std::string_view line, size_t firstStep);
+    void SilentBlock(Silent& s, bool speaker);
+    bool SilentJump(Silent& s, std::string_view line);
+    StepEnd SilentClearVoice(Silent& s, std::string_view line);
+    StepEnd SilentBeginTrans(Silent& s, std::string_view line);
+    StepEnd SilentEndTrans(Silent& s, std::string_view line);
+    StepEnd SilentMacro(Silent& s, std::string_view line);
+    StepEnd SilentSelAdd(Silent& s, std::string_view line);
+    StepEnd SilentMapPoints(Silent& s, std::string_view line);
+    StepEnd SilentStopHere(Silent& s, std::string_view line);
+    StepEnd SilentSelect(Silent& s, std::string_view line);
+    StepEnd SilentNext(Silent& s, std::string_view line);
+    StepEnd SilentAllImage(Silent& s, std::string_view line);
+    StepEnd SilentCharaImage(Silent& s, std::string_view line);
+    StepEnd SilentBgm(Silent& s, std::string_view line);
+    StepEnd SilentVoice(Silent& s, std::string_view line);
+    StepEnd SilentNextVoice(Silent& s, std::string_view line);
+    StepEnd SilentPictures(Silent& s, std::string_view line);
+    StepEnd SilentIcon(Silent& s, std::string_view line);
+    StepEnd SilentCharacters(Silent& s, std::string_view line);
+    // The record steps visible play and the replay share.
+    void RecordClearVoice(std::string_view line);
+    void RecordBgm(std::string_view line);
+    void RecordPictures(std::string_view line);
+    void RecordCharacters(std::string_view line);
+    void SetVoice(std::string_view line);
+    void EndBlockState();
+    // The choice press's entry in the route of the playing scenario.
+    void RememberChoice(int index);
+    // Where the restarted run goes on visibly after a replay stopped inside
+    // macro bodies: the rest of each body, innermost first, and the rest of
+    // the calling line's chain.
+    // The quick save's, quick load's and jump's confirmation: what the screen
+    // hid for the dialog, and the answer.
+    struct DialogUndo {
+        bool choice = false, window = false;
+        engine::Ref<engine::GameObject> focus;
+    };
+    DialogUndo dialogUndo_;
+    bool dialogYes_ = false;
+    void ClearForDialog(bool choiceToo);
+    void PutBackAfterDialog();
+    engine::Routine AskYesNo(std::string text);
+    engine::Routine Refuse();  // the error sound, then the routine ends
+    struct Continuation {
+        std::string bodyRest;
+        std::string callerLine;
+        size_t callerStep = 0;
+    };
+    std::vector<Continuation> continuations_;
+    std::shared_ptr<const story::LabelIndex> mainLabels_;  // of the script ReadScript hands the main run
+    const std::string* mainLabelsText_ = nullptr;  // the text they index
+    bool resumingMacro_ = false;  // the next visible macro run goes on where a replay stopped
+    bool canAddLoadBlock_ = false;  // the next speaker or text line begins a new block
+    // Script texts of this story scene with their label indexes, by source:
+    // a restart reads neither the file nor the record again.
+    std::map<std::string, std::shared_ptr<const story::ScriptWithLabels>> scripts_;
     void ClearTexts();
     void AppendBacklog(const std::string& name, const std::string& text, const std::string& voice);
     void ApplyMapTag(const std::string& line);
@@ -280,7 +384,7 @@ private:
     void ClearChoice();
     // Server story conversions are done once per story start: a restart
     // must not replace the finish record that holds the choice made.
-    std::optional<std::string> serverScript_;
+    bool serverScript_ = false;
     std::string serverReadKey_;
     // First part of the already-read keys of the playing script; empty when
     // it has none.

@@ -114,6 +114,7 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
         if (!forceskip) skipend = true;
         AlreadyRead_Select[key] = 1;
     }
+    RememberChoice(no);
     backlogLine.push_back(selline - 1);
     backlogBlock.push_back(loadblock);
     AppendBacklog("Your choice", ChoiceBacklogText(seltextList, no), "");

@@ -38,10 +38,23 @@ struct ADVManager::Run {
     bool main = false;
     std::shared_ptr<const std::string> whole;
     story::ScriptReader reader;
-    std::shared_ptr<const story::LabelIndex> labels;  // built at the first jump that searches from the top
+    std::shared_ptr<const story::LabelIndex> labels;  // the main text's comes with it; a macro body's at its first jump
     std::string buffer;
-    bool canAddBlock = true, toTitle = false, preload = false, canAddLoadBlock = false;
-    int silentLines = 0, silentBlocks = 0;
+    bool canAddBlock = true, toTitle = false, preload = false;
     bool ended = false;  // a handler ended the run (scene left, next script)
     bool visible() const { return mode == ReadScriptMode::Normal; }
+};
+
+// A step that never waits returns at once; one that may wait is a routine
+// whose result is true when the line ends there.
+struct ADVManager::TagStep {
+    enum class Modes { Both, Visible, VisibleNoConvert };
+    const char* name;
+    const char* keyword;  // the step looks at lines that hold it; null: every tag line
+    Modes modes;
+    StepEnd (ADVManager::*now)(Run*, TagLine&);
+    Routine (ADVManager::*waits)(Run*, TagLine*);
+    // What the step does in a silent replay; without one a `Both` step's
+    // `now` runs, and any other step is passed over.
+    StepEnd (ADVManager::*silent)(Silent&, std::string_view) = nullptr;
 };

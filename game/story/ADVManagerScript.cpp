@@ -33,26 +33,55 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
     run.toTitle = main;
     if (run.visible()) {
         // Every visible run starts in window text, macro bodies included; only
-        // the main run owns the remaining text of the story.
+        // the main run owns the remaining text of the story. A body that goes
+        // on where a replay stopped keeps the mode the replay left.
         if (main) {
             skipCheckText_ = run.whole;
             skipCheckStr = *run.whole;
+            if (mainLabelsText_ == run.whole.get()) run.labels = mainLabels_;
         }
-        textType = TextType::Normal;
+        if (!resumingMacro_) textType = TextType::Normal;
+        resumingMacro_ = false;
     }
     if (readScriptMode == ReadScriptMode::SkipBlock) {
-        engine::FramePacing::vSyncCount = 0;
-        engine::FramePacing::targetFrameRate = 9999;
-        if (_UITransition) _UITransition->transform()->anchoredPosition = {0, 0};
-        if (CameraLayer) CameraLayer->transform()->anchoredPosition = {0, 0};
-        skipToPointBlock = _loadblock;
-        skipToPoint = true;
+        // Only the replay at the start of a main run is silent; a caller that
+        // asks for one gets nothing to play.
+        co_return;
     } else if (main) {
         ResetRunState();
         loadline = 0;
         loadblock = 0;
-        if (!replayLabel.empty()) Log::Warning("story: replay from a label is not available in this build");
-        if (_loadline == 0 && !skipToPoint && !advReturn) {
+        canAddLoadBlock_ = false;
+        stageRecord = story::StageRecord{};
+        if (!replayLabel.empty()) {
+            // A replay from a label: the lines before it are replayed silently.
+            std::string_view text = *run.whole;
+            int m = 0, count = 0;
+            for (size_t pos = 0; pos < text.size();) {
+                const size_t end = story::LineEnd(text, pos);
+                std::string_view line = text.substr(pos, end - pos);
+                pos = story::NextLineStart(text, end);
+                ++count;
+                std::string_view trimmed = story::TrimStart(line);
+                while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+                if (Contains(line, replayLabel) && trimmed.size() == replayLabel.size()) {
+                    m = count;
+                    break;
+                }
+            }
+            if (m == 0) Log::Warning("story: replay label \"" + replayLabel + "\" is not in " + scenario);
+            replayLabel.clear();
+            quickloadflag = true;
+            const int upTo = m == 0 ? count : m - 1;
+            if (upTo > 0) {
+                skipToPointLineFlag = true;
+                skipToPointLine = upTo;
+            }
+        }
+        const bool restoring = _loadline != 0 || _loadblock != 0 || skipToPointLineFlag;
+        // A new play of the scenario makes its own choices.
+        if (!restoring && !advReturn) routeChoices[scenario].clear();
+        if (!restoring && !skipToPoint && !advReturn) {
             inputDisable = true;
             StartCoroutine(PreLoad(run, true, true));
             if (cachewait) {
@@ -63,10 +92,9 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             inputDisable = false;
         }
         if (convert) engine::FramePacing::targetFrameRate = 9999;
-        if (_loadline != 0 || _loadblock != 0) {
-            Log::Warning("story: restoring to a stored position is not available in this build; playing from the top");
-            _loadline = 0;
-            _loadblock = 0;
+        if (restoring) {
+            Routine restore = RestoreAtStart(&run);
+            co_await std::move(restore);
         }
     }
 
@@ -101,22 +129,9 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 engine::FramePacing::targetFrameRate = 60;
                 fpschanged = skip;
             }
-        } else if (main && readScriptMode == ReadScriptMode::SkipBlock) {
-            engine::FramePacing::vSyncCount = 0;
-            engine::FramePacing::targetFrameRate = 9999;
-            ++run.silentLines;
         }
-        if (story::TrimStart(line).empty()) {
-            if (readScriptMode == ReadScriptMode::SkipBlock) run.canAddBlock = true;
-            continue;
-        }
+        if (story::TrimStart(line).empty()) continue;
         if (target) {
-            if (readScriptMode == ReadScriptMode::SkipBlock && !targetcheck) {
-                while (OverFrameBudget(Work::Restarts)) co_await NextFrame{};
-                targetcheck = true;
-                run.reader = ScriptReader(run.whole, 0);
-                continue;
-            }
             if (!StartsWith(*target, "*")) {
                 target.reset();
                 targetcheck = false;
@@ -156,7 +171,7 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             case story::LineKind::Comment:
             case story::LineKind::Label:
             case story::LineKind::Ignored: break;
-            case story::LineKind::System: SystemCommand(&run, line); break;
+            case story::LineKind::System: SystemCommand(run.visible(), line); break;
             case story::LineKind::Tag: {
                 Routine chain = TagChain(&run, std::string(line));
                 co_await std::move(chain);
@@ -165,8 +180,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             case story::LineKind::Speaker:
                 if (run.visible()) {
                     ApplyBlockFont();
-                    if (run.canAddLoadBlock && main) {
-                        run.canAddLoadBlock = false;
+                    if (canAddLoadBlock_) {
+                        canAddLoadBlock_ = false;
                         ++loadblock;
                     }
                     saveloadline = loadline - 1;
@@ -181,9 +196,6 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
                 if (run.visible()) {
                     Routine block = MessageBlock(&run, std::string(line));
                     co_await std::move(block);
-                } else if (run.canAddBlock) {
-                    ++run.silentBlocks;
-                    run.canAddBlock = false;
                 }
                 break;
         }
@@ -205,14 +217,6 @@ Routine ADVManager::EndOfRun(Run* run) {
     }
     // A jump that a macro body did not find goes on in the calling script
     // from the calling line down: the search has been to the top already.
-    if (run->mode == ReadScriptMode::SkipBlock) {
-        if (run->main) {
-            engine::FramePacing::vSyncCount = 1;
-            engine::FramePacing::targetFrameRate = 60;
-            skipToPoint = false;
-        }
-        co_return;
-    }
     if (!run->main) co_return;
     if (isNormalPlay) {
         if (auto it = BoolDic.find("ScriptWork"); it != BoolDic.end() && it->second) {
@@ -244,8 +248,9 @@ Routine ADVManager::EndOfRun(Run* run) {
 
 // --- system commands ----------------------------------------------------------------------------
 
-void ADVManager::SystemCommand(Run* run, std::string_view line) {
-    if (Contains(line, "@varadd ") && run->visible() && Contains(line, " trust")) {
+void ADVManager::SystemCommand(bool visible, std::string_view line) {
+    // A replay leaves the trust points to the restore's starter.
+    if (Contains(line, "@varadd ") && visible && Contains(line, " trust")) {
         int value = IntAttr(line, "value", 0);
         int chara = IntAttr(line, "charaNo", 0);
         if (chara >= 0 && chara < CHARA_NUM) {
@@ -272,8 +277,8 @@ void ADVManager::SystemCommand(Run* run, std::string_view line) {
 
 Routine ADVManager::MessageBlock(Run* run, std::string first) {
     ApplyBlockFont();
-    if (run->canAddLoadBlock && run->main) {
-        run->canAddLoadBlock = false;
+    if (canAddLoadBlock_) {
+        canAddLoadBlock_ = false;
         ++loadblock;
     }
     if (!showname) saveloadline = loadline - 1;
@@ -504,7 +509,7 @@ Routine ADVManager::EndBlock(Run* run) {
     audiomanager->StopVoice(0);
     voicedata = {"", ""};
     showname = false;
-    run->canAddLoadBlock = true;
+    canAddLoadBlock_ = true;
     co_await NextFrame{};
     run->buffer.clear();
     enterkey = false;

@@ -20,24 +20,14 @@ std::optional<std::string> FileOrStorage(const std::string& line) {
 
 }  // namespace
 
-// A step that never waits returns at once; one that may wait is a routine
-// whose result is true when the line ends there.
-struct ADVManager::TagStep {
-    enum class Modes { Both, Visible, VisibleNoConvert };
-    const char* name;
-    const char* keyword;  // the step looks at lines that hold it; null: every tag line
-    Modes modes;
-    StepEnd (ADVManager::*now)(Run*, TagLine&);
-    Routine (ADVManager::*waits)(Run*, TagLine*);
-};
-
 const ADVManager::TagStep ADVManager::kTagSteps[] = {
     {"replay end", "replayend]", TagStep::Modes::Visible, nullptr, &ADVManager::TagReplayEnd},
     {"movie", "[movie ", TagStep::Modes::Visible, &ADVManager::TagMovie, nullptr},
     {"name entry", "[name_edit]", TagStep::Modes::Visible, &ADVManager::TagNameEdit, nullptr},
     {"route selection", "[route_select]", TagStep::Modes::Visible, &ADVManager::TagRouteSelect, nullptr},
     {"eye-catch", "[aicatch]", TagStep::Modes::Visible, nullptr, &ADVManager::TagAiCatch},
-    {"clear voice", "[clearvoice ", TagStep::Modes::Visible, nullptr, &ADVManager::TagClearVoice},
+    {"clear voice", "[clearvoice ", TagStep::Modes::Visible, nullptr, &ADVManager::TagClearVoice,
+     &ADVManager::SilentClearVoice},
     {"date cut-in", "[datecutin ", TagStep::Modes::Visible, nullptr, &ADVManager::TagDateCutIn},
     {"route change", "[routechange ", TagStep::Modes::Both, &ADVManager::TagRouteChange, nullptr},
     {"message window", "[message", TagStep::Modes::Both, &ADVManager::TagMessageWindow, nullptr},
@@ -46,35 +36,50 @@ const ADVManager::TagStep ADVManager::kTagSteps[] = {
     {"text mode", "[textmode=", TagStep::Modes::Both, &ADVManager::TagTextMode, nullptr},
     {"font", "[font ", TagStep::Modes::Both, &ADVManager::TagFont, nullptr},
     {"cache clear", "[cacheclear]", TagStep::Modes::Visible, nullptr, &ADVManager::TagCacheClear},
-    {"begin transition", "[begintrans", TagStep::Modes::Both, nullptr, &ADVManager::TagBeginTrans},
-    {"end transition", "[endtrans", TagStep::Modes::Both, nullptr, &ADVManager::TagEndTrans},
-    {"macro call", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagMacro},
-    {"add choice", "[seladd", TagStep::Modes::VisibleNoConvert, &ADVManager::TagSelAdd, nullptr},
-    {"map data", "[mapinit ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr},
-    {"map point", "[mapset ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr},
-    {"map scene", "[mapselect]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagMapSelect},
-    {"choice", "[select]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagSelect},
-    {"next script or jump", "[next", TagStep::Modes::VisibleNoConvert, &ADVManager::TagNext, nullptr},
+    {"begin transition", "[begintrans", TagStep::Modes::Both, nullptr, &ADVManager::TagBeginTrans,
+     &ADVManager::SilentBeginTrans},
+    {"end transition", "[endtrans", TagStep::Modes::Both, nullptr, &ADVManager::TagEndTrans,
+     &ADVManager::SilentEndTrans},
+    {"macro call", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagMacro, &ADVManager::SilentMacro},
+    {"add choice", "[seladd", TagStep::Modes::VisibleNoConvert, &ADVManager::TagSelAdd, nullptr,
+     &ADVManager::SilentSelAdd},
+    {"map data", "[mapinit ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr,
+     &ADVManager::SilentMapPoints},
+    {"map point", "[mapset ", TagStep::Modes::VisibleNoConvert, &ADVManager::TagMapPoints, nullptr,
+     &ADVManager::SilentMapPoints},
+    {"map scene", "[mapselect]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagMapSelect,
+     &ADVManager::SilentStopHere},
+    {"choice", "[select]", TagStep::Modes::VisibleNoConvert, nullptr, &ADVManager::TagSelect,
+     &ADVManager::SilentSelect},
+    {"next script or jump", "[next", TagStep::Modes::VisibleNoConvert, &ADVManager::TagNext, nullptr,
+     &ADVManager::SilentNext},
     {"shake and camera", "[env ", TagStep::Modes::Both, &ADVManager::TagEnv, nullptr},
-    {"clear stage", "[allimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagAllImage},
-    {"clear characters", "[charaimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagCharaImage},
+    {"clear stage", "[allimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagAllImage,
+     &ADVManager::SilentAllImage},
+    {"clear characters", "[charaimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagCharaImage,
+     &ADVManager::SilentCharaImage},
     {"sound effect", "[se", TagStep::Modes::Both, &ADVManager::TagSe, nullptr},
     {"looping effect", "[lse", TagStep::Modes::Both, &ADVManager::TagLse, nullptr},
-    {"music", "[bgm", TagStep::Modes::Both, nullptr, &ADVManager::TagBgm},
-    {"voice of the next block", " voice", TagStep::Modes::Visible, &ADVManager::TagVoice, nullptr},
-    {"next voice", " nextvoice", TagStep::Modes::Visible, &ADVManager::TagNextVoice, nullptr},
-    {"pictures", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagPictures},
-    {"icon", "[icon ", TagStep::Modes::Visible, nullptr, &ADVManager::TagIcon},
+    {"music", "[bgm", TagStep::Modes::Both, nullptr, &ADVManager::TagBgm, &ADVManager::SilentBgm},
+    {"voice of the next block", " voice", TagStep::Modes::Visible, &ADVManager::TagVoice, nullptr,
+     &ADVManager::SilentVoice},
+    {"next voice", " nextvoice", TagStep::Modes::Visible, &ADVManager::TagNextVoice, nullptr,
+     &ADVManager::SilentNextVoice},
+    {"pictures", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagPictures, &ADVManager::SilentPictures},
+    {"icon", "[icon ", TagStep::Modes::Visible, nullptr, &ADVManager::TagIcon, &ADVManager::SilentIcon},
     {"wait", "[wait ", TagStep::Modes::Visible, nullptr, &ADVManager::TagWait},
-    {"characters", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagCharacters},
+    {"characters", nullptr, TagStep::Modes::Both, nullptr, &ADVManager::TagCharacters, &ADVManager::SilentCharacters},
 };
 
-Routine ADVManager::TagChain(Run* run, std::string text) {
+const size_t ADVManager::kTagStepCount = std::size(kTagSteps);
+
+Routine ADVManager::TagChain(Run* run, std::string text, size_t firstStep) {
     TagLine tag{std::move(text)};
     ClearTexts();
     run->buffer.clear();
     const bool vis = run->visible();
-    for (const TagStep& step : kTagSteps) {
+    for (size_t k = firstStep; k < kTagStepCount; ++k) {
+        const TagStep& step = kTagSteps[k];
         if (step.modes != TagStep::Modes::Both && !vis) continue;
         if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
         if (step.keyword && !Contains(tag.line, step.keyword)) continue;
@@ -151,6 +156,7 @@ Routine ADVManager::TagAiCatch(Run*, TagLine*) { co_await stage->AiCatch(); }
 Routine ADVManager::TagClearVoice(Run*, TagLine* tag) {
     const std::string& line = tag->line;
     StopSkipAndAuto();
+    RecordClearVoice(line);
     if (auto ev = Attribute(line, "evfile=")) co_await stage->EVFunc("[" + *ev + "]");
     if (auto v = Attribute(line, "voice=")) {
         std::string voice = *v;
@@ -384,25 +390,22 @@ ADVManager::StepEnd ADVManager::TagNext(Run* run, TagLine& tag) {
 
 ADVManager::StepEnd ADVManager::TagEnv(Run* run, TagLine& tag) {
     const std::string& line = tag.line;
+    stageRecord.Camera(line);
     if (run->visible()) {
         for (const char* word : {"ガクガク", "ガクガク大", "カメラガクガク"})
             if (HasWord(line, word)) StartCoroutine(stage->EnvAction(line, word));
         if (Contains(line, " カメラ移動")) StartCoroutine(stage->EnvAction(line, "カメラ移動"));
-    } else if (Contains(line, " カメラ移動") && CameraLayer) {
-        auto& p = CameraLayer->transform()->anchoredPosition;
-        if (Attribute(line, "xpos")) p.x = -static_cast<float>(IntAttr(line, "xpos", 0));
-        if (Attribute(line, "ypos")) p.y = -static_cast<float>(IntAttr(line, "ypos", 0));
-        if (Attribute(line, "zpos"))
-            CameraLayer->transform()->localPosition.z = -static_cast<float>(IntAttr(line, "zpos", 0));
     }
     return StepEnd::EndLine;
 }
 
 Routine ADVManager::TagAllImage(Run*, TagLine* tag) {
+    stageRecord.AllImage(tag->line);
     if (auto r = Hold(stage->AllImageDelete(tag->line))) co_await std::move(*r);
 }
 
 Routine ADVManager::TagCharaImage(Run*, TagLine* tag) {
+    stageRecord.CharaImage(tag->line);
     if (auto r = Hold(stage->CharaImageDelete(tag->line))) co_await std::move(*r);
 }
 
@@ -416,6 +419,7 @@ ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) {
     }
     if (HasWord(line, "stop")) {
         int time = IntAttr(line, "time", 0);
+        if (!Contains(line, " channel")) stageRecord.StopAllSounds();
         if (run->visible()) {
             if (Contains(line, " channel"))
                 StartCoroutine(audiomanager->StopSE(channel, time));
@@ -432,10 +436,12 @@ ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) {
     if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
     int channel = IntAttr(line, "channel", 0);
     if (auto name = FileOrStorage(line)) {
+        stageRecord.LoopEffect(channel, story::SoundFileName(*name));
         if (run->visible()) StartCoroutine(audiomanager->PlayLSE(story::SoundFileName(*name), channel));
         return StepEnd::EndLine;
     }
     if (HasWord(line, "stop")) {
+        stageRecord.LoopEffect(Contains(line, " channel") ? channel : 0, "");
         if (run->visible())
             StartCoroutine(audiomanager->StopLSE(Contains(line, " channel") ? channel : 0, IntAttr(line, "time", 0)));
         return StepEnd::EndLine;
@@ -445,6 +451,7 @@ ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) {
 
 Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
     const std::string& line = tag->line;
+    RecordBgm(line);
     std::string name;
     if (auto named = FileOrStorage(line)) {
         name = *named;
@@ -465,17 +472,7 @@ Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
 }
 
 ADVManager::StepEnd ADVManager::TagVoice(Run*, TagLine& tag) {
-    const std::string& line = tag.line;
-    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
-    voicedata[1].clear();
-    talkobjname.clear();
-    for (size_t n = 0; n < CharaList.size(); ++n) {
-        if (Contains(line, "[" + CharaList[n])) {
-            voicedata[1] = CharaList[n];
-            talkobjname = "chara" + std::to_string(n);
-            break;
-        }
-    }
+    SetVoice(tag.line);
     return StepEnd::EndLine;
 }
 
@@ -486,13 +483,17 @@ ADVManager::StepEnd ADVManager::TagNextVoice(Run*, TagLine& tag) {
 
 Routine ADVManager::TagPictures(Run*, TagLine* tag) {
     const std::string& line = tag->line;
+    RecordPictures(line);
     if (auto ev = Hold(stage->EVFunc(line))) co_await std::move(*ev);
     if (auto ef = Hold(stage->EFFunc(line))) StartCoroutine(std::move(*ef));
     if (auto cut = Hold(stage->CutInFunc(line))) StartCoroutine(std::move(*cut));
     if (auto bg = Hold(stage->BGFunc(line))) co_await std::move(*bg);
 }
 
-Routine ADVManager::TagIcon(Run*, TagLine* tag) { co_await stage->IconFunc(tag->line); }
+Routine ADVManager::TagIcon(Run*, TagLine* tag) {
+    stageRecord.Icon(tag->line);
+    co_await stage->IconFunc(tag->line);
+}
 
 Routine ADVManager::TagWait(Run*, TagLine* tag) {
     const std::string& line = tag->line;
@@ -518,6 +519,7 @@ Routine ADVManager::TagWait(Run*, TagLine* tag) {
 
 Routine ADVManager::TagCharacters(Run* run, TagLine* tag) {
     std::string& line = tag->line;
+    RecordCharacters(line);
     for (size_t i = 0; i < CharaList.size(); ++i) {
         const std::string& name = CharaList[i];
         if (name.empty() || !Contains(line, "[" + name)) continue;

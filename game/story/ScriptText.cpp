@@ -21,18 +21,20 @@ std::optional<std::string> ScriptReader::ReadLine() {
     return std::string(*line);
 }
 
+size_t LineEnd(std::string_view text, size_t pos) {
+    // A byte loop: find_first_of with a set searches the set once per byte.
+    const char* d = text.data();
+    const size_t n = text.size();
+    while (pos < n && d[pos] != '\n' && d[pos] != '\r') ++pos;
+    return pos;
+}
+
 std::optional<std::string_view> ScriptReader::ReadLineView() {
     if (AtEnd()) return std::nullopt;
     std::string_view t = *text_;
-    size_t end = t.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) {
-        std::string_view line = t.substr(pos_);
-        pos_ = t.size();
-        return line;
-    }
+    size_t end = LineEnd(t, pos_);
     std::string_view line = t.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (t[end] == '\r' && pos_ < t.size() && t[pos_] == '\n') ++pos_;
+    pos_ = NextLineStart(t, end);
     return line;
 }
 
@@ -46,12 +48,11 @@ std::string ScriptReader::ReadToEnd() {
 LabelIndex::LabelIndex(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        size_t end = LineEnd(text, pos);
+        size_t next = NextLineStart(text, end);
         ++lines_;
         if (text[pos] == '*') {
-            std::string_view line = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
+            std::string_view line = text.substr(pos, end - pos);
             places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
         }
         pos = next;
@@ -59,7 +60,7 @@ LabelIndex::LabelIndex(std::string_view text) {
 }
 
 std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
-    auto it = places_.find(std::string(label));
+    auto it = places_.find(label);
     if (it == places_.end()) return std::nullopt;
     return it->second;
 }
@@ -91,7 +92,12 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 
 bool CheckTextInPlayerName(std::string_view text) {
-    return Contains(text, "[主人公]") || Contains(text, "[主人公氏名]") || Contains(text, "[主人公苗字]");
+    static constexpr std::string_view kStem = "[主人公";
+    for (size_t at = text.find(kStem); at != std::string_view::npos; at = text.find(kStem, at + 1)) {
+        std::string_view rest = text.substr(at + kStem.size());
+        if (StartsWith(rest, "]") || StartsWith(rest, "氏名]") || StartsWith(rest, "苗字]")) return true;
+    }
+    return false;
 }
 
 LineKind ClassifyLine(std::string_view line) {
@@ -138,6 +144,35 @@ std::string GetNameEqual(std::string_view str, int type) {
         if (br != std::string::npos) value.resize(br);
     }
     return ReplaceAll(std::move(value), "@=@", "\"");
+}
+
+std::optional<std::string_view> PlainAttribute(std::string_view line, std::string_view key) {
+    size_t at = std::string_view::npos;
+    for (size_t p = line.find(key); p != std::string_view::npos; p = line.find(key, p + 1))
+        if (p > 0 && line[p - 1] == ' ') {
+            at = p;
+            break;
+        }
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view s = line.substr(at);
+    s = s.substr(0, s.find(' '));
+    if (s.find('"') != std::string_view::npos || s.find("@=@") != std::string_view::npos) return std::nullopt;
+    size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return std::string_view();
+    std::string_view value = s.substr(eq + 1);
+    value = value.substr(0, value.find('='));
+    return value.substr(0, value.find(']'));
+}
+
+bool AttributeInto(std::string_view line, std::string_view key, std::string& out) {
+    if (auto plain = PlainAttribute(line, key)) {
+        out.assign(plain->data(), plain->size());
+        return true;
+    }
+    auto v = Attribute(line, key);
+    if (!v) return false;
+    out = std::move(*v);
+    return true;
 }
 
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type) {
@@ -247,18 +282,31 @@ std::string MacroTable::Body(std::string_view name) {
     return bodies_.emplace(start->first, CollectMacroBody(reader)).first->second;
 }
 
+std::string_view MacroTable::BodyView(std::string_view name) {
+    auto start = starts_.find(name);
+    if (start == starts_.end()) return {};
+    auto known = bodies_.find(name);
+    if (known == bodies_.end()) {
+        ScriptReader reader(text_, start->second);
+        known = bodies_.emplace(start->first, CollectMacroBody(reader)).first;
+    }
+    // Map nodes stay where they are when the map grows.
+    return known->second;
+}
+
 const std::string& MacroTable::text() const {
     static const std::string empty;
     return text_ ? *text_ : empty;
 }
 
-std::string TagFirstWord(std::string_view line) {
+std::string TagFirstWord(std::string_view line) { return std::string(TagFirstWordView(line)); }
+
+std::string_view TagFirstWordView(std::string_view line) {
     line = TrimStart(line);
     size_t open = line.find('[');
     if (open == std::string_view::npos) return {};
     std::string_view word = line.substr(open + 1);
-    word = CutAt(CutAt(word, ' '), ']');
-    return std::string(word);
+    return CutAt(CutAt(word, ' '), ']');
 }
 
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames) {

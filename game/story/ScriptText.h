@@ -54,9 +54,38 @@ public:
     int lineCount() const { return lines_; }
 
 private:
-    std::unordered_map<std::string, Place> places_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Looked up by view: a jump makes no copy of its label.
+    std::unordered_map<std::string, Place, Hash, std::equal_to<>> places_;
     int lines_ = 0;
 };
+
+// A prepared script text with its label index, built once per text and
+// shared by every run over it (the main run, a restart, a silent replay).
+struct ScriptWithLabels {
+    explicit ScriptWithLabels(std::string t) : text(std::move(t)), labels(text) {}
+    std::string text;
+    LabelIndex labels;
+    // The text and the index, kept alive by the script they belong to.
+    static std::shared_ptr<const std::string> Text(const std::shared_ptr<const ScriptWithLabels>& s) {
+        return {s, &s->text};
+    }
+    static std::shared_ptr<const LabelIndex> Labels(const std::shared_ptr<const ScriptWithLabels>& s) {
+        return {s, &s->labels};
+    }
+};
+
+// Where the line starting at `pos` ends: the first "\r" or "\n" from pos,
+// or the text's size.
+size_t LineEnd(std::string_view text, size_t pos);
+// Where the line after it starts ("\r\n" is one break).
+inline size_t NextLineStart(std::string_view text, size_t end) {
+    if (end >= text.size()) return text.size();
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
 
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
 
@@ -82,6 +111,13 @@ std::string GetNameEqual(std::string_view str, int type);
 // occurrence of " " + key; nullopt when the line does not hold it.
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type = 0);
 
+// The same value without a copy when it is plain (no quotes, no "@=@");
+// nullopt when the line does not hold the key or the value needs Attribute.
+std::optional<std::string_view> PlainAttribute(std::string_view line, std::string_view key);
+// Attribute through PlainAttribute where it can, into `out`; false when
+// the line does not hold the key.
+bool AttributeInto(std::string_view line, std::string_view key, std::string& out);
+
 // Decimal integer (optional sign, surrounding blanks allowed); nullopt for
 // anything else, including values out of the int range.
 std::optional<int> ParseInt(std::string_view s);
@@ -100,6 +136,9 @@ public:
     explicit MacroTable(std::string text);
 
     std::string Body(std::string_view name);
+    // The same body without a copy; valid while the table lives. Empty when
+    // the name has no definition.
+    std::string_view BodyView(std::string_view name);
     const std::string& text() const;
     size_t size() const { return starts_.size(); }
 
@@ -117,6 +156,7 @@ private:
 // The tag's first word: after the first "[", up to the first space, then up
 // to the first "]" (leading white space of the line skipped).
 std::string TagFirstWord(std::string_view line);
+std::string_view TagFirstWordView(std::string_view line);
 
 // Speaker shown for a "【name】" line, placeholders and the "/" form applied.
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames);

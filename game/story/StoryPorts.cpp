@@ -40,6 +40,15 @@ bool SingleTouchBegan() {
     return engine::Input::touchCount() == 1 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
 }
 
+// --- restores ---------------------------------------------------------------------
+
+engine::Routine IStageDisplay::RebuildStage(StageRecord) { co_return; }
+
+void IStageDisplay::RecordCharacter(StageRecord& record, const std::string& line, int index,
+                                    const std::vector<std::string>& charaList) {
+    RecordCharaLine(record, line, index, charaList);
+}
+
 // --- recording stage -----------------------------------------------------------
 
 engine::Routine RecordingStage::Record(std::string name, std::string detail) {
@@ -99,6 +108,15 @@ bool RecordingStage::CheckBustUpShowAndHide(const std::string& line) {
             if (Contains(line, word + " ") || Contains(line, word + "]")) return true;
         }
     return Contains(line, " 顔 ") || Contains(line, " 顔]");
+}
+
+engine::Routine RecordingStage::RebuildStage(StageRecord record) {
+    ++rebuilds;
+    background = record.loadbg;
+    cleared = false;
+    calls.push_back("RebuildStage:" + record.loadbg);
+    rebuilt = std::move(record);
+    co_await engine::NextFrame{};
 }
 
 std::vector<std::string> RecordingStage::CallsStartingWith(const std::string& prefix) const {

@@ -15,6 +15,7 @@
 #include "game/assets/IHubScene.h"
 #include "game/core/services/ISoundService.h"
 #include "game/story/ScriptText.h"
+#include "game/story/StageRecord.h"
 
 namespace story {
 
@@ -50,6 +51,17 @@ public:
     virtual engine::Routine AiCatch() = 0;
     // An appear, vanish or window-face word in a character tag line.
     virtual bool CheckBustUpShowAndHide(const std::string& line) = 0;
+
+    // --- restores ---
+    using StageRecord = story::StageRecord;
+    // Builds the whole stage at once from a record (after a silent replay):
+    // pictures, colour layer, cut-ins, icon, camera and characters. Music and
+    // looping effects are the interpreter's.
+    virtual engine::Routine RebuildStage(StageRecord record);
+    // What a character line (before the appear word is added) does to the
+    // record; the stage refines the plain rules with its tables.
+    virtual void RecordCharacter(StageRecord& record, const std::string& line, int index,
+                                 const std::vector<std::string>& charaList);
 };
 
 // Records the calls and keeps the last background and CG words so that a
@@ -78,6 +90,11 @@ public:
     engine::Routine CacheClear() override;
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;
+    engine::Routine RebuildStage(StageRecord record) override;
+
+    // The record of the last rebuild and how many there were.
+    StageRecord rebuilt;
+    int rebuilds = 0;
 
     // Calls whose text starts with the prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;

@@ -1,0 +1,152 @@
+// A restore to the last block of a long generated scenario: the restart,
+// the silent replay from the top (jumps, choices made, macro bodies) and the
+// stage rebuild, until the block waits for the player. Reports the whole
+// restore in wall time, the replay frame alone with its lines per second,
+// and the process's peak memory; 50,000 and 200,000 lines show the cost is
+// linear.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/NullStage.h"
+#include "bench/StoryHandOver.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/story/ADVManager.h"
+#include "game/story/StoryScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// About 30 lines a chapter: set-up tags, spoken blocks with voices, a macro
+// call, a choice whose branches meet again, a jump.
+std::string Generate(int lines) {
+    std::string s;
+    int n = 0, count = 0;
+    auto add = [&](const std::string& line) {
+        s += line;
+        s += '\n';
+        ++count;
+    };
+    while (count < lines) {
+        const std::string id = std::to_string(n);
+        add("*chapter" + id);
+        add("[bgm file=theme" + std::to_string(n % 4) + "]");
+        add("[bg file=room" + std::to_string(n % 7) + " time=500]");
+        add("[ハル 出右]");
+        add("[ハル voice=v" + id + "]");
+        add("【ハル】");
+        add("The lamp turned once more, " + id + " nights after the storm.");
+        add("Its beam swept the harbour.");
+        add("");
+        add("[greet]");
+        add("[ev file=cg" + std::to_string(n % 5) + "]");
+        add("The wind rattled the glass.");
+        add("");
+        add("[seladd text=\"Up\" target=*up" + id + "]");
+        add("[seladd text=\"Down\" target=*down" + id + "]");
+        add("[select]");
+        add("*up" + id);
+        add("【ミナ】");
+        add("Then show me the lamp.");
+        add("");
+        add("[next target=*meet" + id + "]");
+        add("*down" + id);
+        add("I will wait here.");
+        add("");
+        add("*meet" + id);
+        add("[ミナ 出左]");
+        add("[lse file=rain channel=" + std::to_string(n % 3) + "]");
+        add("Rain began to fall on the sea.");
+        add("");
+        add("[ミナ 消]");
+        ++n;
+    }
+    add("The end.");
+    return s;
+}
+
+const char* kMacros =
+    "[macro name=greet]\n"
+    "[se file=chime]\n"
+    "[ソラ 出]\n"
+    "[endmacro]\n";
+
+double Peak() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RestoreToLastBlock(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    const int lines = static_cast<int>(state.range(0));
+    story::StorySources::authoringText = Generate(lines);
+    story::RegisterStoryScene();
+    bench::BindStoryHandOver();
+    auto stage = std::make_shared<bench::NullStage>();
+    story::StoryServices::stage = stage;
+    // The macros as a local "macro.txt".
+    const std::string dir = (std::filesystem::temp_directory_path() / "story_restore_bench").string();
+    std::filesystem::create_directories(dir);
+    engine::Files::WriteText(dir + "/macro.txt", kMacros);
+    story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
+    engine::SceneManager::Reset();
+    ADVManager::BoolDic["StoryManager"] = true;
+    ADVManager::scenario = "bench.txt";
+    const double before = Peak();
+    engine::SceneManager::LoadScene("Main");
+    engine::HeadlessDriver driver;
+    ADVManager* adv = story::FindStoryController();
+    auto waiting = [adv] { return adv->messagewait && adv->messagewait->activeSelf() && !adv->inputDisable; };
+    driver.StepUntil(waiting, 2000);
+    // Play took the second button at every choice: each chapter of 30 lines
+    // shows 4 blocks, its choice after the second, its first [seladd on its
+    // 14th line.
+    const int chapters = (lines + 29) / 30;
+    auto& route = ADVManager::routeChoices["bench.txt"];
+    route.clear();
+    for (int k = 0; k < chapters; ++k) route.push_back({4 * k + 1, 30 * k + 14, 1});
+    const int lastBlock = 4 * chapters;
+    double replayFrame = 0, whole = 0;
+    long replayLines = 0;
+    int restores = 0;
+    for (auto _ : state) {
+        ADVManager::_loadline = 1;
+        ADVManager::_loadblock = lastBlock;
+        const int rebuilds = stage->rebuilds;
+        const auto start = Clock::now();
+        adv->StartRestart();
+        double slowest = 0;
+        while (!(stage->rebuilds > rebuilds && waiting())) {
+            const auto f = Clock::now();
+            driver.Step(1);
+            slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - f).count());
+        }
+        whole += std::chrono::duration<double>(Clock::now() - start).count();
+        replayFrame += slowest;
+        replayLines = adv->lastReplay.lines;
+        ++restores;
+        if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
+    }
+    state.counters["restore_ms"] = whole / restores * 1000;
+    state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
+    state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
+    state.counters["lines_replayed"] = static_cast<double>(replayLines);
+    state.counters["blocks"] = lastBlock;
+    state.counters["peak_rss_mb"] = Peak();
+    state.counters["rss_growth_mb"] = Peak() - before;
+}
+BENCHMARK(BM_RestoreToLastBlock)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

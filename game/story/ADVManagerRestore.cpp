@@ -1,0 +1,649 @@
+// Restores: the restart at a restore point, the silent replay up to it and
+// the rebuild of the stage. The replay goes the way play went (jumps, the
+// choices made, macro bodies) in one pass over the text, within one frame,
+// and keeps only state: the stage record, the position and the flags the
+// tags set.
+#include <algorithm>
+#include <array>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "game/story/ADVManagerRun.h"
+
+namespace {
+
+// Jumps with no block between them: the script loops on itself.
+constexpr int kMaxJumpsWithoutBlock = 100000;
+constexpr int kMaxMacroDepth = 32;
+
+}  // namespace
+
+struct ADVManager::Silent {
+    enum class Goal { Block, Choice, Line };
+    Goal goal = Goal::Block;
+    int block = 0, line = 0;
+    struct Frame {
+        std::string_view text;
+        size_t pos = 0;
+        bool main = false;
+        std::shared_ptr<const story::LabelIndex> labels;  // a macro body's, made at its first jump
+        // The line that called the body above this frame, and the chain step
+        // it goes on with when that body ends.
+        std::string_view callerLine;
+        size_t callerStep = 0;
+    };
+    std::vector<Frame> frames;
+    Run quiet;  // handed to the `now` steps that take a run
+    story::MacroTable* macros = nullptr;
+    const std::vector<RouteChoice>* route = nullptr;
+    size_t routeUsed = 0;
+    bool nextIsNewBlock = true;
+    bool stopped = false;
+    size_t lineStart = 0;  // where the line being handled starts in its frame
+    // The first [seladd of the pending choice, to stop at when the choice was
+    // not recorded.
+    size_t selFrame = std::string::npos, selPos = 0;
+    int selLoadline = 0;
+    int jumpsSinceBlock = 0;
+    long lines = 0;
+    int blocks = 0;
+
+    // Stops before the line being handled: play goes on with it.
+    void StopBeforeLine() {
+        if (stopped) return;
+        stopped = true;
+        frames.back().pos = lineStart;
+        if (frames.back().main) --ADVManagerStatics::loadline;
+        frames.back().callerStep = 0;
+    }
+};
+
+// --- the restart ------------------------------------------------------------------------------------
+
+void ADVManager::StartRestart() {
+    StopAllCoroutines();
+    ResetRunState();
+    // The stopped block's wait mark and input state go with it.
+    if (messagewait) messagewait->SetActive(false);
+    caninput = false;
+    StartCoroutine(LoadScene(scenario));
+}
+
+Routine ADVManager::LoadScene(std::string) {
+    if (backlogui && backlogui->activeSelf()) RunAction("BackLogChangeActive()");
+    if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
+    co_await NextFrame{};
+    audiomanager->StopAllAudio();
+    voicedata = {"", ""};
+    showname = false;
+    co_await NextFrame{};
+    if (_selectobj) {
+        if (auto* g = _selectobj->GetComponent<engine::CanvasGroup>()) g->blocksRaycasts = true;
+        _selectobj->SetActive(true);
+    }
+    ClearChoice();
+    Routine cleared = stage->AllImageDelete("[allimage delete]");
+    co_await std::move(cleared);
+    co_await NextFrame{};
+    co_await NextFrame{};
+    if (!scenario_bak || *scenario_bak != scenario) {
+        co_await stage->CacheClear();
+        co_await NextFrame{};
+    }
+    StartCoroutine(ReadScript(scenario));
+}
+
+// --- replay at the start of a main run --------------------------------------------------------------
+
+Routine ADVManager::RestoreAtStart(Run* run) {
+    if (_loadblock != 0) quickloadflag = true;
+    skipToPoint = true;
+    engine::FramePacing::vSyncCount = 0;
+    engine::FramePacing::targetFrameRate = 9999;
+    if (_UITransition) _UITransition->transform()->anchoredPosition = {0, 0};
+
+    Silent s;
+    s.quiet.mode = ReadScriptMode::SkipBlock;
+    if (skipToPointLineFlag) {
+        s.goal = Silent::Goal::Line;
+        s.line = skipToPointLine;
+    } else {
+        s.line = _loadline;
+        s.block = _loadblock;
+        // A point on a choice names the line before its first [seladd.
+        std::string_view text = *run->whole;
+        size_t pos = 0;
+        for (int n = 1; n <= _loadline && pos < text.size(); ++n)
+            pos = story::NextLineStart(text, story::LineEnd(text, pos));
+        std::string_view next = text.substr(pos, story::LineEnd(text, pos) - pos);
+        if (story::Contains(next, "[seladd")) s.goal = Silent::Goal::Choice;
+    }
+    s.frames.push_back({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
+    s.macros = CurrentMacros();
+    auto route = routeChoices.find(scenario);
+    s.route = route == routeChoices.end() ? nullptr : &route->second;
+
+    SilentReplay(s);
+
+    lastReplay = {s.lines, s.blocks, s.stopped};
+    // The route goes on from the choices the replay followed.
+    if (route != routeChoices.end()) route->second.resize(s.routeUsed);
+    // Where play goes on: the main text, after the rest of any macro body the
+    // replay stopped in.
+    run->reader = ScriptReader(run->whole, s.frames.front().pos);
+    // The whole-story skip reads on from the restore point.
+    skipCheckStr = std::string_view(*run->whole).substr(s.frames.front().pos);
+    continuations_.clear();
+    for (size_t i = s.frames.size(); i-- > 1;) {
+        const Silent::Frame& f = s.frames[i];
+        continuations_.push_back({std::string(f.text.substr(std::min(f.pos, f.text.size()))),
+                                  std::string(s.frames[i - 1].callerLine), s.frames[i - 1].callerStep});
+    }
+
+    Routine rebuild = stage->RebuildStage(stageRecord);
+    co_await std::move(rebuild);
+    using Kind = story::StageRecord::Music::Kind;
+    if (stageRecord.loadbgm.kind == Kind::Play)
+        StartCoroutine(audiomanager->PlayBGM(stageRecord.loadbgm.name, false, true, true));
+    else if (stageRecord.loadbgm.kind == Kind::Stop)
+        StartCoroutine(audiomanager->StopBGM(stageRecord.loadbgm.time));
+    for (size_t j = 0; j < stageRecord.loadlsearray.size(); ++j)
+        if (!stageRecord.loadlsearray[j].empty())
+            StartCoroutine(audiomanager->PlayLSE(stageRecord.loadlsearray[j], static_cast<int>(j)));
+    engine::FramePacing::vSyncCount = 1;
+    engine::FramePacing::targetFrameRate = 60;
+    skipToPointLineFlag = false;
+    skipToPoint = false;
+    _loadline = 0;
+    _loadblock = 0;
+    StartCoroutine(PreLoad(*run, true, true));
+    co_await PreLoad(*run, false, false);
+
+    // The rest of the bodies the replay stopped in, innermost first, each
+    // followed by the rest of the chain of the line that called it.
+    std::vector<Continuation> rest = std::move(continuations_);
+    continuations_.clear();
+    int depth = static_cast<int>(rest.size());
+    for (Continuation& c : rest) {
+        macroDepth = depth;
+        resumingMacro_ = true;
+        Routine body = MultiReadScript(ReadScriptMode::Normal, ScriptReader(std::move(c.bodyRest)), false, "");
+        co_await std::move(body);
+        macroDepth = --depth;
+        if (run->ended) co_return;
+        Run caller;
+        caller.mode = ReadScriptMode::Normal;
+        caller.main = depth == 0;
+        Run* on = depth == 0 ? run : &caller;
+        Routine chain = TagChain(on, std::move(c.callerLine), c.callerStep);
+        co_await std::move(chain);
+        if (run->ended) co_return;
+    }
+    macroDepth = 0;
+}
+
+// --- the silent pass -------------------------------------------------------------------------------------
+
+void ADVManager::SilentReplay(Silent& s) {
+    // Nothing of the play before the restart may leak into the replay.
+    stageRecord = story::StageRecord{};
+    loadline = 0;
+    loadblock = 0;
+    canAddLoadBlock_ = false;
+    textType = TextType::Normal;
+    forceauto = false;
+    enterbreak = false;
+    begintrans = false;
+    coroutineList.clear();
+    voicedata = {"", ""};
+    showname = false;
+    fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
+    lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
+    macroDepth = 0;
+    target.reset();
+    targetcheck = false;
+
+    while (!s.stopped && !s.frames.empty()) {
+        Silent::Frame& f = s.frames.back();
+        if (f.callerStep != 0) {
+            // The body this line called has ended: its chain goes on.
+            std::string_view line = f.callerLine;
+            size_t step = f.callerStep;
+            f.callerStep = 0;
+            SilentChain(s, line, step);
+            continue;
+        }
+        if (f.main && s.goal == Silent::Goal::Line && s.line > 0 && loadline >= s.line) {
+            s.stopped = true;
+            break;
+        }
+        if (f.pos >= f.text.size()) {
+            if (f.main) break;  // the point lies beyond the text
+            s.frames.pop_back();
+            --macroDepth;
+            continue;
+        }
+        s.lineStart = f.pos;
+        const size_t end = story::LineEnd(f.text, f.pos);
+        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        f.pos = story::NextLineStart(f.text, end);
+        ++s.lines;
+        if (f.main) ++loadline;
+        SilentLine(s, line);
+    }
+    s.blocks = loadblock;
+    ClearChoice();
+    if (s.stopped) return;
+    // The end of the text: play goes on there (and ends).
+    Log::Warning("story: the restore point (line " + std::to_string(s.line) + ", block " + std::to_string(s.block) +
+                 ") is not in " + scenario + "; play goes on at the end of the script");
+    while (s.frames.size() > 1) s.frames.pop_back();
+    s.frames.front().pos = s.frames.front().text.size();
+}
+
+void ADVManager::SilentLine(Silent& s, std::string_view line) {
+    if (story::TrimStart(line).empty()) return;
+    if (target && SilentJump(s, line)) return;
+    Silent::Frame& f = s.frames.back();
+    if (s.goal == Silent::Goal::Choice && f.main && loadline == s.line + 1 && loadblock == s.block) {
+        s.StopBeforeLine();
+        return;
+    }
+    switch (story::ClassifyLine(line)) {
+        case story::LineKind::System: SystemCommand(false, line); break;
+        case story::LineKind::Tag: SilentChain(s, line, 0); break;
+        case story::LineKind::Speaker: SilentBlock(s, true); break;
+        case story::LineKind::Text: SilentBlock(s, false); break;
+        default: break;
+    }
+}
+
+// A pending jump: true when the line is passed over or the reader moved.
+bool ADVManager::SilentJump(Silent& s, std::string_view line) {
+    if (!story::StartsWith(*target, "*")) {
+        target.reset();
+        targetcheck = false;
+        return false;
+    }
+    std::string_view head = line.substr(0, line.find('|'));
+    if (head == *target) {
+        target.reset();
+        targetcheck = false;
+        return false;
+    }
+    if (targetcheck) return true;
+    if (++s.jumpsSinceBlock > kMaxJumpsWithoutBlock) {
+        Log::Error("script error: " + Where() + ": the script jumps on itself without a block; the restore stops here");
+        s.StopBeforeLine();
+        return true;
+    }
+    Silent::Frame& f = s.frames.back();
+    if (!f.labels) f.labels = std::make_shared<const story::LabelIndex>(f.text);
+    auto place = f.labels->Find(*target);
+    targetcheck = true;
+    if (!place) {
+        if (f.main) loadline = f.labels->lineCount();
+        f.pos = f.text.size();
+        return true;
+    }
+    if (f.main) loadline = place->line;
+    f.pos = place->after;
+    target.reset();
+    targetcheck = false;
+    return true;
+}
+
+namespace {
+
+// The "[" places of a tag line: a keyword that starts with "[" can only
+// stand at one of them, so most of the chain's keyword tests are a byte or
+// two compared at one or two places instead of a search of the line.
+struct Brackets {
+    static constexpr size_t kMax = 8;
+    std::array<size_t, kMax> at{};
+    size_t count = 0;
+    bool overflow = false;
+    explicit Brackets(std::string_view line) {
+        for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1)) {
+            if (count == kMax) {
+                overflow = true;
+                break;
+            }
+            at[count++] = p;
+        }
+    }
+    // "[" + word somewhere in the line.
+    bool Opens(std::string_view line, std::string_view word) const {
+        if (overflow) return story::Contains(line, "[" + std::string(word));
+        for (size_t i = 0; i < count; ++i)
+            if (line.compare(at[i] + 1, word.size(), word) == 0) return true;
+        return false;
+    }
+    bool Has(std::string_view line, std::string_view keyword) const {
+        if (overflow || keyword.empty() || keyword[0] != '[') return story::Contains(line, keyword);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t p = at[i];
+            if (line.size() - p < keyword.size() || (keyword.size() > 1 && line[p + 1] != keyword[1])) continue;
+            if (line.compare(p, keyword.size(), keyword) == 0) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The steps a replay may run, and which of them a tag can reach by the
+// character after its "[": a line is only tested against those.
+struct ReplaySteps {
+    std::vector<size_t> always;  // no keyword, or one that does not start with "["
+    std::array<std::vector<size_t>, 256> byChar;
+    std::vector<std::string_view> keywords;
+};
+
+void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep) {
+    static const ReplaySteps steps = [] {
+        ReplaySteps r;
+        for (size_t i = 0; i < kTagStepCount; ++i) {
+            const TagStep& step = kTagSteps[i];
+            std::string_view kw = step.keyword ? std::string_view(step.keyword) : std::string_view();
+            r.keywords.push_back(kw);
+            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
+            if (kw.size() > 1 && kw[0] == '[')
+                r.byChar[static_cast<unsigned char>(kw[1])].push_back(i);
+            else
+                r.always.push_back(i);
+        }
+        return r;
+    }();
+    std::optional<TagLine> tag;  // made for the steps that take one
+    const Brackets brackets(line);
+    // The candidate steps in chain order.
+    std::array<size_t, 64> order{};
+    size_t count = 0;
+    auto add = [&](const std::vector<size_t>& list) {
+        for (size_t i : list)
+            if (i >= firstStep && count < order.size()) order[count++] = i;
+    };
+    add(steps.always);
+    if (brackets.overflow) {
+        count = 0;
+        for (size_t i = firstStep; i < kTagStepCount; ++i) order[count++] = i;
+    } else {
+        for (size_t b = 0; b < brackets.count; ++b) {
+            const size_t p = brackets.at[b] + 1;
+            if (p < line.size()) add(steps.byChar[static_cast<unsigned char>(line[p])]);
+        }
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count));
+        count = static_cast<size_t>(std::unique(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count)) -
+                                    order.begin());
+    }
+    for (size_t n = 0; n < count && !s.stopped; ++n) {
+        const size_t k = order[n];
+        const TagStep& step = kTagSteps[k];
+        if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
+        if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
+        if (step.keyword && !brackets.Has(line, steps.keywords[k])) continue;
+        StepEnd end;
+        if (step.silent) {
+            end = (this->*step.silent)(s, line);
+        } else {
+            if (!tag) tag = TagLine{std::string(line)};
+            end = (this->*step.now)(&s.quiet, *tag);
+        }
+        if (end == StepEnd::EndLine) return;
+        if (end == StepEnd::Suspend) {
+            // The frame below the new body is the caller.
+            Silent::Frame& caller = s.frames[s.frames.size() - 2];
+            caller.callerLine = line;
+            caller.callerStep = k + 1;
+            return;
+        }
+    }
+}
+
+void ADVManager::SilentBlock(Silent& s, bool speaker) {
+    if (s.nextIsNewBlock) {
+        const int index = canAddLoadBlock_ ? loadblock + 1 : loadblock;
+        if ((s.goal == Silent::Goal::Block && index >= s.block) ||
+            (s.goal == Silent::Goal::Choice && index > s.block)) {
+            s.StopBeforeLine();
+            return;
+        }
+        s.nextIsNewBlock = false;
+        s.jumpsSinceBlock = 0;
+    }
+    if (canAddLoadBlock_) {
+        canAddLoadBlock_ = false;
+        ++loadblock;
+    }
+    if (speaker) {
+        saveloadline = loadline - 1;
+        if (!voicedata[0].empty()) --saveloadline;
+        pendingBacklogLine = saveloadline;
+        // The name itself is read again by the block that shows it.
+        showname = true;
+        return;
+    }
+    if (!showname) saveloadline = loadline - 1;
+    // The block's own lines, up to the blank line that ends it.
+    Silent::Frame& f = s.frames.back();
+    while (f.pos < f.text.size()) {
+        size_t end = f.text.find_first_of("\r\n", f.pos);
+        std::string_view line =
+            f.text.substr(f.pos, end == std::string_view::npos ? std::string_view::npos : end - f.pos);
+        f.pos = end == std::string_view::npos ? f.text.size() : end + 1;
+        if (end != std::string_view::npos && f.text[end] == '\r' && f.pos < f.text.size() && f.text[f.pos] == '\n')
+            ++f.pos;
+        ++s.lines;
+        if (f.main) ++loadline;
+        if (line.empty()) break;
+    }
+    EndBlockState();
+    s.nextIsNewBlock = true;
+}
+
+void ADVManager::EndBlockState() {
+    enterbreak = false;
+    voicedata = {"", ""};
+    showname = false;
+    canAddLoadBlock_ = true;
+    fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
+    lineSpacing = DEFAULT_MESSAGE_TEXT_LINESPACING;
+    if (isTextColorChange) {
+        textColor = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_COLOR);
+        textOutlineColor = *story::ParseHtmlColor(DEFAULT_MESSAGE_TEXT_OUTLINE_COLOR);
+    }
+}
+
+// --- silent steps ------------------------------------------------------------------------------------------
+
+void ADVManager::RecordClearVoice(std::string_view line) {
+    if (auto ev = Attribute(line, "evfile=")) stageRecord.Event("[" + *ev + "]");
+    if (Attribute(line, "voice=")) stageRecord.AllImage("[allimage delete]");
+}
+
+ADVManager::StepEnd ADVManager::SilentClearVoice(Silent&, std::string_view line) {
+    RecordClearVoice(line);
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::SilentBeginTrans(Silent&, std::string_view) {
+    begintrans = true;
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::SilentEndTrans(Silent&, std::string_view line) {
+    begintrans = false;
+    if (Contains(line, " time")) beginEndTransTime = IntAttr(line, "time", 0);
+    coroutineList.clear();
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
+    std::string_view name = story::TagFirstWordView(line);
+    if (macroDepth == 0) macroRunsThisLine = 0;
+    std::string_view body = name.empty() || !s.macros ? std::string_view() : s.macros->BodyView(name);
+    if (body.empty()) return StepEnd::GoOn;
+    if (macroDepth >= kMaxMacroDepth || macroRunsThisLine >= kMaxMacroRunsPerLine) return StepEnd::GoOn;
+    ++macroRunsThisLine;
+    ++macroDepth;
+    // A visible body starts in window text.
+    textType = TextType::Normal;
+    s.frames.push_back({.text = body, .pos = 0, .main = false});
+    return StepEnd::Suspend;
+}
+
+ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
+    if (seltargetList.empty()) {
+        s.selFrame = s.frames.size() - 1;
+        s.selPos = s.lineStart;
+        s.selLoadline = loadline;
+    }
+    // The replay follows the choice made: only its place and targets count.
+    if (selline == 0) selline = loadline;
+    story::AttributeInto(line, "target=", seltargetList.emplace_back());
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::SilentMapPoints(Silent&, std::string_view line) {
+    ApplyMapTag(std::string(line));
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::SilentStopHere(Silent& s, std::string_view) {
+    s.StopBeforeLine();
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
+    selJumpFlag.clear();
+    selJumpLabel.clear();
+    selJumpScenario.clear();
+    const RouteChoice* made = nullptr;
+    if (s.route && s.routeUsed < s.route->size()) {
+        const RouteChoice& c = (*s.route)[s.routeUsed];
+        if (c.block == loadblock && c.line == selline && c.index >= 0 &&
+            c.index < static_cast<int>(seltargetList.size()))
+            made = &c;
+    }
+    if (!made) {
+        // Not chosen in this play: the replay ends where the choice is offered.
+        if (s.selFrame != std::string::npos && s.selFrame < s.frames.size()) {
+            s.stopped = true;
+            s.frames.resize(s.selFrame + 1);
+            s.frames.back().pos = s.selPos;
+            s.frames.back().callerStep = 0;
+            if (s.frames.back().main) loadline = s.selLoadline - 1;
+        } else {
+            s.StopBeforeLine();
+        }
+        ClearChoice();
+        return StepEnd::EndLine;
+    }
+    ++s.routeUsed;
+    target = seltargetList[static_cast<size_t>(made->index)];
+    targetLine = loadline;
+    ClearChoice();
+    s.selFrame = std::string::npos;
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
+    if (Contains(line, " file") || Contains(line, " storage")) {
+        if (Contains(line, "eval=")) return StepEnd::GoOn;
+        // Another script: the point is not in this one.
+        s.StopBeforeLine();
+        return StepEnd::EndLine;
+    }
+    TagLine tag{std::string(line)};
+    return TagNext(&s.quiet, tag);
+}
+
+ADVManager::StepEnd ADVManager::SilentAllImage(Silent&, std::string_view line) {
+    stageRecord.AllImage(line);
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::SilentCharaImage(Silent&, std::string_view line) {
+    stageRecord.CharaImage(line);
+    return StepEnd::GoOn;
+}
+
+void ADVManager::RecordBgm(std::string_view line) {
+    using Music = story::StageRecord::Music;
+    if (Contains(line, " file") || Contains(line, " storage")) {
+        std::string name = Contains(line, " file") ? Attribute(line, "file").value_or("")
+                                                   : Attribute(line, "storage").value_or("");
+        stageRecord.Bgm({Music::Kind::Play, std::move(name), 0});
+    } else if (HasWord(line, "stop")) {
+        stageRecord.Bgm({Music::Kind::Stop, "", IntAttr(line, "time", 1000)});
+    } else {
+        stageRecord.Bgm({Music::Kind::Play, story::TagFirstWord(line), 0});
+    }
+}
+
+ADVManager::StepEnd ADVManager::SilentBgm(Silent&, std::string_view line) {
+    RecordBgm(line);
+    return StepEnd::EndLine;
+}
+
+void ADVManager::SetVoice(std::string_view line) {
+    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
+    voicedata[1].clear();
+    talkobjname.clear();
+    for (size_t n = 0; n < CharaList.size(); ++n) {
+        const std::string& name = CharaList[n];
+        size_t at = line.find(name);
+        while (at != std::string_view::npos && (at == 0 || line[at - 1] != '[')) at = line.find(name, at + 1);
+        if (name.empty() || at == std::string_view::npos) continue;
+        voicedata[1] = name;
+        talkobjname = "chara" + std::to_string(n);
+        break;
+    }
+}
+
+ADVManager::StepEnd ADVManager::SilentVoice(Silent&, std::string_view line) {
+    SetVoice(line);
+    return StepEnd::EndLine;
+}
+
+ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) {
+    voicedata[0] = story::SoundFileName(Attribute(line, "nextvoice").value_or(""));
+    return StepEnd::EndLine;
+}
+
+void ADVManager::RecordPictures(std::string_view line) {
+    stageRecord.Event(line);
+    stageRecord.Colour(line);
+    stageRecord.Cutin(line);
+    stageRecord.Background(line, stageList, stageDic, stagetimeList, stagetimeDic);
+}
+
+ADVManager::StepEnd ADVManager::SilentPictures(Silent&, std::string_view line) {
+    RecordPictures(line);
+    return StepEnd::GoOn;
+}
+
+ADVManager::StepEnd ADVManager::SilentIcon(Silent&, std::string_view line) {
+    stageRecord.Icon(line);
+    return StepEnd::GoOn;
+}
+
+void ADVManager::RecordCharacters(std::string_view line) {
+    // "[" + name anywhere in the line: names are compared at the brackets.
+    const Brackets brackets(line);
+    std::optional<std::string> copy;
+    for (size_t i = 0; i < CharaList.size(); ++i) {
+        const std::string& name = CharaList[i];
+        if (name.empty() || !brackets.Opens(line, name)) continue;
+        if (!copy) copy.emplace(line);
+        stage->RecordCharacter(stageRecord, *copy, static_cast<int>(i), CharaList);
+    }
+}
+
+ADVManager::StepEnd ADVManager::SilentCharacters(Silent&, std::string_view line) {
+    RecordCharacters(line);
+    return StepEnd::EndLine;
+}
+
+void ADVManager::RememberChoice(int index) { routeChoices[scenario].push_back({loadblock, selline, index}); }

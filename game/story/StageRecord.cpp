@@ -1,0 +1,259 @@
+#include "game/story/StageRecord.h"
+
+#include <algorithm>
+
+#include "game/story/ScriptText.h"
+
+namespace story {
+
+namespace {
+
+constexpr std::string_view kAppearWords[] = {"出",       "出右",       "出右速",     "出右遅",       "出左",
+                                             "出左速",   "出左遅",     "立ち上がり", "立ち上がり速", "立ち上がり遅",
+                                             "しゃがみ", "しゃがみ速", "しゃがみ遅"};
+constexpr std::string_view kVanishWords[] = {
+    "消",           "消右",           "消右速",         "消右遅",     "消左",         "消左速",      "消左遅",
+    "立ち上がり消", "立ち上がり消速", "立ち上がり消遅", "しゃがみ消", "しゃがみ消速", "しゃがみ消遅"};
+
+bool OneOf(std::string_view word, const std::string_view* words, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (word == words[i]) return true;
+    return false;
+}
+
+bool Hides(std::string_view line) { return Contains(line, " hide") || Contains(line, " delete"); }
+
+// The integer after the "=" that follows " key" (up to a space or "]").
+bool IntAfter(std::string_view line, std::string_view key, int& out) {
+    size_t at = line.find(key);
+    if (at == std::string_view::npos) return false;
+    size_t eq = line.find('=', at + key.size());
+    if (eq == std::string_view::npos) return false;
+    size_t end = line.find_first_of(" ]", eq + 1);
+    auto v = ParseInt(line.substr(eq + 1, end == std::string_view::npos ? std::string_view::npos : end - eq - 1));
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+std::string FileOrStorage(std::string_view line) {
+    std::string v;
+    if (Contains(line, " file"))
+        AttributeInto(line, "file", v);
+    else if (Contains(line, " storage"))
+        AttributeInto(line, "storage", v);
+    return v;
+}
+
+void Erase(std::vector<std::string>& list, const std::string& name) {
+    list.erase(std::remove(list.begin(), list.end(), name), list.end());
+}
+
+}  // namespace
+
+bool HasTagWord(std::string_view line, std::string_view word) {
+    size_t from = 0;
+    while ((from = line.find(word, from)) != std::string_view::npos) {
+        size_t end = from + word.size();
+        if (from > 0 && line[from - 1] == ' ' && end < line.size() && (line[end] == ' ' || line[end] == ']'))
+            return true;
+        ++from;
+    }
+    return false;
+}
+
+void StageRecord::AllImage(std::string_view line) {
+    if (!Hides(line)) return;
+    CharaImage(line);
+    loadbg.clear();
+    loadcg.clear();
+}
+
+void StageRecord::CharaImage(std::string_view line) {
+    if (!Hides(line)) return;
+    // Every character is reset, whatever the scene modes.
+    for (auto& [name, state] : CharaStateDic) state.clear();
+    layerlist.clear();
+    layerCharaDic.clear();
+    windowface.clear();
+}
+
+void StageRecord::LoopEffect(int channel, std::string name) {
+    if (channel < 0 || channel >= kLoopEffectChannels) return;
+    loadlsearray[static_cast<size_t>(channel)] = std::move(name);
+}
+
+void StageRecord::Camera(std::string_view line) {
+    if (!Contains(line, " カメラ移動")) return;
+    int v = 0;
+    if (IntAfter(line, " xpos", v)) cameraX = static_cast<float>(-v);
+    if (IntAfter(line, " ypos", v)) cameraY = static_cast<float>(-v);
+    if (IntAfter(line, " zpos", v)) cameraZ = static_cast<float>(-v);
+}
+
+void StageRecord::Event(std::string_view line) {
+    if (!Contains(line, "[ev") || Contains(line, "[evf") || Contains(line, "[eval")) return;
+    std::string name = FileOrStorage(line);
+    if (name.empty()) name = TagFirstWord(line);
+    // A hidden CG leaves none, as the layer shows.
+    loadcg = name == "ev" || Hides(line) ? std::string() : name;
+}
+
+void StageRecord::Colour(std::string_view line) {
+    if (!Contains(line, "[ef ")) return;
+    loadef = Hides(line) ? std::string() : FileOrStorage(line);
+}
+
+void StageRecord::Cutin(std::string_view line) {
+    if (!Contains(line, "[cutin ")) return;
+    int layer = 0;
+    if (auto v = Attribute(line, "layer")) layer = ParseInt(*v).value_or(0);
+    if (layer < 0 || layer >= kCutinLayerCount) return;
+    loadCutin[static_cast<size_t>(layer)] = Hides(line) ? std::string() : FileOrStorage(line);
+}
+
+void StageRecord::Icon(std::string_view line) {
+    if (!Contains(line, "[icon ")) return;
+    if ((HasTagWord(line, "show")) && Contains(line, " file=")) loadIcon = Attribute(line, "file").value_or("");
+    if (HasTagWord(line, "hide")) {
+        loadIcon.clear();
+        loadIconPosX = loadIconPosY = 0;
+    }
+    int v = 0;
+    if (IntAfter(line, " xpos=", v)) loadIconPosX = static_cast<float>(v);
+    if (IntAfter(line, " ypos=", v)) loadIconPosY = static_cast<float>(v);
+}
+
+void StageRecord::Background(std::string_view line, const std::vector<std::string>& stageList,
+                             const std::map<std::string, std::string>& stageDic,
+                             const std::vector<std::string>& timeList,
+                             const std::map<std::string, std::string>& timeDic) {
+    for (const std::string& s : stageList) {
+        size_t at = line.find(s);
+        bool named = false;
+        for (; at != std::string_view::npos; at = line.find(s, at + 1)) {
+            size_t end = at + s.size();
+            if (at > 0 && line[at - 1] == '[' && end < line.size() && (line[end] == ' ' || line[end] == ']')) {
+                named = true;
+                break;
+            }
+        }
+        if (!named) continue;
+        for (const std::string& t : timeList) {
+            size_t w = line.find(t);
+            if (w == std::string_view::npos || w == 0 || line[w - 1] != ' ') continue;
+            if (auto it = timeDic.find(t); it != timeDic.end()) stagetime = it->second;
+            break;
+        }
+        auto it = stageDic.find(s);
+        loadbg = it == stageDic.end() ? std::string() : it->second;
+    }
+    if (!Contains(line, "[bg") || !Contains(line, " file")) return;
+    if (!AttributeInto(line, "file", loadbg)) loadbg.clear();
+}
+
+void StageRecord::Vanish(const std::string& name) {
+    layerCharaDic[name] = false;
+    Erase(layerlist, name);
+}
+
+void StageRecord::MoveInOrder(const std::string& name, int place) {
+    Erase(layerlist, name);
+    size_t at = std::min(static_cast<size_t>(std::max(place, 0)), layerlist.size());
+    layerlist.insert(layerlist.begin() + static_cast<std::ptrdiff_t>(at), name);
+}
+
+void StageRecord::Appear(const std::string& name, bool front, bool back, int absolute) {
+    layerCharaDic[name] = true;
+    Erase(layerlist, name);
+    layerlist.push_back(name);
+    if (back) MoveInOrder(name, 0);
+    if (absolute >= 0) MoveInOrder(name, absolute);
+    if (front) MoveInOrder(name, static_cast<int>(layerlist.size()));
+}
+
+CharaWords ReadCharaWords(std::string_view line) {
+    CharaWords w;
+    // Every word that stands after a space and before a space or "]", in
+    // one pass over the line.
+    for (size_t at = line.find(' '); at != std::string_view::npos; at = line.find(' ', at + 1)) {
+        const size_t from = at + 1;
+        const size_t end = line.find_first_of(" ]", from);
+        if (end == std::string_view::npos) break;
+        const std::string_view word = line.substr(from, end - from);
+        if (word.empty()) continue;
+        if (OneOf(word, kAppearWords, std::size(kAppearWords))) w.appear = true;
+        if (OneOf(word, kVanishWords, std::size(kVanishWords))) w.vanish = true;
+        if (word == "顔") w.windowFace = true;
+        if (word == "front") w.front = true;
+        if (word == "back") w.back = true;
+    }
+    int v = 0;
+    if (IntAfter(line, " absolute", v)) w.absolute = v;
+    if (IntAfter(line, " xpos", v)) {
+        w.hasX = true;
+        w.x = v;
+    }
+    if (IntAfter(line, " ypos", v)) {
+        w.hasY = true;
+        w.y = v;
+    }
+    return w;
+}
+
+void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList) {
+    if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
+    const std::string& name = charaList[static_cast<size_t>(index)];
+    CharaWords w = ReadCharaWords(line);
+    if (w.hasX) record.CharaPosXDic[name] = w.x;
+    if (w.hasY) record.CharaPosYDic[name] = w.y;
+    if (w.vanish) {
+        record.Vanish(name);
+        if (record.windowface == "chara" + std::to_string(index)) record.windowface.clear();
+        return;
+    }
+    const bool onStage = record.layerCharaDic.count(name) && record.layerCharaDic.at(name);
+    if (!w.appear && !w.windowFace) {
+        // A look change: a character already on the stage keeps its place and
+        // the window face stays; one that is not on it comes on.
+        if (onStage) {
+            if (w.absolute >= 0) record.MoveInOrder(name, w.absolute);
+            if (w.front) record.MoveInOrder(name, static_cast<int>(record.layerlist.size()));
+            if (w.back) record.MoveInOrder(name, 0);
+            return;
+        }
+    }
+    record.windowface = w.windowFace ? "chara" + std::to_string(index) : std::string();
+    if (w.windowFace) record.CharaPosXDic[name] = record.CharaPosYDic[name] = 0;
+    record.Appear(name, w.front, w.back, w.absolute);
+}
+
+std::string StageRecord::Describe() const {
+    std::string s;
+    auto line = [&s](const std::string& key, const std::string& value) { s += key + "=" + value + "\n"; };
+    auto join = [](const auto& list) {
+        std::string out;
+        for (const auto& v : list) out += (out.empty() ? "" : ",") + std::string(v);
+        return out;
+    };
+    line("loadbg", loadbg);
+    line("stagetime", stagetime);
+    line("loadcg", loadcg);
+    line("loadef", loadef);
+    line("loadbgm",
+         std::to_string(static_cast<int>(loadbgm.kind)) + ":" + loadbgm.name + ":" + std::to_string(loadbgm.time));
+    line("loadIcon", loadIcon + "@" + std::to_string(loadIconPosX) + "," + std::to_string(loadIconPosY));
+    line("loadCutin", join(loadCutin));
+    line("loadlsearray", join(loadlsearray));
+    line("camera", std::to_string(cameraX) + "," + std::to_string(cameraY) + "," + std::to_string(cameraZ));
+    line("layerlist", join(layerlist));
+    line("windowface", windowface);
+    for (const auto& [name, on] : layerCharaDic) line("on:" + name, on ? "1" : "0");
+    for (const auto& [name, st] : CharaStateDic) line("state:" + name, join(st));
+    for (auto [key, dic] : {std::pair{"x:", &CharaPosXDic}, std::pair{"y:", &CharaPosYDic},
+                            std::pair{"face:", &CharaFaceDic}, std::pair{"cheek:", &CharaCheekDic}})
+        for (const auto& [name, v] : *dic) line(key + name, std::to_string(v));
+    return s;
+}
+
+}  // namespace story

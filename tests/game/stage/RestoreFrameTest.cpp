@@ -1,0 +1,120 @@
+// The frame after a quick load is the frame visible play showed at that
+// block: background, CG, colour layer, cut-ins and camera rebuilt at once.
+#include "engine/core/Resources.h"
+#include "game/assets/FileManager.h"
+#include "game/core/MyDialog.h"
+#include "tests/game/stage/StageFixture.h"
+
+namespace {
+
+const char* kScript =
+    "[港 夜]\n"
+    "[ev file=cg_lantern time=0]\n"
+    "[cutin file=cutin_gull layer=1 time=0]\n"
+    "First.\n"
+    "\n"
+    "[ef file=color,0x0000ff,width,400,height,300 time=0]\n"
+    "[env カメラ移動 xpos=100 ypos=30 time=0]\n"
+    "[ev file=cg_letter time=0]\n"
+    "Second.\n"
+    "\n"
+    "[bg file=color,0x336699,width,800,height,600]\n"
+    "[cutin file=cutin_gull layer=1 hide time=0]\n"
+    "[ev file=cg_letter hide time=0]\n"
+    "Third.\n";
+
+}  // namespace
+
+class RestoreFrameTest : public StageTest {
+protected:
+    engine::Ref<MyDialog> dialog;
+    std::string frames = std::string(VELQ_BINARY_DIR) + "/stage-frames/";
+
+    void SetUp() override {
+        StageTest::SetUp();
+        MyDialog::RegisterTemplate();
+        engine::GameObject* root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
+        engine::DontDestroyOnLoad(root);
+        dialog = root->GetComponent<MyDialog>();
+        FileManager::myDialog = dialog;
+    }
+
+    // Waits for the block and for every fade to end.
+    void Settle() {
+        ASSERT_TRUE(driver.StepUntil([this] { return StepUntilWaiting(1) && !adv->inputDisable; }, 600));
+        driver.Step(90);
+    }
+
+    struct Saved {
+        int line, block;
+    };
+    Saved Here() const { return {ADVManager::saveloadline, ADVManager::loadblock}; }
+
+    void QuickLoad(Saved p) {
+        ADVManager::quickloadscenario = ADVManager::scenario;
+        ADVManager::quickloadline = p.line;
+        ADVManager::quick_loadblock = p.block;
+        dialog = FileManager::myDialog;  // the file store may have made its own
+        adv->StartCoroutine(adv->QuickLoad());
+        ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
+        driver.Step(1);
+        dialog->DecideYESNO(true);
+        ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
+        Settle();
+    }
+};
+
+TEST_F(RestoreFrameTest, QuickLoadShowsTheFrameOfPlay) {
+    Play(kScript);
+    Settle();
+    ASSERT_TRUE(SaveFrame("restore_live_first.png"));
+    Saved first = Here();
+    Advance();
+    Settle();
+    ASSERT_TRUE(SaveFrame("restore_live_second.png"));
+    Saved second = Here();
+    Advance();
+    Settle();
+    ASSERT_EQ(Shown(), "Third.");
+    ASSERT_TRUE(SaveFrame("restore_live_third.png"));
+    Saved third = Here();
+    for (auto [point, name] : {std::pair{second, "second"}, std::pair{first, "first"}, std::pair{third, "third"}}) {
+        SCOPED_TRACE(name);
+        QuickLoad(point);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string live = frames + "restore_live_" + name + ".png";
+        std::string back = frames + "restore_back_" + name + ".png";
+        ASSERT_TRUE(SaveFrame(std::string("restore_back_") + name + ".png"));
+        engine::PictureCompare c = engine::HeadlessDriver::ComparePictures(back, live);
+        EXPECT_TRUE(c.same) << c.message << " (" << c.differing << " pixels differ, see " << c.diffPath << ")";
+    }
+}
+
+// The stage display records a character with its tables: dress, direction,
+// face and cheek words, and the position words.
+TEST_F(RestoreFrameTest, CharacterRecordReadsTheCastTables) {
+    display->InitFaceInfo();
+    std::vector<std::string> cast;
+    display->InitCharaInfo(cast);
+    ASSERT_FALSE(cast.empty());
+    ASSERT_EQ(cast[0], "ハル");
+    story::StageRecord r;
+    display->RecordCharacter(r, "[ハル 私服 右 笑顔 出 右]", 0, cast);
+    EXPECT_EQ(r.CharaStateDic["ハル"], (std::vector<std::string>{"私服", "右", ""}));
+    EXPECT_EQ(r.CharaFaceDic["ハル"], 1);
+    EXPECT_EQ(r.CharaPosXDic["ハル"], 379);  // 960 × 0.39583, truncated
+    EXPECT_EQ(r.layerlist, std::vector<std::string>{"ハル"});
+    display->RecordCharacter(r, "[ハル 照れ]", 0, cast);
+    EXPECT_EQ(r.CharaStateDic["ハル"], (std::vector<std::string>{"私服", "右", "blush"}));
+    EXPECT_EQ(r.CharaCheekDic["ハル"], 1);
+    EXPECT_EQ(r.CharaFaceDic["ハル"], 1);
+    display->RecordCharacter(r, "[ハル 正面 顔]", 0, cast);
+    EXPECT_EQ(r.windowface, "chara0");
+    EXPECT_EQ(r.CharaPosXDic["ハル"], 0);
+    EXPECT_EQ(r.CharaStateDic["ハル"][1], "正面");
+    display->RecordCharacter(r, "[ハル 消]", 0, cast);
+    EXPECT_TRUE(r.layerlist.empty());
+    EXPECT_EQ(r.windowface, "");
+    // Off the stage, the looks stay for the next appearance.
+    EXPECT_EQ(r.CharaStateDic["ハル"][0], "私服");
+}

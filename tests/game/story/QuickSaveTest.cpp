@@ -1,0 +1,256 @@
+// Quick save and load from the keys in auto and skip mode, and the jump to
+// the next announced choice with its refusals.
+#include "RestoreSupport.h"
+#include "game/story/NextChoice.h"
+
+namespace {
+
+const char* kFive =
+    "[bg file=one]\n"
+    "Block zero.\n"
+    "\n"
+    "[bg file=two]\n"
+    "Block one.\n"
+    "\n"
+    "[bgm file=late]\n"
+    "Block two.\n"
+    "\n"
+    "Block three.\n"
+    "\n"
+    "Block four.\n"
+    "\n"
+    "Block five.\n";
+
+}  // namespace
+
+TEST_F(RestoreTest, QuickSaveInAutoAndLoadLandOnTheSavedBlock) {
+    Play(kFive);
+    ASSERT_TRUE(StepToStop());
+    input->Press("5");
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Block two."; }, 3000));
+    ASSERT_TRUE(ADVManager::auto_);
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    EXPECT_FALSE(ADVManager::auto_);
+    EXPECT_EQ(ADVManager::quick_loadblock, 2);
+    EXPECT_EQ(*ADVManager::quickloadscenario, "fixture.txt");
+    Advance();
+    Advance();
+    ASSERT_EQ(Shown(), "Block four.");
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(Shown(), "Block two.");
+    EXPECT_EQ(ADVManager::loadblock, 2);
+    EXPECT_EQ(adv->stageRecord.loadbg, "two");
+    EXPECT_EQ(adv->stageRecord.loadbgm.name, "late");
+    EXPECT_EQ(stage->rebuilt.loadbg, "two");
+    ASSERT_EQ(ADVManager::backlogText.size(), 1u);
+    EXPECT_EQ(ADVManager::backlogText.back(), "Block two.");
+}
+
+TEST_F(RestoreTest, QuickSaveAskedInSkipSavesTheNextBlockAndLoadsIt) {
+    ADVManager::forceskip = true;
+    Play(kFive);
+    ASSERT_TRUE(StepToStop());
+    input->Press("Space");
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Block one."; }, 3000));
+    input->Press("R");
+    // Deferred: it opens when play next stops for the player.
+    ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 600));
+    EXPECT_FALSE(ADVManager::skip);
+    int block = ADVManager::loadblock;
+    driver.Step(1);
+    dialog->DecideYESNO(true);
+    ASSERT_TRUE(StepToStop());
+    std::string at = Shown();
+    EXPECT_EQ(at, "Block two.");
+    EXPECT_EQ(ADVManager::quick_loadblock, block);
+    Advance();
+    input->Press("Space");
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Block four."; }, 3000));
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true, 600));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(Shown(), at);
+    EXPECT_EQ(ADVManager::loadblock, block);
+}
+
+TEST_F(RestoreTest, QuickLoadWithoutASaveOnlySoundsTheError) {
+    Play(kFive);
+    ASSERT_TRUE(StepToStop());
+    input->Press("T");
+    driver.Step(3);
+    EXPECT_FALSE(dialog->GetShowDialog());
+    ASSERT_FALSE(audio->sysSE.empty());
+    EXPECT_EQ(audio->sysSE.back(), "sysse_error");
+    EXPECT_EQ(Shown(), "Block zero.");
+}
+
+// --- the jump to the next choice -------------------------------------------------------------------------
+
+namespace {
+
+const char* kJump =
+    "@seljumpregister scenario=fixture.txt label=*choice flag=met,greeted month=3 day=4 times=2\n"
+    "[bg file=start]\n"
+    "Opening.\n"
+    "\n"
+    "@seljumpflag var=met\n"
+    "Middle.\n"
+    "\n"
+    "[bg file=hall]\n"
+    "[bgm file=theme]\n"
+    "Late.\n"
+    "\n"
+    "*choice\n"
+    "[seladd text=\"Left\" target=*left]\n"
+    "[seladd text=\"Right\" target=*right]\n"
+    "[select]\n"
+    "*left\n"
+    "Left.\n"
+    "\n"
+    "*right\n"
+    "Right.\n";
+
+}  // namespace
+
+TEST_F(RestoreTest, JumpIsRefusedWithTheErrorSoundUntilEveryFlagIsReached) {
+    Play(kJump);
+    ASSERT_TRUE(StepToStop());
+    struct Case {
+        const char* what;
+        std::string scenario;
+        bool normalPlay;
+    };
+    for (const Case& c : {Case{"nothing announced", "", true}, Case{"a replay", "fixture.txt", false},
+                          Case{"no flag reached", "fixture.txt", true}}) {
+        SCOPED_TRACE(c.what);
+        ADVManager::selJumpScenario = c.scenario;
+        ADVManager::isNormalPlay = c.normalPlay;
+        audio->sysSE.clear();
+        adv->SetSkipEndAfterFunction("StartCoroutine(SelectJump())");
+        driver.Step(3);
+        EXPECT_FALSE(dialog->GetShowDialog());
+        ASSERT_EQ(audio->sysSE.size(), 1u);
+        EXPECT_EQ(audio->sysSE.back(), "sysse_error");
+    }
+    ADVManager::isNormalPlay = true;
+    // The refusal left input alone: a tap still advances.
+    Advance();
+    EXPECT_EQ(Shown(), "Middle.");
+    // One flag of two reached: still refused.
+    ADVManager::selJumpScenario = "fixture.txt";
+    audio->sysSE.clear();
+    adv->SetSkipEndAfterFunction("StartCoroutine(SelectJump())");
+    driver.Step(3);
+    EXPECT_FALSE(dialog->GetShowDialog());
+    EXPECT_EQ(audio->sysSE, std::vector<std::string>{"sysse_error"});
+}
+
+TEST_F(RestoreTest, JumpLandsOnTheChoiceWithItsStageAndLeavesAMarker) {
+    Play(kJump);
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    ASSERT_EQ(Shown(), "Middle.");
+    ADVManager::AlreadyRead_SelectJump["greeted"] = 1;
+    adv->SetSkipEndAfterFunction("StartCoroutine(SelectJump())");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_TRUE(AtChoice());
+    EXPECT_EQ(adv->seltextList, (std::vector<std::string>{"Left", "Right"}));
+    EXPECT_EQ(adv->stageRecord.loadbg, "hall");
+    EXPECT_EQ(stage->rebuilt.loadbgm.name, "theme");
+    EXPECT_EQ(ADVManager::date_month, 3);
+    EXPECT_EQ(ADVManager::date_day, 4);
+    EXPECT_EQ(ADVManager::date_time, 2);
+    ASSERT_FALSE(ADVManager::backlogText.empty());
+    EXPECT_EQ(ADVManager::backlogText.back(), "選択肢スキップ");
+    EXPECT_EQ(ADVManager::backlogBlock.back(), -1);
+    EXPECT_TRUE(ADVManager::selJumpScenario.empty());
+}
+
+TEST(ChoiceLabelScan, CountsTextBlocksBeforeTheLabel) {
+    struct Case {
+        const char* what;
+        std::string text, label;
+        bool found;
+        int line, block;
+        std::string labelAfter;
+    };
+    const Case cases[] = {
+        {"worked example", "*start\n\n[bg file=a]\nText.\n\nMore.\n\n*select01\n", "*select01", true, 8, 2, ""},
+        {"label without star", "*start\nText.\n\n*sel\n", "sel", false, 0, 0, ""},
+        {"indented tag starts a block", "  [bg file=a]\n\n[bg file=b]\n\n*sel\n", "*sel", true, 5, 1, ""},
+        {"label with a tail", "One.\n\n*sel|choice\n", "*sel", true, 3, 1, ""},
+        {"missing label", "One.\n\nTwo.\n", "*nowhere", false, 0, 0, "*nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string label = c.label;
+        story::ChoiceLabelScan scan = story::ScanChoiceLabel(c.text, label);
+        EXPECT_EQ(scan.found, c.found);
+        EXPECT_EQ(scan.line, c.line);
+        EXPECT_EQ(scan.block, c.block);
+        EXPECT_EQ(label, c.labelAfter);
+    }
+}
+
+TEST_F(RestoreTest, ReplayFromALabelStartsAtItsBlockOnItsStage) {
+    struct Case {
+        const char* what;
+        std::string label, first;
+        std::string bg;
+    };
+    const std::string script =
+        "[bg file=one]\n"
+        "One.\n"
+        "\n"
+        "*scene2 and more\n"
+        "[bg file=two]\n"
+        "Two.\n"
+        "\n"
+        "*scene2\n"
+        "Three.\n"
+        "\n"
+        "Four.\n";
+    for (const Case& c :
+         {Case{"the label line", "*scene2", "Three.", "two"}, Case{"at the top", "[bg file=one]", "One.", "one"}}) {
+        SCOPED_TRACE(c.what);
+        ADVManager::replayLabel = c.label;
+        Play(script);
+        ASSERT_TRUE(StepToStop());
+        EXPECT_EQ(Shown(), c.first);
+        EXPECT_EQ(adv->stageRecord.loadbg, c.bg);
+        EXPECT_TRUE(ADVManager::replayLabel.empty());
+    }
+}
+
+// The development line jump: the lines up to the number are replayed
+// silently, the way play goes, and play starts after them.
+TEST_F(RestoreTest, LineJumpPlaysOnAfterTheLine) {
+    ADVManager::skipToPoint = true;
+    ADVManager::skipToPointLine = 6;
+    ADVManager::skipToPointLineFlag = true;
+    Play(
+        "[bg file=one]\n"
+        "One.\n"
+        "\n"
+        "[next target=*late]\n"
+        "*late\n"
+        "[bg file=two]\n"
+        "Two.\n"
+        "\n"
+        "Three.\n");
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(Shown(), "Two.");
+    EXPECT_EQ(adv->stageRecord.loadbg, "two");
+    EXPECT_EQ(ADVManager::loadblock, 1);
+    EXPECT_FALSE(ADVManager::skipToPointLineFlag);
+    EXPECT_FALSE(ADVManager::skipToPoint);
+    EXPECT_EQ(stage->rebuilds, 1);
+}

@@ -1,0 +1,111 @@
+// What tag lines leave in the stage record, line by line.
+#include <gtest/gtest.h>
+
+#include "game/story/StageRecord.h"
+
+namespace {
+
+const std::vector<std::string> kCast = {"ハル", "ミナ", "ソラ"};
+
+story::StageRecord Record(const std::vector<std::string>& lines) {
+    story::StageRecord r;
+    for (const std::string& line : lines) {
+        for (size_t i = 0; i < kCast.size(); ++i)
+            if (line.find("[" + kCast[i]) != std::string::npos)
+                story::RecordCharaLine(r, line, static_cast<int>(i), kCast);
+        r.Event(line);
+        r.Cutin(line);
+        r.Colour(line);
+        r.Icon(line);
+        r.AllImage(line);
+        r.CharaImage(line);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(StageRecord, CharactersKeepTheirDrawingOrderAndWindowFace) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> order;
+        std::string windowface;
+    };
+    const Case cases[] = {
+        {"appear order", {"[ハル 出]", "[ソラ 出]", "[ミナ 出]"}, {"ハル", "ソラ", "ミナ"}, ""},
+        {"a look change keeps the place", {"[ハル 出]", "[ミナ 出]", "[ハル 笑顔]"}, {"ハル", "ミナ"}, ""},
+        {"a look change keeps the window face", {"[ミナ 出]", "[ハル 顔]", "[ハル 笑顔]"}, {"ミナ", "ハル"}, "chara0"},
+        {"a look change brings one who is off on", {"[ハル 出]", "[ミナ 笑顔]"}, {"ハル", "ミナ"}, ""},
+        {"one who left stays off", {"[ハル 出]", "[ミナ 出]", "[ハル 消]"}, {"ミナ"}, ""},
+        {"back and front",
+         {"[ハル 出]", "[ミナ 出]", "[ソラ 出 back]", "[ハル 出 front]"},
+         {"ソラ", "ミナ", "ハル"},
+         ""},
+        {"absolute place", {"[ハル 出]", "[ミナ 出]", "[ソラ 出 absolute=1]"}, {"ハル", "ソラ", "ミナ"}, ""},
+        {"clearing the characters", {"[ハル 出]", "[ミナ 顔]", "[charaimage delete]"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        story::StageRecord r = Record(c.lines);
+        EXPECT_EQ(r.layerlist, c.order);
+        EXPECT_EQ(r.windowface, c.windowface);
+        for (const std::string& name : kCast) {
+            bool listed = std::find(c.order.begin(), c.order.end(), name) != c.order.end();
+            EXPECT_EQ(r.layerCharaDic.count(name) && r.layerCharaDic.at(name), listed) << name;
+        }
+    }
+}
+
+TEST(StageRecord, PicturesAsTheLayersShowThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string cg, cutin1, ef, icon;
+    };
+    const Case cases[] = {
+        {"a CG", {"[ev file=cg01]"}, "cg01", "", "", ""},
+        {"a hidden CG leaves none", {"[ev file=cg01]", "[ev file=cg01 hide]"}, "", "", "", ""},
+        {"a bare ev", {"[ev file=cg01]", "[ev]"}, "", "", "", ""},
+        {"[eval is not a CG", {"[ev file=cg01]", "[eval exp=1]"}, "cg01", "", "", ""},
+        {"a cut-in on its layer", {"[cutin file=c1 layer=1]"}, "", "c1", "", ""},
+        {"a hidden cut-in", {"[cutin file=c1 layer=1]", "[cutin layer=1 hide]"}, "", "", "", ""},
+        {"the colour layer",
+         {"[ef file=color,0x0000ff,width,10,height,10]"},
+         "",
+         "",
+         "color,0x0000ff,width,10,height,10",
+         ""},
+        {"the colour layer hidden", {"[ef file=color,0x0000ff,width,10,height,10]", "[ef hide]"}, "", "", "", ""},
+        {"an icon", {"[icon show file=key xpos=3]"}, "", "", "", "key"},
+        {"an icon hidden", {"[icon show file=key]", "[icon hide]"}, "", "", "", ""},
+        {"a full clear", {"[ev file=cg01]", "[allimage delete]"}, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        story::StageRecord r = Record(c.lines);
+        EXPECT_EQ(r.loadcg, c.cg);
+        EXPECT_EQ(r.loadCutin[1], c.cutin1);
+        EXPECT_EQ(r.loadef, c.ef);
+        EXPECT_EQ(r.loadIcon, c.icon);
+    }
+}
+
+TEST(StageRecord, BackgroundsByStageNameWithTheTimeOfDay) {
+    const std::vector<std::string> stages = {"港", "灯台"};
+    const std::map<std::string, std::string> files = {{"港", "bg_harbour.png"}, {"灯台", "bg_light.png"}};
+    const std::vector<std::string> times = {"昼", "夕", "夕方", "夜"};
+    const std::map<std::string, std::string> suffixes = {{"昼", "_a"}, {"夕", "_b"}, {"夕方", "_b"}, {"夜", "_c"}};
+    story::StageRecord r;
+    EXPECT_EQ(r.stagetime, "昼");
+    r.Background("[港 夜]", stages, files, times, suffixes);
+    EXPECT_EQ(r.loadbg, "bg_harbour.png");
+    EXPECT_EQ(r.stagetime, "_c");
+    r.Background("[灯台]", stages, files, times, suffixes);
+    EXPECT_EQ(r.loadbg, "bg_light.png");
+    EXPECT_EQ(r.stagetime, "_c");  // no time word: unchanged
+    r.Background("[港湾 夜]", stages, files, times, suffixes);
+    EXPECT_EQ(r.loadbg, "bg_light.png");  // not a stage name
+    r.Background("[bg file=color,0x336699,width,800,height,600]", stages, files, times, suffixes);
+    EXPECT_EQ(r.loadbg, "color,0x336699,width,800,height,600");
+}
