@@ -341,6 +341,8 @@ Reply RandomGamePlay(const Call& call, Model&, json&) {
 
 }  // namespace
 
+void RegisterPrefetchRoutes(FakeGameServer& s);
+
 void RegisterDefaultRoutes(FakeGameServer& s) {
     // Account and content.
     s.Route("app/version/get", AppVersionGet);
@@ -415,6 +417,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/check/finish", ForPlayer(CheckFinish));
     s.Route("user/check/memo/add", Ack());
     s.Route("user/check/incentive", Record("checkIncentive"));
+    RegisterPrefetchRoutes(s);
 }
 
 }  // namespace velq::testing
