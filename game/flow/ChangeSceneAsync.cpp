@@ -117,7 +117,8 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         co_return;
     }
     op->allowSceneActivation = false;
-    co_await WaitForProgress(op, 0.9f);
+    // Behind the held animation the result's load waits in the queue.
+    if (!animation) co_await WaitForProgress(op, 0.9f);
     if (animation) animation->allowSceneActivation = true;
     op->allowSceneActivation = true;
     co_await WaitForProgress(op, 1.0f);

@@ -53,13 +53,6 @@ const std::map<std::string, std::vector<Step>>& PlainChains() {
     return chains;
 }
 
-std::string JoiningEventID() {
-    VELQMainSystem::VELQEvent* event = VELQMainSystem::GetJoiningEvent();
-    return event ? event->eventID : std::string();
-}
-
-engine::WWWForm EventForm() { return Form("eventID", JoiningEventID()); }
-
 Routine Plain(ResultPtr r) {
     for (const Step& step : PlainChains().at(r->scene)) {
         bool ok = co_await Call(step.path, MyWebRequest::YESNO);
@@ -101,13 +94,10 @@ Routine LoginBonus(ResultPtr r) {
     co_await Call("user/loginbonus/get", MyWebRequest::YESNO);
     VELQMainSystem::CheckLoginBonusTime();
     if (!VELQMainSystem::isLoginBonus) co_return;
-    const auto& get = VELQMainSystem::loginBonusGet;
-    const int day = (get && get->currentDay ? *get->currentDay : 0) + 1;
     engine::WWWForm add = Form();
-    add.AddField("day", day);
+    add.AddField("day", NextLoginBonusDay());
     co_await Call("user/loginbonus/add", MyWebRequest::YESNO, add);
-    const auto& added = VELQMainSystem::loginBonusAdd;
-    const std::string presentID = added && added->presentID ? std::to_string(*added->presentID) : "";
+    const std::string presentID = ClaimedPresentID();
     co_await Checked(r, "user/present/use", MyWebRequest::OK_RETRY, Form("presentID", presentID));
     if (Stopped(r)) co_return;
     co_await Checked(r, "user/status", MyWebRequest::OK_RETRY, Form());

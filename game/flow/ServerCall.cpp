@@ -1,6 +1,7 @@
 #include "game/flow/ServerCall.h"
 
 #include "game/core/Config.h"
+#include "game/core/VELQMainSystem.h"
 
 namespace flow {
 
@@ -24,6 +25,23 @@ engine::WWWForm Form(const std::string& name1, const std::string& value1, const 
     form.AddField(name2, value2);
     form.AddField("lang", Config::GetLanguageCode());
     return form;
+}
+
+std::string JoiningEventID() {
+    VELQMainSystem::VELQEvent* event = VELQMainSystem::GetJoiningEvent();
+    return event ? event->eventID : std::string();
+}
+
+engine::WWWForm EventForm() { return Form("eventID", JoiningEventID()); }
+
+int NextLoginBonusDay() {
+    const auto& get = VELQMainSystem::loginBonusGet;
+    return (get && get->currentDay ? *get->currentDay : 0) + 1;
+}
+
+std::string ClaimedPresentID() {
+    const auto& added = VELQMainSystem::loginBonusAdd;
+    return added && added->presentID ? std::to_string(*added->presentID) : "";
 }
 
 engine::Routine Call(std::string path, MyWebRequest::ErrorDialogType type, engine::WWWForm form) {

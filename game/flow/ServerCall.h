@@ -16,6 +16,14 @@ engine::WWWForm Form(const std::string& name, const std::string& value);
 engine::WWWForm Form(const std::string& name1, const std::string& value1, const std::string& name2,
                      const std::string& value2);
 
+// The joined event's ID ("" without one) and the form of the event calls.
+std::string JoiningEventID();
+engine::WWWForm EventForm();
+
+// The login bonus: the day to claim and the present the claim put in the box.
+int NextLoginBonusDay();
+std::string ClaimedPresentID();
+
 // Posts and yields the call's result. Bound to a local before it is awaited:
 // Post's defaulted arguments must not be temporaries of the awaiting frame.
 engine::Routine Call(std::string path, MyWebRequest::ErrorDialogType type, engine::WWWForm form);

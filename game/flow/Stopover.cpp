@@ -71,7 +71,9 @@ engine::Routine Stopover::StopOverFunc() {
         co_return;
     }
     loadsceneasync->allowSceneActivation = false;
-    while (!loadsceneasync->isDone && loadsceneasync->progress < 0.9f) {
+    // A held mission notice keeps the loads queued behind it where they are.
+    const bool queuedBehind = static_cast<bool>(pass->missionOccurrence);
+    while (!queuedBehind && !loadsceneasync->isDone && loadsceneasync->progress < 0.9f) {
         const float p = loadsceneasync->progress;
         if (gaugeMaskScript) gaugeMaskScript->value = p;
         if (text) text->text = std::to_string(static_cast<int>(p * 100)) + "%";
@@ -86,6 +88,8 @@ engine::Routine Stopover::StopOverFunc() {
     // A replacing load takes this scene with it; an additive one leaves it to unload.
     engine::AsyncOp load = loadsceneasync;
     co_await load;
+    // The next scene, not the notice over it, takes over from the hub.
+    SceneManager::SetActiveScene(SceneManager::GetSceneByName(target));
     co_await SceneManager::UnloadSceneAsync(kSceneName);
 }
 

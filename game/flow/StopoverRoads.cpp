@@ -27,13 +27,6 @@ using engine::Routine;
 using PassPtr = std::shared_ptr<Stopover::Pass>;
 constexpr auto kRetry = MyWebRequest::OK_RETRY;
 
-std::string JoiningEventID() {
-    VELQMainSystem::VELQEvent* event = VELQMainSystem::GetJoiningEvent();
-    return event ? event->eventID : std::string();
-}
-
-engine::WWWForm EventForm() { return Form("eventID", JoiningEventID()); }
-
 template <class Post>
 engine::WWWForm FinishForm(const Post& post) {
     engine::WWWForm form;
@@ -62,13 +55,12 @@ Routine TopRoad(PassPtr) {
 
 Routine LoginBonusRoad() {
     co_await Call("user/loginbonus/get", kRetry);
-    const auto& get = VELQMainSystem::loginBonusGet;
     engine::WWWForm add = Form();
-    add.AddField("day", (get && get->currentDay ? *get->currentDay : 0) + 1);
+    add.AddField("day", NextLoginBonusDay());
     co_await Call("user/loginbonus/add", kRetry, add);
-    const auto& added = VELQMainSystem::loginBonusAdd;
-    co_await Call("user/present/use", kRetry,
-                  Form("presentID", added && added->presentID ? std::to_string(*added->presentID) : ""));
+    // Named first: a temporary made in the awaiting expression is not safe here (GCC 12).
+    const std::string presentID = ClaimedPresentID();
+    co_await Call("user/present/use", kRetry, Form("presentID", presentID));
     co_await Call("user/status", kRetry);
     Stopover::nextScene = "LoginBonus";
     ChangeSceneAsync::returnSceneName.push_back("MyPage");
