@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/AssetPacker.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
@@ -49,6 +51,17 @@ inline bool InputActive() {
 }
 
 using Paths = std::vector<std::string>;
+
+// An asset archive of text entries at path (folders made as needed).
+inline bool PackArchive(const std::string& path, const std::map<std::string, std::string>& entries) {
+    const std::string work = engine::Paths::MakeTempFolder("flow_pack");
+    for (const auto& [name, text] : entries)
+        if (!engine::Files::WriteText(work + "/" + name, text)) return false;
+    engine::Files::CreateDirectories(engine::Files::Parent(path));
+    const bool ok = engine::AssetPacker::PackFolder(work, path);
+    engine::Files::RemoveAll(work);
+    return ok;
+}
 
 class FlowTest : public ::testing::Test {
 protected:
