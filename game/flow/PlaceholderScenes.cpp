@@ -6,7 +6,9 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/VELQMainSystem.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/flow/Stopover.h"
 
 namespace flow {
 
@@ -40,6 +42,7 @@ void Build(engine::Scene& scene, const std::string& name) {
                   }};
     if (name == "Top") tree.children.push_back(ButtonNode("StartButton", "Start"));
     if (name == "PrivacyPolicy") tree.children.push_back(ButtonNode("AgreeButton", "Agree"));
+    if (name == "SelectCharacter") tree.children.push_back(ButtonNode("ChooseButton", "Choose"));
     engine::GameObject* root = ui::Build(tree, scene);
     auto button = [root](const char* path) -> engine::Button* {
         engine::RectTransform* t = root->transform()->Find(path);
@@ -54,6 +57,16 @@ void Build(engine::Scene& scene, const std::string& name) {
             engine::PlayerPrefs::SetInt("velq_first_privacy_policy", 1);
             engine::PlayerPrefs::Save();
             engine::SceneManager::LoadSceneAsync("Top");
+        });
+    // The first character is chosen; the content of the choice comes through the hub.
+    if (auto* choose = button("ChooseButton"))
+        choose->onClick.AddListener([] {
+            engine::PlayerPrefs::SetInt("velq_chara_selected", 1);
+            engine::PlayerPrefs::SetInt("velq_select_chara_number", 1);
+            engine::PlayerPrefs::Save();
+            VELQMainSystem::selectCharaNumber = 1;
+            Stopover::nextScene = "DownloadAssets";
+            engine::SceneManager::LoadSceneAsync(Stopover::kSceneName);
         });
 }
 

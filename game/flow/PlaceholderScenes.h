@@ -1,7 +1,9 @@
 #pragma once
 // Screens the flow leads to that are not built yet: each is a plain scene of
-// its own name that says so. The title and the consent carry the one control
-// the road needs (start: the download; agree: store the consent, then the title).
+// its own name that says so. The title, the consent and the character choice
+// carry the one control the road needs (start: the download; agree: store the
+// consent, then the title; choose: the first character, then the download
+// through the hub).
 #include <string>
 #include <vector>
 
