@@ -92,6 +92,7 @@ void Startup::RegisterScenes() {
 void Startup::RuntimeInit() {
     flow::BindServices();
     RegisterScenes();
+    VELQMainSystem::LoadSettings();
     stage::UseStageStore();
     story::StoryServices::stage = std::make_shared<stage::StageDisplay>();
     // 1. The JSON reader applies the start-up conversions to every record (engine/data/Json.h).
