@@ -20,17 +20,6 @@ std::string ActiveSceneName() {
     return active ? active->name() : std::string();
 }
 
-// The dialog, the store page and the title, without this service.
-engine::Routine NewVersionRoad() {
-    if (MyDialog* dialog = MyDialog::Instance()) {
-        engine::Routine notice = dialog->ShowDialogOK(SystemTextManager::GetSystemTextAutoLanguageSelect(
-            SystemTextManager::systemTextJson.etc.theAppHasANewVersion));
-        co_await std::move(notice);
-    }
-    engine::Application::OpenURL(engine::Application::storePageUrl());
-    SceneManager::LoadSceneAsync("Top");
-}
-
 engine::Routine WaitForProgress(engine::AsyncOp op, float progress) {
     while (op && !op->isDone && op->progress < progress) co_await engine::NextFrame{};
 }
@@ -78,7 +67,7 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         MyWebRequest::SetInputActive(true);
         co_await engine::NextFrame{};
         if (VELQMainSystem::isUpdate) {
-            co_await NewVersionRoad();
+            co_await flow::NewVersionRoad();
             isProcessing = false;
             co_return;
         }

@@ -1,6 +1,10 @@
 #include "game/flow/ServerCall.h"
 
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "game/core/Config.h"
+#include "game/core/MyDialog.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 
 namespace flow {
@@ -42,6 +46,16 @@ int NextLoginBonusDay() {
 std::string ClaimedPresentID() {
     const auto& added = VELQMainSystem::loginBonusAdd;
     return added && added->presentID ? std::to_string(*added->presentID) : "";
+}
+
+engine::Routine NewVersionRoad() {
+    if (MyDialog* dialog = MyDialog::Instance()) {
+        engine::Routine notice = dialog->ShowDialogOK(SystemTextManager::GetSystemTextAutoLanguageSelect(
+            SystemTextManager::systemTextJson.etc.theAppHasANewVersion));
+        co_await std::move(notice);
+    }
+    engine::Application::OpenURL(engine::Application::storePageUrl());
+    engine::SceneManager::LoadSceneAsync("Top");
 }
 
 engine::Routine Call(std::string path, MyWebRequest::ErrorDialogType type, engine::WWWForm form) {

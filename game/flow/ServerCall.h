@@ -24,6 +24,10 @@ engine::WWWForm EventForm();
 int NextLoginBonusDay();
 std::string ClaimedPresentID();
 
+// A newer application is required: the notice, the store page, then the
+// title loaded directly.
+engine::Routine NewVersionRoad();
+
 // Posts and yields the call's result. Bound to a local before it is awaited:
 // Post's defaulted arguments must not be temporaries of the awaiting frame.
 engine::Routine Call(std::string path, MyWebRequest::ErrorDialogType type, engine::WWWForm form);

@@ -40,13 +40,7 @@ engine::Routine Stopover::StopOverFunc() {
         MyWebRequest::SetInputActive(true);
         co_await engine::NextFrame{};
         if (VELQMainSystem::isUpdate) {
-            if (MyDialog* dialog = MyDialog::Instance()) {
-                engine::Routine notice = dialog->ShowDialogOK(SystemTextManager::GetSystemTextAutoLanguageSelect(
-                    SystemTextManager::systemTextJson.etc.theAppHasANewVersion));
-                co_await std::move(notice);
-            }
-            engine::Application::OpenURL(engine::Application::storePageUrl());
-            SceneManager::LoadSceneAsync("Top");
+            co_await flow::NewVersionRoad();
             co_return;
         }
         co_await flow::RunHubBranch(pass);
