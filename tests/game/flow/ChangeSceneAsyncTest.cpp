@@ -100,7 +100,7 @@ TEST_F(ChangeSceneAsyncTest, BackPopsTheTopAndGoesThroughTheTargetsChain) {
     ASSERT_TRUE(StepUntil([] { return !ChangeSceneAsync::isProcessing; }));
     EXPECT_EQ(CallPaths(), (Paths{"app/version/get", "user/gacha/get"}));
     EXPECT_EQ(ActiveName(), "Gacha");
-    OriginChange()->ResetReturnScene();  // the placeholder's own component does the same
+    flow::ChangeSceneAsyncService::Host()->ResetReturnScene();
     EXPECT_FALSE(ChangeSceneAsync::CheckExistReturnScene());
 }
 
