@@ -1,10 +1,15 @@
-// The game's main program. For now its main job plays the sample scenario:
-// headless it steps a fixed number of frames and saves pictures of what the
-// story showed; with a display it plays in a window.
+// The game's main program. Its main job starts the game against a game
+// server: in a window the player plays; headless it plays the start road by
+// itself for up to a fixed number of frames and saves a picture of every
+// screen on the way. The sample scenario and the widget gallery stay as demos.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+
+#include "StartAutopilot.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Files.h"
@@ -12,9 +17,12 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Gallery.h"
 #include "game/core/MyDialog.h"
+#include "game/core/VELQMainSystem.h"
 #include "game/flow/ServiceBindings.h"
+#include "game/flow/Startup.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StageStore.h"
 #include "game/story/ADVManager.h"
@@ -23,20 +31,28 @@
 
 namespace {
 
+// The address the README's main job starts the local game server on.
+constexpr const char* kDefaultServer = "http://127.0.0.1:8642/";
+
 struct Options {
     bool headless = false;
-    std::string demo = "story";
+    std::string demo;  // "": the game itself
+    std::string server = kDefaultServer;
+    std::string data;  // "": the usual data folder; headless: DIR/data
     int frames = 6000;
     std::string out = "velq-out";
 };
 
 void Usage() {
     std::printf(
-        "usage: velq [--headless] [--frames N] [--out DIR] [--demo story|gallery]\n"
+        "usage: velq [--server URL] [--data DIR] [--headless] [--frames N] [--out DIR] [--demo story|gallery]\n"
+        "  --server URL game server address (default %s)\n"
+        "  --data DIR   data folder: settings store and download cache (headless default: OUT/data)\n"
         "  --headless   no window: step frames offscreen and save PNGs\n"
         "  --frames N   frames to run headless (default 6000)\n"
         "  --out DIR    where headless pictures go (default ./velq-out)\n"
-        "  --demo NAME  story (the sample scenario, default) or gallery (the widget gallery)\n");
+        "  --demo NAME  story (the sample scenario) or gallery (the widget gallery) instead of the game\n",
+        kDefaultServer);
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -50,6 +66,11 @@ bool Parse(int argc, char** argv, Options& o) {
             o.out = argv[++i];
         } else if (a == "--demo" && i + 1 < argc) {
             o.demo = argv[++i];
+        } else if (a == "--server" && i + 1 < argc) {
+            o.server = argv[++i];
+            if (o.server.empty() || o.server.back() != '/') o.server += '/';
+        } else if (a == "--data" && i + 1 < argc) {
+            o.data = argv[++i];
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -59,7 +80,9 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.frames > 0 && (o.demo == "story" || o.demo == "gallery");
+    const bool http = o.server.rfind("http://", 0) == 0 || o.server.rfind("https://", 0) == 0;
+    if (!http) std::fprintf(stderr, "--server needs an http:// or https:// address\n");
+    return http && o.frames > 0 && (o.demo.empty() || o.demo == "story" || o.demo == "gallery");
 }
 
 int RunGalleryHeadless(const Options& o) {
@@ -79,8 +102,47 @@ int RunGalleryHeadless(const Options& o) {
     return saved ? 0 : 1;
 }
 
+// Start-up against the server, with the game's own data folder.
+void StartGame(const Options& o) {
+    if (!o.data.empty()) engine::Paths::SetPersistentDataPath(o.data);
+    Startup::RuntimeInit();
+    VELQMainSystem::apiURL = o.server;
+}
+
+// Plays the start road headless until the home screen (or the login bonus
+// in front of it) has been up for a moment, or the frames run out.
+int RunGameHeadless(Options o) {
+    if (o.data.empty()) o.data = engine::Files::Join(o.out, "data");
+    engine::App app;
+    engine::AppOptions options;
+    options.headless = true;
+    options.maxFrames = o.frames;
+    app.Init(options);
+    std::printf("velq: starting against %s headless for up to %d frames\n", o.server.c_str(), o.frames);
+    StartGame(o);
+    app::StartAutopilot pilot(o.out);
+    const int frames = app.Run([&](int) {
+        pilot.OnFrame();
+        const bool home = pilot.screen() == "MyPage" || pilot.screen() == "LoginBonus";
+        if (home && pilot.framesOnScreen() > 30) engine::Application::Quit();
+        // The server answers in real time; give it some between frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    const std::string last = pilot.screen();
+    app.Shutdown();
+    std::printf("velq: %d frames; screens:", frames);
+    for (const auto& s : pilot.screens()) std::printf(" %s", s.c_str());
+    std::printf("\nvelq: %zu pictures in %s\n", pilot.pictures().size(), o.out.c_str());
+    const bool reached = last == "MyPage" || last == "LoginBonus";
+    if (!reached)
+        std::fprintf(stderr, "velq: the home screen was not reached (is the server at %s running?)\n",
+                     o.server.c_str());
+    return reached ? 0 : 1;
+}
+
 int RunHeadless(const Options& o) {
     engine::Files::CreateDirectories(o.out);
+    if (o.demo.empty()) return RunGameHeadless(o);
     if (o.demo == "gallery") return RunGalleryHeadless(o);
     std::printf("velq: playing the sample scenario headless for up to %d frames\n", o.frames);
     // A data folder of the run's own: no earlier download cache changes what it shows.
@@ -100,7 +162,9 @@ int RunWindow(const Options& o) {
         app.Shutdown();
         return RunHeadless(o);
     }
-    if (o.demo == "gallery") {
+    if (o.demo.empty()) {
+        StartGame(o);
+    } else if (o.demo == "gallery") {
         engine::RegisterWidgetGallery();
         engine::SceneManager::LoadScene("WidgetGallery");
     } else if (stage::UseStageStore(), !story::StartStoryDemoInWindow(o.out, std::make_shared<stage::StageDisplay>())) {
@@ -119,8 +183,10 @@ int RunWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
-    flow::BindServices();
-    // The common dialog's template, which the file store instantiates.
-    MyDialog::RegisterTemplate();
+    if (!o.demo.empty()) {
+        // The demos run without start-up: only the services and the dialog template.
+        flow::BindServices();
+        MyDialog::RegisterTemplate();
+    }
     return o.headless ? RunHeadless(o) : RunWindow(o);
 }

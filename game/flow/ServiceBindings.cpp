@@ -9,16 +9,22 @@
 #include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
-#include "game/story/StoryPorts.h"
+#include "game/flow/ChangeSceneAsync.h"
+#include "game/flow/Stopover.h"
 
 namespace flow {
 
+std::optional<std::string> StopoverHub::NextScene() {
+    if (Stopover::nextScene.empty()) return std::nullopt;
+    return Stopover::nextScene;
+}
+
 void BindServices() {
     SoundService::Bind(std::make_shared<AudioManagerSound>());
-    SceneChangeService::Bind(std::make_shared<DirectSceneChange>());
+    SceneChangeService::Bind(std::make_shared<ChangeSceneAsyncService>());
     AtlasService::Bind(std::make_shared<SpriteAtlasService>());
     ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
-    HubSceneService::Bind(std::make_shared<story::StoryExitHub>());
+    HubSceneService::Bind(std::make_shared<StopoverHub>());
 }
 
 std::vector<ServiceBinding> ServiceBindings() {

@@ -1,12 +1,21 @@
 #pragma once
 // Binds every service the program reaches through an interface to its
 // implementation; start-up calls it once, before the first scene.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/assets/IHubScene.h"
 
 namespace flow {
 
 void BindServices();
+
+// Where the hub scene leads next, for the scene music.
+class StopoverHub final : public IHubScene {
+public:
+    std::optional<std::string> NextScene() override;
+};
 
 struct ServiceBinding {
     std::string name;

@@ -261,6 +261,7 @@ Reply RandomGamePlay(const Call& call, Model&, json&) {
 
 }  // namespace
 
+
 void RegisterDefaultRoutes(FakeGameServer& s) {
     // Account and content.
     s.Route("app/version/get", AppVersionGet);

@@ -1,0 +1,93 @@
+#include "StartAutopilot.h"
+
+#include <cstdio>
+
+#include "engine/app/App.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/MyDialog.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kPictureFrame = 3;  // the screen has drawn itself by then
+constexpr int kPressFrame = 40;
+
+// The first active button of that name below the root.
+engine::Button* ButtonIn(engine::GameObject* root, const std::string& name) {
+    engine::Button* found = nullptr;
+    root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+        if (!found && t->gameObject()->name == name && t->gameObject()->activeInHierarchy())
+            found = t->gameObject()->GetComponent<engine::Button>();
+    });
+    return found;
+}
+
+engine::Button* FindButton(const std::string& name) {
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            if (engine::Button* b = ButtonIn(root, name)) return b;
+    return nullptr;
+}
+
+const char* RoadControl(const std::string& screen) {
+    if (screen == "LanguageSelect") return "Button_English";
+    if (screen == "PrivacyPolicy") return "AgreeButton";
+    if (screen == "Top") return "StartButton";
+    if (screen == "SelectCharacter") return "ChooseButton";
+    return nullptr;
+}
+
+}  // namespace
+
+void StartAutopilot::OnFrame() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const std::string name = active ? active->name() : "";
+    if (name != current_) {
+        current_ = name;
+        framesOnScreen_ = 0;
+        pressedHere_ = false;
+        screens_.push_back(name);
+    }
+    ++framesOnScreen_;
+    if (framesOnScreen_ == kPictureFrame && !name.empty()) {
+        const std::string png = engine::Files::Join(outDir_, std::to_string(pictures_.size()) + "_" + name + ".png");
+        if (engine::App::renderer() && engine::App::renderer()->SaveFramePng(png)) pictures_.push_back(png);
+    }
+    AnswerDialog();
+    if (framesOnScreen_ >= kPressFrame && !pressedHere_) PressRoadControl();
+}
+
+void StartAutopilot::AnswerDialog() {
+    MyDialog* dialog = MyDialog::Instance();
+    if (!dialog || !dialog->GetShowDialog()) {
+        answered_ = nullptr;
+        return;
+    }
+    for (engine::RectTransform* panel : dialog->gameObject()->transform()->children()) {
+        engine::GameObject* go = panel->gameObject();
+        if (!go->activeSelf() || go == answered_) continue;
+        for (const char* name : {"YesButton", "OkButton", "CloseButton"})
+            if (engine::Button* b = ButtonIn(go, name)) {
+                answered_ = go;
+                b->Press();
+                return;
+            }
+    }
+}
+
+void StartAutopilot::PressRoadControl() {
+    const char* control = RoadControl(current_);
+    if (!control) return;
+    if (engine::Button* b = FindButton(control)) {
+        pressedHere_ = true;
+        b->Press();
+    }
+}
+
+}  // namespace app

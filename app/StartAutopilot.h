@@ -1,0 +1,35 @@
+#pragma once
+// The headless main job's player: it answers every question YES, presses
+// the one control each screen on the start road needs, and saves a picture
+// of every screen it passes.
+#include <string>
+#include <vector>
+
+namespace app {
+
+class StartAutopilot {
+public:
+    explicit StartAutopilot(std::string outDir) : outDir_(std::move(outDir)) {}
+
+    // One frame's look at the screen.
+    void OnFrame();
+    // The screens passed, in order, and the pictures saved of them.
+    const std::vector<std::string>& screens() const { return screens_; }
+    const std::vector<std::string>& pictures() const { return pictures_; }
+    // Frames the current screen has been up.
+    int framesOnScreen() const { return framesOnScreen_; }
+    const std::string& screen() const { return current_; }
+
+private:
+    void AnswerDialog();
+    void PressRoadControl();
+
+    std::string outDir_;
+    std::string current_;
+    int framesOnScreen_ = 0;
+    bool pressedHere_ = false;
+    void* answered_ = nullptr;
+    std::vector<std::string> screens_, pictures_;
+};
+
+}  // namespace app

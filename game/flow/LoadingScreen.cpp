@@ -1,0 +1,67 @@
+#include "game/flow/LoadingScreen.h"
+
+#include <memory>
+
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/WidgetTree.h"
+
+namespace flow {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::Color;
+
+constexpr float kWidth = 1920, kHeight = 1080;
+constexpr float kBarWidth = 1200, kBarHeight = 40;
+
+ui::Node Fill(const char* name, engine::Vector2 pos, engine::Vector2 size, Color color,
+              std::vector<ui::Node> children = {}) {
+    return {.name = name,
+            .place = {ui::Anchor::Center, pos, size},
+            .image = ui::ImageSpec{.color = color, .raycast = false},
+            .children = std::move(children)};
+}
+
+ui::Node Caption(const char* name, engine::Vector2 pos, int size, std::string text) {
+    return {.name = name,
+            .place = {ui::Anchor::Center, pos, {1400, 80}},
+            .text = ui::TextSpec{.text = std::move(text), .size = size, .align = engine::TextAnchor::MiddleCenter}};
+}
+
+}  // namespace
+
+LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& canvasName, const std::string& title) {
+    ui::Node mask = Fill("Mask", {0, 0}, {kBarWidth, kBarHeight}, Color(1, 1, 1, 1),
+                         {Fill("Fill", {0, 0}, {kBarWidth, kBarHeight}, Color(0.3f, 0.78f, 0.95f, 1))});
+    mask.parts.push_back(ui::MaskPart{.rectangle = true});
+    ui::Node tree{.name = canvasName,
+                  .parts = {ui::CanvasPart{.reference = {kWidth, kHeight}, .matchWidthOrHeight = 0.5f}},
+                  .children = {
+                      Fill("Background", {0, 0}, {kWidth, kHeight}, Color(0.08f, 0.1f, 0.16f, 1)),
+                      Caption("Title", {0, 120}, 52, title),
+                      Fill("Gauge", {0, -40}, {kBarWidth + 12, kBarHeight + 12}, Color(0.85f, 0.87f, 0.93f, 1),
+                           {Fill("Back", {0, 0}, {kBarWidth, kBarHeight}, Color(0.04f, 0.05f, 0.09f, 1)), mask}),
+                      Caption("Percent", {0, -120}, 40, "0%"),
+                      Caption("NowLoading", {0, -400}, 36, "Now Loading..."),
+                  }};
+    const ui::Binder bind(ui::Build(tree, scene));
+    LoadingScreenParts parts;
+    parts.text = bind.Get<engine::Text>("Percent");
+    parts.nowLoading = bind.Object("NowLoading");
+    if (engine::GameObject* maskObj = bind.Object("Gauge/Mask")) {
+        parts.gauge = maskObj->AddComponent<GaugeMaskScript>();
+        parts.gauge->targets.push_back(bind.Object("Gauge/Mask/Fill"));
+        parts.gauge->value = 0;
+    }
+    return parts;
+}
+
+void ShowPercent(const LoadingScreenParts& parts, float value, int percent) {
+    if (parts.gauge) parts.gauge->value = value;
+    if (parts.text) parts.text->text = std::to_string(percent) + "%";
+}
+
+}  // namespace flow
