@@ -6,16 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)" --target velq fakeserver_main
+cmake --build build -j "$(nproc)" --target velq velq_server velq_demo_content
 ARGS=("$@")
-# The game plays against a local game server unless told another address.
+# The game plays against the local game server (its players kept in
+# build/local-server/state.sqlite, so a second run continues) unless told
+# another address.
 if [[ " $* " != *" --server "* && " $* " != *" --demo "* ]]; then
-  SERVER=$(find build -name velq_server -type f -perm -u+x 2>/dev/null | head -n 1)
-  [ -n "$SERVER" ] || SERVER=build/testing/fakeserver/fakeserver_main
-  "$SERVER" --port 8642 > build/server.log 2>&1 &
-  SERVER_PID=$!
-  trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
-  sleep 1
+  mapfile -t SERVER < <(bash scripts/local-server.sh --build build)
+  trap 'kill -TERM "${SERVER[1]}" 2>/dev/null || true' EXIT
+  ARGS=(--server "${SERVER[0]}" "${ARGS[@]}")
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELQ_AUDIO=null
