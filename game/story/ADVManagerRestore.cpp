@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/app/World.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "game/story/ADVManagerRun.h"
@@ -647,3 +648,10 @@ ADVManager::StepEnd ADVManager::SilentCharacters(Silent&, std::string_view line)
 }
 
 void ADVManager::RememberChoice(int index) { routeChoices[scenario].push_back({loadblock, selline, index}); }
+
+// The world reset between tests puts the restore's own statics back.
+namespace {
+[[maybe_unused]] const bool kRestoreStatics =
+    engine::World::KeepStatics("ADVManagerRestore", ADVManager::routeChoices, ADVManager::quick_loadblock,
+                               ADVManager::quick_routeChoices, ADVManager::scenario_bak);
+}  // namespace

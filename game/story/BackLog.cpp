@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "game/story/ADVManager.h"
@@ -101,7 +100,7 @@ void BackLogEntries::Restore(int i) {
 }
 
 void LoadBackScene(ADVManager& adv, int line, int block, const std::string& scenario) {
-    BackLogEntries::scenario_bak = S::scenario;
+    ADVManager::scenario_bak = S::scenario;
     if (block < 0) return;
     if (auto i = BackLogEntries::FindRewindEntry(block, scenario)) {
         BackLogEntries::Restore(*i);
@@ -115,34 +114,8 @@ void LoadBackScene(ADVManager& adv, int line, int block, const std::string& scen
     adv.quickloadflag = true;
     adv.sceneback = true;
     S::textType = S::TextType::Normal;
-    // No interpreter step may run between the cut and the restart.
-    adv.StopAllCoroutines();
-    adv.StartCoroutine(RestartForRestore(&adv));
-}
-
-engine::Routine RestartForRestore(ADVManager* adv) {
-    if (adv->backlogui && adv->backlogui->activeSelf()) {
-        if (auto it = adv->actions.find("BackLogChangeActive()"); it != adv->actions.end() && it->second) it->second();
-    }
-    if (S::textType == S::TextType::Normal && adv->messagescript) adv->messagescript->MessageHide();
-    co_await engine::NextFrame{};
-    adv->audiomanager->StopAllAudio();
-    adv->voicedata = {"", ""};
-    adv->showname = false;
-    co_await engine::NextFrame{};
-    S::select = false;
-    co_await adv->stage->AllImageDelete("[allimage delete]");
-    if (adv->_UITransition) adv->_UITransition->transform()->anchoredPosition = {0, 0};
-    if (adv->CameraLayer) adv->CameraLayer->transform()->anchoredPosition = {0, 0};
-    co_await engine::NextFrame{};
-    co_await engine::NextFrame{};
-    if (BackLogEntries::scenario_bak != S::scenario) co_await adv->stage->CacheClear();
-    adv->StartCoroutine(adv->ReadScript(S::scenario));
+    // The interpreter's one restore path; no step of it runs between the cut and the restart.
+    adv.StartRestart();
 }
 
 }  // namespace story
-
-namespace {
-[[maybe_unused]] const bool kBackLogStatics =
-    engine::World::KeepStatics("BackLogEntries", story::BackLogEntries::scenario_bak);
-}  // namespace

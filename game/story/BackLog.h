@@ -17,10 +17,6 @@ inline constexpr const char* kJumpMarker = "選択肢スキップ";
 inline constexpr const char* kRewindQuestion = "選択したシーンまで巻き戻します。\nよろしいですか？";
 
 struct BackLogEntries {
-    // The scenario before the last rewind: the restart clears the caches
-    // only when the rewind changed scenario.
-    static inline std::string scenario_bak;
-
     static int Count();
     // Removes `range` entries from `index` on from all lists; a range past
     // the end is cut at the end.
@@ -37,9 +33,5 @@ struct BackLogEntries {
 // entry, cuts the backlog back to it, appends the rewind marker and restarts
 // the script. Nothing happens for a marker (block below 0).
 void LoadBackScene(ADVManager& adv, int line, int block, const std::string& scenario);
-
-// The restart of the current script after a restore request: the one place
-// that hands the request to the interpreter's restore path.
-engine::Routine RestartForRestore(ADVManager* adv);
 
 }  // namespace story
