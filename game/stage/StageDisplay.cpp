@@ -3,6 +3,7 @@
 #include "game/stage/StageDisplay.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
@@ -50,6 +51,15 @@ StageLayers& StageDisplay::layers() {
     return layers_;
 }
 
+StageObjects& StageDisplay::objects() {
+    if (!objects_.live()) {
+        StageLayers& L = layers();
+        engine::RectTransform* parent = L.bgimage ? L.bgimage->transform()->parent() : nullptr;
+        objects_.Attach(parent ? parent->gameObject() : nullptr);
+    }
+    return objects_;
+}
+
 void StageDisplay::InitFaceInfo() {
     // A new story scene: its own table, time word and layers.
     table.LoadBuiltIn();
@@ -57,6 +67,7 @@ void StageDisplay::InitFaceInfo() {
     prevBGFileName.clear();
     prevBGFileNameWithOutStageTime.clear();
     layers_ = {};
+    objects_ = {};
     faceInfoList.clear();
     if (auto text = engine::Resources::LoadText("config/face_info"))
         faceInfoList = stage::InitFaceInfo(*text);
@@ -74,10 +85,6 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     pools.Resize(chara.CharaDic.size());
 }
 
-engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
-engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }
-engine::Routine StageDisplay::IconFunc(std::string) { co_return; }
-engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
 engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) { co_return; }
 // The caches only borrow the store's registered templates: emptying them is
 // the whole release, there is no collector to run.
@@ -87,7 +94,6 @@ engine::Routine StageDisplay::CacheClear() {
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
 }
-engine::Routine StageDisplay::AiCatch() { co_return; }
 bool StageDisplay::CheckBustUpShowAndHide(const std::string& line) { return HasShowOrHideWord(line); }
 
 }  // namespace stage

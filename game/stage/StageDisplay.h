@@ -13,10 +13,14 @@
 #include "game/stage/CharaSlots.h"
 #include "game/stage/CharaTables.h"
 #include "game/stage/StageLayers.h"
+#include "game/stage/StageObjects.h"
 #include "game/stage/StageTable.h"
 #include "game/story/StoryPorts.h"
 
 namespace stage {
+
+struct TagRun;
+struct ExitPlan;
 
 class StageDisplay : public story::IStageDisplay {
 public:
@@ -58,6 +62,8 @@ public:
 
     // The layers of the current story scene (attached on first use).
     StageLayers& layers();
+    // Icon, eye-catch, blackout and character layers (attached on first use).
+    StageObjects& objects();
 
     // The shakes' offsets: a fixed seed keeps runs repeatable.
     std::mt19937 random{20261218};
@@ -65,7 +71,16 @@ public:
 private:
     engine::Routine ShowBackground(engine::SpritePtr picture);
     engine::Routine BackgroundFade();
+    // Resets every state record; the bodies and faces on stage.
+    std::vector<engine::Ref<engine::GameObject>> ResetCharacterRecords();
+    void ClearStagePictures();
+    // The character tag's steps (CharaTag.cpp).
+    bool ApplyTagAtOnce(TagRun& r);
+    engine::Routine CrossFade(TagRun r);
+    engine::Routine VerbChain(TagRun r);
+    engine::Routine RiseOrSquatExit(TagRun r, ExitPlan p);
     StageLayers layers_;
+    StageObjects objects_;
 };
 
 // The end-of-animation request: a tap, skip mode or the settings screen.
@@ -79,5 +94,7 @@ engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up);
 // time= milliseconds -> frames at the target rate, truncated; `otherwise`
 // when the line has no readable time.
 int FramesOf(const std::string& line, int otherwise);
+// Fade steps of the character fades: ms / ((60 / rate) x 16.7); 0 for 0 ms.
+float StepsOfMilliseconds(int ms);
 
 }  // namespace stage
