@@ -66,8 +66,7 @@ engine::Routine PhasedAppear(engine::Ref<engine::GameObject> obj, ShowArgs a) {
                 PlaceBody(body, {end.x, std::trunc(a.value[j]), 0});
             else
                 PlaceBody(body, Lerp(before, after, Smooth(elapsed)));
-            if (g->alpha < 1) g->alpha += a.addalpha;
-            if (g->alpha > 1) g->alpha = 1;
+            if (g->alpha < 1) g->alpha = std::min(1.0f, g->alpha + a.addalpha);
             if (j == 0) break;
             co_await engine::NextFrame{};
         }
@@ -183,8 +182,10 @@ engine::Routine BustUpMoveFunc(engine::Ref<engine::GameObject> obj, ShowArgs a) 
         }
         running = {running.x + a.addposx, running.y + a.addposy, 0};
         PlaceBody(body, running);
-        g->alpha += addalpha;
-        if (g->alpha >= 1) {
+        // A group alpha holds 0 to 1: the sum that reaches 1 is kept as 1.
+        const float sum = g->alpha + addalpha;
+        g->alpha = std::min(1.0f, sum);
+        if (sum >= 1) {
             PlaceBody(body, end);
             co_return;
         }
@@ -213,8 +214,9 @@ engine::Routine BustUpHide(engine::Ref<engine::GameObject> obj, HideArgs a) {
         }
         running = {running.x - a.addposx, running.y - a.addposy, 0};
         PlaceBody(body, running);
-        g->alpha -= addalpha;
-        if (g->alpha > 0) {
+        const float left = g->alpha - addalpha;
+        g->alpha = std::max(0.0f, left);
+        if (left > 0) {
             co_await engine::NextFrame{};
             continue;
         }
