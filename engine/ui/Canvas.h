@@ -95,6 +95,8 @@ public:
     static void PrepareFrame();
     // Draws every canvas into renderer, which must be between BeginFrame and EndFrame.
     static void DrawCanvases(Renderer& renderer);
+    // Draws one object and its children as the canvas pass would (render-to-texture cameras).
+    static void DrawTree(RectTransform* root, Renderer& renderer, float alpha = 1.0f);
     // A whole frame on the installed renderer: begin, draw, end.
     static void RenderFrame();
     // Number of quads sent to the renderer in the last drawing pass.

@@ -76,6 +76,10 @@ void UI::DrawCanvases(Renderer& renderer) {
     for (Canvas* c : Canvas::SortedRootCanvases()) DrawNode(c->transform(), renderer, 1.0f);
 }
 
+void UI::DrawTree(RectTransform* root, Renderer& renderer, float alpha) {
+    if (root) DrawNode(root, renderer, alpha);
+}
+
 void UI::RenderFrame() {
     if (!g_renderer) return;
     PrepareFrame();

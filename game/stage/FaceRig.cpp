@@ -42,9 +42,13 @@ T* AddFrames(engine::GameObject* root, const json& part, size_t n, bool emptyAll
 }
 
 void Rig(engine::GameObject* root, const json& rig) {
-    auto* face = root->GetComponent<ChangeFace>() ? root->GetComponent<ChangeFace>() : root->AddComponent<ChangeFace>();
-    face->type = rig.value("type", std::string("BaseChild")) == "Render" ? ChangeFace::Type::Render
-                                                                         : ChangeFace::Type::BaseChild;
+    const bool render = rig.value("type", std::string("BaseChild")) == "Render";
+    // A rendered face's root sits inside its tree; part paths stay relative to the top.
+    engine::RectTransform* inner = render ? root->transform()->Find("Canvas/chara/base/face") : nullptr;
+    engine::GameObject* faceRoot = inner ? inner->gameObject() : root;
+    auto* face = faceRoot->GetComponent<ChangeFace>() ? faceRoot->GetComponent<ChangeFace>()
+                                                      : faceRoot->AddComponent<ChangeFace>();
+    face->type = render ? ChangeFace::Type::Render : ChangeFace::Type::BaseChild;
     face->faceCount = rig.at("faces").get<int>();
     MoveEye* eye = rig.contains("eye") ? AddFrames<MoveEye>(root, rig["eye"], 3, false) : nullptr;
     if (rig.contains("mouse")) AddFrames<MoveMouse>(root, rig["mouse"], 4, false);

@@ -10,7 +10,9 @@
 //    "cheek":   {"path": "cheek", "sprites": ["cheek_0", "cheek_1"]},
 //    "layers":  [{"path": "parts/layer01", "names": ["", "tear"]}]}
 //
-// Sprite names are looked up as the face parts do ("FaceParts/" + name).
+// Sprite names are looked up as the face parts do ("FaceParts/" + name). A
+// "Render" face whose tree has "Canvas/chara/base/face" gets its ChangeFace
+// there; every path is relative to the tree's top.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/stage/CharaTemplates.h"
 #include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryScene.h"
@@ -81,8 +82,11 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
         stage::InitCharaInfo(*text, charaList, chara);
     else
         engine::Log::Error("stage: \"chara/chara_info\" is missing; no characters");
-    slots.Resize(chara.CharaDic.size());
-    pools.Resize(chara.CharaDic.size());
+    // One slot per name of the list: a name without looks still has its index.
+    slots.Resize(charaList.size());
+    pools.Resize(charaList.size());
+    bustup.Resize(charaList.size());
+    RegisterTableTemplates(chara);
 }
 
 engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) { co_return; }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "game/stage/BustUp.h"
 #include "game/stage/CharaCaches.h"
 #include "game/stage/CharaSlots.h"
 #include "game/stage/CharaTables.h"
@@ -35,6 +36,8 @@ public:
     // Slots, stored positions and scene modes of the cast.
     CharaSlots slots;
     CharaPools pools;
+    // The composition of the cast's bust-ups (kinds, look files, objects).
+    BustUp bustup{*this};
     // The story canvas's reference size; its width scales the position words.
     engine::Vector2 canvasReferenceResolution{1920, 1080};
     engine::Vector2 CheckAndGetBustPosition(const std::string& line) const {

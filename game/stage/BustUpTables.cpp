@@ -1,0 +1,104 @@
+// The parts tables of the common bodies: the body picture and the per-face
+// layer names of one character's look.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "engine/ui/Graphic.h"
+#include "game/stage/BustUp.h"
+#include "game/stage/FaceParts.h"
+#include "game/stage/Split.h"
+
+namespace stage {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+ChangeEXTRAParts* LayerAt(engine::GameObject* body, const std::string& path) {
+    engine::RectTransform* t = body->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<ChangeEXTRAParts>() : nullptr;
+}
+
+// The table's rows when it has a body picture (field 0 of row 1); none otherwise.
+std::optional<Rows> TableOf(const std::string& stem) {
+    std::optional<std::string> text = engine::Resources::LoadText("characsv/" + stem);
+    if (!text) return std::nullopt;
+    Rows rows = ReadPartsTable(*text);
+    if (rows.empty() || rows[0].empty() || rows[0][0].empty()) return std::nullopt;
+    return rows;
+}
+
+void SetBodyPicture(engine::GameObject* body, const std::string& folder, const std::string& name) {
+    engine::RectTransform* base = BodyBase(body);
+    auto* image = base ? base->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (image) image->sprite = engine::LoadSpriteResource(folder + name);  // none leaves it without a picture
+}
+
+// Row k of the table for face k, when the table reaches that far.
+const std::vector<std::string>* RowFor(const Rows& rows, size_t k) { return k < rows.size() ? &rows[k] : nullptr; }
+
+}  // namespace
+
+Rows ReadPartsTable(std::string_view text) {
+    Rows rows;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        rows.push_back(Split(text.substr(start, end - start), ','));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return rows;
+}
+
+void BustUp::ApplyCommonTypeATable(engine::GameObject* body, const std::string& stem) const {
+    if (!body) return;
+    std::optional<Rows> rows = TableOf(stem);
+    if (!rows) return;
+    SetBodyPicture(body, "base/", (*rows)[0][0]);
+    ChangeEXTRAParts* kao = LayerAt(body, "base/face/layer/kao");
+    if (!kao) return;
+    auto& names = kao->parts2;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::vector<std::string>* row = RowFor(*rows, k);
+        if (!row)
+            names[k] = names[0];
+        else if (row->size() > 1)
+            names[k] = (*row)[1];
+    }
+}
+
+void BustUp::ApplyCommonTypeBTable(engine::GameObject* body, const std::string& stem) const {
+    if (!body) return;
+    std::optional<Rows> rows = TableOf(stem);
+    if (!rows) return;
+    SetBodyPicture(body, "charaimage/", (*rows)[0][0]);
+    std::array<ChangeEXTRAParts*, 5> layers{};
+    std::array<bool, 5> inUse{};
+    for (size_t j = 0; j < layers.size(); ++j)
+        layers[j] = LayerAt(body, "base/face/layer/layer0" + std::to_string(j + 1));
+    if (!layers[0]) return;
+    const size_t faces = layers[0]->parts2.size();
+    for (size_t k = 0; k < faces; ++k) {
+        const std::vector<std::string>* row = RowFor(*rows, k);
+        for (size_t j = 0; j < layers.size(); ++j) {
+            if (!layers[j] || k >= layers[j]->parts2.size()) continue;
+            auto& names = layers[j]->parts2;
+            if (!row) {
+                names[k] = names[0];
+            } else if (row->size() > j + 1) {
+                names[k] = (*row)[j + 1];
+                inUse[j] = true;
+            }
+        }
+    }
+    for (size_t j = 0; j < layers.size(); ++j)
+        if (layers[j]) layers[j]->gameObject()->SetActive(inUse[j]);
+}
+
+}  // namespace stage

@@ -1,0 +1,176 @@
+#include "game/stage/CharaTemplates.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Resources.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/WidgetTreeJson.h"
+#include "game/stage/BustUp.h"
+#include "game/stage/FaceParts.h"
+#include "game/stage/FaceRig.h"
+#include "game/stage/FaceTexture.h"
+
+namespace stage {
+
+namespace {
+
+using nlohmann::json;
+
+engine::GameObject* At(engine::GameObject* root, const std::string& path) {
+    engine::RectTransform* t = root->transform()->Find(path);
+    if (!t) throw std::runtime_error("no object at " + path);
+    return t->gameObject();
+}
+
+// Shown by a per-face layer for a face without that layer.
+engine::SpritePtr NoneSprite() {
+    static const engine::SpritePtr none = [] {
+        engine::SpritePtr s = engine::Sprite::Create(std::make_shared<engine::Texture>(1, 1, engine::Color::clear()));
+        s->name = "none";
+        return s;
+    }();
+    return none;
+}
+
+void RigCharatest(engine::GameObject* body, const json& path) {
+    engine::GameObject* go = At(body, path.get<std::string>());
+    // Nothing shows there until a face is given.
+    auto* raw = go->GetComponent<engine::RawImage>() ? go->GetComponent<engine::RawImage>()
+                                                     : go->AddComponent<engine::RawImage>();
+    raw->raycastTarget = false;
+    raw->set_enabled(false);
+    if (!go->GetComponent<charatest>()) go->AddComponent<charatest>();
+}
+
+void RigCommonFace(engine::GameObject* body, const json& face) {
+    if (!face.is_object()) throw std::runtime_error("face: expected an object");
+    json rig = face;
+    const std::string at = rig.at("at").get<std::string>();
+    rig.erase("at");
+    std::string error;
+    if (!RigFace(At(body, at), rig.dump(), error)) throw std::runtime_error("face: " + error);
+}
+
+void RigExtra(engine::GameObject* body, const json& extra) {
+    for (const json& part : extra) {
+        engine::GameObject* go = At(body, part.at("path").get<std::string>());
+        if (!go->GetComponent<engine::Image>()) go->AddComponent<engine::Image>()->raycastTarget = false;
+        auto* layer = go->AddComponent<ChangeEXTRAParts>();
+        layer->parts2 = part.at("names").get<std::vector<std::string>>();
+        layer->noneSprite = NoneSprite();
+    }
+}
+
+bool IsFaceRig(const json& rig) { return rig.is_object() && rig.contains("faces"); }
+
+// A rendered face draws itself through the camera at its top's child "Camera".
+void AddCamera(engine::GameObject* root) {
+    ChangeFace* face = FaceRootOf(root);
+    if (!face || face->type != ChangeFace::Type::Render) return;
+    engine::RectTransform* t = root->transform()->Find("Camera");
+    engine::GameObject* camera = t && t->parent() == root->transform()
+                                     ? t->gameObject()
+                                     : engine::GameObject::Create("Camera", root->transform());
+    if (!camera->GetComponent<CharacterRenderer>()) camera->AddComponent<CharacterRenderer>();
+    // Seen only through the camera's texture, wherever the face object hangs.
+    auto* hidden = root->AddComponent<engine::CanvasGroup>();
+    hidden->alpha = 0;
+    hidden->blocksRaycasts = false;
+}
+
+}  // namespace
+
+bool RigBody(engine::GameObject* body, std::string_view rigJson, std::string& error) {
+    try {
+        const json rig = json::parse(rigJson);
+        if (!rig.is_object()) throw std::runtime_error("expected an object");
+        for (auto it = rig.begin(); it != rig.end(); ++it) {
+            if (it.key() == "charatest")
+                RigCharatest(body, it.value());
+            else if (it.key() == "face")
+                RigCommonFace(body, it.value());
+            else if (it.key() == "extra")
+                RigExtra(body, it.value());
+            else
+                throw std::runtime_error("unknown member " + it.key());
+        }
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool RegisterCharaTemplate(const std::string& stem) {
+    const std::string path = "chara/" + stem;
+    if (stem.empty()) return false;
+    std::optional<engine::ui::Node> tree = engine::ui::LoadTree(path);
+    if (!tree) {
+        engine::Log::Warning("character template not registered: " + path);
+        return false;
+    }
+    std::optional<std::string> rigText = engine::Resources::LoadText(path + ".rig");
+    json rig;
+    if (rigText) {
+        rig = json::parse(*rigText, nullptr, false);
+        if (rig.is_discarded() || !rig.is_object()) {
+            engine::Log::Warning("character template not registered: " + path + ": its rig is not a JSON object");
+            return false;
+        }
+    }
+    auto node = std::make_shared<const engine::ui::Node>(std::move(*tree));
+    auto text = std::make_shared<const std::string>(rigText ? *rigText : std::string());
+    const bool face = IsFaceRig(rig);
+    engine::Resources::RegisterTemplate(path, [node, text, path, face](engine::RectTransform* parent) {
+        engine::BuildScope scope;  // the parts wake once wired
+        engine::GameObject* root = engine::ui::Build(*node, parent);
+        std::string error;
+        if (face) {
+            if (!RigFace(root, *text, error)) engine::Log::Warning("face rig " + path + ": " + error);
+            AddCamera(root);
+        } else {
+            if (!text->empty() && !RigBody(root, *text, error)) engine::Log::Warning("body rig " + path + ": " + error);
+            if (!root->GetComponent<engine::CanvasGroup>()) root->AddComponent<engine::CanvasGroup>();
+        }
+        return root;
+    });
+    return true;
+}
+
+const engine::Template* LoadCharaTemplate(const std::string& stem) {
+    if (stem.empty()) return nullptr;
+    if (const engine::Template* t = engine::Resources::LoadTemplate("chara/" + stem)) return t;
+    if (!RegisterCharaTemplate(stem)) return nullptr;
+    return engine::Resources::LoadTemplate("chara/" + stem);
+}
+
+void RegisterTableTemplates(const CharaTables& tables) {
+    std::set<std::string> stems;
+    bool pictures = false;
+    for (const auto& [key, body] : tables.CharaImageDic) {
+        if (!IsTemplateFile(body)) {
+            pictures = true;
+            continue;
+        }
+        std::optional<std::string> face;
+        if (auto it = tables.CharaFaceImageDic.find(key); it != tables.CharaFaceImageDic.end()) face = it->second;
+        stems.insert(engine::Files::Stem(body));
+        if (CharaPrefabTypeOf(body) != CharaPrefabType::Designated) continue;
+        const std::string faceFile = CompleteFaceFileName(body, face);
+        if (IsTemplateFile(faceFile)) stems.insert(engine::Files::Stem(faceFile));
+    }
+    if (pictures) stems.insert({"common", "common_face"});
+    for (const std::string& stem : stems)
+        if (!engine::Resources::LoadTemplate("chara/" + stem)) RegisterCharaTemplate(stem);
+}
+
+}  // namespace stage
