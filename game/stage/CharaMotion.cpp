@@ -7,8 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/ADVManagerStatics.h"
-#include "game/stage/CharaCompose.h"
-#include "game/stage/FaceParts.h"
+#include "game/stage/BustUp.h"
 #include "game/stage/StageDisplay.h"
 #include "game/story/ScriptText.h"
 
@@ -94,28 +93,7 @@ engine::CanvasGroup* GroupOf(engine::GameObject* body) {
 }
 
 void SetBustUpLayer(engine::GameObject* body, const BustUpLayering& l) {
-    if (!body) return;
-    engine::RectTransform* t = body->transform();
-    if (l.frontlayer) t->SetAsLastSibling();
-    if (l.backlayer) t->SetAsFirstSibling();
-    if (l.islayer) t->SetSiblingIndex(l.layer);
-}
-
-void ApplyFaceNumbers(engine::GameObject* face, int faceNo, int cheekNo) {
-    if (!face) return;
-    engine::RectTransform* t = face->transform();
-    if (faceNo >= 0) {
-        auto* change = face->GetComponent<ChangeFace>();
-        if (!change)
-            if (engine::RectTransform* f = t->Find("Canvas/chara/base/face"))
-                change = f->gameObject()->GetComponent<ChangeFace>();
-        if (change) change->face_range = faceNo;
-    }
-    if (cheekNo >= 0) {
-        engine::RectTransform* c = t->Find("cheek");
-        if (!c) c = t->Find("Canvas/chara/base/cheek");
-        if (auto* cheek = c ? c->gameObject()->GetComponent<ChangeCheek>() : nullptr) cheek->cheek_range = cheekNo;
-    }
+    BustUp::SetBustUpLayer(body, l.islayer, l.layer, l.frontlayer, l.backlayer);
 }
 
 std::optional<float> MotionNumber(const std::string& line, const std::string& key) {
@@ -136,23 +114,26 @@ std::optional<float> MotionNumber(const std::string& line, const std::string& ke
 
 engine::Routine BustUpShow(StageDisplay* display, ShowArgs a) {
     const size_t i = static_cast<size_t>(a.i);
-    Composed made = ComposeAppearing(*display, a.i, a.startposx, a.startposy, a.face, a.cheek, a.layering);
-    if (!Alive(made.body)) {
+    const BustUp::Objects objects = display->bustup.BustUpShowCompose(a.i, a.startposx, a.startposy, a.face, a.cheek,
+                                                                      a.layering.islayer, a.layering.layer,
+                                                                      a.layering.frontlayer, a.layering.backlayer);
+    const engine::Ref<engine::GameObject> body = objects[0], face = objects[1];
+    if (!Alive(body)) {
         if (i < display->slots.CharaObjects.size()) {
             display->slots.CharaObjects[i] = nullptr;
             display->slots.CharaFaceObjects[i] = nullptr;
         }
-        if (made.face) engine::Destroy(made.face.get());
+        if (face) engine::Destroy(face.get());  // no half-made character stays
         co_return;
     }
     co_await engine::NextFrame{};
     display->slots.DestroySamePositionChara(ADVManagerStatics::CharaList, display->chara, a.i,
                                             static_cast<int>(a.endposx));
-    engine::Routine motion = BustUpMoveFunc(made.body, a);
+    engine::Routine motion = BustUpMoveFunc(body, a);
     co_await std::move(motion);
     if (i < display->slots.CharaObjects.size()) {
-        display->slots.CharaObjects[i] = made.body;
-        display->slots.CharaFaceObjects[i] = made.face;
+        display->slots.CharaObjects[i] = body;
+        display->slots.CharaFaceObjects[i] = face;
     }
 }
 
@@ -197,7 +178,7 @@ engine::Routine BustUpHide(engine::Ref<engine::GameObject> obj, HideArgs a) {
     engine::GameObject* body = Alive(obj);
     if (!body) co_return;
     engine::Ref<engine::GameObject> face = engine::GameObject::Find(body->name + "_face");
-    ApplyFaceNumbers(face.get(), a.face, a.cheek);
+    SetFaceNumbers(face.get(), a.face, a.cheek);
     SetBustUpLayer(body, a.layering);
     const float addalpha = UsableStep(a.addalpha);
     const Vector3 rest{a.posx, a.posy, 0};

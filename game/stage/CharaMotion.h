@@ -52,8 +52,6 @@ void PlaceBody(engine::GameObject* body, engine::Vector3 p);
 engine::CanvasGroup* GroupOf(engine::GameObject* body);
 // Front, then back, then the absolute index; later ones win.
 void SetBustUpLayer(engine::GameObject* body, const BustUpLayering& layering);
-// Writes the face and cheek numbers (>= 0) into a face object of either kind.
-void ApplyFaceNumbers(engine::GameObject* face, int faceNo, int cheekNo);
 
 // Appear: composes character i transparent at the start, removes whoever
 // stands at its end x one frame later, plays the motion and records the slot.

@@ -7,7 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
-#include "game/stage/CharaCompose.h"
+#include "game/stage/BustUp.h"
 #include "game/stage/CharaTag.h"
 #include "game/stage/CharaVerbs.h"
 #include "game/stage/FaceParts.h"
@@ -115,7 +115,7 @@ bool StageDisplay::ApplyTagAtOnce(TagRun& r) {
 
     const bool present = slots.OnStage(i);
     engine::Ref<engine::GameObject> body = present ? slots.CharaObjects[i] : nullptr;
-    if (i < slots.CharaFaceObjects.size()) ApplyFaceNumbers(slots.CharaFaceObjects[i].get(), r.face, r.cheek);
+    if (i < slots.CharaFaceObjects.size()) SetFaceNumbers(slots.CharaFaceObjects[i].get(), r.face, r.cheek);
     bool move = false;
     if (auto x = Contains(tmp, " xpos") ? TagInt(tmp, "xpos") : std::nullopt) {
         storedX = static_cast<float>(*x);
@@ -153,15 +153,32 @@ engine::Routine StageDisplay::CrossFade(TagRun r) {
     const size_t i = static_cast<size_t>(r.i);
     engine::Ref<engine::GameObject> obj_old = slots.CharaObjects[i], faceobj_old = slots.CharaFaceObjects[i];
     if (!obj_old) co_return;
-    const Composed made = ComposeAppearing(*this, r.i, 0, 0, r.face, r.cheek, BustUpLayering{}, /*ischangediff=*/true);
-    engine::Ref<engine::GameObject> obj_new = made.body, faceobj_new = made.face;
-    if (!obj_new) co_return;  // no template for the new look: the record alone changes
-    if (faceobj_old && faceobj_new) {
+    // The templates of the new look (the pre-load's, or the files' in skip mode).
+    const BustUp::Templates t = bustup.GetBustUpTemplates(r.i);
+    const CharaPrefabType kind = bustup.KindOf(r.i);
+    const bool common = kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB;
+    if (!t.body || !(common || (kind == CharaPrefabType::Designated && t.face)))
+        co_return;  // nothing to show the new look with: the record alone changes
+    const BustUp::Objects objects = bustup.BustUpShowCreateObjectFunc(
+        r.i, 0, 0, r.face, r.cheek, r.layering.islayer, r.layering.layer, r.layering.frontlayer, r.layering.backlayer,
+        t.body, common ? nullptr : t.face, /*ischangediff=*/true);
+    engine::Ref<engine::GameObject> obj_new = objects[0], faceobj_new = objects[1];
+    if (!obj_new) {
+        if (faceobj_new) engine::Destroy(faceobj_new.get());
+        co_return;
+    }
+    if (faceobj_new) {
+        // A face that carries its own expression moves and fades with the body.
+        if (OwnChangeFace(faceobj_new.get()))
+            if (engine::RectTransform* base = BodyBase(obj_new.get())) faceobj_new->transform()->SetParent(base);
         // The new face carries on the old one's expression unless the line gives one.
-        auto* oldFace = faceobj_old->GetComponent<ChangeFace>();
-        auto* newFace = faceobj_new->GetComponent<ChangeFace>();
-        if (oldFace && newFace) newFace->face_range = oldFace->face_range;
-        ApplyFaceNumbers(faceobj_new.get(), r.face, r.cheek);
+        if (faceobj_old) {
+            ChangeFace* oldFace = FaceRootOf(faceobj_old.get());
+            ChangeCheek* oldCheek = CheekOf(faceobj_old.get());
+            SetFaceNumbers(faceobj_new.get(), oldFace ? oldFace->face_range : -1,
+                           oldCheek ? oldCheek->cheek_range : -1);
+        }
+        SetFaceNumbers(faceobj_new.get(), r.face, r.cheek);
     }
     auto follow = [](engine::GameObject* from, engine::GameObject* to) {
         PlaceBody(to, BodyPosition(from));
@@ -217,7 +234,7 @@ engine::Routine StageDisplay::RiseOrSquatExit(TagRun r, ExitPlan p) {
         co_return;
     }
     engine::Ref<engine::GameObject> body = slots.CharaObjects[i];
-    ApplyFaceNumbers(slots.CharaFaceObjects[i].get(), r.face, r.cheek);
+    SetFaceNumbers(slots.CharaFaceObjects[i].get(), r.face, r.cheek);
     SetBustUpLayer(body.get(), r.layering);
     engine::Ref<engine::CanvasGroup> g = GroupOf(body.get());
     auto fade = [](engine::CanvasGroup* group, float step) { group->alpha = std::max(0.0f, group->alpha - step); };

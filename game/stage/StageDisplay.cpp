@@ -3,7 +3,6 @@
 #include "game/stage/StageDisplay.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
@@ -53,11 +52,7 @@ StageLayers& StageDisplay::layers() {
 }
 
 StageObjects& StageDisplay::objects() {
-    if (!objects_.live()) {
-        StageLayers& L = layers();
-        engine::RectTransform* parent = L.bgimage ? L.bgimage->transform()->parent() : nullptr;
-        objects_.Attach(parent ? parent->gameObject() : nullptr);
-    }
+    if (!objects_.live()) objects_.Attach();
     return objects_;
 }
 
@@ -89,7 +84,6 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     RegisterTableTemplates(chara);
 }
 
-engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) { co_return; }
 // The caches only borrow the store's registered templates: emptying them is
 // the whole release, there is no collector to run.
 engine::Routine StageDisplay::CacheClear() {

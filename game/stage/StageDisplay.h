@@ -36,6 +36,8 @@ public:
     // Slots, stored positions and scene modes of the cast.
     CharaSlots slots;
     CharaPools pools;
+    // The pre-load's look-ahead copy of the state records.
+    std::map<std::string, std::vector<std::string>> PreLoadCharaStateDic;
     // The composition of the cast's bust-ups (kinds, look files, objects).
     BustUp bustup{*this};
     // The story canvas's reference size; its width scales the position words.
@@ -82,6 +84,10 @@ private:
     engine::Routine CrossFade(TagRun r);
     engine::Routine VerbChain(TagRun r);
     engine::Routine RiseOrSquatExit(TagRun r, ExitPlan p);
+    // The pre-load's steps (CharaPreLoad.cpp).
+    void PreLoadReset();
+    engine::Routine PreLoadScan(story::ScriptReader sr, std::shared_ptr<const std::string> whole, int depth);
+    engine::Routine PreLoadCharacter(int i, std::string tmp);
     StageLayers layers_;
     StageObjects objects_;
 };

@@ -1,7 +1,6 @@
 #include "game/stage/StageObjects.h"
 
 #include <string>
-#include <utility>
 
 #include "engine/core/RectTransform.h"
 #include "engine/gfx/Shaders.h"
@@ -40,9 +39,9 @@ ui::Node Blackout() {
 
 }  // namespace
 
-bool StageObjects::Attach(engine::GameObject* stageLayersRoot) {
+bool StageObjects::Attach() {
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-    if (!canvas || !stageLayersRoot) return false;
+    if (!canvas) return false;
     engine::RectTransform* story = canvas->transform();
     engine::Scene* scene = canvas->scene();
 
@@ -58,30 +57,6 @@ bool StageObjects::Attach(engine::GameObject* stageLayersRoot) {
         anten->SetSiblingIndex(1);  // just above the camera layer
     }
     antenImageCanvasGroup = anten->gameObject()->GetComponent<engine::CanvasGroup>();
-
-    // Characters stand over the background and under the CG.
-    engine::RectTransform* layers = stageLayersRoot->transform();
-    if (engine::RectTransform* t = layers->Find("_CharaLayer")) {
-        _CharaLayer = t->gameObject();
-    } else {
-        engine::RectTransform* bg = layers->Find("bgimage");
-        _CharaLayer = ui::Build(Holder("_CharaLayer"), layers);
-        _CharaLayer->transform()->SetSiblingIndex(bg ? bg->GetSiblingIndex() + 1 : 0);
-    }
-    if (engine::RectTransform* t = story->Find("_windowCharaLayer")) {
-        _windowCharaLayer = t->gameObject();
-    } else {
-        engine::RectTransform* window = story->Find("MessageWindow");
-        _windowCharaLayer = ui::Build(Holder("_windowCharaLayer"), story);
-        if (window) _windowCharaLayer->transform()->SetSiblingIndex(window->GetSiblingIndex() + 1);
-    }
-    // Outside every canvas: faces drawn into a texture and parked copies are not drawn themselves.
-    for (auto [name, ref] :
-         {std::pair{"_CharaRenderer", &_CharaRenderer}, {"_CharaLayer_PreLoad", &_CharaLayer_PreLoad}}) {
-        engine::GameObject* go = engine::GameObject::Find(name);
-        if (!go && scene) go = ui::Build(Holder(name), *scene);
-        *ref = go;
-    }
 
     if (!imageMaterial) {
         imageMaterial = std::make_shared<engine::Material>("imageMaterial", engine::Shaders::Default);

@@ -2,7 +2,8 @@
 #include "tests/game/stage/CharaFixture.h"
 
 TEST_F(CharaStageTest, AllCharactersFadeOutInSixtyStepsForOneSecond) {
-    PlayToText("[ハル 私服 左 time=0]\n[ミナト 作業着 右 time=0]\nTwo.\n\n[charaimage hide time=1000]\nNone.\n");
+    PlayToText(
+        "[ハル 私服 正面 左 time=0]\n[ミナト 作業着 正面 右 time=0]\nTwo.\n\n[charaimage hide time=1000]\nNone.\n");
     ASSERT_TRUE(OnStage(0));
     ASSERT_TRUE(OnStage(1));
     input->Tap();
@@ -25,7 +26,7 @@ TEST_F(CharaStageTest, AllCharactersFadeOutInSixtyStepsForOneSecond) {
 }
 
 TEST_F(CharaStageTest, WithoutHideOnlyTheRecordsAreReset) {
-    PlayToText("[ハル 私服 time=0]\nHere.\n\n[charaimage]\nStill.\n");
+    PlayToText("[ハル 私服 正面 time=0]\nHere.\n\n[charaimage]\nStill.\n");
     Advance();
     EXPECT_TRUE(OnStage(0));
     EXPECT_EQ(Alpha(0), 1.0f);
@@ -33,7 +34,8 @@ TEST_F(CharaStageTest, WithoutHideOnlyTheRecordsAreReset) {
 }
 
 TEST_F(CharaStageTest, AFinishRequestRemovesEveryoneAtOnceAndTheWindowFaceGoesToo) {
-    PlayToText("[ハル 私服 顔 time=0]\n[ミナト 作業着 出 time=0]\nTwo.\n\n[charaimage delete time=2000]\nNone.\n");
+    PlayToText(
+        "[ハル 私服 正面 顔 time=0]\n[ミナト 作業着 正面 出 time=0]\nTwo.\n\n[charaimage delete time=2000]\nNone.\n");
     EXPECT_EQ(display->slots.windowface, "chara0");
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([] { return Alpha(1) < 1; }, 30));
@@ -46,7 +48,7 @@ TEST_F(CharaStageTest, AFinishRequestRemovesEveryoneAtOnceAndTheWindowFaceGoesTo
 }
 
 TEST_F(CharaStageTest, TimeZeroRemovesWithoutAFade) {
-    PlayToText("[ハル 私服 出 time=0]\nOne.\n\n[charaimage hide time=0]\nNone.\n");
+    PlayToText("[ハル 私服 正面 出 time=0]\nOne.\n\n[charaimage hide time=0]\nNone.\n");
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([] { return Chara(0) == nullptr; }, 10));
 }

@@ -37,7 +37,8 @@ protected:
         StageTest::SetUp();
         for (const char* stem : {"haru_casual", "haru_casual_r", "haru_uniform", "minato_work", "minato_work_l"})
             engine::Resources::RegisterTemplate(std::string("chara/") + stem, Body);
-        engine::Resources::RegisterTemplate("chara/haru_face", FaceObject);
+        for (const char* stem : {"haru_face", "haru_casual_r_face", "minato_work_face", "minato_work_l_face"})
+            engine::Resources::RegisterTemplate(std::string("chara/") + stem, FaceObject);
         ClearMaps();
     }
     void TearDown() override {

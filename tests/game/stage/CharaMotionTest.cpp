@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(CharaMotionTest, PlainAppearFadesInThirtyStepsAndRecordsTheSlotAtTheEnd) {
-    PlayToComposed("[ハル 私服 出]\nHello.\n");
+    PlayToComposed("[ハル 私服 正面 出]\nHello.\n");
     EXPECT_EQ(Alpha(0), 0.0f);
     EXPECT_FALSE(OnStage(0));
     driver.Step(1);
@@ -37,13 +37,13 @@ TEST_F(CharaMotionTest, AppearStepCountsFollowTimeAsFractions) {
         int steps;
     } cases[] = {
         // Steps: the additions of 1/F in single precision that reach 1.
-        {"[ハル 私服 出 time=1000]", 61},
-        {"[ハル 私服 出 time=0]", 1},
-        {"[ハル 私服 出 time=x]", 1},
-        {"[ハル 私服 出 time=190]", 12},  // F = 11.4
-        {"[ハル 私服 出右速]", 13},  // F = 12
-        {"[ハル 私服 出左遅]", 49},  // F = 48
-        {"[ハル 私服 立ち上がり time=1]", 1 + 31 + 13},  // the rise ignores time=
+        {"[ハル 私服 正面 出 time=1000]", 61},
+        {"[ハル 私服 正面 出 time=0]", 1},
+        {"[ハル 私服 正面 出 time=x]", 1},
+        {"[ハル 私服 正面 出 time=190]", 12},  // F = 11.4
+        {"[ハル 私服 正面 出右速]", 13},  // F = 12
+        {"[ハル 私服 正面 出左遅]", 49},  // F = 48
+        {"[ハル 私服 正面 立ち上がり time=1]", 1 + 31 + 13},  // the rise ignores time=
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -53,7 +53,7 @@ TEST_F(CharaMotionTest, AppearStepCountsFollowTimeAsFractions) {
 }
 
 TEST_F(CharaMotionTest, SideAppearSlidesFifteenPixelsInward) {
-    PlayToComposed("[ハル 私服 出右 右]\nFrom the right.\n");
+    PlayToComposed("[ハル 私服 正面 出右 右]\nFrom the right.\n");
     EXPECT_EQ(X(0), kRight - 15);
     driver.Step(1);
     EXPECT_EQ(X(0), std::trunc(kRight - 15 + 0.5f));
@@ -63,14 +63,14 @@ TEST_F(CharaMotionTest, SideAppearSlidesFifteenPixelsInward) {
     EXPECT_EQ(X(0), kRight);
     EXPECT_EQ(StoredX("ハル"), kRight);
 
-    PlayToComposed("[ハル 私服 出左]\nFrom the left.\n");
+    PlayToComposed("[ハル 私服 正面 出左]\nFrom the left.\n");
     EXPECT_EQ(X(0), 15);
     FramesUntilOnStage(0);
     EXPECT_EQ(X(0), 0);
 }
 
 TEST_F(CharaMotionTest, RiseJumpsBelowThenOvershootsAndSettles) {
-    PlayToComposed("[ハル 私服 立ち上がり]\nUp.\n");
+    PlayToComposed("[ハル 私服 正面 立ち上がり]\nUp.\n");
     float low = 1e9f, high = -1e9f;
     while (!OnStage(0)) {
         driver.Step(1);
@@ -84,7 +84,7 @@ TEST_F(CharaMotionTest, RiseJumpsBelowThenOvershootsAndSettles) {
 }
 
 TEST_F(CharaMotionTest, SquatComesDownFromAbove) {
-    PlayToComposed("[ハル 私服 しゃがみ速]\nDown.\n");
+    PlayToComposed("[ハル 私服 正面 しゃがみ速]\nDown.\n");
     driver.Step(1);
     EXPECT_GT(Y(0), 90);
     float low = 1e9f;
@@ -97,7 +97,7 @@ TEST_F(CharaMotionTest, SquatComesDownFromAbove) {
 }
 
 TEST_F(CharaMotionTest, AFinishRequestEndsEveryMotionAtItsEndState) {
-    PlayToComposed("[ハル 私服 出右 右 time=2000]\nSlow.\n");
+    PlayToComposed("[ハル 私服 正面 出右 右 time=2000]\nSlow.\n");
     driver.Step(3);
     ADVManagerStatics::enterkey = true;
     driver.Step(1);
@@ -108,7 +108,7 @@ TEST_F(CharaMotionTest, AFinishRequestEndsEveryMotionAtItsEndState) {
     driver.Step(1);
     EXPECT_TRUE(OnStage(0));
 
-    PlayToComposed("[ハル 私服 しゃがみ遅]\nSlow squat.\n");
+    PlayToComposed("[ハル 私服 正面 しゃがみ遅]\nSlow squat.\n");
     driver.Step(5);
     ADVManagerStatics::skip = true;
     driver.Step(1);
@@ -129,7 +129,7 @@ TEST_F(CharaMotionTest, VanishToTheRightKeepsItsSideWithTime) {
                  {"消", 0, 30, 0},      {"消 time=1000", 0, 61, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        PlayToText(std::string("[ハル 私服 出 time=0]\nHere.\n\n[ハル ") + c.word + "]\nGone.\n");
+        PlayToText(std::string("[ハル 私服 正面 出 time=0]\nHere.\n\n[ハル ") + c.word + "]\nGone.\n");
         ASSERT_TRUE(OnStage(0));
         input->Tap();
         ASSERT_TRUE(driver.StepUntil([] { return Alpha(0) < 1; }, 30));
@@ -149,13 +149,13 @@ TEST_F(CharaMotionTest, VanishToTheRightKeepsItsSideWithTime) {
 }
 
 TEST_F(CharaMotionTest, AnAppearanceRemovesWhoeverStandsThereButNotTheWindowFace) {
-    PlayToText("[ハル 私服 右 time=0]\nHaru.\n\n[ミナト 作業着 右 time=0]\nMinato.\n");
+    PlayToText("[ハル 私服 正面 右 time=0]\nHaru.\n\n[ミナト 作業着 正面 右 time=0]\nMinato.\n");
     ASSERT_TRUE(OnStage(0));
     Advance();
     EXPECT_EQ(Chara(0), nullptr);
     EXPECT_TRUE(OnStage(1));
 
-    PlayToText("[ハル 私服 顔 time=0]\nWindow.\n\n[ミナト 作業着 中 time=0]\nCentre.\n");
+    PlayToText("[ハル 私服 正面 顔 time=0]\nWindow.\n\n[ミナト 作業着 正面 中 time=0]\nCentre.\n");
     EXPECT_EQ(display->slots.windowface, "chara0");
     EXPECT_EQ(Chara(0)->transform()->parent()->gameObject()->name, "_windowCharaLayer");
     Advance();
@@ -164,14 +164,14 @@ TEST_F(CharaMotionTest, AnAppearanceRemovesWhoeverStandsThereButNotTheWindowFace
 
     // A character that left keeps its stored x; an appearance there removes nobody.
     display->slots.samePositionCharaDeleteMode = false;
-    PlayToText("[ハル 私服 中 time=0]\n[ミナト 作業着 中 time=0]\nOverlap.\n");
+    PlayToText("[ハル 私服 正面 中 time=0]\n[ミナト 作業着 正面 中 time=0]\nOverlap.\n");
     EXPECT_TRUE(OnStage(0));
     EXPECT_TRUE(OnStage(1));
     display->slots.samePositionCharaDeleteMode = true;
 }
 
 TEST_F(CharaMotionTest, MovesAreLinearOrEasedAndJumpWithoutTime) {
-    PlayToText("[ハル 私服 出 time=0]\nHere.\n\n[ハル 右 time=500]\nThere.\n\n[ハル 左]\nBack.\n");
+    PlayToText("[ハル 私服 正面 出 time=0]\nHere.\n\n[ハル 右 time=500]\nThere.\n\n[ハル 左]\nBack.\n");
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([] { return X(0) != 0; }, 30));
     EXPECT_EQ(X(0), std::trunc(kRight / 30));
@@ -183,7 +183,7 @@ TEST_F(CharaMotionTest, MovesAreLinearOrEasedAndJumpWithoutTime) {
     Advance();
     EXPECT_EQ(X(0), -kRight);
 
-    PlayToText("[ハル 私服 出 time=0]\nHere.\n\n[ハル xpos=300 time=1000 accel=-1]\nEased.\n");
+    PlayToText("[ハル 私服 正面 出 time=0]\nHere.\n\n[ハル xpos=300 time=1000 accel=-1]\nEased.\n");
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([] { return X(0) != 0; }, 30));
     EXPECT_LT(X(0), 300.0f / 60);  // eases in
@@ -199,7 +199,7 @@ TEST_F(CharaMotionTest, ShakesStayWithinTheirRangeAndReturnTheBase) {
     } cases[] = {{"ガクガク", -3, 2}, {"ガクガク大", -5, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        PlayToText(std::string("[ハル 私服 出 time=0]\nHere.\n\n[ハル ") + c.word + " time=2000]\nShaking.\n");
+        PlayToText(std::string("[ハル 私服 正面 出 time=0]\nHere.\n\n[ハル ") + c.word + " time=2000]\nShaking.\n");
         input->Tap();
         float lo = 0, hi = 0;
         for (int f = 0; f < 100; ++f) {
@@ -219,7 +219,7 @@ TEST_F(CharaMotionTest, ShakesStayWithinTheirRangeAndReturnTheBase) {
 }
 
 TEST_F(CharaMotionTest, ADressChangeCrossFadesInTenStepsToANewBody) {
-    PlayToText("[ハル 私服 出 左 time=0]\nCasual.\n\n[ハル 制服]\nUniform.\n");
+    PlayToText("[ハル 私服 正面 出 左 time=0]\nCasual.\n\n[ハル 制服]\nUniform.\n");
     engine::Ref<engine::GameObject> old = Chara(0);
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([&old] { return old && old->GetComponent<engine::CanvasGroup>()->alpha < 1; }, 30));
@@ -234,11 +234,11 @@ TEST_F(CharaMotionTest, ADressChangeCrossFadesInTenStepsToANewBody) {
     ASSERT_TRUE(OnStage(0));
     EXPECT_EQ(X(0), -kRight);
     EXPECT_EQ(Alpha(0), 1.0f);
-    EXPECT_EQ((display->chara.CharaStateDic["ハル"]), (std::vector<std::string>{"制服", "", ""}));
+    EXPECT_EQ((display->chara.CharaStateDic["ハル"]), (std::vector<std::string>{"制服", "正面", ""}));
 }
 
 TEST_F(CharaMotionTest, ADressWordWithAVanishWordHasNoCrossFade) {
-    PlayToText("[ハル 私服 出 time=0]\nCasual.\n\n[ハル 制服 消 time=0]\nGone.\n");
+    PlayToText("[ハル 私服 正面 出 time=0]\nCasual.\n\n[ハル 制服 消 time=0]\nGone.\n");
     engine::Ref<engine::GameObject> old = Chara(0);
     Advance();
     EXPECT_FALSE(old);
@@ -247,7 +247,7 @@ TEST_F(CharaMotionTest, ADressWordWithAVanishWordHasNoCrossFade) {
 
 TEST_F(CharaMotionTest, ANonNumberAttributeIsIgnoredWithALogLine) {
     engine::Log::ClearRecent();
-    PlayToText("[ハル 私服 absolute=front xpos=abc 右 time=0]\nStill comes.\n");
+    PlayToText("[ハル 私服 正面 absolute=front xpos=abc 右 time=0]\nStill comes.\n");
     EXPECT_TRUE(OnStage(0));
     EXPECT_EQ(X(0), kRight);
     EXPECT_TRUE(engine::Log::Contains("absolute is not an integer"));
@@ -255,7 +255,7 @@ TEST_F(CharaMotionTest, ANonNumberAttributeIsIgnoredWithALogLine) {
 }
 
 TEST_F(CharaMotionTest, SquatExitSinksFadesAndLeavesTheRecordHoldingTheLook) {
-    PlayToText("[ハル 私服 出 ypos=40 time=0]\nStanding.\n\n[ハル 私服 しゃがみ消]\nDown and out.\n");
+    PlayToText("[ハル 私服 正面 出 ypos=40 time=0]\nStanding.\n\n[ハル 私服 正面 しゃがみ消]\nDown and out.\n");
     ASSERT_EQ(Y(0), 40);
     input->Tap();
     ASSERT_TRUE(driver.StepUntil([] { return Y(0) < 40; }, 30));
@@ -267,5 +267,5 @@ TEST_F(CharaMotionTest, SquatExitSinksFadesAndLeavesTheRecordHoldingTheLook) {
     EXPECT_EQ(frames, 63);  // 61 passes of the sink, one of the next phase, then the removal
     EXPECT_FALSE(OnStage(0));
     driver.Step(2);
-    EXPECT_EQ((display->chara.CharaStateDic["ハル"]), (std::vector<std::string>{"私服", "", ""}));
+    EXPECT_EQ((display->chara.CharaStateDic["ハル"]), (std::vector<std::string>{"私服", "正面", ""}));
 }

@@ -10,7 +10,7 @@ protected:
 TEST_F(FullClearTest, HideFadesToBlackInThirtyFourFramesThenClearsEverything) {
     PlayToText(
         "[灯台 夜]\n[ev file=cg_lantern time=0]\n[cutin file=cutin_gull layer=0 time=0]\n"
-        "[icon show file=icon_key time=0]\n[ハル 私服 出 time=0]\nAll here.\n\n[allimage hide]\nCleared.\n");
+        "[icon show file=icon_key time=0]\n[ハル 私服 正面 出 time=0]\nAll here.\n\n[allimage hide]\nCleared.\n");
     ASSERT_TRUE(OnStage(0));
     ASSERT_NE(L().bgimage->sprite, nullptr);
     input->Tap();
@@ -40,7 +40,7 @@ TEST_F(FullClearTest, HideFadesToBlackInThirtyFourFramesThenClearsEverything) {
 }
 
 TEST_F(FullClearTest, APlainLineResetsTheRecordsButLeavesTheStage) {
-    PlayToText("[灯台 夜]\n[ハル 私服 右 time=0]\nHere.\n\n[allimage]\nStill here.\n");
+    PlayToText("[灯台 夜]\n[ハル 私服 正面 右 time=0]\nHere.\n\n[allimage]\nStill here.\n");
     ASSERT_TRUE(OnStage(0));
     EXPECT_FALSE(display->chara.CharaStateDic["ハル"].empty());
     Advance();
@@ -53,7 +53,7 @@ TEST_F(FullClearTest, APlainLineResetsTheRecordsButLeavesTheStage) {
 TEST_F(FullClearTest, APlainLineKeepsTheStoredPositionOfACharacterStillStanding) {
     // ハル stands on the right; after the plain clear ミナト comes on at the
     // centre, which must not remove her (her stored x was not zeroed).
-    PlayToText("[ハル 私服 右 time=0]\nRight.\n\n[allimage]\n[ミナト 作業着 中 time=0]\nBoth.\n");
+    PlayToText("[ハル 私服 正面 右 time=0]\nRight.\n\n[allimage]\n[ミナト 作業着 正面 中 time=0]\nBoth.\n");
     ASSERT_TRUE(OnStage(0));
     const float right = StoredX("ハル");
     EXPECT_GT(right, 0);
@@ -66,7 +66,7 @@ TEST_F(FullClearTest, APlainLineKeepsTheStoredPositionOfACharacterStillStanding)
 }
 
 TEST_F(FullClearTest, AFullClearZeroesTheStoredPositions) {
-    PlayToText("[ハル 私服 右 time=0]\nRight.\n\n[allimage delete]\nGone.\n");
+    PlayToText("[ハル 私服 正面 右 time=0]\nRight.\n\n[allimage delete]\nGone.\n");
     Advance();
     EXPECT_EQ(StoredX("ハル"), 0);
 }
