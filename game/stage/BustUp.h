@@ -10,6 +10,9 @@
 //
 // Nothing here writes the slots (CharaSlots::CharaObjects and
 // CharaFaceObjects): the appear routine and the cross-fade do when they end.
+// CharaCaches::BodyObjDic and FaceObjDic keep the templates a composition
+// used, never the objects it made: a made object may be destroyed by the next
+// vanish, and a template must outlive it.
 //
 // Usage from a routine of the stage (display is the StageDisplay):
 //   BustUp& b = display.bustup;

@@ -63,7 +63,12 @@ void RigCommonFace(engine::GameObject* body, const json& face) {
 void RigExtra(engine::GameObject* body, const json& extra) {
     for (const json& part : extra) {
         engine::GameObject* go = At(body, part.at("path").get<std::string>());
-        if (!go->GetComponent<engine::Image>()) go->AddComponent<engine::Image>()->raycastTarget = false;
+        if (!go->GetComponent<engine::Image>()) {
+            // A layer whose names are found nowhere shows nothing rather than a blank rectangle.
+            auto* image = go->AddComponent<engine::Image>();
+            image->raycastTarget = false;
+            image->sprite = NoneSprite();
+        }
         auto* layer = go->AddComponent<ChangeEXTRAParts>();
         layer->parts2 = part.at("names").get<std::vector<std::string>>();
         layer->noneSprite = NoneSprite();

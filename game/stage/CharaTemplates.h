@@ -12,7 +12,8 @@
 //   Every body gets a group alpha at its top when its tree has none.
 //
 // Pictures of bodies and faces are sprites of the built-in store named in the
-// trees ("cast/<name>").
+// trees ("cast/<name>"). The story scene registers the templates of its table
+// when it reads it, so Resources::LoadTemplate and LoadAsync find them too.
 #include <string>
 #include <string_view>
 

@@ -112,7 +112,7 @@ void CharacterRenderer::OnDestroy() {
 void CharacterRenderer::RenderChanged() {
     const std::vector<CharacterRenderer*> live = Live();
     for (CharacterRenderer* r : live)
-        if (!r->IsDestroyRequested() && r->isActiveAndEnabled()) r->RenderIfChanged();
+        if (!r->gameObject()->IsDestroyRequested() && r->isActiveAndEnabled()) r->RenderIfChanged();
 }
 
 void CharacterRenderer::RenderIfChanged() {
