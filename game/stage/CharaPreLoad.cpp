@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/stage/BustUp.h"
 #include "game/stage/CharaTemplates.h"
@@ -52,6 +54,40 @@ engine::RoutineOf<const engine::Template*> LoadTemplateAsync(std::string stem) {
     while (!request->isDone) co_await engine::NextFrame{};
     const engine::Template* t = request->templ;
     co_yield t;
+}
+
+// The shared body "chara/common" dressed with one picture ("base/" + stem on
+// its "base", at the picture's size), as a template of its own; null without
+// the shared body.
+const engine::Template* DressedCommonBody(const std::string& stem) {
+    const std::string path = "chara/common#" + stem;
+    if (const engine::Template* t = engine::Resources::LoadTemplate(path)) return t;
+    if (!LoadCharaTemplate("common")) return nullptr;
+    engine::Resources::RegisterTemplate(path, [stem](engine::RectTransform* parent) -> engine::GameObject* {
+        const engine::Template* common = engine::Resources::LoadTemplate("chara/common");
+        engine::GameObject* body = common ? engine::Instantiate(*common, parent) : nullptr;
+        if (engine::RectTransform* base = body ? BodyBase(body) : nullptr)
+            if (auto* image = base->gameObject()->GetComponent<engine::Image>()) {
+                image->sprite = engine::LoadSpriteResource("base/" + stem);  // missing: no picture
+                image->SetNativeSize();
+            }
+        return body;
+    });
+    return engine::Resources::LoadTemplate(path);
+}
+
+// The shared face "chara/common_face", every copy fully transparent.
+const engine::Template* HiddenCommonFace() {
+    constexpr const char* kPath = "chara/common_face#hidden";
+    if (const engine::Template* t = engine::Resources::LoadTemplate(kPath)) return t;
+    if (!LoadCharaTemplate("common_face")) return nullptr;
+    engine::Resources::RegisterTemplate(kPath, [](engine::RectTransform* parent) -> engine::GameObject* {
+        const engine::Template* face = engine::Resources::LoadTemplate("chara/common_face");
+        engine::GameObject* copy = face ? engine::Instantiate(*face, parent) : nullptr;
+        if (copy) SetBodyAlpha(copy, 0);
+        return copy;
+    });
+    return engine::Resources::LoadTemplate(kPath);
 }
 
 }  // namespace
@@ -160,14 +196,12 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
     const std::optional<std::string> bodyFile = bustup.GetBustUpFileName(i, PreLoadCharaStateDic);
     if (!bodyFile) co_return;
     if (!IsTemplateFile(*bodyFile)) {
-        // Picture characters are dressed on the shared common body, which is not built yet.
-        engine::Log::Warning("stage: no pre-load for the picture character " + name + " (" + *bodyFile + ")");
+        engine::Routine picture = PreLoadPictureCharacter(i, *bodyFile, facetmp, faceOnly);
+        co_await std::move(picture);
         co_return;
     }
     const std::string faceFile = CompleteFaceFileName(*bodyFile, bustup.GetBustUpFaceFileName(i, PreLoadCharaStateDic));
     bustup.CheckAndSetCharaPrefabTypeList(i, *bodyFile);
-    CharaLayers& L = bustup.layers();
-    const size_t slot = static_cast<size_t>(i);
     engine::Ref<engine::GameObject> parkedBody;
     if (!faceOnly) {
         const std::string stem = engine::Files::Stem(*bodyFile);
@@ -179,14 +213,7 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         }
         CharaCaches::BodyObjDic[name] = t;
         co_await engine::NextFrame{};
-        if (engine::GameObject* copy = t ? bustup.GetAndInstantiateBustUpObject(i, 0, 0, t, true, true) : nullptr) {
-            copy->name = "chara" + std::to_string(i) + "_preload";
-            if (L._CharaLayer_PreLoad) copy->transform()->SetParent(L._CharaLayer_PreLoad->transform());
-            SetBodyAlpha(copy, 0);
-            copy->SetActive(false);
-            pools.PreLoadCharaObjectList[slot].push_back(copy);
-            parkedBody = copy;
-        }
+        parkedBody = ParkBody(i, t);
     }
     if (bustup.KindOf(i) != CharaPrefabType::Designated) co_return;
     const std::string faceStem = engine::Files::Stem(faceFile);
@@ -197,20 +224,56 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         CharaCaches::FaceObjCacheDic[faceStem] = ft;
     }
     CharaCaches::FaceObjDic[name] = ft;
+    engine::Routine park = ParkFace(i, ft, facetmp, faceOnly, parkedBody);
+    co_await std::move(park);
+}
+
+engine::GameObject* StageDisplay::ParkBody(int i, const engine::Template* t) {
+    engine::GameObject* copy = t ? bustup.GetAndInstantiateBustUpObject(i, 0, 0, t, true, true) : nullptr;
+    if (!copy) return nullptr;
+    copy->name = "chara" + std::to_string(i) + "_preload";
+    if (CharaLayers& L = bustup.layers(); L._CharaLayer_PreLoad)
+        copy->transform()->SetParent(L._CharaLayer_PreLoad->transform());
+    SetBodyAlpha(copy, 0);
+    copy->SetActive(false);
+    pools.PreLoadCharaObjectList[static_cast<size_t>(i)].push_back(copy);
+    return copy;
+}
+
+// A face copy parked with the line's numbers (-1 included); a child-kind face
+// goes into the parked body. A face change alone drops it a frame later.
+engine::Routine StageDisplay::ParkFace(int i, const engine::Template* ft, Face facetmp, bool faceOnly,
+                                       engine::Ref<engine::GameObject> body) {
     engine::GameObject* face = ft ? bustup.GetAndInstantiateFaceObject(i, ft, true, true) : nullptr;
     if (!face) co_return;
     face->name = "chara" + std::to_string(i) + "_face_preload";
-    // The numbers go in as the line gives them, -1 included.
     if (ChangeFace* f = FaceRootOf(face)) f->face_range = facetmp.face;
     if (ChangeCheek* c = CheekOf(face)) c->cheek_range = facetmp.cheek;
-    if (OwnChangeFace(face) && parkedBody)
-        if (engine::RectTransform* base = BodyBase(parkedBody.get())) face->transform()->SetParent(base);
+    if (body && OwnChangeFace(face))
+        if (engine::RectTransform* base = BodyBase(body.get())) face->transform()->SetParent(base);
     face->SetActive(false);
-    pools.PreLoadCharaFaceObjectList[slot].push_back(face);
+    pools.PreLoadCharaFaceObjectList[static_cast<size_t>(i)].push_back(face);
     if (faceOnly) {
         co_await engine::NextFrame{};
         engine::Destroy(face);
     }
+}
+
+// A character whose body file is a picture: the shared common body and face,
+// dressed with it; its kind stays as it is.
+engine::Routine StageDisplay::PreLoadPictureCharacter(int i, std::string bodyFile, Face facetmp, bool faceOnly) {
+    const std::string name = ADVManagerStatics::CharaList[static_cast<size_t>(i)];
+    const std::string stem = engine::Files::Stem(bodyFile);
+    if (!faceOnly) {
+        const engine::Template* t = DressedCommonBody(stem);
+        CharaCaches::BodyObjDic[name] = t;
+        CharaCaches::BodyObjCacheDic[stem] = t;
+        ParkBody(i, t);
+    }
+    const engine::Template* ft = HiddenCommonFace();
+    CharaCaches::FaceObjDic[name] = ft;
+    engine::Routine park = ParkFace(i, ft, facetmp, faceOnly, nullptr);
+    co_await std::move(park);
 }
 
 }  // namespace stage

@@ -88,6 +88,10 @@ private:
     void PreLoadReset();
     engine::Routine PreLoadScan(story::ScriptReader sr, std::shared_ptr<const std::string> whole, int depth);
     engine::Routine PreLoadCharacter(int i, std::string tmp);
+    engine::Routine PreLoadPictureCharacter(int i, std::string bodyFile, Face facetmp, bool faceOnly);
+    engine::GameObject* ParkBody(int i, const engine::Template* t);
+    engine::Routine ParkFace(int i, const engine::Template* ft, Face facetmp, bool faceOnly,
+                             engine::Ref<engine::GameObject> body);
     StageLayers layers_;
     StageObjects objects_;
 };

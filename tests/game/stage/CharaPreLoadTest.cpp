@@ -94,3 +94,22 @@ TEST_F(CharaPreLoadTest, ParkedCopiesAreTakenByTheAppearance) {
     EXPECT_EQ(Chara(0)->name, "chara0");
     EXPECT_TRUE(Chara(0)->activeSelf());
 }
+
+TEST_F(CharaPreLoadTest, APictureCharacterComesOnAsTheSharedBodyDressedWithItsPicture) {
+    engine::Resources::RegisterTemplate("chara/common", Body);
+    engine::Resources::RegisterTemplate("chara/common_face", FaceObject);
+    PlayToText("[ソラ 私服 正面 出 time=0]\nSora.\n");
+    ASSERT_TRUE(OnStage(2));
+    engine::Image* base = Chara(2)->transform()->Find("base")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(base->sprite, nullptr);  // the store has no "base/common_a": the picture is left out
+    engine::GameObject* face = display->slots.CharaFaceObjects[2].get();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);  // the shared face is never seen
+}
+
+TEST_F(CharaPreLoadTest, APictureCharacterWithoutTheSharedBodyStaysOff) {
+    PlayToText("[ソラ 私服 正面 出 time=0]\nNobody.\n");
+    driver.Step(3);
+    EXPECT_FALSE(OnStage(2));
+    EXPECT_EQ(Chara(2), nullptr);
+}
