@@ -312,6 +312,11 @@ engine::Routine StageDisplay::VerbChain(TagRun r) {
     const std::string& tmp = r.tmp;
     const float fps = Fps();
     if (!slots.OnStage(i)) {
+        // The stored position is where the character comes on stage (a tag
+        // without a position word starts at the centre): the same-position
+        // rule reads it.
+        chara.CharaPosXDic[r.name] = r.posx;
+        chara.CharaPosYDic[r.name] = r.posy;
         const float frames = AppearFrames(tmp, fps);
         if (HasWord(tmp, "顔")) {
             chara.CharaPosXDic[r.name] = chara.CharaPosYDic[r.name] = 0;

@@ -85,3 +85,24 @@ TEST_F(CharaTagTest, BackAndFrontPlaceAnAppearingCharacter) {
     PlayToText("[ミナト 作業着 正面 出 右 time=0]\n[ハル 私服 正面 出 左 absolute=0 time=0]\nFirst.\n");
     EXPECT_EQ(Chara(0)->transform()->GetSiblingIndex(), 0);
 }
+
+TEST_F(CharaTagTest, AReturningCharacterStoresWhereItComesOnStage) {
+    // ハル left from the right; she comes back at the centre (every tag starts
+    // there), so ミナト on the right leaves her be and ミナト at the centre removes her.
+    PlayToText(
+        "[ハル 私服 正面 出 右 time=0]\nRight.\n\n[ハル 消 time=0]\nGone.\n\n[ハル 私服 正面 出 time=0]\nBack.\n\n"
+        "[ミナト 作業着 正面 出 右 time=0]\nBeside.\n\n[ミナト 消 time=0]\nAway.\n\n[ミナト 作業着 正面 出 中 "
+        "time=0]\nThere.\n");
+    Advance();
+    Advance();
+    ASSERT_TRUE(OnStage(0));
+    EXPECT_EQ(X(0), 0);
+    EXPECT_EQ(StoredX("ハル"), 0);
+    Advance();
+    EXPECT_TRUE(OnStage(0));
+    EXPECT_TRUE(OnStage(1));
+    Advance();
+    Advance();
+    EXPECT_TRUE(OnStage(1));
+    EXPECT_EQ(Chara(0), nullptr);
+}
