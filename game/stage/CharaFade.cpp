@@ -1,5 +1,6 @@
 // "[charaimage": every character on stage fades out together and is removed;
 // every state record is reset either way.
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/stage/StageDisplay.h"
@@ -11,6 +12,13 @@ float StepsOfMilliseconds(int ms) {
     if (ms == 0) return 0;
     const float rate = static_cast<float>(engine::FramePacing::targetFrameRate);
     return static_cast<float>(ms) / ((60.0f / rate) * 16.7f);
+}
+
+int AwaitedMilliseconds(int ms, const std::string& line) {
+    if (ms <= kLongestAwaitedMs) return ms;
+    engine::Log::Warning("stage: time " + std::to_string(ms) + " ms is cut to " + std::to_string(kLongestAwaitedMs) +
+                         " ms: " + line);
+    return kLongestAwaitedMs;
 }
 
 engine::Routine StageDisplay::CharaImageDelete(std::string line) {
@@ -29,6 +37,7 @@ engine::Routine StageDisplay::CharaImageDelete(std::string line) {
     co_await engine::NextFrame{};
     int ms = 500;
     if (story::Contains(line, " time=")) ms = story::ParseInt(story::Attribute(line, "time=").value_or("")).value_or(0);
+    ms = AwaitedMilliseconds(ms, line);
     if (!ADVManagerStatics::universal) {
         const float endframe = StepsOfMilliseconds(ms);
         StageObjects& O = objects();

@@ -109,5 +109,9 @@ engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up);
 int FramesOf(const std::string& line, int otherwise);
 // Fade steps of the character fades: ms / ((60 / rate) x 16.7); 0 for 0 ms.
 float StepsOfMilliseconds(int ms);
+// The story waits for the icon and the all-characters fade: a longer time=
+// is cut to this (logged), so a slip in a script cannot hold the story.
+inline constexpr int kLongestAwaitedMs = 60000;
+int AwaitedMilliseconds(int ms, const std::string& line);
 
 }  // namespace stage

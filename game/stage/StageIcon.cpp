@@ -31,7 +31,7 @@ IconPath ReadPath(const std::string& line, engine::Vector2 defaultEnd) {
     p.start = p.end;
     if (story::Attribute(line, "startxpos=")) p.start.x = static_cast<float>(IntOr(line, "startxpos=", 0));
     if (story::Attribute(line, "startypos=")) p.start.y = static_cast<float>(IntOr(line, "startypos=", 0));
-    const int ms = IntOr(line, "time=", 500);
+    const int ms = AwaitedMilliseconds(IntOr(line, "time=", 500), line);
     p.frames = ms == 0 ? 1.0f
                        : static_cast<float>(ms) / 1000.0f * static_cast<float>(engine::FramePacing::targetFrameRate);
     return p;

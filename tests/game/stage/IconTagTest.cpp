@@ -130,3 +130,12 @@ TEST_F(IconTagTest, HidingWhenNoIconWasShownGoesOn) {
     EXPECT_TRUE(Icons().empty());
     EXPECT_EQ(Shown(), "Nothing to hide.");
 }
+
+TEST_F(IconTagTest, ARunawayTimeIsCutToAMinute) {
+    engine::Log::ClearRecent();
+    engine::GameObject* icon = PlayToIcon("[icon show file=icon_key time=2000000000]\nEventually.\n");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(engine::Log::Contains("is cut to 60000 ms"));
+    ASSERT_TRUE(StepUntilWaiting(3700));
+    EXPECT_EQ(Alpha(Last()), 1.0f);
+}
