@@ -124,4 +124,13 @@ void CharaSlots::InitCharaStateDic(CharaTables& tables, const std::string& key, 
     if (initCharaStateMode || force) tables.CharaStateDic[key] = {};
 }
 
+bool CharaSlots::OnStage(size_t i) const {
+    return i < CharaObjects.size() && CharaObjects[i] && !CharaObjects[i]->IsDestroyRequested();
+}
+
+void CharaSlots::ResetStoredX(const std::vector<std::string>& charaList, CharaTables& tables, bool all) const {
+    for (size_t i = 0; i < charaList.size(); ++i)
+        if (all || !OnStage(i)) tables.CharaPosXDic[charaList[i]] = 0;
+}
+
 }  // namespace stage

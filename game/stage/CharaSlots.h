@@ -47,6 +47,11 @@ struct CharaSlots {
     void DestroySamePositionChara(const std::vector<std::string>& charaList, CharaTables& tables, int charaNo,
                                   int checkPosX);
     void InitCharaStateDic(CharaTables& tables, const std::string& key, bool force) const;
+    // The body of slot i is on stage (a destroyed one is not).
+    bool OnStage(size_t i) const;
+    // Stored x back to 0 for every character off stage, and with `all` for
+    // those on stage too (a clear that removes them).
+    void ResetStoredX(const std::vector<std::string>& charaList, CharaTables& tables, bool all) const;
 };
 
 }  // namespace stage

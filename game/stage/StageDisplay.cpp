@@ -57,6 +57,11 @@ StageLayers& StageDisplay::layers() {
     return layers_;
 }
 
+StageObjects& StageDisplay::objects() {
+    if (!objects_.live()) objects_.Attach();
+    return objects_;
+}
+
 void StageDisplay::InitFaceInfo() {
     // A new story scene: its own table, time word and layers.
     table.LoadBuiltIn();
@@ -64,6 +69,7 @@ void StageDisplay::InitFaceInfo() {
     prevBGFileName.clear();
     prevBGFileNameWithOutStageTime.clear();
     layers_ = {};
+    objects_ = {};
     faceInfoList.clear();
     if (auto text = engine::Resources::LoadText("config/face_info"))
         faceInfoList = stage::InitFaceInfo(*text);
@@ -84,11 +90,6 @@ void StageDisplay::InitCharaInfo(std::vector<std::string>& charaList) {
     RegisterTableTemplates(chara);
 }
 
-engine::Routine StageDisplay::AllImageDelete(std::string) { co_return; }
-engine::Routine StageDisplay::CharaImageDelete(std::string) { co_return; }
-engine::Routine StageDisplay::IconFunc(std::string) { co_return; }
-engine::Routine StageDisplay::CharaFunc(std::string, int) { co_return; }
-engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader, std::shared_ptr<const std::string>, bool) { co_return; }
 // The caches only borrow the store's registered templates: emptying them is
 // the whole release, there is no collector to run.
 engine::Routine StageDisplay::CacheClear() {
@@ -97,7 +98,6 @@ engine::Routine StageDisplay::CacheClear() {
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
 }
-engine::Routine StageDisplay::AiCatch() { co_return; }
 bool StageDisplay::CheckBustUpShowAndHide(const std::string& line) { return HasShowOrHideWord(line); }
 
 namespace {

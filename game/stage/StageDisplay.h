@@ -14,10 +14,14 @@
 #include "game/stage/CharaSlots.h"
 #include "game/stage/CharaTables.h"
 #include "game/stage/StageLayers.h"
+#include "game/stage/StageObjects.h"
 #include "game/stage/StageTable.h"
 #include "game/story/StoryPorts.h"
 
 namespace stage {
+
+struct TagRun;
+struct ExitPlan;
 
 class StageDisplay : public story::IStageDisplay {
 public:
@@ -32,6 +36,8 @@ public:
     // Slots, stored positions and scene modes of the cast.
     CharaSlots slots;
     CharaPools pools;
+    // The pre-load's look-ahead copy of the state records.
+    std::map<std::string, std::vector<std::string>> PreLoadCharaStateDic;
     // The composition of the cast's bust-ups (kinds, look files, objects).
     BustUp bustup{*this};
     // The story canvas's reference size; its width scales the position words.
@@ -68,6 +74,8 @@ public:
 
     // The layers of the current story scene (attached on first use).
     StageLayers& layers();
+    // Icon, eye-catch, blackout and character layers (attached on first use).
+    StageObjects& objects();
 
     // The shakes' offsets: a fixed seed keeps runs repeatable.
     std::mt19937 random{20261218};
@@ -75,10 +83,27 @@ public:
 private:
     engine::Routine ShowBackground(engine::SpritePtr picture);
     engine::Routine BackgroundFade();
+    // Resets every state record; the bodies and faces on stage.
+    std::vector<engine::Ref<engine::GameObject>> ResetCharacterRecords();
+    void ClearStagePictures();
+    // The character tag's steps (CharaTag.cpp).
+    bool ApplyTagAtOnce(TagRun& r);
+    engine::Routine CrossFade(TagRun r);
+    engine::Routine VerbChain(TagRun r);
+    engine::Routine RiseOrSquatExit(TagRun r, ExitPlan p);
+    // The pre-load's steps (CharaPreLoad.cpp).
+    void PreLoadReset();
+    engine::Routine PreLoadScan(story::ScriptReader sr, std::shared_ptr<const std::string> whole, int depth);
+    engine::Routine PreLoadCharacter(int i, std::string tmp);
+    engine::Routine PreLoadPictureCharacter(int i, std::string bodyFile, Face facetmp, bool faceOnly);
+    engine::GameObject* ParkBody(int i, const engine::Template* t);
+    engine::Routine ParkFace(int i, const engine::Template* ft, Face facetmp, bool faceOnly,
+                             engine::Ref<engine::GameObject> body);
     StageLayers layers_;
     // The background as the scene made it, for a record without one.
     engine::Color bgStartColour_{1, 1, 1, 0};
     engine::Vector2 bgStartSize_{1920, 1080};
+    StageObjects objects_;
 };
 
 // The end-of-animation request: a tap, skip mode or the settings screen.
@@ -92,5 +117,11 @@ engine::Routine LinearFade(StageLayers::ImageRef image, int frames, bool up);
 // time= milliseconds -> frames at the target rate, truncated; `otherwise`
 // when the line has no readable time.
 int FramesOf(const std::string& line, int otherwise);
+// Fade steps of the character fades: ms / ((60 / rate) x 16.7); 0 for 0 ms.
+float StepsOfMilliseconds(int ms);
+// The story waits for the icon and the all-characters fade: a longer time=
+// is cut to this (logged), so a slip in a script cannot hold the story.
+inline constexpr int kLongestAwaitedMs = 60000;
+int AwaitedMilliseconds(int ms, const std::string& line);
 
 }  // namespace stage
