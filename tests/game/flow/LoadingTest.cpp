@@ -94,7 +94,9 @@ TEST_F(LoadingTest, LaterPassGoesThroughTheHubToHome) {
     EXPECT_EQ(Paths(calls.begin(), calls.begin() + 3), (Paths{"user/status", "info/get", "limitinfo/get"}));
     EXPECT_EQ(calls[3], "app/version/get");  // the hub's pass
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Stopover"), loaded.end());
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("story_demo"), 0);  // the first built-in script
+    // The built-in scripts numbered in name order.
+    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("stage_tour"), 0);
+    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("story_demo"), 1);
 }
 
 TEST_F(LoadingTest, LaterPassWithThePrologueLeftStartsItInsteadOfTheHub) {

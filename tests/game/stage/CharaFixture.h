@@ -1,7 +1,9 @@
 #pragma once
 // The real stage with the sample cast (ハル 0, ミナト 1, ソラ 2) on plain
 // stand-in templates: a body with a group alpha and a "base" picture, and a
-// face that carries its own expression with a "cheek" child.
+// face that carries its own expression with a "cheek" child. The cast table
+// is the test's own (tests/game/stage/chara_motion), not the shipped one.
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -35,6 +37,9 @@ protected:
 
     void SetUp() override {
         StageTest::SetUp();
+        const std::string store = UseOwnStore({"chara"});
+        std::filesystem::copy_file(std::string(VELQ_SOURCE_DIR) + "/tests/game/stage/chara_motion/chara_info.txt",
+                                   store + "/chara/chara_info.txt");
         for (const char* stem : {"haru_casual", "haru_casual_r", "haru_uniform", "minato_work", "minato_work_l"})
             engine::Resources::RegisterTemplate(std::string("chara/") + stem, Body);
         for (const char* stem : {"haru_face", "haru_casual_r_face", "minato_work_face", "minato_work_l_face"})

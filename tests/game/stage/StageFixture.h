@@ -4,6 +4,8 @@
 // archive list, manifests and archives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/core/Files.h"
@@ -30,8 +32,29 @@ protected:
     }
     void TearDown() override {
         engine::Files::RemoveAll(dataDir);
+        if (!ownStore.empty()) {
+            engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
+            engine::Files::RemoveAll(ownStore);
+        }
         StoryTest::TearDown();
     }
+
+    // Reads from then on a store of links to the build's store but for the
+    // `own` folders, which are the test's (made empty; the caller fills
+    // them): a test's content never mixes with the shipped one.
+    std::string UseOwnStore(const std::set<std::string>& own) {
+        namespace fs = std::filesystem;
+        ownStore = engine::Paths::MakeTempFolder("stage_store");
+        for (const auto& entry : fs::directory_iterator(std::string(VELQ_BINARY_DIR) + "/stage-store")) {
+            const std::string name = entry.path().filename().string();
+            if (!own.count(name)) fs::create_symlink(fs::absolute(entry.path()), fs::path(ownStore) / name);
+        }
+        for (const std::string& folder : own) fs::create_directories(fs::path(ownStore) / folder);
+        engine::Paths::SetResourcesPath(ownStore);
+        MyAssetBundleManager::LoadInitialAssetBundle();
+        return ownStore;
+    }
+    std::string ownStore;
 
     stage::StageLayers& L() { return display->layers(); }
     static std::string SpriteName(const engine::Image* image) {
