@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/MyDialog.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kPictureFrame = 3;  // the screen has drawn itself by then
 constexpr int kPressFrame = 40;
+// In the story: a tap (the Return key) now and then, and a picture between.
+constexpr int kStoryTapEvery = 45;
+constexpr int kStoryPictureEvery = 40;
+constexpr int kStoryPictures = 40;
 
 // The first active button of that name below the root.
 engine::Button* ButtonIn(engine::GameObject* root, const std::string& name) {
@@ -55,12 +60,23 @@ void StartAutopilot::OnFrame() {
         screens_.push_back(name);
     }
     ++framesOnScreen_;
-    if (framesOnScreen_ == kPictureFrame && !name.empty()) {
-        const std::string png = engine::Files::Join(outDir_, std::to_string(pictures_.size()) + "_" + name + ".png");
-        if (engine::App::renderer() && engine::App::renderer()->SaveFramePng(png)) pictures_.push_back(png);
-    }
+    if (framesOnScreen_ == kPictureFrame && !name.empty()) SavePicture(name);
     AnswerDialog();
     if (framesOnScreen_ >= kPressFrame && !pressedHere_) PressRoadControl();
+    if (name == "Main") ReadStory();
+}
+
+void StartAutopilot::SavePicture(const std::string& label) {
+    const std::string png = engine::Files::Join(outDir_, std::to_string(pictures_.size()) + "_" + label + ".png");
+    if (engine::App::renderer() && engine::App::renderer()->SaveFramePng(png)) pictures_.push_back(png);
+}
+
+void StartAutopilot::ReadStory() {
+    if (framesOnScreen_ % kStoryTapEvery == 0) engine::InputDriver::TapKey(engine::KeyCode::Return);
+    if (framesOnScreen_ % kStoryPictureEvery == 0 && storyPictures_ < kStoryPictures) {
+        ++storyPictures_;
+        SavePicture("Main_" + std::to_string(framesOnScreen_));
+    }
 }
 
 void StartAutopilot::AnswerDialog() {

@@ -23,11 +23,15 @@ public:
 private:
     void AnswerDialog();
     void PressRoadControl();
+    // Taps through the story scene, saving pictures of it on the way.
+    void ReadStory();
+    void SavePicture(const std::string& label);
 
     std::string outDir_;
     std::string current_;
     int framesOnScreen_ = 0;
     bool pressedHere_ = false;
+    int storyPictures_ = 0;
     void* answered_ = nullptr;
     std::vector<std::string> screens_, pictures_;
 };

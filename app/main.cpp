@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "StartAutopilot.h"
 
@@ -21,6 +22,7 @@
 #include "engine/ui/Gallery.h"
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
 #include "game/stage/StageDisplay.h"
@@ -33,6 +35,8 @@ namespace {
 
 // The address the README's main job starts the local game server on.
 constexpr const char* kDefaultServer = "http://127.0.0.1:8642/";
+// A story read and reported: the story scene, then the hub.
+const std::vector<std::string> kStoryThenHub = {"Main", "Stopover"};
 
 struct Options {
     bool headless = false;
@@ -109,6 +113,18 @@ void StartGame(const Options& o) {
     VELQMainSystem::apiURL = o.server;
 }
 
+// The road ends at the home screen (or the login bonus in front of it), or
+// at a screen not built yet once a story has been read and reported.
+bool RoadEnds(const app::StartAutopilot& pilot) {
+    const std::string& now = pilot.screen();
+    if (now == "MyPage" || now == "LoginBonus") return true;
+    const auto& seen = pilot.screens();
+    const bool storyRead = std::search(seen.begin(), seen.end(), kStoryThenHub.begin(), kStoryThenHub.end()) !=
+                           seen.end();
+    const auto& placeholders = flow::PlaceholderSceneNames();
+    return storyRead && std::find(placeholders.begin(), placeholders.end(), now) != placeholders.end();
+}
+
 // Plays the start road headless until the home screen (or the login bonus
 // in front of it) has been up for a moment, or the frames run out.
 int RunGameHeadless(Options o) {
@@ -123,20 +139,20 @@ int RunGameHeadless(Options o) {
     app::StartAutopilot pilot(o.out);
     const int frames = app.Run([&](int) {
         pilot.OnFrame();
-        const bool home = pilot.screen() == "MyPage" || pilot.screen() == "LoginBonus";
-        if (home && pilot.framesOnScreen() > 30) engine::Application::Quit();
+        if (RoadEnds(pilot) && pilot.framesOnScreen() > 30) engine::Application::Quit();
         // The server answers in real time; give it some between frames.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
-    const std::string last = pilot.screen();
+    const bool reached = RoadEnds(pilot);
     app.Shutdown();
     std::printf("velq: %d frames; screens:", frames);
     for (const auto& s : pilot.screens()) std::printf(" %s", s.c_str());
     std::printf("\nvelq: %zu pictures in %s\n", pilot.pictures().size(), o.out.c_str());
-    const bool reached = last == "MyPage" || last == "LoginBonus";
     if (!reached)
-        std::fprintf(stderr, "velq: the home screen was not reached (is the server at %s running?)\n",
-                     o.server.c_str());
+        std::fprintf(
+            stderr,
+            "velq: neither the home screen nor the end of built scenes was reached (is the server at %s running?)\n",
+            o.server.c_str());
     return reached ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 # a cast or voice output, packed with velq_pack into
 #   demo-content/android/<name>_android       the archives, the manifest archives and the archive list
 #   demo-content/content.json                 the list by language, with sizes and SHA-256 hashes
+#   demo-content/scripts/*.txt                the sample scenario texts a world scenario may name
 # Included from the top CMakeLists.txt it defines the target velq_demo_content;
 # run with -P (by that target, at build time) it packs.
 
@@ -178,6 +179,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(SHA256 version "${digests}")
   string(SUBSTRING ${version} 0 16 version)
   list(JOIN assets ",\n" joined)
+  # The scenario texts as they are, for the world's scenarios that name a file.
+  file(GLOB scripts ${SCENARIOS}/*.txt)
+  file(COPY ${scripts} DESTINATION ${work}/scripts)
   file(WRITE ${work}/content.json "{\n  \"timestamp\": \"${version}\",\n  \"assets\": [\n${joined}\n  ]\n}\n")
 
   file(REMOVE_RECURSE ${OUT})

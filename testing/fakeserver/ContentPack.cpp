@@ -66,6 +66,20 @@ bool UseContentPack(const std::string& folder, Model& model, std::string& error)
         }
         assets.push_back({{"assetID", a["assetID"]}, {"lang", a["lang"]}, {"file", file}, {"fileSize", a["fileSize"]}});
     }
+    // A world scenario may name its text as a file of the pack ("route1ScenarioFile").
+    if (model.data.contains("scenarios") && model.data["scenarios"].is_object())
+        for (auto& [id, scenario] : model.data["scenarios"].items()) {
+            if (!scenario.is_object() || !scenario.contains("route1ScenarioFile")) continue;
+            const json& name = scenario["route1ScenarioFile"];
+            std::string script;
+            if (!name.is_string() || !SafeName(name.get<std::string>()) ||
+                !ReadWhole(folder + "/scripts/" + name.get<std::string>(), script)) {
+                error = "content: scenario " + id + " names no readable script: " + name.dump();
+                return false;
+            }
+            scenario["route1ScenarioData"] = script;
+            scenario.erase("route1ScenarioFile");
+        }
     model.data["assets"] = std::move(assets);
     model.data["timestamp"] = index["timestamp"];
     model.ServeFolder(folder);
