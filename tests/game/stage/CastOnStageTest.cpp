@@ -63,6 +63,14 @@ void Blit(const engine::Texture& from, const Box& box, engine::Texture& to, int 
             to.SetPixel(atX + x, to.height() - 1 - (atY + y), from.GetPixelBottomUp(box.x0 + x, box.y0 + y));
 }
 
+// Every changed pixel lies in the head's rectangle (one pixel of rounding allowed).
+void ExpectOnHead(const Box& changed, const Box& head, const std::string& what) {
+    EXPECT_GE(changed.x0, head.x0 - 1) << what;
+    EXPECT_LE(changed.x1, head.x1 + 1) << what;
+    EXPECT_GE(changed.y0, head.y0 - 1) << what;
+    EXPECT_LE(changed.y1, head.y1 + 1) << what;
+}
+
 std::string FramePath(const std::string& name) { return std::string(VELQ_BINARY_DIR) + "/stage-frames/" + name; }
 
 }  // namespace
@@ -266,11 +274,14 @@ TEST_F(CastOnStageTest, EveryExpressionChangesTheFaceAndSitsOnTheHead) {
         // Each expression differs from calm, and only on the head.
         for (size_t k = 1; k < shown.size(); ++k) {
             EXPECT_GT(DifferingPixels(frames[k], frames[0], head), 200) << "face " << shown[k];
-            const Box changed = DifferenceBox(frames[k], frames[0]);
-            EXPECT_GE(changed.x0, head.x0 - 1) << "face " << shown[k];
-            EXPECT_LE(changed.x1, head.x1 + 1) << "face " << shown[k];
-            EXPECT_GE(changed.y0, head.y0 - 1) << "face " << shown[k];
-            EXPECT_LE(changed.y1, head.y1 + 1) << "face " << shown[k];
+            ExpectOnHead(DifferenceBox(frames[k], frames[0]), head, "face " + std::to_string(shown[k]));
+        }
+        // The blush word's cheek shows on a separate face; a common body takes no cheek number.
+        if (made[1]) {
+            SetFace(made, 0, 1);
+            const engine::Texture blush = Frame();
+            EXPECT_GT(DifferingPixels(blush, frames[0], head), 200) << "cheek 1";
+            ExpectOnHead(DifferenceBox(blush, frames[0]), head, "cheek 1");
         }
         // The face, drawn once, lies on the head: hidden, only the head's pixels change.
         SetFace(made, 0, 0);
@@ -278,12 +289,8 @@ TEST_F(CastOnStageTest, EveryExpressionChangesTheFaceAndSitsOnTheHead) {
         ShowFace(made, false);
         driver.Step(1);
         const engine::Texture without = Frame();
-        const Box face = DifferenceBox(with, without);
         EXPECT_GT(DifferingPixels(with, without, head), 500);
-        EXPECT_GE(face.x0, head.x0 - 1);
-        EXPECT_LE(face.x1, head.x1 + 1);
-        EXPECT_GE(face.y0, head.y0 - 1);
-        EXPECT_LE(face.y1, head.y1 + 1);
+        ExpectOnHead(DifferenceBox(with, without), head, "the face");
         ShowFace(made, true);
         const std::string file = "cast_faces_" + engine::Files::Stem(*B().GetBustUpFileName(IndexOf(name))) + ".png";
         EXPECT_TRUE(engine::ImageCodec::SavePng(pictures, FramePath(file)));
@@ -293,8 +300,6 @@ TEST_F(CastOnStageTest, EveryExpressionChangesTheFaceAndSitsOnTheHead) {
 }
 
 TEST_F(CastOnStageTest, TheThreeStandOnTheBackground) {
-    PlayToText("[灯台 夜]\nThe lamp turns.\n");
-    FaceRandom::SetSource([] { return 0.5; });
     const std::vector<Look> looks = Looks();
     auto first = [&](const std::string& name, const std::string& direction) {
         return *std::find_if(looks.begin(), looks.end(),
@@ -307,18 +312,14 @@ TEST_F(CastOnStageTest, TheThreeStandOnTheBackground) {
     ASSERT_TRUE(SaveFrame("cast_on_stage.png"));
     const engine::Texture shot = Frame();
     for (const BustUp::Objects* made : {&haru, &minato, &sora}) {
-        // The body covers its part of the background; the face is on its head.
+        // Each face is drawn once, on its own body's head.
         ShowFace(*made, false);
         driver.Step(1);
         const engine::Texture without = Frame();
         ShowFace(*made, true);
         const Box head = HeadBox((*made)[0]);
-        const Box face = DifferenceBox(shot, without);
         EXPECT_GT(DifferingPixels(shot, without, head), 500) << (*made)[0]->name;
-        EXPECT_GE(face.x0, head.x0 - 1) << (*made)[0]->name;
-        EXPECT_LE(face.x1, head.x1 + 1) << (*made)[0]->name;
-        EXPECT_GE(face.y0, head.y0 - 1) << (*made)[0]->name;
-        EXPECT_LE(face.y1, head.y1 + 1) << (*made)[0]->name;
+        ExpectOnHead(DifferenceBox(shot, without), head, (*made)[0]->name);
     }
     for (const std::string& line : problems) ADD_FAILURE() << line;
 }
