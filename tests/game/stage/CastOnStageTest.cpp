@@ -167,11 +167,12 @@ protected:
         return r.frame();
     }
     // The body's head: the rectangle of its "base/face" on the screen.
-    static Box HeadBox(engine::GameObject* body, int margin = 0) {
+    static Box HeadBox(engine::GameObject* body) { return BoxOf(body, "base/face"); }
+    static Box BoxOf(engine::GameObject* body, const std::string& path) {
         engine::Vector2 c[4];
-        Child(body, "base/face")->transform()->GetWorldCorners(c);
-        return {static_cast<int>(std::floor(c[0].x)) - margin, static_cast<int>(std::floor(c[0].y)) - margin,
-                static_cast<int>(std::ceil(c[2].x)) + margin, static_cast<int>(std::ceil(c[2].y)) + margin};
+        Child(body, path)->transform()->GetWorldCorners(c);
+        return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)),
+                static_cast<int>(std::ceil(c[2].x)), static_cast<int>(std::ceil(c[2].y))};
     }
     // Switches what draws the face off or on: the rendered face's picture on
     // the body, the child-kind face object, or a common body's face parts.
@@ -209,6 +210,10 @@ TEST_F(CastOnStageTest, EveryLookOfTheTableComposesWithoutAWord) {
     const std::vector<Look> looks = Looks();
     ASSERT_EQ(ADVManagerStatics::CharaList, (std::vector<std::string>{"ハル", "ミナト", "ソラ"}));
     ASSERT_EQ(looks.size(), 12u);
+    // The upper two thirds of every look, six a row.
+    constexpr int kTileW = 600, kTileH = 600, kRow = 6;
+    engine::Texture sheet(kTileW * kRow, kTileH * 2, engine::Color::black());
+    int tile = 0;
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name + " " + look.dress + " " + look.direction);
         problems.clear();
@@ -242,9 +247,14 @@ TEST_F(CastOnStageTest, EveryLookOfTheTableComposesWithoutAWord) {
         }
         ExpectEveryImageHasAPicture(made[0], "body");
         ExpectEveryImageHasAPicture(made[1], "face");
+        const Box body = BoxOf(made[0], "base");
+        Blit(Frame(), {body.x0, body.y1 - kTileH, body.x0 + kTileW, body.y1}, sheet, kTileW * (tile % kRow),
+             kTileH * (1 - tile / kRow));
+        ++tile;
         for (const std::string& line : problems) ADD_FAILURE() << line;
         Remove(made);
     }
+    EXPECT_TRUE(engine::ImageCodec::SavePng(sheet, FramePath("cast_looks.png")));
 }
 
 TEST_F(CastOnStageTest, EveryExpressionChangesTheFaceAndSitsOnTheHead) {
