@@ -4,6 +4,7 @@
 #   stage-store/cast/*.png       body pictures of the templates ("cast/<name>")
 #   stage-store/base/*.png       pictures that dress a shared body ("base/<name>")
 #   stage-store/FaceParts/*.png  face parts ("FaceParts/<name>"), beside resources/FaceParts linked in
+#     (face templates live in resources/chara: the stage builds "chara/<stem>" from "chara/<stem>.json")
 #   stage-store/voice/*.wav, stage-store/voicecsv/*.wav.vol.csv
 if(NOT TARGET velq_svg_render OR NOT TARGET velq_voice_synth)
   return()
@@ -20,6 +21,13 @@ file(MAKE_DIRECTORY ${faceparts} ${VELQ_STAGE_STORE}/cast ${VELQ_STAGE_STORE}/ba
      ${VELQ_STAGE_STORE}/voicecsv)
 file(GLOB face_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources/FaceParts
      ${PROJECT_SOURCE_DIR}/resources/FaceParts/*)
+# Links left by files that moved away would name templates that are gone.
+file(GLOB face_links LIST_DIRECTORIES false ${faceparts}/*.json)
+foreach(link ${face_links})
+  if(IS_SYMLINK ${link} AND NOT EXISTS ${link})
+    file(REMOVE ${link})
+  endif()
+endforeach()
 foreach(entry ${face_sources})
   if(NOT EXISTS ${faceparts}/${entry})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/resources/FaceParts/${entry} ${faceparts}/${entry} SYMBOLIC)

@@ -146,8 +146,8 @@ protected:
 
     void ExpectFaceTemplate(const std::string& stem) {
         SCOPED_TRACE("face " + stem);
-        const json tree = Json("FaceParts/" + stem), rig = Json("FaceParts/" + stem + ".rig");
-        ASSERT_TRUE(tree.is_object() && rig.is_object()) << "FaceParts/" << stem << "(.rig).json";
+        const json tree = Json("chara/" + stem), rig = Json("chara/" + stem + ".rig");
+        ASSERT_TRUE(tree.is_object() && rig.is_object()) << "chara/" << stem << "(.rig).json";
         ExpectTreePicturesExist(tree, stem);
         ExpectFaceMembers(rig, tree, "");
         if (rig.value("type", "") == "Render") {
@@ -168,7 +168,7 @@ protected:
                     EXPECT_EQ(Split(rig[member]["path"].get<std::string>(), '/').size(), 2u) << member;
                 }
         }
-        ExpectRigs("FaceParts/" + stem, rig, "");
+        ExpectRigs("chara/" + stem, rig, "");
     }
 
     void ExpectBodyTemplate(const std::string& stem) {
@@ -272,9 +272,9 @@ TEST_F(CastStoreTest, EveryLookOfTheCastHasItsBodyAndFace) {
     for (const std::string& stem : bodies) ExpectBodyTemplate(stem);
     for (const std::string& stem : faces) ExpectFaceTemplate(stem);
     // One face of each kind, one body of each: rendered, child-kind and shared.
-    EXPECT_EQ(Json("FaceParts/haru_face.rig").value("type", ""), "Render");
+    EXPECT_EQ(Json("chara/haru_face.rig").value("type", ""), "Render");
     EXPECT_EQ(Json("chara/haru_casual.rig").value("charatest", ""), "base/face");
-    EXPECT_EQ(Json("FaceParts/minato_face.rig").value("type", ""), "BaseChild");
+    EXPECT_EQ(Json("chara/minato_face.rig").value("type", ""), "BaseChild");
     EXPECT_EQ(tables.CharaImageDic["ソラ私服正面"], "common_typeA.prefab");
 }
 
@@ -285,7 +285,7 @@ TEST_F(CastStoreTest, EveryFaceWordChoosesAFaceThatEveryFaceHas) {
     for (const stage::FaceInfo& w : words)
         if (w.face >= 0) expressions.insert(w.face);
     EXPECT_GE(expressions.size(), 4u);
-    for (const char* rig : {"FaceParts/haru_face.rig", "FaceParts/minato_face.rig"})
+    for (const char* rig : {"chara/haru_face.rig", "chara/minato_face.rig"})
         EXPECT_GT(Json(rig).value("faces", 0), *expressions.rbegin()) << rig;
     EXPECT_GT(Json("chara/common_typeA.rig")["face"].value("faces", 0), *expressions.rbegin());
 }
