@@ -66,19 +66,21 @@ bool UseContentPack(const std::string& folder, Model& model, std::string& error)
         }
         assets.push_back({{"assetID", a["assetID"]}, {"lang", a["lang"]}, {"file", file}, {"fileSize", a["fileSize"]}});
     }
-    // A world scenario may name its text as a file of the pack ("route1ScenarioFile").
+    // A world scenario may name its text as a file of the pack's "scripts/"; a pack without that file
+    // leaves the scenario's own text, and a scenario with neither is refused.
     if (model.data.contains("scenarios") && model.data["scenarios"].is_object())
         for (auto& [id, scenario] : model.data["scenarios"].items()) {
             if (!scenario.is_object() || !scenario.contains("route1ScenarioFile")) continue;
-            const json& name = scenario["route1ScenarioFile"];
+            const json name = scenario["route1ScenarioFile"];
+            scenario.erase("route1ScenarioFile");
             std::string script;
-            if (!name.is_string() || !SafeName(name.get<std::string>()) ||
-                !ReadWhole(folder + "/scripts/" + name.get<std::string>(), script)) {
+            const bool named = name.is_string() && SafeName(name.get<std::string>());
+            if (named && ReadWhole(folder + "/scripts/" + name.get<std::string>(), script)) {
+                scenario["route1ScenarioData"] = script;
+            } else if (!named || !scenario.contains("route1ScenarioData")) {
                 error = "content: scenario " + id + " names no readable script: " + name.dump();
                 return false;
             }
-            scenario["route1ScenarioData"] = script;
-            scenario.erase("route1ScenarioFile");
         }
     model.data["assets"] = std::move(assets);
     model.data["timestamp"] = index["timestamp"];

@@ -128,5 +128,30 @@ TEST_F(ContentPackTest, AFileThatDoesNotMatchItsIndexIsRefused) {
     EXPECT_NE(error.find("unreadable index"), std::string::npos) << error;
 }
 
+TEST_F(ContentPackTest, AScenarioNamingAScriptOfThePackTakesItsText) {
+    WriteIndex(json::array({Entry("assetbundlelist_android", "all")}));
+    std::string error;
+    // Without the file the scenario keeps its own text.
+    Model kept = Model::FromFixture("demo");
+    ASSERT_TRUE(UseContentPack(folder, kept, error)) << error;
+    const std::string own = kept.data["scenarios"]["prologue_01"]["route1ScenarioData"];
+    EXPECT_FALSE(own.empty());
+    EXPECT_FALSE(kept.data["scenarios"]["prologue_01"].contains("route1ScenarioFile"));
+
+    const std::string name = Model::FromFixture("demo").data["scenarios"]["prologue_01"]["route1ScenarioFile"];
+    engine::Files::CreateDirectories(folder + "/scripts");
+    engine::Files::WriteText(folder + "/scripts/" + name, "[bg file=x]\nHello.\n");
+    Model model = Model::FromFixture("demo");
+    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
+    EXPECT_EQ(model.data["scenarios"]["prologue_01"]["route1ScenarioData"], "[bg file=x]\nHello.\n");
+
+    // A name that leaves the folder is refused when there is no text to fall back on.
+    Model hostile = Model::FromFixture("demo");
+    hostile.data["scenarios"]["prologue_01"]["route1ScenarioFile"] = "../../etc/passwd";
+    hostile.data["scenarios"]["prologue_01"].erase("route1ScenarioData");
+    EXPECT_FALSE(UseContentPack(folder, hostile, error));
+    EXPECT_NE(error.find("prologue_01"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velq::testing
