@@ -261,7 +261,6 @@ Reply RandomGamePlay(const Call& call, Model&, json&) {
 
 }  // namespace
 
-
 void RegisterDefaultRoutes(FakeGameServer& s) {
     // Account and content.
     s.Route("app/version/get", AppVersionGet);
