@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/StageBenchScene.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
@@ -69,13 +70,8 @@ struct CharaScene {
 
     CharaScene() {
         engine::Log::SetQuiet(true);
-        fs::create_directories(store);
-        for (const auto& entry : fs::directory_iterator(VELQ_STAGE_STORE))
-            if (entry.path().filename() != "chara")
-                fs::create_symlink(fs::absolute(entry.path()), fs::path(store) / entry.path().filename());
+        bench::LinkStageStore(store, {"chara", "cast", "voicecsv"});
         fs::copy(VELQ_CHARA_FIXTURES, fs::path(store) / "chara", fs::copy_options::recursive);
-        fs::create_directories(fs::path(store) / "cast");
-        fs::create_directories(fs::path(store) / "voicecsv");
         Picture(store + "/cast/aoi_body.png", engine::Color(0.9f, 0.3f, 0.2f, 1));
         Picture(store + "/cast/beni_body.png", engine::Color(0.2f, 0.4f, 0.9f, 1));
         std::string values;
@@ -84,15 +80,8 @@ struct CharaScene {
         engine::Paths::SetResourcesPath(store);
         engine::Paths::SetPersistentDataPath(engine::Files::Join(dir, "data"));
         MyAssetBundleManager::LoadInitialAssetBundle();
-        engine::Files::WriteText(engine::Files::Join(dir, "bench.txt"), kScript);
         SoundService::Bind(voice);
-        story::StoryServices::stage = display;
-        story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
-        story::RegisterStoryScene();
-        ADVManager::scenario = "bench.txt";
-        engine::SceneManager::LoadScene("Main");
-        ADVManager* adv = story::FindStoryController();
-        ready = adv && driver.StepUntil([adv] { return adv->messagewait && adv->messagewait->activeSelf(); }, 3000);
+        ready = bench::StartStoryAtText(dir, display, kScript, driver) != nullptr;
         for (int f = 0; f < 2; ++f)
             for (int k = 0; k < 3; ++k)
                 Cached("fx_eye" + std::to_string(f) + "_" + std::to_string(k), engine::Color(0.1f * k, 0.3f, 0.1f, 1),
@@ -180,13 +169,7 @@ void BM_CharaFrameDraw1080p(benchmark::State& state) {
         state.SkipWithError("the three characters did not come on stage");
         return;
     }
-    engine::SoftwareRenderer r;
-    engine::UI::PrepareFrame();
-    for (auto _ : state) {
-        r.BeginFrame(1920, 1080, engine::Color::black());
-        engine::UI::DrawCanvases(r);
-        r.EndFrame();
-    }
+    bench::DrawStoryCanvases1080p(state);
 }
 BENCHMARK(BM_CharaFrameDraw1080p)->Unit(benchmark::kMillisecond);
 

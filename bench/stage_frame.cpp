@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/StageBenchScene.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
@@ -35,15 +36,8 @@ struct StageScene {
         engine::Paths::SetResourcesPath(VELQ_STAGE_STORE);
         engine::Paths::SetPersistentDataPath(engine::Files::Join(dir, "data"));
         MyAssetBundleManager::LoadInitialAssetBundle();
-        engine::Files::WriteText(engine::Files::Join(dir, "bench.txt"), kScript);
-        story::StoryServices::stage = display;
-        story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
-        story::RegisterStoryScene();
-        ADVManager::scenario = "bench.txt";
-        engine::SceneManager::LoadScene("Main");
-        ADVManager* adv = story::FindStoryController();
         engine::HeadlessDriver driver;
-        ready = adv && driver.StepUntil([adv] { return adv->messagewait && adv->messagewait->activeSelf(); }, 3000);
+        ready = bench::StartStoryAtText(dir, display, kScript, driver) != nullptr;
         driver.Step(30);
         stage::StageLayers& L = display->layers();
         ready = ready && L.bgimage->sprite && L.cgimage->sprite && L.cutinimage[0]->sprite && L.cutinimage[1]->sprite;
@@ -73,13 +67,7 @@ void BM_StageFrameDraw1080p(benchmark::State& state) {
         state.SkipWithError("the stage did not show its four pictures");
         return;
     }
-    engine::SoftwareRenderer r;
-    engine::UI::PrepareFrame();
-    for (auto _ : state) {
-        r.BeginFrame(1920, 1080, engine::Color::black());
-        engine::UI::DrawCanvases(r);
-        r.EndFrame();
-    }
+    bench::DrawStoryCanvases1080p(state);
 }
 BENCHMARK(BM_StageFrameDraw1080p)->Unit(benchmark::kMillisecond);
 

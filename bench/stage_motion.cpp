@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/StageBenchScene.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
@@ -68,10 +69,7 @@ struct MotionScene {
     explicit MotionScene(bool moving) {
         engine::Log::SetQuiet(true);
         const fs::path store = fs::path(dir) / "store";
-        fs::create_directories(store / "chara");
-        for (const auto& entry : fs::directory_iterator(VELQ_STAGE_STORE))
-            if (entry.path().filename() != "chara")
-                fs::create_directory_symlink(fs::canonical(entry.path()), store / entry.path().filename());
+        bench::LinkStageStore(store.string(), {"chara"});
         engine::Files::WriteText((store / "chara" / "chara_info.txt").string(), kCast);
         engine::Paths::SetResourcesPath(store.string());
         engine::Paths::SetPersistentDataPath(engine::Files::Join(dir, "data"));
@@ -79,17 +77,11 @@ struct MotionScene {
         for (const char* stem : {"aoi", "kai", "rin"})
             engine::Resources::RegisterTemplate(std::string("chara/") + stem, Body);
         engine::Resources::RegisterTemplate("chara/bench_face", Face);
-        engine::Files::WriteText(engine::Files::Join(dir, "bench.txt"), Script(moving));
-        story::StoryServices::stage = display;
-        story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
-        story::RegisterStoryScene();
-        ADVManager::scenario = "bench.txt";
-        engine::SceneManager::LoadScene("Main");
-        ADVManager* adv = story::FindStoryController();
         engine::HeadlessDriver driver;
-        auto waiting = [adv] { return adv->messagewait && adv->messagewait->activeSelf(); };
-        ready = adv && driver.StepUntil(waiting, 3000);
+        ADVManager* adv = bench::StartStoryAtText(dir, display, Script(moving), driver);
+        ready = adv != nullptr;
         if (!ready) return;
+        auto waiting = [adv] { return adv->messagewait && adv->messagewait->activeSelf(); };
         engine::HeadlessDriver::QueueTap({960, 540});
         driver.Step(2);
         ready = driver.StepUntil(waiting, 3000);
