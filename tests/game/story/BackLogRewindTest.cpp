@@ -144,7 +144,7 @@ TEST_F(BackLogRewind, AMiddleEntryLandsOnItsBlockAsPlayShowedIt) {
         ASSERT_FALSE(Ended());
         Observed back = Observe();
         EXPECT_EQ(Of(back), Of(seen[at]));
-        EXPECT_EQ(stage->rebuilt, seen[at].record);
+        EXPECT_EQ(stage->rebuilt, seen[at].record) << stage->rebuilt.Describe();
         EXPECT_EQ(ADVManager::trustPoint[1], 5) << "the gain before the block counts once";
         // The replay shows the entry again after the marker.
         ASSERT_EQ(S::backlogText.size(), static_cast<size_t>(entry) + 2);
