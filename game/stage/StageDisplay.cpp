@@ -210,8 +210,7 @@ engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
         t->localPosition.z = record.cameraZ;
         t->MarkChanged();
     }
-    // The cast's state as the record has it; composing the characters is the
-    // character tag's.
+    // The cast's state as the record has it, then the characters from it.
     for (const auto& [name, state] : record.CharaStateDic) chara.CharaStateDic[name] = state;
     chara.CharaFaceDic = record.CharaFaceDic;
     chara.CharaCheekDic = record.CharaCheekDic;
@@ -220,6 +219,7 @@ engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
     for (const auto& [name, x] : record.CharaPosXDic) chara.CharaPosXDic[name] = static_cast<float>(x);
     for (const auto& [name, y] : record.CharaPosYDic) chara.CharaPosYDic[name] = static_cast<float>(y);
     slots.windowface = record.windowface;
+    RebuildCharacters(record);
     co_await engine::NextFrame{};
 }
 

@@ -64,8 +64,7 @@ public:
     engine::Routine CacheClear() override;
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;
-    // The pictures, colour layer, cut-ins and camera of a record at once,
-    // and the cast's state; characters are not composed here yet.
+    // The pictures, colour layer, cut-ins, camera and cast of a record at once.
     engine::Routine RebuildStage(story::StageRecord record) override;
     // The plain record of a character line with the cast's tables: dress,
     // direction and face words, face and cheek numbers, position words.
@@ -86,6 +85,8 @@ private:
     // Resets every state record; the bodies and faces on stage.
     std::vector<engine::Ref<engine::GameObject>> ResetCharacterRecords();
     void ClearStagePictures();
+    // Composes the record's characters on stage, shown, in its drawing order (StageRebuildChara.cpp).
+    void RebuildCharacters(const story::StageRecord& record);
     // The character tag's steps (CharaTag.cpp).
     bool ApplyTagAtOnce(TagRun& r);
     engine::Routine CrossFade(TagRun r);
