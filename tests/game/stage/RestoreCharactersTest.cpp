@@ -10,7 +10,7 @@
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
 #include "game/stage/FaceParts.h"
-#include "tests/game/stage/StageFixture.h"
+#include "tests/game/stage/QuickLoadFixture.h"
 
 using namespace stage;
 
@@ -39,46 +39,15 @@ const char* kScript =
 
 }  // namespace
 
-class RestoreCharactersTest : public StageTest {
+class RestoreCharactersTest : public QuickLoadStageTest {
 protected:
-    engine::Ref<MyDialog> dialog;
-
     void SetUp() override {
-        StageTest::SetUp();
-        MyDialog::RegisterTemplate();
-        engine::GameObject* root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
-        engine::DontDestroyOnLoad(root);
-        dialog = root->GetComponent<MyDialog>();
-        FileManager::myDialog = dialog;
+        QuickLoadStageTest::SetUp();
         FaceRandom::SetSource([] { return 0.5; });  // no blink: frames of play and restore match
     }
     void TearDown() override {
         FaceRandom::SetSource(nullptr);
-        StageTest::TearDown();
-    }
-
-    // Waits for the block and for every fade to end.
-    void Settle() {
-        ASSERT_TRUE(driver.StepUntil([this] { return StepUntilWaiting(1) && !adv->inputDisable; }, 600));
-        driver.Step(90);
-    }
-
-    struct Saved {
-        int line, block;
-    };
-    Saved Here() const { return {ADVManager::saveloadline, ADVManager::loadblock}; }
-
-    void QuickLoad(Saved p) {
-        ADVManager::quickloadscenario = ADVManager::scenario;
-        ADVManager::quickloadline = p.line;
-        ADVManager::quick_loadblock = p.block;
-        dialog = FileManager::myDialog;  // the file store may have made its own
-        adv->StartCoroutine(adv->QuickLoad());
-        ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-        driver.Step(1);
-        dialog->DecideYESNO(true);
-        ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
-        Settle();
+        QuickLoadStageTest::TearDown();
     }
 
     // Live objects named name directly under layer.

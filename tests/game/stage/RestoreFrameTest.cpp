@@ -3,7 +3,7 @@
 #include "engine/core/Resources.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
-#include "tests/game/stage/StageFixture.h"
+#include "tests/game/stage/QuickLoadFixture.h"
 
 namespace {
 
@@ -25,43 +25,9 @@ const char* kScript =
 
 }  // namespace
 
-class RestoreFrameTest : public StageTest {
+class RestoreFrameTest : public QuickLoadStageTest {
 protected:
-    engine::Ref<MyDialog> dialog;
     std::string frames = std::string(VELQ_BINARY_DIR) + "/stage-frames/";
-
-    void SetUp() override {
-        StageTest::SetUp();
-        MyDialog::RegisterTemplate();
-        engine::GameObject* root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
-        engine::DontDestroyOnLoad(root);
-        dialog = root->GetComponent<MyDialog>();
-        FileManager::myDialog = dialog;
-    }
-
-    // Waits for the block and for every fade to end.
-    void Settle() {
-        ASSERT_TRUE(driver.StepUntil([this] { return StepUntilWaiting(1) && !adv->inputDisable; }, 600));
-        driver.Step(90);
-    }
-
-    struct Saved {
-        int line, block;
-    };
-    Saved Here() const { return {ADVManager::saveloadline, ADVManager::loadblock}; }
-
-    void QuickLoad(Saved p) {
-        ADVManager::quickloadscenario = ADVManager::scenario;
-        ADVManager::quickloadline = p.line;
-        ADVManager::quick_loadblock = p.block;
-        dialog = FileManager::myDialog;  // the file store may have made its own
-        adv->StartCoroutine(adv->QuickLoad());
-        ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-        driver.Step(1);
-        dialog->DecideYESNO(true);
-        ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
-        Settle();
-    }
 };
 
 TEST_F(RestoreFrameTest, QuickLoadShowsTheFrameOfPlay) {
