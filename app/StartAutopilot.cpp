@@ -1,4 +1,4 @@
-#include "StartAutopilot.h"
+#include "app/StartAutopilot.h"
 
 #include <cstdio>
 

@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "StartAutopilot.h"
+#include "app/ProgramScenes.h"
+#include "app/StartAutopilot.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
@@ -109,7 +111,7 @@ int RunGalleryHeadless(const Options& o) {
 // Start-up against the server, with the game's own data folder.
 void StartGame(const Options& o) {
     if (!o.data.empty()) engine::Paths::SetPersistentDataPath(o.data);
-    Startup::RuntimeInit();
+    Startup::RuntimeInit(&app::RegisterProgramScenes);
     VELQMainSystem::apiURL = o.server;
 }
 
@@ -121,8 +123,7 @@ bool RoadEnds(const app::StartAutopilot& pilot) {
     const auto& seen = pilot.screens();
     const bool storyRead = std::search(seen.begin(), seen.end(), kStoryThenHub.begin(), kStoryThenHub.end()) !=
                            seen.end();
-    const auto& placeholders = flow::PlaceholderSceneNames();
-    return storyRead && std::find(placeholders.begin(), placeholders.end(), now) != placeholders.end();
+    return storyRead && engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr;
 }
 
 // Plays the start road headless until the home screen (or the login bonus

@@ -14,6 +14,7 @@ const std::vector<std::string>& PlaceholderSceneNames();
 // Registers every name that has no builder yet.
 void RegisterPlaceholderScenes();
 
+constexpr const char* kPlaceholderCanvas = "PlaceholderCanvas";
 constexpr const char* kPlaceholderText = "PlaceholderCanvas/Message";
 constexpr const char* kTitleStartButton = "PlaceholderCanvas/StartButton";
 constexpr const char* kConsentAgreeButton = "PlaceholderCanvas/AgreeButton";

@@ -78,7 +78,7 @@ void CountLaunch(const char* key) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt
 
 }  // namespace
 
-void Startup::RegisterScenes() {
+void Startup::RegisterScenes(ScenePack higherScenes) {
     MyDialog::RegisterTemplate();
     screens::RegisterScreenScenes();
     download::RegisterDownloadAssetsScene();
@@ -86,12 +86,13 @@ void Startup::RegisterScenes() {
     story::RegisterMapScene();
     flow::RegisterLoadingScene();
     flow::RegisterStopoverScene();
+    if (higherScenes) higherScenes();
     flow::RegisterPlaceholderScenes();
 }
 
-void Startup::RuntimeInit() {
+void Startup::RuntimeInit(ScenePack higherScenes) {
     flow::BindServices();
-    RegisterScenes();
+    RegisterScenes(higherScenes);
     VELQMainSystem::LoadSettings();
     stage::UseStageStore();
     story::StoryServices::stage = std::make_shared<stage::StageDisplay>();

@@ -11,10 +11,15 @@ class Startup {
 public:
     static inline engine::Ref<engine::GameObject> outFrameObj;
 
-    static void RuntimeInit();
-    // Registers the builders of every scene and template the program has
-    // (idempotent); RuntimeInit runs it first.
-    static void RegisterScenes();
+    // Registers the scenes of a layer above the flow (the program hands in its
+    // own list, so every layer's screens are registered before the first load).
+    using ScenePack = void (*)();
+
+    static void RuntimeInit(ScenePack higherScenes = nullptr);
+    // Registers the builders of every scene and template the flow has
+    // (idempotent); RuntimeInit runs it first, then `higherScenes`, and the
+    // placeholders last for every name still without a builder.
+    static void RegisterScenes(ScenePack higherScenes = nullptr);
 };
 
 // Re-applies the frame-rate rule after every scene load: vertical sync on

@@ -1,0 +1,13 @@
+#include "app/ProgramScenes.h"
+
+#include "game/album/AlbumScenes.h"
+#include "game/ui/UiScenes.h"
+
+namespace app {
+
+void RegisterProgramScenes() {
+    ui::RegisterUiScenes();
+    album::RegisterAlbumScenes();
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "game/album/AlbumScenes.h"
+
+namespace album {
+
+void RegisterAlbumScenes() {}
+
+}  // namespace album

@@ -1,0 +1,7 @@
+#include "game/ui/UiScenes.h"
+
+namespace ui {
+
+void RegisterUiScenes() {}
+
+}  // namespace ui
