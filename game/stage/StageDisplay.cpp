@@ -133,7 +133,7 @@ void ShowPicture(engine::Image& image, engine::SpritePtr picture) {
 
 }  // namespace
 
-void StageDisplay::RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
