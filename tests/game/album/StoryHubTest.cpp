@@ -255,3 +255,40 @@ TEST_F(SelectCharacterTest, KoreanOffersNoFifthOrSixthCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of every screen of the hub and the choice in Japanese and English
+// (build/screens/album/<lang>_<screen>.png).
+TEST_F(StoryHubTest, ScreensArePicturedInJapaneseAndEnglish) {
+    ASSERT_TRUE(Refresh());
+    auto start = std::make_shared<VELQMainSystem::ScenarioStart>();
+    start->scenarioID = "sc001_004";
+    start->title = "港の朝 / Harbour Morning";
+    start->route1RequiredStoryPoint = 20;
+    start->route2RequiredStoryPoint = 60;
+    start->route1RequiredMissionPoint = 20;
+    VELQMainSystem::scenarioStart = start;
+    VELQMainSystem::beforeAffection = 25;
+    VELQMainSystem::nowAffection = 40;
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/album";
+    engine::Files::CreateDirectories(out);
+    for (int lang : {Config::Japanese, Config::English}) {
+        Config::SetLanguageType(lang);
+        const std::string prefix = out + "/" + (lang == Config::Japanese ? "ja" : "en") + "_";
+        for (const char* scene : {hp::kStory, hp::kSelectRoute, hp::kSelectEnd, hp::kMission, hp::kMissionAffection,
+                                  hp::kMissionClear, sp::kScene}) {
+            VELQMainSystem::isShowAffectionPOP = std::string(scene) == hp::kMission;
+            engine::SceneManager::LoadScene(scene);
+            flow_test::Driver().Step(3);
+            EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + scene + ".png")) << scene;
+            StepUntil([] { return false; }, 0.5, [this] { AnswerDialogs(); });
+        }
+        ASSERT_TRUE(Press(std::string(sp::kCanvas) + "/" + sp::CharaButton(1)));
+        ASSERT_TRUE(StepUntil([] { return engine::HeadlessDriver::Find("SelectSeasonDialog") != nullptr; }));
+        flow_test::Driver().Step(2);
+        EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + "SelectSeasonDialog.png"));
+    }
+}
+
+}  // namespace
