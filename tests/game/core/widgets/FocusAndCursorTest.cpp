@@ -188,7 +188,7 @@ TEST_F(FocusTest, TheStartButtonIsSelectedAndTakenBackWhenTheFocusIsLost) {
     auto* keeper = keeperObject->AddComponent<SetFocusButton>();
     keeper->startfocus = start;
     keeperObject->SetActive(true);
-    Step();
+    Step(3);
     EXPECT_EQ(Selected(), start->gameObject());
     events->SetSelectedGameObject(nullptr);
     Step();
