@@ -2,7 +2,6 @@
 // move, the decide and cancel buttons, and the small button components.
 #include <gtest/gtest.h>
 
-#include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/widgets/ButtonEvents.h"
@@ -14,10 +13,6 @@ namespace {
 
 using engine::GameObject;
 using engine::InputDriver;
-
-engine::SpritePtr Picture(int w) {
-    return engine::Sprite::Create(std::make_shared<engine::Texture>(w, 8, engine::Color::white()));
-}
 
 class ButtonEventsTest : public FrameworkTest {
 protected:

@@ -2,7 +2,6 @@
 // interval, wrap-around, labels and explanation picture.
 #include <gtest/gtest.h>
 
-#include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
 #include "game/core/Config.h"
 #include "game/core/widgets/FocusAndCursor.h"
@@ -12,10 +11,6 @@ namespace {
 
 using engine::GameObject;
 using engine::InputDriver;
-
-engine::SpritePtr Picture(int w) {
-    return engine::Sprite::Create(std::make_shared<engine::Texture>(w, 8, engine::Color::white()));
-}
 
 class CursorTest : public FrameworkTest {
 protected:
@@ -179,15 +174,21 @@ TEST_F(CursorTest, ADisabledListKeepsItsFocusAndASecondListCanTakeItOver) {
 class FocusTest : public FrameworkTest {
 protected:
     engine::Button* Button(const std::string& name) { return Make(name)->AddComponent<engine::Button>(); }
+    // A keeper of `start`, enabled once it is set up.
+    SetFocusButton* Keeper(engine::Button* start, float delay = 0) {
+        GameObject* go = Make("Keeper");
+        go->SetActive(false);
+        auto* keeper = go->AddComponent<SetFocusButton>();
+        keeper->startfocus = start;
+        keeper->delay_second = delay;
+        go->SetActive(true);
+        return keeper;
+    }
 };
 
 TEST_F(FocusTest, TheStartButtonIsSelectedAndTakenBackWhenTheFocusIsLost) {
     engine::Button* start = Button("Start");
-    GameObject* keeperObject = Make("Keeper");
-    keeperObject->SetActive(false);
-    auto* keeper = keeperObject->AddComponent<SetFocusButton>();
-    keeper->startfocus = start;
-    keeperObject->SetActive(true);
+    Keeper(start);
     Step(3);
     EXPECT_EQ(Selected(), start->gameObject());
     events->SetSelectedGameObject(nullptr);
@@ -198,11 +199,8 @@ TEST_F(FocusTest, TheStartButtonIsSelectedAndTakenBackWhenTheFocusIsLost) {
 TEST_F(FocusTest, AScreenThatComesBackSelectsTheButtonItWasLastToldOf) {
     engine::Button* start = Button("Start");
     engine::Button* last = Button("Last");
-    GameObject* keeperObject = Make("Keeper");
-    keeperObject->SetActive(false);
-    auto* keeper = keeperObject->AddComponent<SetFocusButton>();
-    keeper->startfocus = start;
-    keeperObject->SetActive(true);
+    SetFocusButton* keeper = Keeper(start);
+    GameObject* keeperObject = keeper->gameObject();
     Step();
     keeper->Setfocus(last);
     EXPECT_EQ(Selected(), last->gameObject());
@@ -217,12 +215,7 @@ TEST_F(FocusTest, AScreenThatComesBackSelectsTheButtonItWasLastToldOf) {
 TEST_F(FocusTest, TheDelayedSecondSelectionTakesTheFocusBackOnce) {
     engine::Button* start = Button("Start");
     engine::Button* other = Button("Other");
-    GameObject* keeperObject = Make("Keeper");
-    keeperObject->SetActive(false);
-    auto* keeper = keeperObject->AddComponent<SetFocusButton>();
-    keeper->startfocus = start;
-    keeper->delay_second = 0.5f;
-    keeperObject->SetActive(true);
+    Keeper(start, 0.5f);
     Step(2);  // the start, then the first physics step, select the start button
     events->SetSelectedGameObject(other->gameObject());
     // Half a second of frame time after the start, in its 31st frame.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/widgets/CommonUI.h"
 #include "game/core/widgets/MotionMove.h"
@@ -386,9 +385,7 @@ TEST_F(MotionTest, AShownObjectPlaysItsEffectAndHidingItStopsTheChannel) {
 }
 
 TEST_F(MotionTest, AShownObjectPicksOneOfItsPictures) {
-    std::vector<engine::SpritePtr> sprites;
-    for (int w : {10, 20, 30})
-        sprites.push_back(engine::Sprite::Create(std::make_shared<engine::Texture>(w, 4, engine::Color::white())));
+    const std::vector<engine::SpritePtr> sprites = {Picture(10), Picture(20), Picture(30)};
     GameObject* go = Make("Random");
     auto* image = go->AddComponent<engine::Image>();
     go->SetActive(false);
