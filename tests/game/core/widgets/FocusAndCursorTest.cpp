@@ -109,6 +109,17 @@ TEST_F(CursorTest, AHeldDirectionButtonOverridesTheStick) {
     EXPECT_EQ(cur->GetFocus(), 3);
 }
 
+TEST_F(CursorTest, TheArrowKeysDriveTheListLikeTheStick) {
+    ChangeCur* cur = List(4);
+    Step(ChangeCur::kRepeatFrames);
+    InputDriver::PressKey(engine::KeyCode::UpArrow);
+    Step();
+    EXPECT_EQ(cur->GetFocus(), 3);
+    Step(ChangeCur::kRepeatFrames);
+    EXPECT_EQ(cur->GetFocus(), 2) << "held, it repeats after the interval";
+    InputDriver::ReleaseKey(engine::KeyCode::UpArrow);
+}
+
 TEST_F(CursorTest, HorizontalInputMovesNothingButRestartsTheInterval) {
     ChangeCur* cur = List(4);
     Step(ChangeCur::kRepeatFrames);
