@@ -8,10 +8,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/ISoundService.h"
 #include "testing/driver/TestDriver.h"
+
+// A plain white picture `w` pixels wide.
+inline engine::SpritePtr Picture(int w) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(w, 8, engine::Color::white()));
+}
 
 class FrameworkTest : public ::testing::Test {
 protected:
