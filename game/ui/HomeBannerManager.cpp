@@ -99,7 +99,13 @@ void FollowJump(const std::string& jump, ChangeSceneAsync* change) {
     }
     if (parts.size() >= 2) VELQMainSystem::bannerJumpID = parts[1];
     if (parts.size() >= 3) {
-        const std::vector<std::string> ids = SplitRoute(parts[2], true);
+        std::vector<std::string> ids;
+        for (size_t start = 0;;) {
+            const size_t comma = parts[2].find(',', start);
+            ids.push_back(parts[2].substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
         VELQMainSystem::bannerJumpCharaID = ids.size() == 1 ? ids.front() : JumpCharacter(ids);
     }
     if (change) change->LoadSceneAsync(parts[0]);
