@@ -32,16 +32,16 @@ ui::Node BarsCanvas(const char* name, std::vector<ui::Node> children) {
             .children = std::move(children)};
 }
 
-ui::Node Counter(const char* name, float x, Color mark, const char* symbol) {
+ui::Node Counter(const char* name, float x, Color mark) {
     return Box(name, At({x, -6}, {320, 56}), kRow,
-               {Label("Mark", At({10, -4}, {48, 48}), symbol, 38, mark, TextAnchor::MiddleCenter),
+               {Box("Mark", At({14, -12}, {32, 32}), mark),
                 Label("Count", At({70, 0}, {236, 56}), "0", 36, kText, TextAnchor::MiddleRight)});
 }
 
 ui::Node StaminaGauge() {
     return {.name = "Stamina",
             .place = At({0, -70}, {660, 50}),
-            .children = {Label("Caption", At({10, 0}, {180, 50}), HomeLabel("Stamina"), 28, kDimText),
+            .children = {Label("Caption", At({10, 0}, {180, 50}), "", 28, kDimText),
                          Box("Gauge", At({200, -10}, {450, 30}), kTrack,
                              {{.name = "Mask",
                                .place = {ui::Anchor::Fill},
@@ -56,8 +56,7 @@ ui::Node PageNames() {
     for (const auto& slot : HeaderPagenameManager::Slots())
         names.children.push_back({.name = slot.name,
                                   .place = {ui::Anchor::Fill},
-                                  .text = ui::TextSpec{.text = HomeLabel(std::string("page_") + slot.name),
-                                                       .size = 46,
+                                  .text = ui::TextSpec{.size = 46,
                                                        .color = kAccent},
                                   .active = false});
     return names;
@@ -67,7 +66,7 @@ ui::Node HeaderTree() {
     return BarsCanvas(
         hp::kRoot,
         {Box(hp::kBar, At({0, 0}, {1920, 150}), kPanel,
-             {TextButton("BackButton", At({24, -20}, {150, 110}), HomeLabel("Back"), kButton, 34),
+             {TextButton("BackButton", At({24, -20}, {150, 110}), "", kButton, 34),
               {.name = "PageNameUI",
                .place = At({200, -8}, {1000, 134}),
                .children = {PageNames(),
@@ -82,7 +81,7 @@ ui::Node HeaderTree() {
               Box("PageNameOnlyUI", At({200, -8}, {1696, 134}), kRow),
               {.name = "StatusUI",
                .place = At({1236, -10}, {660, 130}),
-               .children = {Counter("Gems", 0, kGem, "◆"), Counter("Hearts", 340, kHeart, "♥"), StaminaGauge()}}})});
+               .children = {Counter("Gems", 0, kGem), Counter("Hearts", 340, kHeart), StaminaGauge()}}})});
 }
 
 ui::Node Balloon(const char* name, ui::Place place, std::string text) {
@@ -103,28 +102,54 @@ ui::Node StoryButton() {
                           .image = ui::ImageSpec{.color = kHighlight, .raycast = false},
                           .active = false},
                          Box("Face", {ui::Anchor::Fill, {0, 0}, {-12, -12}}, kButton),
-                         Label("Text", {ui::Anchor::Fill}, HomeLabel("Story"), 34, kText, TextAnchor::MiddleCenter)}};
+                         Label("Text", {ui::Anchor::Fill}, "", 34, kText, TextAnchor::MiddleCenter)}};
 }
 
 ui::Node FooterTree() {
-    auto button = [](const char* name, int i, const char* label) {
-        return TextButton(name, At({ButtonX(i), kButtonY}, {kButtonW, kButtonH}), HomeLabel(label), kButton, 34);
+    auto button = [](const char* name, int i) {
+        return TextButton(name, At({ButtonX(i), kButtonY}, {kButtonW, kButtonH}), "", kButton, 34);
     };
     ui::Node pop = Modal("EventTapPOP", {960, 460},
-                         {Label("Title", At({40, -30}, {880, 80}), HomeLabel("EventTapTitle"), 44, kAccent, TextAnchor::MiddleCenter),
-                          Label("Message", At({60, -130}, {840, 150}), HomeLabel("EventTapMessage"), 32, kText,
+                         {Label("Title", At({40, -30}, {880, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
+                          Label("Message", At({60, -130}, {840, 150}), "", 32, kText,
                                 TextAnchor::MiddleCenter),
-                          TextButton("GoButton", At({100, -320}, {340, 100}), HomeLabel("EventTapGo"), kAccent, 36, kDarkText),
-                          TextButton("CloseButton", At({520, -320}, {340, 100}), HomeLabel("Close"), kButton, 36)});
+                          TextButton("GoButton", At({100, -320}, {340, 100}), "", kAccent, 36, kDarkText),
+                          TextButton("CloseButton", At({520, -320}, {340, 100}), "", kButton, 36)});
     pop.active = false;
     return BarsCanvas(fp::kRoot,
                       {Box(fp::kBar, At({0, -930}, {1920, 150}), kPanel,
-                           {button("HomeButton", 0, "Home"), StoryButton(), button("EventButton", 2, "Event"),
-                            button("FreeButton", 3, "Free"), button("GachaButton", 4, "Gacha"),
-                            button("MenuButton", 5, "Menu"),
-                            Balloon("RewardBalloon", At({ButtonX(3), 70}, {kButtonW, 64}), HomeLabel("CollectNow")),
-                            Balloon("RewardBalloonNextTime", At({ButtonX(3) - 40, 70}, {kButtonW + 80, 64}), "")}),
+                           {button("HomeButton", 0), StoryButton(), button("EventButton", 2), button("FreeButton", 3),
+                            button("GachaButton", 4), button("MenuButton", 5),
+                            Balloon("RewardBalloon", At({ButtonX(3), 50}, {kButtonW, 56}), ""),
+                            Balloon("RewardBalloonNextTime", At({ButtonX(3) - 40, 50}, {kButtonW + 80, 56}), "")}),
                        std::move(pop)});
+}
+
+// The captions of each bar by path, kept in the player's language.
+using Captions = std::vector<std::pair<std::string, std::string>>;
+
+Captions HeaderCaptions() {
+    Captions out = {{std::string(hp::kBackButton) + "/Text", "Back"}, {"Bar/StatusUI/Stamina/Caption", "Stamina"}};
+    for (const auto& slot : HeaderPagenameManager::Slots())
+        out.emplace_back(hp::PageName(slot.name), std::string("page_") + slot.name);
+    return out;
+}
+
+const Captions& FooterCaptions() {
+    static const Captions captions = {
+        {std::string(fp::kHomeButton) + "/Text", "Home"},   {std::string(fp::kStoryButton) + "/Text", "Story"},
+        {std::string(fp::kEventButton) + "/Text", "Event"}, {std::string(fp::kFreeButton) + "/Text", "Free"},
+        {std::string(fp::kGachaButton) + "/Text", "Gacha"}, {std::string(fp::kMenuButton) + "/Text", "Menu"},
+        {std::string(fp::kBalloon) + "/Text", "CollectNow"}, {"EventTapPOP/Window/Title", "EventTapTitle"},
+        {"EventTapPOP/Window/Message", "EventTapMessage"},  {std::string(fp::kEventTapGo) + "/Text", "EventTapGo"},
+        {std::string(fp::kEventTapClose) + "/Text", "Close"},
+    };
+    return captions;
+}
+
+void KeepCaptions(const ui::Binder& bind, const Captions& captions) {
+    auto* keeper = bind.root()->AddComponent<HomeCaptions>();
+    for (const auto& [path, key] : captions) keeper->Add(bind.Get<Text>(path), key);
 }
 
 void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn) {
@@ -147,6 +172,7 @@ GameObject* KeptHeaderFooter::CreateHeader() {
         BuildScope scope;
         root = ui::Build(HeaderTree(), static_cast<RectTransform*>(nullptr));
         const ui::Binder bind(root);
+        KeepCaptions(bind, HeaderCaptions());
         header = root->AddComponent<HeaderManager>();
         header->retButtons = {bind.Object(hp::kBackButton)};
         if (auto* gauge = bind.Object(hp::kStaminaMask)->AddComponent<GaugeMaskScript>()) {
@@ -181,6 +207,7 @@ GameObject* KeptHeaderFooter::CreateFooter() {
         BuildScope scope;
         root = ui::Build(FooterTree(), static_cast<RectTransform*>(nullptr));
         const ui::Binder bind(root);
+        KeepCaptions(bind, FooterCaptions());
         footer = root->AddComponent<FooterManager>();
         footer->moviereward_ballon = bind.Object(fp::kBalloon);
         footer->moviereward_ballon_nextTime = bind.Object(fp::kBalloonNextTime);

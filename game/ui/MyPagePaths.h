@@ -19,6 +19,8 @@ constexpr const char* kBannerPrev = "Banner/PrevButton";
 constexpr const char* kBannerNext = "Banner/NextButton";
 constexpr const char* kLinkBanner = "LinkBanner";
 constexpr const char* kLinkBannerImage = "LinkBanner/View/Image";
+// The heart offer sits on a canvas of its own, above the kept header and footer.
+constexpr const char* kHeartOfferCanvas = "HeartOfferCanvas";
 constexpr const char* kHeartOffer = "StressCheckRecoveryPOP";
 constexpr const char* kHeartOfferTitle = "StressCheckRecoveryPOP/Window/Title";
 constexpr const char* kHeartOfferMain = "StressCheckRecoveryPOP/Window/Main";
@@ -28,6 +30,7 @@ constexpr const char* kStoryButton = "Menu/StoryButton";
 inline std::string MenuButton(const std::string& scene) { return "Menu/" + scene + "Button"; }
 // The paths above are below the canvas; the test driver finds them from the scene root.
 inline std::string InScene(const std::string& path) { return std::string(kCanvas) + "/" + path; }
+inline std::string InOffer(const std::string& path) { return std::string(kHeartOfferCanvas) + "/" + path; }
 
 }  // namespace ui_paths::mypage
 

@@ -58,13 +58,13 @@ ui::Node Strip(const char* name, ui::Place place, Vector2 view, bool arrows) {
 
 ui::Node Menu() {
     ui::Node menu{.name = "Menu",
-                  .place = At({1000, -668}, {860, 240}),
-                  .children = {TextButton("StoryButton", At({0, 0}, {860, 110}), HomeLabel("StoryStart"), kAccent, 44,
+                  .place = At({1000, -606}, {860, 210}),
+                  .children = {TextButton("StoryButton", At({0, 0}, {860, 100}), HomeLabel("StoryStart"), kAccent, 44,
                                           kDarkText)}};
     constexpr float kW = 160, kGap = 15;
     for (size_t i = 0; i < kMenu.size(); ++i)
         menu.children.push_back(TextButton(std::string(kMenu[i].scene) + "Button",
-                                           At({static_cast<float>(i) * (kW + kGap), -124}, {kW, 110}),
+                                           At({static_cast<float>(i) * (kW + kGap), -110}, {kW, 100}),
                                            HomeLabel(kMenu[i].label), kButton, 26));
     return menu;
 }
@@ -94,8 +94,8 @@ ui::Node Tree() {
          Box("CommentBalloon", At({130, -716}, {780, 196}), kBalloon,
              {Label("CommentText", At({28, -18}, {600, 160}), "", 30, kDarkText, TextAnchor::MiddleLeft),
               TextButton("VoiceButton", At({648, -52}, {112, 92}), HomeLabel("Voice"), kButton, 26)}),
-         Strip("Banner", At({1000, -176}, {860, 332}), {720, 300}, true),
-         Strip("LinkBanner", At({1000, -524}, {860, 128}), {720, 100}, false), Menu(), HeartOffer()});
+         Strip("Banner", At({1000, -170}, {860, 300}), {720, 270}, true),
+         Strip("LinkBanner", At({1000, -482}, {860, 110}), {720, 90}, false), Menu()});
 }
 
 void OnClick(const ui::Binder& bind, const std::string& path, std::function<void()> fn) {
@@ -113,15 +113,26 @@ ScrollSpriteChange* Carousel(const ui::Binder& bind, const char* image, ChangeSc
     return carousel;
 }
 
+constexpr int kOfferSortingOrder = 80;  // above the kept bars, below the common dialog
+
+ui::Node OfferCanvas() {
+    return {.name = mp::kHeartOfferCanvas,
+            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kOfferSortingOrder}},
+            .children = {HeartOffer()}};
+}
+
 void Build(Scene& scene) {
     const ui::Binder bind(ui::Build(Tree(), scene));
+    const ui::Binder offerBind(ui::Build(OfferCanvas(), scene));
     GameObject* host = scene.CreateRoot(mp::kManager);
     Ref<ChangeSceneAsync> change = host->AddComponent<ChangeSceneAsync>();
-    host->AddComponent<MyPageManager>()->StressCheckRecoveryPOP = bind.Object(mp::kHeartOffer);
+    host->AddComponent<MyPageManager>()->StressCheckRecoveryPOP = offerBind.Object(mp::kHeartOffer);
 
     GameObject* stage = bind.Object(mp::kCharacterStage);
     Ref<HomeCommentScript> comment = stage->AddComponent<HomeCommentScript>();
     comment->characterImage = bind.Get<Image>(mp::kCharacterImage);
+    // Shown once the line's own picture is found.
+    if (comment->characterImage) comment->characterImage->set_enabled(false);
     comment->commentText = bind.Get<Text>(mp::kComment);
     auto* bust = stage->AddComponent<MyPageCharacter>();
     bust->comment = comment;
@@ -163,14 +174,14 @@ void Build(Scene& scene) {
         });
     }
 
-    GameObject* offer = bind.Object(mp::kHeartOffer);
+    GameObject* offer = offerBind.Object(mp::kHeartOffer);
     if (offer) {
         auto* texts = offer->AddComponent<StressCheckRecoveryText>();
-        texts->titleText = bind.Get<Text>(mp::kHeartOfferTitle);
-        texts->mainText = bind.Get<Text>(mp::kHeartOfferMain);
+        texts->titleText = offerBind.Get<Text>(mp::kHeartOfferTitle);
+        texts->mainText = offerBind.Get<Text>(mp::kHeartOfferMain);
     }
     Ref<GameObject> offerRef = offer;
-    OnClick(bind, mp::kHeartOfferClose, [offerRef] {
+    OnClick(offerBind, mp::kHeartOfferClose, [offerRef] {
         if (offerRef) offerRef->SetActive(false);
     });
 }
