@@ -61,8 +61,8 @@ void FooterManager::UpdateFREE() {
     // Whole hours and minutes of the wait, cut toward zero.
     const auto totalMinutes = static_cast<long long>(wait / 60.0);
     if (moviereward_ballon_nextTimeText) {
-        std::string text = SystemTextManager::GetSystemTextAutoLanguageSelect(
-            SystemTextManager::systemTextJson.etc.ballonTimeText);
+        std::string text =
+            SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.ballonTimeText);
         text = SystemTextManager::TextReplace(text, "[hours]", {TwoDigits(totalMinutes / 60)});
         text = SystemTextManager::TextReplace(text, "[minutes]", {TwoDigits(totalMinutes % 60)});
         moviereward_ballon_nextTimeText->text = text;

@@ -28,7 +28,8 @@ constexpr Color kBalloonColor{1.0f, 0.96f, 0.80f};
 
 ui::Node BarsCanvas(const char* name, std::vector<ui::Node> children) {
     return {.name = name,
-            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kBarsSortingOrder}},
+            .parts = {ui::CanvasPart{
+                .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kBarsSortingOrder}},
             .children = std::move(children)};
 }
 
@@ -56,8 +57,7 @@ ui::Node PageNames() {
     for (const auto& slot : HeaderPagenameManager::Slots())
         names.children.push_back({.name = slot.name,
                                   .place = {ui::Anchor::Fill},
-                                  .text = ui::TextSpec{.size = 46,
-                                                       .color = kAccent},
+                                  .text = ui::TextSpec{.size = 46, .color = kAccent},
                                   .active = false});
     return names;
 }
@@ -73,7 +73,8 @@ ui::Node HeaderTree() {
                             {.name = "DescriptionView",
                              .place = At({0, -80}, {1000, 48}),
                              .parts = {ui::MaskPart{.rectangle = true},
-                                       ui::ScrollPart{.content = "PageDescription", .horizontal = true, .vertical = false}},
+                                       ui::ScrollPart{
+                                           .content = "PageDescription", .horizontal = true, .vertical = false}},
                              .children = {{.name = "PageDescription",
                                            .place = At({0, 0}, {1000, 48}),
                                            .text = ui::TextSpec{.size = 30, .color = kDimText},
@@ -85,7 +86,8 @@ ui::Node HeaderTree() {
 }
 
 ui::Node Balloon(const char* name, ui::Place place, std::string text) {
-    return Box(name, place, kBalloonColor, {Label("Text", {ui::Anchor::Fill}, std::move(text), 26, kDarkText, TextAnchor::MiddleCenter)});
+    return Box(name, place, kBalloonColor,
+               {Label("Text", {ui::Anchor::Fill}, std::move(text), 26, kDarkText, TextAnchor::MiddleCenter)});
 }
 
 constexpr float kButtonW = 300, kButtonGap = 16, kButtonY = -20, kButtonH = 110;
@@ -111,8 +113,7 @@ ui::Node FooterTree() {
     };
     ui::Node pop = Modal("EventTapPOP", {960, 460},
                          {Label("Title", At({40, -30}, {880, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
-                          Label("Message", At({60, -130}, {840, 150}), "", 32, kText,
-                                TextAnchor::MiddleCenter),
+                          Label("Message", At({60, -130}, {840, 150}), "", 32, kText, TextAnchor::MiddleCenter),
                           TextButton("GoButton", At({100, -320}, {340, 100}), "", kAccent, 36, kDarkText),
                           TextButton("CloseButton", At({520, -320}, {340, 100}), "", kButton, 36)});
     pop.active = false;
@@ -137,11 +138,11 @@ Captions HeaderCaptions() {
 
 const Captions& FooterCaptions() {
     static const Captions captions = {
-        {std::string(fp::kHomeButton) + "/Text", "Home"},   {std::string(fp::kStoryButton) + "/Text", "Story"},
-        {std::string(fp::kEventButton) + "/Text", "Event"}, {std::string(fp::kFreeButton) + "/Text", "Free"},
-        {std::string(fp::kGachaButton) + "/Text", "Gacha"}, {std::string(fp::kMenuButton) + "/Text", "Menu"},
-        {std::string(fp::kBalloon) + "/Text", "CollectNow"}, {"EventTapPOP/Window/Title", "EventTapTitle"},
-        {"EventTapPOP/Window/Message", "EventTapMessage"},  {std::string(fp::kEventTapGo) + "/Text", "EventTapGo"},
+        {std::string(fp::kHomeButton) + "/Text", "Home"},     {std::string(fp::kStoryButton) + "/Text", "Story"},
+        {std::string(fp::kEventButton) + "/Text", "Event"},   {std::string(fp::kFreeButton) + "/Text", "Free"},
+        {std::string(fp::kGachaButton) + "/Text", "Gacha"},   {std::string(fp::kMenuButton) + "/Text", "Menu"},
+        {std::string(fp::kBalloon) + "/Text", "CollectNow"},  {"EventTapPOP/Window/Title", "EventTapTitle"},
+        {"EventTapPOP/Window/Message", "EventTapMessage"},    {std::string(fp::kEventTapGo) + "/Text", "EventTapGo"},
         {std::string(fp::kEventTapClose) + "/Text", "Close"},
     };
     return captions;
@@ -191,7 +192,8 @@ GameObject* KeptHeaderFooter::CreateHeader() {
         if (names->pageDescription) names->pageDescription->horizontalOverflow = HorizontalWrapMode::Overflow;
         names->scrollRect = bind.Get<ScrollRect>(hp::kDescriptionView);
         names->contentSizeFitter = bind.Get<ContentSizeFitter>(hp::kDescription);
-        for (const auto& slot : HeaderPagenameManager::Slots()) names->*slot.object = bind.Object(hp::PageName(slot.name));
+        for (const auto& slot : HeaderPagenameManager::Slots())
+            names->*slot.object = bind.Object(hp::PageName(slot.name));
         // The back step runs on the kept scene change, which outlives a header hidden by the load.
         OnClick(bind, hp::kBackButton, [] { flow::ChangeSceneAsyncService::Host()->LoadReturnSceneAsync(); });
     }

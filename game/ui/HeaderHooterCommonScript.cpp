@@ -10,13 +10,27 @@ namespace {
 
 // The event screens keep the footer and drop the header.
 constexpr std::array<const char*, 17> kNoHeader = {
-    "Top",          "BirthDayRegist", "HowToPlay",   "EventEndMission", "Main",           "EventEndingAfter",
-    "Loading",      "EventRoute",     "Stopover",    "PrologueEnd",     "LoginBonus",     "DownloadAssets",
-    "ScriptWorkTitle", "EventMain",   "EventMission", "PrivacyPolicy",  "EventData",
+    "Top",
+    "BirthDayRegist",
+    "HowToPlay",
+    "EventEndMission",
+    "Main",
+    "EventEndingAfter",
+    "Loading",
+    "EventRoute",
+    "Stopover",
+    "PrologueEnd",
+    "LoginBonus",
+    "DownloadAssets",
+    "ScriptWorkTitle",
+    "EventMain",
+    "EventMission",
+    "PrivacyPolicy",
+    "EventData",
 };
 constexpr std::array<const char*, 11> kNoFooter = {
-    "Top",        "BirthDayRegist", "HowToPlay",      "Main",           "Loading",       "Stopover",
-    "PrologueEnd", "LoginBonus",    "DownloadAssets", "ScriptWorkTitle", "PrivacyPolicy",
+    "Top",        "BirthDayRegist", "HowToPlay",       "Main",          "Loading", "Stopover", "PrologueEnd",
+    "LoginBonus", "DownloadAssets", "ScriptWorkTitle", "PrivacyPolicy",
 };
 
 template <size_t N>

@@ -129,7 +129,8 @@ engine::Routine ScrollSpriteChange::AnimatedChange(engine::Ref<ScrollSpriteChang
     co_await engine::NextFrame{};
     for (int i = 0; i <= n; ++i) {
         if (!self || !image) co_return;
-        Place(image.get(), x0 + static_cast<float>(d * half - d * i * s), static_cast<float>(i) / static_cast<float>(n));
+        Place(image.get(), x0 + static_cast<float>(d * half - d * i * s),
+              static_cast<float>(i) / static_cast<float>(n));
         co_await engine::NextFrame{};
     }
     if (!self || !image) co_return;

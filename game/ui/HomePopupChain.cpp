@@ -37,15 +37,15 @@ namespace rp = ui_paths::review;
 ui::Node ReviewTree() {
     return {.name = rp::kRoot,
             .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = 90}},
-            .children = {Modal("Popup", {980, 520},
-                               {Label("Title", At({40, -30}, {900, 80}), home::HomeLabel("ReviewTitle"), 44, kAccent,
-                                      TextAnchor::MiddleCenter),
-                                Label("Message", At({60, -130}, {860, 170}), home::HomeLabel("ReviewMessage"), 32,
-                                      kText, TextAnchor::MiddleCenter),
-                                TextButton("ReviewButton", At({100, -360}, {360, 110}), home::HomeLabel("ReviewGo"),
-                                           kAccent, 36, kDarkText),
-                                TextButton("CloseButton", At({520, -360}, {360, 110}), home::HomeLabel("Close"),
-                                           kButton, 36)})}};
+            .children = {Modal(
+                "Popup", {980, 520},
+                {Label("Title", At({40, -30}, {900, 80}), home::HomeLabel("ReviewTitle"), 44, kAccent,
+                       TextAnchor::MiddleCenter),
+                 Label("Message", At({60, -130}, {860, 170}), home::HomeLabel("ReviewMessage"), 32, kText,
+                       TextAnchor::MiddleCenter),
+                 TextButton("ReviewButton", At({100, -360}, {360, 110}), home::HomeLabel("ReviewGo"), kAccent, 36,
+                            kDarkText),
+                 TextButton("CloseButton", At({520, -360}, {360, 110}), home::HomeLabel("Close"), kButton, 36)})}};
 }
 
 GameObject* BuildReview(RectTransform* parent) {
@@ -98,7 +98,8 @@ Routine PopupChain(Ref<GameObject> host, Ref<GameObject> heartOffer) {
         co_await std::move(post);
         MyWebRequest::SetInputActive(true);
         if (MyDialog* dialog = Dialog()) {
-            Routine shown = dialog->ShowDialogCLOSE(SystemTextManager::GetSystemTextAutoLanguageSelect(etc.theStoryGreetedTheEnding), "", MyDialog::M);
+            Routine shown = dialog->ShowDialogCLOSE(
+                SystemTextManager::GetSystemTextAutoLanguageSelect(etc.theStoryGreetedTheEnding), "", MyDialog::M);
             co_await std::move(shown);
         }
     }
@@ -116,7 +117,8 @@ Routine PopupChain(Ref<GameObject> host, Ref<GameObject> heartOffer) {
         VELQMainSystem::isShowInsentiveAvailable = false;
         const auto& finish = VELQMainSystem::scenarioFinish;
         StressCheckRecoveryText::title = "ハートを獲得";
-        StressCheckRecoveryText::main = HeartOfferBody(finish ? finish->insentiveAvailableChecks : std::vector<std::string>{});
+        StressCheckRecoveryText::main =
+            HeartOfferBody(finish ? finish->insentiveAvailableChecks : std::vector<std::string>{});
         if (heartOffer) heartOffer->SetActive(true);
     }
     if (!VELQMainSystem::isReviewDisplay) co_return;

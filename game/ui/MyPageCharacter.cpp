@@ -19,7 +19,9 @@ std::optional<MyPageCharacter::Look> MyPageCharacter::LookOf(const std::string& 
         return std::nullopt;
     }
     const auto& l = looks[characterID];
-    auto field = [&](const char* key) { return l.contains(key) && l[key].is_string() ? l[key].get<std::string>() : ""; };
+    auto field = [&](const char* key) {
+        return l.contains(key) && l[key].is_string() ? l[key].get<std::string>() : "";
+    };
     return Look{field("name"), field("dress"), field("type"), field("face")};
 }
 
@@ -36,7 +38,8 @@ void MyPageCharacter::Show(int characterNo) {
     if (!chara) return;
     const auto look = LookOf(chara->characterID);
     if (!look) return;
-    engine::GameObject* made = stage::ADVCharacterImage::Create(gameObject(), look->name, look->dress, look->face, look->type);
+    engine::GameObject* made =
+        stage::ADVCharacterImage::Create(gameObject(), look->name, look->dress, look->face, look->type);
     if (!made) return;
     engine::RectTransform* t = made->transform();
     t->anchorMin = t->anchorMax = {0.5f, 0.0f};

@@ -34,10 +34,10 @@ struct MenuEntry {
     const char* label;
 };
 constexpr std::array<MenuEntry, 5> kMenu = {{{"SelectCharacter", "SelectCharacter"},
-                                              {"ScenarioAlbum", "ScenarioAlbum"},
-                                              {"ImageAlbum", "ImageAlbum"},
-                                              {"VoiceAlbum", "VoiceAlbum"},
-                                              {"MyDate", "MyDate"}}};
+                                             {"ScenarioAlbum", "ScenarioAlbum"},
+                                             {"ImageAlbum", "ImageAlbum"},
+                                             {"VoiceAlbum", "VoiceAlbum"},
+                                             {"MyDate", "MyDate"}}};
 
 // A strip: the picture inside a clipping view, with arrows when it pages.
 ui::Node Strip(const char* name, ui::Place place, Vector2 view, bool arrows) {
@@ -70,12 +70,12 @@ ui::Node Menu() {
 }
 
 ui::Node HeartOffer() {
-    ui::Node pop = Modal("StressCheckRecoveryPOP", {1100, 640},
-                         {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
-                          Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
-                          Label("Note", At({80, -400}, {940, 80}), HomeLabel("HeartOfferNote"), 26, kDimText,
-                                TextAnchor::MiddleCenter),
-                          TextButton("CloseButton", At({370, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
+    ui::Node pop = Modal(
+        "StressCheckRecoveryPOP", {1100, 640},
+        {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
+         Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
+         Label("Note", At({80, -400}, {940, 80}), HomeLabel("HeartOfferNote"), 26, kDimText, TextAnchor::MiddleCenter),
+         TextButton("CloseButton", At({370, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
     pop.active = false;
     return pop;
 }
@@ -95,7 +95,8 @@ ui::Node Tree() {
              {Label("CommentText", At({28, -18}, {600, 160}), "", 30, kDarkText, TextAnchor::MiddleLeft),
               TextButton("VoiceButton", At({648, -52}, {112, 92}), HomeLabel("Voice"), kButton, 26)}),
          Strip("Banner", At({1000, -170}, {860, 300}), {720, 270}, true),
-         Strip("LinkBanner", At({1000, -482}, {860, 110}), {720, 90}, false), Menu()});
+         Strip("LinkBanner", At({1000, -482}, {860, 110}), {720, 90}, false),
+         Menu()});
 }
 
 void OnClick(const ui::Binder& bind, const std::string& path, std::function<void()> fn) {
@@ -117,7 +118,8 @@ constexpr int kOfferSortingOrder = 80;  // above the kept bars, below the common
 
 ui::Node OfferCanvas() {
     return {.name = mp::kHeartOfferCanvas,
-            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kOfferSortingOrder}},
+            .parts = {ui::CanvasPart{
+                .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kOfferSortingOrder}},
             .children = {HeartOffer()}};
 }
 

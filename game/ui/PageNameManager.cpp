@@ -88,20 +88,34 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 
 const std::vector<HeaderPagenameManager::Slot>& HeaderPagenameManager::Slots() {
     static const std::vector<Slot> slots = {
-        {"changename", &Manager::changename},       {"characterintro", &Manager::characterintro},
-        {"chat", &Manager::chat},                   {"datetransfer", &Manager::datetransfer},
-        {"eventlist", &Manager::eventlist},         {"free", &Manager::free},
-        {"gacha", &Manager::gacha},                 {"help", &Manager::help},
-        {"imagealbum", &Manager::imagealbum},       {"menu", &Manager::menu},
-        {"mydate", &Manager::mydate},               {"mindcheck", &Manager::mindcheck},
-        {"recommended", &Manager::recommended},     {"scenarioalbum", &Manager::scenarioalbum},
-        {"selectchara", &Manager::selectchara},     {"story", &Manager::story},
-        {"languageselect", &Manager::languageselect}, {"birthday", &Manager::birthday},
-        {"itembox", &Manager::itembox},             {"checklist", &Manager::checklist},
-        {"stresscheck", &Manager::stresscheck},     {"checkresult", &Manager::checkresult},
-        {"trade", &Manager::trade},                 {"voicealbum", &Manager::voicealbum},
-        {"faq", &Manager::faq},                     {"osusume", &Manager::osusume},
-        {"eventfaq", &Manager::eventfaq},           {"eventendselect", &Manager::eventendselect},
+        {"changename", &Manager::changename},
+        {"characterintro", &Manager::characterintro},
+        {"chat", &Manager::chat},
+        {"datetransfer", &Manager::datetransfer},
+        {"eventlist", &Manager::eventlist},
+        {"free", &Manager::free},
+        {"gacha", &Manager::gacha},
+        {"help", &Manager::help},
+        {"imagealbum", &Manager::imagealbum},
+        {"menu", &Manager::menu},
+        {"mydate", &Manager::mydate},
+        {"mindcheck", &Manager::mindcheck},
+        {"recommended", &Manager::recommended},
+        {"scenarioalbum", &Manager::scenarioalbum},
+        {"selectchara", &Manager::selectchara},
+        {"story", &Manager::story},
+        {"languageselect", &Manager::languageselect},
+        {"birthday", &Manager::birthday},
+        {"itembox", &Manager::itembox},
+        {"checklist", &Manager::checklist},
+        {"stresscheck", &Manager::stresscheck},
+        {"checkresult", &Manager::checkresult},
+        {"trade", &Manager::trade},
+        {"voicealbum", &Manager::voicealbum},
+        {"faq", &Manager::faq},
+        {"osusume", &Manager::osusume},
+        {"eventfaq", &Manager::eventfaq},
+        {"eventendselect", &Manager::eventendselect},
         {"tech", &Manager::tech},
     };
     return slots;
@@ -156,7 +170,8 @@ void HeaderPagenameManager::CheckPageNameShow(const std::string& targetName) {
         const bool match = Matches(row, targetName);
         SetActive(this->*row.object, match);
         if (!match) continue;
-        if (row.kind == Description::Key) SetPageDescription(SystemTextManager::GetSystemTextAutoLanguageSelect(etc.*row.key));
+        if (row.kind == Description::Key)
+            SetPageDescription(SystemTextManager::GetSystemTextAutoLanguageSelect(etc.*row.key));
         if (row.kind == Description::Empty) SetPageDescription("");
         if (row.alone && type == Type_A && statusUI) {
             statusUI->SetActive(false);
@@ -166,7 +181,9 @@ void HeaderPagenameManager::CheckPageNameShow(const std::string& targetName) {
     }
 }
 
-float HeaderPagenameManager::DescriptionWidth() const { return pageDescription ? pageDescription->preferredWidth() : 0; }
+float HeaderPagenameManager::DescriptionWidth() const {
+    return pageDescription ? pageDescription->preferredWidth() : 0;
+}
 
 void HeaderPagenameManager::SetPageDescription(const std::string& text) {
     if (!pageDescription) return;

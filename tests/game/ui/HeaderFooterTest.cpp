@@ -15,13 +15,26 @@ namespace hp = ui_paths::header;
 namespace fp = ui_paths::footer;
 
 // The lists as the screens' owners wrote them down.
-const std::vector<std::string> kNoHeader = {
-    "Top",       "BirthDayRegist", "HowToPlay",      "EventEndMission", "Main",        "EventEndingAfter",
-    "Loading",   "EventRoute",     "Stopover",       "PrologueEnd",     "LoginBonus",  "DownloadAssets",
-    "ScriptWorkTitle", "EventMain", "EventMission",  "PrivacyPolicy",   "EventData"};
-const std::vector<std::string> kNoFooter = {"Top",         "BirthDayRegist", "HowToPlay",      "Main",
-                                            "Loading",     "Stopover",       "PrologueEnd",    "LoginBonus",
-                                            "DownloadAssets", "ScriptWorkTitle", "PrivacyPolicy"};
+const std::vector<std::string> kNoHeader = {"Top",
+                                            "BirthDayRegist",
+                                            "HowToPlay",
+                                            "EventEndMission",
+                                            "Main",
+                                            "EventEndingAfter",
+                                            "Loading",
+                                            "EventRoute",
+                                            "Stopover",
+                                            "PrologueEnd",
+                                            "LoginBonus",
+                                            "DownloadAssets",
+                                            "ScriptWorkTitle",
+                                            "EventMain",
+                                            "EventMission",
+                                            "PrivacyPolicy",
+                                            "EventData"};
+const std::vector<std::string> kNoFooter = {
+    "Top",        "BirthDayRegist", "HowToPlay",       "Main",         "Loading", "Stopover", "PrologueEnd",
+    "LoginBonus", "DownloadAssets", "ScriptWorkTitle", "PrivacyPolicy"};
 const std::vector<std::string> kEventScreens = {"EventMain",    "EventRoute",      "EventData",
                                                 "EventMission", "EventEndMission", "EventEndingAfter"};
 const std::vector<std::string> kWithBoth = {"MyPage", "Gacha", "Story", "ScenarioAlbum", "Menu", "Help", "NewScreen"};
@@ -123,7 +136,8 @@ TEST_F(HeaderFooterTest, TheStaminaGaugeIsDrawnOnChangeAndNeverBeyondFull) {
     auto* gauge = manager->MiniGameGauge_GaugeMaskScript.get();
     ASSERT_NE(gauge, nullptr);
     Load("MyPage");
-    for (const auto& [stamina, drawn] : {std::pair{2, 0.4f}, std::pair{5, 1.0f}, std::pair{7, 1.0f}, std::pair{0, 0.0f}}) {
+    for (const auto& [stamina, drawn] :
+         {std::pair{2, 0.4f}, std::pair{5, 1.0f}, std::pair{7, 1.0f}, std::pair{0, 0.0f}}) {
         VELQMainSystem::miniGameGauge = stamina;
         VELQMainSystem::miniGameGaugeMax = 5;
         flow_test::Driver().Step();
@@ -176,6 +190,57 @@ TEST_F(HeaderFooterTest, TheStoryHighlightFollowsTicketsAndGemsOnTheHomeScreen) 
     Load("Gacha");
     flow_test::Driver().Step();
     EXPECT_FALSE(home_test::Find(Footer(fp::kStoryEffect))->activeSelf());
+}
+
+// The event button against the server: its pop-up while an event is joined,
+// else the event list, each with the screen left on the back stack.
+class EventButtonTest : public HeaderFooterTest {
+protected:
+    void SetUp() override {
+        HeaderFooterTest::SetUp();
+        Blank("Gacha");
+        Load("Gacha");
+        ChangeSceneAsync::returnSceneName.clear();
+    }
+    void Events(int status) {
+        WithPlayer([status](nlohmann::json& p) {
+            p["eventGet"] = {{"events", {{{"eventID", "ev01"}, {"title", "Spring"}, {"status", status}}}}};
+        });
+    }
+    bool Press(const char* path) {
+        flow_test::Driver().Tap(Footer(path));
+        return StepUntil([] { return !ChangeSceneAsync::isProcessing && flow_test::InputActive(); }, 20);
+    }
+};
+
+TEST_F(EventButtonTest, AJoinedEventOpensItsPopUpAndItsButtonTheEventScreen) {
+    Events(1);
+    ASSERT_TRUE(Press(fp::kEventButton));
+    EXPECT_EQ(server->CallsTo("event/get").size(), 1u);
+    EXPECT_EQ(flow_test::ActiveName(), "Gacha");
+    ASSERT_TRUE(Shows(Footer(fp::kEventTapPOP)));
+    ASSERT_TRUE(Press(fp::kEventTapGo));
+    EXPECT_NE(flow_test::ActiveName(), "Gacha");  // the event screen, or its route choice first
+    EXPECT_EQ(ChangeSceneAsync::returnSceneName, flow_test::Paths{"Gacha"});
+}
+
+TEST_F(EventButtonTest, WithoutAJoinedEventTheButtonOpensTheEventList) {
+    Events(2);
+    ASSERT_TRUE(Press(fp::kEventButton));
+    EXPECT_EQ(flow_test::ActiveName(), "Event");
+    EXPECT_FALSE(Shows(Footer(fp::kEventTapPOP)));
+    EXPECT_EQ(ChangeSceneAsync::returnSceneName, flow_test::Paths{"Gacha"});
+}
+
+TEST_F(EventButtonTest, AFailedCallLeavesTheScreenAsItWasWithInputBack) {
+    Events(1);
+    server->FailNext(velq::testing::Fault::Http500(), 20, "event/get");
+    answers = {false};  // the question to send again: no
+    ASSERT_TRUE(Press(fp::kEventButton));
+    EXPECT_FALSE(seenDialogs.empty());
+    EXPECT_EQ(flow_test::ActiveName(), "Gacha");
+    EXPECT_FALSE(Shows(Footer(fp::kEventTapPOP)));
+    EXPECT_TRUE(flow_test::InputActive());
 }
 
 }  // namespace

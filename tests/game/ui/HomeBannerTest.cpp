@@ -36,14 +36,14 @@ protected:
         engine::SceneManager::Register("Strip", [](engine::Scene& scene) {
             namespace eui = engine::ui;
             eui::Build({.name = "Canvas",
-                       .parts = {eui::CanvasPart{}},
-                       .children = {{.name = "Banner",
-                                     .place = {eui::Anchor::Center, {0, 0}, {800, 300}},
-                                     .image = eui::ImageSpec{}},
-                                    {.name = "LinkBanner",
-                                     .place = {eui::Anchor::Bottom, {0, 40}, {800, 100}},
-                                     .image = eui::ImageSpec{}}}},
-                      scene);
+                        .parts = {eui::CanvasPart{}},
+                        .children = {{.name = "Banner",
+                                      .place = {eui::Anchor::Center, {0, 0}, {800, 300}},
+                                      .image = eui::ImageSpec{}},
+                                     {.name = "LinkBanner",
+                                      .place = {eui::Anchor::Bottom, {0, 40}, {800, 100}},
+                                      .image = eui::ImageSpec{}}}},
+                       scene);
         });
         Load("Strip");
         bannerImage = home_test::Find("Canvas/Banner");
@@ -92,13 +92,13 @@ TEST_F(HomeBannerTest, BannersGoToTheirStripWithTheirJumpStrings) {
     linkm.itemIDs = {"https://example.com/a//b/c"};
     Banner category = Make("cat", "gacha/1");
     category.sceneCategoty = "tech/9";  // the category text wins over the scene
-    BannerManager* m = Init({Make("g", "/gacha/7"), Make("e", "event/3", {"c02", "c05"}), Make("t", "trade/4/x"),
-                             Make("off", "gacha/2", {}, 0), Make("shop", "shop/1"), linkm, category, Make("empty", "")});
+    BannerManager* m =
+        Init({Make("g", "/gacha/7"), Make("e", "event/3", {"c02", "c05"}), Make("t", "trade/4/x"),
+              Make("off", "gacha/2", {}, 0), Make("shop", "shop/1"), linkm, category, Make("empty", "")});
     std::vector<std::string> ids;
     for (const auto& b : m->bannerDataList) ids.push_back(b.bannerID);
     EXPECT_EQ(ids, (std::vector<std::string>{"g", "e", "t", "cat"}));
-    EXPECT_EQ(carousel->changeScenes,
-              (std::vector<std::string>{"Gacha/7", "Event/3/c02,c05", "Trade/4/x", "Tech/9"}));
+    EXPECT_EQ(carousel->changeScenes, (std::vector<std::string>{"Gacha/7", "Event/3/c02,c05", "Trade/4/x", "Tech/9"}));
     ASSERT_EQ(m->linkBannerDataList.size(), 1u);
     EXPECT_EQ(link->changeScenes, std::vector<std::string>{"link/https://example.com/a//b/c"});
     EXPECT_TRUE(bannerImage->activeSelf());
@@ -142,7 +142,8 @@ TEST_F(HomeBannerTest, ALinkOpensItsWholeAddressAndOnlyWebAndMailLinksOpen) {
     home::FollowJump("link/mailto:support@example.com", nullptr);
     home::FollowJump("link/file:///etc/passwd", nullptr);
     home::FollowJump("link/", nullptr);
-    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.com/a//b/c?d=1", "mailto:support@example.com"}));
+    EXPECT_EQ(opener->opened,
+              (std::vector<std::string>{"https://example.com/a//b/c?d=1", "mailto:support@example.com"}));
 }
 
 TEST_F(HomeBannerTest, AJumpToNoKnownScreenIsLoggedAndIgnored) {
@@ -215,7 +216,7 @@ TEST_F(HomeBannerTest, TheSlideMovesThePictureOutWhileItFadesAndTheNextOneIn) {
         seen.emplace_back(t->anchoredPosition.x - x0, carousel->targetImage->color.a);
         flow_test::Driver().Step();
     }
-    const std::vector<std::pair<float, float>> expected = {{0, 1},      {-200, 0.5f}, {-400, 0},  {400, 0},
+    const std::vector<std::pair<float, float>> expected = {{0, 1},      {-200, 0.5f}, {-400, 0}, {400, 0},
                                                            {200, 0.5f}, {0, 1},       {0, 1}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(carousel->animated);

@@ -124,8 +124,9 @@ TEST_F(HomePopupChainTest, TheHeartOfferCarriesTheChecksAndTheReviewWaitsUntilIt
     flow_test::Driver().Step(30);
     ASSERT_TRUE(Offer()->activeSelf());
     EXPECT_EQ(home_test::Find(mp::InOffer(mp::kHeartOfferTitle))->GetComponent<engine::Text>()->text, "ハートを獲得");
-    EXPECT_EQ(home_test::Find(mp::InOffer(mp::kHeartOfferMain))->GetComponent<engine::Text>()->text,
-              "次のストレスチェックを行うと、ハートを獲得することができます\n\nA：ストレス要因をチェック\n全てチェック");
+    EXPECT_EQ(
+        home_test::Find(mp::InOffer(mp::kHeartOfferMain))->GetComponent<engine::Text>()->text,
+        "次のストレスチェックを行うと、ハートを獲得することができます\n\nA：ストレス要因をチェック\n全てチェック");
     EXPECT_EQ(DialogPanel(), nullptr);
     flow_test::Driver().Tap(mp::InOffer(mp::kHeartOfferClose));
     EXPECT_FALSE(Offer()->activeSelf());
@@ -135,7 +136,8 @@ TEST_F(HomePopupChainTest, TheHeartOfferCarriesTheChecksAndTheReviewWaitsUntilIt
 TEST_F(HomePopupChainTest, TheOfferBodyHasALineForEachKnownCode) {
     EXPECT_EQ(home::HeartOfferBody({}), "次のストレスチェックを行うと、ハートを獲得することができます\n");
     EXPECT_EQ(home::HeartOfferBody({"B", "C"}),
-              "次のストレスチェックを行うと、ハートを獲得することができます\n\nB：ストレス反応をチェック\nC：周囲のサポート状況をチェック");
+              "次のストレスチェックを行うと、ハートを獲得することができます\n\nB：ストレス反応をチェック\nC：周囲のサポ"
+              "ート状況をチェック");
 }
 
 TEST_F(HomePopupChainTest, NoToTheQuestionPutsTheNextOneOff) {
@@ -168,7 +170,7 @@ TEST_F(HomePopupChainTest, TheQuestionComesBackOnlyAfterItsInterval) {
     Set({false, false, false, true});
     Run(false);
     // The hub's rule, read from the stored time: nothing is due until 122 days have passed.
-    engine::Clock::SetNow(kNow.AddDays(121));
+    engine::Clock::SetNow(kNow.AddDays(122).AddSeconds(-60));
     EXPECT_FALSE(VELQMainSystem::ReviewRecoveryCheck());
     engine::Clock::SetNow(kNow.AddDays(122).AddSeconds(1));
     EXPECT_TRUE(VELQMainSystem::ReviewRecoveryCheck());

@@ -21,7 +21,9 @@ namespace mp = ui_paths::mypage;
 namespace hp = ui_paths::header;
 
 std::string Frames(const std::string& name) { return std::string(VELQ_BINARY_DIR) + "/home-frames/" + name + ".png"; }
-std::string Golden(const std::string& name) { return std::string(VELQ_SOURCE_DIR) + "/tests/game/ui/golden/" + name + ".png"; }
+std::string Golden(const std::string& name) {
+    return std::string(VELQ_SOURCE_DIR) + "/tests/game/ui/golden/" + name + ".png";
+}
 
 class MyPageScreenTest : public home_test::HomeTest {
 protected:
@@ -33,13 +35,14 @@ protected:
         server->WithModel([&](velq::testing::Model& m) {
             const json player = m.data["players"][0];
             m = velq::testing::Model::FromFixture("demo");
-            json p = {{"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
+            json p = {
+                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
             p["sideStoryGet"] = m.data["sideStoryGet"];
             p["sideStoryGet"]["sideStories"][0]["read"] = true;  // the digest has been seen
             m.data["players"] = json::array({p});
         });
-        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue", "velq_chara_selected",
-                                "velq_select_chara_number"})
+        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue",
+                                "velq_chara_selected", "velq_select_chara_number"})
             engine::PlayerPrefs::SetInt(key, 1);
         engine::PlayerPrefs::SetString("velq_user_token", flow_test::kToken);
         VELQMainSystem::SaveLoginBonusTime();  // no login bonus due today
@@ -53,7 +56,8 @@ protected:
 
     bool RunToHome() {
         bool pressed = false;
-        return StepUntil([] { return flow_test::ActiveName() == mp::kSceneName && !ChangeSceneAsync::isProcessing; }, 60,
+        return StepUntil([] { return flow_test::ActiveName() == mp::kSceneName && !ChangeSceneAsync::isProcessing; },
+                         60,
                          [&] {
             if (pressed || flow_test::ActiveName() != "Top") return;
             if (auto* b = engine::HeadlessDriver::Get<engine::Button>("PlaceholderCanvas/StartButton")) {
@@ -112,8 +116,8 @@ TEST_F(MyPageScreenTest, TheHomeScreenIsSavedInThreeLanguagesAndMatchesItsRefere
         int language;
         const char* name;
     };
-    for (const Shot s : {Shot{Config::English, "mypage_en"}, Shot{Config::Japanese, "mypage_ja"},
-                         Shot{Config::Arabic, "mypage_ar"}}) {
+    for (const Shot s :
+         {Shot{Config::English, "mypage_en"}, Shot{Config::Japanese, "mypage_ja"}, Shot{Config::Arabic, "mypage_ar"}}) {
         Config::languageType = s.language;
         engine::SceneManager::LoadScene(mp::kSceneName);
         flow_test::Driver().Step(10);
@@ -129,7 +133,8 @@ TEST_F(MyPageScreenTest, TheHomeScreenIsSavedInThreeLanguagesAndMatchesItsRefere
 TEST_F(MyPageScreenTest, TheHeaderWithItsStatusBlockMatchesItsReference) {
     ASSERT_TRUE(RunToHome());
     // The header alone over a hidden home screen.
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects()) root->SetActive(false);
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        root->SetActive(false);
     Find(ui_paths::footer::kRoot)->SetActive(false);
     flow_test::Driver().Step(3);
     const auto compare = flow_test::Driver().CompareFrame(Frames("header_status"), Golden("header_status"), 12);

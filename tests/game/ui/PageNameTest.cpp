@@ -56,8 +56,8 @@ const std::vector<Row> kRows = {
 
 // The English system text of an etc. key, read from the resource file itself.
 std::string EtcText(const std::string& key) {
-    static const nlohmann::json texts =
-        nlohmann::json::parse(*engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/Json/SystemText.json"));
+    static const nlohmann::json texts = nlohmann::json::parse(
+        *engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/Json/SystemText.json"));
     return texts["etc"][key]["en"]["text"].get<std::string>();
 }
 
@@ -90,7 +90,7 @@ TEST_F(PageNameTest, EachOfTheThirtyFourScreensShowsItsNameAndDescription) {
             names->SetPageDescription("before");
             Show(scene);
             EXPECT_EQ(ShownNames(), std::vector<std::string>{row.object}) << scene;
-            const std::string expected = row.description == "-"  ? "before"
+            const std::string expected = row.description == "-"    ? "before"
                                          : row.description.empty() ? ""
                                                                    : EtcText(row.description);
             EXPECT_EQ(Description(), expected) << scene;
