@@ -5,6 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/CommonComponents.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/HomeBannerManager.h"
 #include "game/ui/HomeCommentScript.h"
@@ -166,15 +168,17 @@ void Build(Scene& scene) {
         if (main) main->SpriteChangeButton(1);
     });
 
-    OnClick(bind, mp::kStoryButton, [change] {
-        if (change) change->LoadSceneAsync("Story");
-    });
-    for (const MenuEntry& e : kMenu) {
-        const std::string target = e.scene;
-        OnClick(bind, mp::MenuButton(e.scene), [change, target] {
+    // A pad player starts on the story button; every screen button sounds its decide.
+    host->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(mp::kStoryButton);
+    Ref<CommonPlayAudio> audio = host->AddComponent<CommonPlayAudio>();
+    auto open = [change, audio](std::string target) {
+        return [change, audio, target] {
+            if (audio) audio->PlaySysSE_OK();
             if (change) change->LoadSceneAsync(target);
-        });
-    }
+        };
+    };
+    OnClick(bind, mp::kStoryButton, open("Story"));
+    for (const MenuEntry& e : kMenu) OnClick(bind, mp::MenuButton(e.scene), open(e.scene));
 
     GameObject* offer = offerBind.Object(mp::kHeartOffer);
     if (offer) {
