@@ -29,15 +29,8 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 }  // namespace
 
 void FooterManager::Init() {
-    if (listening_) return;
-    listener_ = engine::SceneManager::sceneLoaded.AddListener(
-        [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-    listening_ = true;
-}
-
-void FooterManager::OnDestroy() {
-    if (listening_) engine::SceneManager::sceneLoaded.RemoveListener(listener_);
-    listening_ = false;
+    loads_.Listen(engine::SceneManager::sceneLoaded,
+                  [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
 }
 
 void FooterManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {

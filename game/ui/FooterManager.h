@@ -2,13 +2,13 @@
 // The kept footer: shown on the scenes that have it, with the free-reward
 // balloons, the highlight on the home screen's story button and the event
 // button, which opens the joined event's pop-up or the event list.
-#include <cstddef>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedListener.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -36,10 +36,9 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
+    void OnDestroy() override { loads_.Stop(); }
 
 private:
     static engine::Routine PushEventRoutine(engine::Ref<FooterManager> self);
-    size_t listener_ = 0;
-    bool listening_ = false;
+    engine::ScopedListener<engine::Scene*, engine::LoadSceneMode> loads_;
 };

@@ -8,15 +8,8 @@
 #include "game/ui/HeaderHooterCommonScript.h"
 
 void HeaderManager::Init() {
-    if (listening_) return;
-    listener_ = engine::SceneManager::sceneLoaded.AddListener(
-        [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-    listening_ = true;
-}
-
-void HeaderManager::OnDestroy() {
-    if (listening_) engine::SceneManager::sceneLoaded.RemoveListener(listener_);
-    listening_ = false;
+    loads_.Listen(engine::SceneManager::sceneLoaded,
+                  [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
 }
 
 void HeaderManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {

@@ -1,13 +1,13 @@
 #pragma once
 // The kept header: shown on the scenes that have it, with the back buttons
 // while the back stack holds a scene, and the mini-game stamina gauge.
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedListener.h"
 #include "game/core/widgets/Gauges.h"
 
 class HeaderManager : public engine::MonoBehaviour {
@@ -26,9 +26,8 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
+    void OnDestroy() override { loads_.Stop(); }
 
 private:
-    size_t listener_ = 0;
-    bool listening_ = false;
+    engine::ScopedListener<engine::Scene*, engine::LoadSceneMode> loads_;
 };

@@ -123,18 +123,16 @@ const std::vector<HeaderPagenameManager::Slot>& HeaderPagenameManager::Slots() {
 
 void HeaderPagenameManager::Awake() {
     // Kept with the header for the whole run; the first name comes with the next load.
-    loadedListener_ = engine::SceneManager::sceneLoaded.AddListener(
-        [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-    activeListener_ = engine::SceneManager::activeSceneChanged.AddListener(
+    loads_.Listen(engine::SceneManager::sceneLoaded,
+                  [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    activeChanges_.Listen(
+        engine::SceneManager::activeSceneChanged,
         [this](engine::Scene* previous, engine::Scene* next) { OnActiveSceneChanged(previous, next); });
-    listening_ = true;
 }
 
 void HeaderPagenameManager::OnDestroy() {
-    if (!listening_) return;
-    engine::SceneManager::sceneLoaded.RemoveListener(loadedListener_);
-    engine::SceneManager::activeSceneChanged.RemoveListener(activeListener_);
-    listening_ = false;
+    loads_.Stop();
+    activeChanges_.Stop();
 }
 
 void HeaderPagenameManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode) {

@@ -2,13 +2,13 @@
 // The part of the kept header that names the current screen: one page-name
 // object per screen and a one-line description that scrolls sideways when it
 // is longer than its frame; on the home screen the status block instead.
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedListener.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -52,6 +52,6 @@ protected:
 private:
     void Show(const std::string& name);
     float DescriptionWidth() const;
-    size_t loadedListener_ = 0, activeListener_ = 0;
-    bool listening_ = false;
+    engine::ScopedListener<engine::Scene*, engine::LoadSceneMode> loads_;
+    engine::ScopedListener<engine::Scene*, engine::Scene*> activeChanges_;
 };
