@@ -31,8 +31,9 @@ void HeaderManager::Update() {
 
 void HeaderManager::MiniGameGaugeUpdate() {
     if (!MiniGameGauge_GaugeMaskScript) return;
-    const int max = VELQMainSystem::miniGameGaugeMax;
-    const float value = max > 0 ? static_cast<float>(VELQMainSystem::miniGameGauge) / static_cast<float>(max) : 0.0f;
+    const int stamina = VELQMainSystem::miniGameGauge, max = VELQMainSystem::miniGameGaugeMax;
+    // No maximum: any stamina fills the gauge (and none leaves it empty) rather than dividing by zero.
+    const float value = max > 0 ? static_cast<float>(stamina) / static_cast<float>(max) : (stamina > 0 ? 1.0f : 0.0f);
     MiniGameGauge_GaugeMaskScript->value = std::min(value, 1.0f);
     prevMiniGameGauge = VELQMainSystem::miniGameGauge;
 }
