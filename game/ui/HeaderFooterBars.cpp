@@ -157,91 +157,89 @@ void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn)
     if (auto* b = bind.Get<engine::Button>(path)) b->onClick.AddListener(std::move(fn));
 }
 
-// The bar is made active (so its components wake and subscribe), then put away.
-GameObject* Keep(GameObject* root) {
+// Builds a bar, lets wire add its manager and the rest, wakes them (the
+// bar is active while built, so its components subscribe), then hands the
+// bar to its manager's slot and keeps it, inactive.
+template <class Manager>
+GameObject* MakeBar(const ui::Node& tree, Manager* (*wire)(const ui::Binder&), Ref<GameObject>& slot) {
+    GameObject* root = nullptr;
+    Manager* manager = nullptr;
+    {
+        BuildScope scope;
+        root = ui::Build(tree, static_cast<RectTransform*>(nullptr));
+        manager = wire(ui::Binder(root));
+    }
+    slot = root;
+    manager->Init();
     root->SetActive(false);
     DontDestroyOnLoad(root);
     return root;
 }
 
+HeaderManager* WireHeader(const ui::Binder& bind) {
+    GameObject* root = bind.root();
+    KeepCaptions(bind, HeaderCaptions());
+    auto* header = root->AddComponent<HeaderManager>();
+    header->retButtons = {bind.Object(hp::kBackButton)};
+    if (auto* gauge = bind.Object(hp::kStaminaMask)->AddComponent<GaugeMaskScript>()) {
+        gauge->targets = {bind.Object(hp::kStaminaFill)};
+        gauge->isStoryOrMiniGame = true;
+        header->MiniGameGauge_GaugeMaskScript = gauge;
+    }
+    bind.Object(hp::kGemCount)->AddComponent<VELQGemTextUpdate>();
+    bind.Object(hp::kHeartCount)->AddComponent<VELQHeartTextUpdate>();
+    auto* names = root->AddComponent<HeaderPagenameManager>();
+    names->type = HeaderPagenameManager::Type_B;
+    names->statusUI = bind.Object(hp::kStatusUI);
+    names->pageNameUI = bind.Object(hp::kPageNameUI);
+    names->pagenameOnlyUI = bind.Object(hp::kPageNameOnlyUI);
+    names->pageDescription = bind.Get<Text>(hp::kDescription);
+    if (names->pageDescription) names->pageDescription->horizontalOverflow = HorizontalWrapMode::Overflow;
+    names->scrollRect = bind.Get<ScrollRect>(hp::kDescriptionView);
+    names->contentSizeFitter = bind.Get<ContentSizeFitter>(hp::kDescription);
+    for (const auto& slot : HeaderPagenameManager::Slots()) names->*slot.object = bind.Object(hp::PageName(slot.name));
+    // The back step runs on the kept scene change, which outlives a header hidden by the load.
+    OnClick(bind, hp::kBackButton, [] { flow::ChangeSceneAsyncService::Host()->LoadReturnSceneAsync(); });
+    return header;
+}
+
+FooterManager* WireFooter(const ui::Binder& bind) {
+    KeepCaptions(bind, FooterCaptions());
+    auto* footer = bind.root()->AddComponent<FooterManager>();
+    footer->moviereward_ballon = bind.Object(fp::kBalloon);
+    footer->moviereward_ballon_nextTime = bind.Object(fp::kBalloonNextTime);
+    footer->moviereward_ballon_nextTimeText = bind.Get<Text>(fp::kBalloonNextTimeText);
+    footer->storyEffect = bind.Object(fp::kStoryEffect);
+    footer->eventTapPOP = bind.Object(fp::kEventTapPOP);
+    // The kept scene change: a change the footer starts finishes even when the next scene hides it.
+    footer->changeSceneAsync = flow::ChangeSceneAsyncService::Host();
+    Ref<FooterManager> self = footer;
+    auto open = [self](const char* scene) {
+        return [self, scene] {
+            if (self) self->Open(scene);
+        };
+    };
+    OnClick(bind, fp::kHomeButton, open("MyPage"));
+    OnClick(bind, fp::kStoryButton, open("Story"));
+    OnClick(bind, fp::kFreeButton, open("FREE"));
+    OnClick(bind, fp::kGachaButton, open("Gacha"));
+    OnClick(bind, fp::kMenuButton, open("Menu"));
+    OnClick(bind, fp::kEventButton, [self] {
+        if (self) self->PushEvent();
+    });
+    OnClick(bind, fp::kEventTapGo, [self] {
+        if (self) self->ChangeEventMain_EventRoute();
+    });
+    OnClick(bind, fp::kEventTapClose, [self] {
+        if (self && self->eventTapPOP) self->eventTapPOP->SetActive(false);
+    });
+    return footer;
+}
+
 }  // namespace
 
-GameObject* KeptHeaderFooter::CreateHeader() {
-    GameObject* root = nullptr;
-    HeaderManager* header = nullptr;
-    {
-        BuildScope scope;
-        root = ui::Build(HeaderTree(), static_cast<RectTransform*>(nullptr));
-        const ui::Binder bind(root);
-        KeepCaptions(bind, HeaderCaptions());
-        header = root->AddComponent<HeaderManager>();
-        header->retButtons = {bind.Object(hp::kBackButton)};
-        if (auto* gauge = bind.Object(hp::kStaminaMask)->AddComponent<GaugeMaskScript>()) {
-            gauge->targets = {bind.Object(hp::kStaminaFill)};
-            gauge->isStoryOrMiniGame = true;
-            header->MiniGameGauge_GaugeMaskScript = gauge;
-        }
-        bind.Object(hp::kGemCount)->AddComponent<VELQGemTextUpdate>();
-        bind.Object(hp::kHeartCount)->AddComponent<VELQHeartTextUpdate>();
-        auto* names = root->AddComponent<HeaderPagenameManager>();
-        names->type = HeaderPagenameManager::Type_B;
-        names->statusUI = bind.Object(hp::kStatusUI);
-        names->pageNameUI = bind.Object(hp::kPageNameUI);
-        names->pagenameOnlyUI = bind.Object(hp::kPageNameOnlyUI);
-        names->pageDescription = bind.Get<Text>(hp::kDescription);
-        if (names->pageDescription) names->pageDescription->horizontalOverflow = HorizontalWrapMode::Overflow;
-        names->scrollRect = bind.Get<ScrollRect>(hp::kDescriptionView);
-        names->contentSizeFitter = bind.Get<ContentSizeFitter>(hp::kDescription);
-        for (const auto& slot : HeaderPagenameManager::Slots())
-            names->*slot.object = bind.Object(hp::PageName(slot.name));
-        // The back step runs on the kept scene change, which outlives a header hidden by the load.
-        OnClick(bind, hp::kBackButton, [] { flow::ChangeSceneAsyncService::Host()->LoadReturnSceneAsync(); });
-    }
-    HeaderManager::headerObj = root;
-    header->Init();
-    return Keep(root);
-}
+GameObject* KeptHeaderFooter::CreateHeader() { return MakeBar(HeaderTree(), &WireHeader, HeaderManager::headerObj); }
 
-GameObject* KeptHeaderFooter::CreateFooter() {
-    GameObject* root = nullptr;
-    FooterManager* footer = nullptr;
-    {
-        BuildScope scope;
-        root = ui::Build(FooterTree(), static_cast<RectTransform*>(nullptr));
-        const ui::Binder bind(root);
-        KeepCaptions(bind, FooterCaptions());
-        footer = root->AddComponent<FooterManager>();
-        footer->moviereward_ballon = bind.Object(fp::kBalloon);
-        footer->moviereward_ballon_nextTime = bind.Object(fp::kBalloonNextTime);
-        footer->moviereward_ballon_nextTimeText = bind.Get<Text>(fp::kBalloonNextTimeText);
-        footer->storyEffect = bind.Object(fp::kStoryEffect);
-        footer->eventTapPOP = bind.Object(fp::kEventTapPOP);
-        // The kept scene change: a change the footer starts finishes even when the next scene hides it.
-        footer->changeSceneAsync = flow::ChangeSceneAsyncService::Host();
-        Ref<FooterManager> self = footer;
-        auto open = [self](const char* scene) {
-            return [self, scene] {
-                if (self) self->Open(scene);
-            };
-        };
-        OnClick(bind, fp::kHomeButton, open("MyPage"));
-        OnClick(bind, fp::kStoryButton, open("Story"));
-        OnClick(bind, fp::kFreeButton, open("FREE"));
-        OnClick(bind, fp::kGachaButton, open("Gacha"));
-        OnClick(bind, fp::kMenuButton, open("Menu"));
-        OnClick(bind, fp::kEventButton, [self] {
-            if (self) self->PushEvent();
-        });
-        OnClick(bind, fp::kEventTapGo, [self] {
-            if (self) self->ChangeEventMain_EventRoute();
-        });
-        OnClick(bind, fp::kEventTapClose, [self] {
-            if (self && self->eventTapPOP) self->eventTapPOP->SetActive(false);
-        });
-    }
-    FooterManager::footerObj = root;
-    footer->Init();
-    return Keep(root);
-}
+GameObject* KeptHeaderFooter::CreateFooter() { return MakeBar(FooterTree(), &WireFooter, FooterManager::footerObj); }
 
 }  // namespace home
