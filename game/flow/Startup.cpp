@@ -20,6 +20,7 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenScenes.h"
+#include "game/core/services/IKeptBars.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Loading.h"
 #include "game/flow/PlaceholderScenes.h"
@@ -108,10 +109,9 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     ADVManagerStatics::BoolDic["isNormalPlay()"] = true;
     if (!SystemTextManager::InitSystemText()) engine::Log::Error("Startup: the system texts could not be read");
     SpriteAtlasManager::SpriteAtlasCache_InitialData();
-    // The header and footer take their behaviour from the home screen's piece;
-    // until then they are kept, inactive, with the footer's scene change.
-    KeptObject("Header", false);
-    KeptObject("Footer", false)->AddComponent<ChangeSceneAsync>();
+    // The kept bars come from the layer that draws them (bound with its scenes).
+    KeptBarsService::Get().CreateHeader();
+    KeptBarsService::Get().CreateFooter();
     outFrameObj = KeptObject("OutFrameCanvas", true);
     engine::GameObject* input = KeptObject("EventSystem", true);
     input->AddComponent<engine::EventSystem>();

@@ -1,7 +1,17 @@
 #include "game/ui/UiScenes.h"
 
+#include <memory>
+
+#include "game/core/services/IKeptBars.h"
+#include "game/ui/HeaderFooterBars.h"
+#include "game/ui/MyPageScene.h"
+
 namespace ui {
 
-void RegisterUiScenes() {}
+void RegisterUiScenes() {
+    // Start-up makes the kept header and footer after the scenes are registered.
+    KeptBarsService::Bind(std::make_shared<home::KeptHeaderFooter>());
+    home::RegisterMyPageScene();
+}
 
 }  // namespace ui

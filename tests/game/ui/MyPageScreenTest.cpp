@@ -1,0 +1,156 @@
+// The home screen against the fake server: a returning player's start goes
+// through the title, the download check, the loading scene and the hub to
+// "MyPage", which shows the kept header and footer, the character with its
+// home voice line and the banners of the server's replies; the screen is
+// saved in Japanese, English and Arabic, and the header with its status block.
+#include "engine/core/Files.h"
+#include "engine/core/Paths.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/Config.h"
+#include "game/ui/HomeBannerCarousel.h"
+#include "game/ui/MyPageCharacter.h"
+#include "game/ui/MyPagePaths.h"
+#include "tests/game/ui/HomeTestSupport.h"
+
+namespace {
+
+using home_test::Find;
+using home_test::Shows;
+using nlohmann::json;
+namespace mp = ui_paths::mypage;
+namespace hp = ui_paths::header;
+
+constexpr long kBlinkPixels = 2500;  // both eyes of the bust-up, shut or open
+
+std::string Frames(const std::string& name) { return std::string(VELQ_BINARY_DIR) + "/home-frames/" + name + ".png"; }
+std::string Golden(const std::string& name) {
+    return std::string(VELQ_SOURCE_DIR) + "/tests/game/ui/golden/" + name + ".png";
+}
+
+class MyPageScreenTest : public home_test::HomeTest {
+protected:
+    MyPageScreenTest() { startsWithRuntimeInit = true; }
+
+    void SetUp() override {
+        HomeTest::SetUp();
+        // The demo content with the signed-in player of the mid-story fixture.
+        server->WithModel([&](velq::testing::Model& m) {
+            const json player = m.data["players"][0];
+            m = velq::testing::Model::FromFixture("demo");
+            json p = {
+                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
+            p["sideStoryGet"] = m.data["sideStoryGet"];
+            p["sideStoryGet"]["sideStories"][0]["read"] = true;  // the digest has been seen
+            m.data["players"] = json::array({p});
+        });
+        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue",
+                                "velq_chara_selected", "velq_select_chara_number"})
+            engine::PlayerPrefs::SetInt(key, 1);
+        engine::PlayerPrefs::SetString("velq_user_token", flow_test::kToken);
+        VELQMainSystem::SaveLoginBonusTime();  // no login bonus due today
+        // The cast's pictures are made by the build beside the resources.
+        engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
+        engine::SceneManager::sceneLoaded.AddListener(
+            [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
+        Startup::RuntimeInit(&ui::RegisterUiScenes);
+        VELQMainSystem::apiURL = server->apiUrl();
+    }
+
+    bool RunToHome() {
+        bool pressed = false;
+        return StepUntil([] { return flow_test::ActiveName() == mp::kSceneName && !ChangeSceneAsync::isProcessing; },
+                         60,
+                         [&] {
+            if (pressed || flow_test::ActiveName() != "Top") return;
+            if (auto* b = engine::HeadlessDriver::Get<engine::Button>("PlaceholderCanvas/StartButton")) {
+                pressed = true;
+                b->Press();
+            }
+        });
+    }
+
+    static std::string TextAt(const std::string& path) {
+        auto* t = engine::HeadlessDriver::Get<engine::Text>(path);
+        return t ? t->text : "<none>";
+    }
+};
+
+TEST_F(MyPageScreenTest, TheStartReachesTheHomeScreenWithTheServersCharacterLineAndBanners) {
+    ASSERT_TRUE(RunToHome()) << ::testing::PrintToString(loaded);
+    EXPECT_EQ(loaded, (flow_test::Paths{"Loading", "Top", "DownloadAssets", "Loading", "Stopover", "MyPage"}));
+    for (const char* path : {"banner/get", "user/homevoice/get", "character/get"})
+        EXPECT_FALSE(server->CallsTo(path).empty()) << path;
+    flow_test::Driver().Step(5);
+    // The kept bars, with the status block on the home screen.
+    EXPECT_TRUE(Shows(hp::kRoot));
+    EXPECT_TRUE(Shows(ui_paths::footer::kRoot));
+    EXPECT_TRUE(Shows(home_test::Header(hp::kStatusUI)));
+    EXPECT_FALSE(Shows(home_test::Header(hp::kPageNameUI)));
+    EXPECT_EQ(TextAt(home_test::Header(hp::kGemCount)), "35");
+    EXPECT_EQ(TextAt(home_test::Header(hp::kHeartCount)), "120");
+    // The first character, its line and its bust-up.
+    EXPECT_EQ(TextAt(mp::InScene(mp::kComment)), "Welcome back. The ferry is running on time today.");
+    auto* bust = engine::HeadlessDriver::Get<MyPageCharacter>(mp::InScene(mp::kCharacterStage));
+    ASSERT_NE(bust, nullptr);
+    EXPECT_NE(bust->body.get(), nullptr);
+    flow_test::Driver().Tap(mp::InScene(mp::kNextChara));
+    EXPECT_EQ(TextAt(mp::InScene(mp::kComment)), "You came! I kept a seat for you by the window.");
+    flow_test::Driver().Step();
+    EXPECT_EQ(bust->shownNo, 2);
+    EXPECT_NE(bust->body.get(), nullptr);
+    // The banners of the reply: the disabled one is left out.
+    auto* main = engine::HeadlessDriver::Get<ScrollSpriteChange>(mp::InScene(mp::kBannerImage));
+    auto* link = engine::HeadlessDriver::Get<ScrollSpriteChange>(mp::InScene(mp::kLinkBannerImage));
+    ASSERT_TRUE(main && link);
+    EXPECT_EQ(main->changeScenes, (std::vector<std::string>{"Event/1/chara01,chara02", "Gacha/7", "Trade/4/x"}));
+    EXPECT_EQ(link->changeScenes, std::vector<std::string>{"link/https://www.example.com/velq/news"});
+    // A banner tap opens its screen through the scene change with the item handed on.
+    flow_test::Driver().Tap(mp::InScene(mp::kBannerImage));
+    ASSERT_TRUE(StepUntil([] { return !ChangeSceneAsync::isProcessing && flow_test::ActiveName() != mp::kSceneName; }));
+    EXPECT_EQ(flow_test::ActiveName(), "Event");
+    EXPECT_EQ(VELQMainSystem::bannerJumpID, "1");
+    EXPECT_EQ(VELQMainSystem::bannerJumpCharaID, "chara01");
+}
+
+TEST_F(MyPageScreenTest, TheHomeScreenIsSavedInThreeLanguagesAndMatchesItsReference) {
+    ASSERT_TRUE(RunToHome());
+    struct Shot {
+        int language;
+        const char* name;
+    };
+    for (const Shot s :
+         {Shot{Config::English, "mypage_en"}, Shot{Config::Japanese, "mypage_ja"}, Shot{Config::Arabic, "mypage_ar"}}) {
+        Config::languageType = s.language;
+        engine::SceneManager::LoadScene(mp::kSceneName);
+        flow_test::Driver().Step(10);
+        ASSERT_TRUE(flow_test::Driver().SaveFrame(Frames(s.name))) << s.name;
+    }
+    Config::languageType = Config::English;
+    engine::SceneManager::LoadScene(mp::kSceneName);
+    flow_test::Driver().Step(10);
+    const auto compare = flow_test::Driver().CompareFrame(Frames("mypage_en_compare"), Golden("mypage_en"), 12);
+    // The character blinks on its own clock: its eyes may differ, nothing else.
+    EXPECT_TRUE(compare.same ||
+                (compare.message.find("pixels differ") != std::string::npos && compare.differing < kBlinkPixels))
+        << compare.message << " " << compare.diffPath;
+}
+
+TEST_F(MyPageScreenTest, TheHeaderWithItsStatusBlockMatchesItsReference) {
+    ASSERT_TRUE(RunToHome());
+    // The header alone over a hidden home screen.
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        root->SetActive(false);
+    Find(ui_paths::footer::kRoot)->SetActive(false);
+    flow_test::Driver().Step(3);
+    const auto compare = flow_test::Driver().CompareFrame(Frames("header_status"), Golden("header_status"), 12);
+    EXPECT_TRUE(compare.same) << compare.message << " " << compare.diffPath;
+    // Elsewhere the page name and its description, and the back button once there is a way back.
+    ChangeSceneAsync::returnSceneName = {mp::kSceneName};
+    engine::SceneManager::LoadScene("Gacha");
+    flow_test::Driver().Step(3);
+    EXPECT_TRUE(Shows(home_test::Header(hp::PageName("gacha"))));
+    EXPECT_TRUE(Shows(home_test::Header(hp::kBackButton)));
+    EXPECT_TRUE(flow_test::Driver().SaveFrame(Frames("header_pagename")));
+}
+
+}  // namespace
