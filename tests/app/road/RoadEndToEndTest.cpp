@@ -88,7 +88,13 @@ TEST_F(RoadTest, AFreshPlayerReadsTheFirstStoryWithItsChoiceAndASecondLaunchGoes
                                                 "Story", "Main", "Stopover", "MyPage"}));
     EXPECT_TRUE(server->CallsTo("user/register").empty());
     EXPECT_EQ(Finishes().back(), (json{{"scenarioID", "sc_c01_002"}, {"route", 1}, {"choice", nullptr}}));
-    EXPECT_TRUE(VELQMainSystem::isEndPOPShow);  // the story is over: the end notice waits at home
+    // The story is over: home shows the end notice, reading the stories afresh first.
+    EXPECT_FALSE(VELQMainSystem::isEndPOPShow);
+    const auto calls = server->Calls();
+    auto finish =
+        std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) { return c.path == "user/scenario/finish"; });
+    ASSERT_NE(finish, calls.rend());
+    EXPECT_NE(std::find_if(calls.rbegin(), finish, [](const auto& c) { return c.path == "user/story/get"; }), finish);
 }
 
 }  // namespace
