@@ -125,9 +125,11 @@ TEST_F(SearchWidgets, MoveArrowsShowOnlyWhileWaiting) {
 }
 
 TEST_F(SearchWidgets, PickupWindowPictureAndClose) {
-    auto* before = ADVImageObject::Create(ImageLayer(), TouchLayer(), -600, 0, -1, -1, "desk", "desk", "", Report());
+    engine::Ref<ADVImageObject> before =
+        ADVImageObject::Create(ImageLayer(), TouchLayer(), -600, 0, -1, -1, "desk", "desk", "", Report());
     auto* window = ADVPickupImage::Create(ImageLayer(), TouchLayer(), 0, 0, "letter", "read", "", Report());
-    auto* after = ADVImageObject::Create(ImageLayer(), TouchLayer(), 600, 0, -1, -1, "desk", "late", "", Report());
+    engine::Ref<ADVImageObject> after =
+        ADVImageObject::Create(ImageLayer(), TouchLayer(), 600, 0, -1, -1, "desk", "late", "", Report());
     ADVTouchArea::Create(TouchLayer(), 700, 300, 100, 100, "other", "o", Report());
     ASSERT_NE(window, nullptr);
     BeginWait();
@@ -153,8 +155,8 @@ TEST_F(SearchWidgets, PickupWindowPictureAndClose) {
     driver.Step(1);
     EXPECT_EQ(LiveChildren(TouchLayer()), 0);
     EXPECT_EQ(LiveChildren(ImageLayer()), 1);
-    EXPECT_TRUE(static_cast<bool>(engine::Ref<ADVImageObject>(before)));
-    EXPECT_FALSE(static_cast<bool>(engine::Ref<ADVImageObject>(after)));
+    EXPECT_TRUE(static_cast<bool>(before));
+    EXPECT_FALSE(static_cast<bool>(after));
 }
 
 TEST_F(SearchWidgets, PickupWithoutTargetHasNoPictureArea) {
