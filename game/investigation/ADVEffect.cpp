@@ -51,7 +51,8 @@ void ADVEffect::Initialize(Type t, const std::string& filename, std::function<vo
     if (type == Type::CUSTOM) {
         picture = filename;
     } else {
-        const auto* look = std::find_if(std::begin(kLooks), std::end(kLooks), [&](const Look& l) { return l.type == type; });
+        const auto* look =
+            std::find_if(std::begin(kLooks), std::end(kLooks), [&](const Look& l) { return l.type == type; });
         if (look == std::end(kLooks)) return;
         picture = look->sprite;
         sound = this->*(look->sound);

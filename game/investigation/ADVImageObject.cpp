@@ -11,9 +11,8 @@
 #include "game/investigation/ADVTouchArea.h"
 
 ADVImageObject* ADVImageObject::Create(engine::GameObject* parent, engine::GameObject* parentTouch, float x, float y,
-                                       float width, float height, const std::string& filename,
-                                       const std::string& name, const std::string& labelName,
-                                       OnClickSelection callback) {
+                                       float width, float height, const std::string& filename, const std::string& name,
+                                       const std::string& labelName, OnClickSelection callback) {
     engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, GetObjectName(name));
     auto* picture = go ? go->GetComponent<ADVImageObject>() : nullptr;
     if (!picture) return nullptr;

@@ -55,9 +55,8 @@ ui::Node Tree() {
                                .image = ui::ImageSpec{.color = tab},
                                .children = {{.name = "Content",
                                              .place = {ui::Anchor::Fill, {0, 0}, {-40, -160}},
-                                             .parts = {ui::LayoutPart{.spacing = 16,
-                                                                      .expandHeight = false,
-                                                                      .controlHeight = false}}}}}}},
+                                             .parts = {ui::LayoutPart{
+                                                 .spacing = 16, .expandHeight = false, .controlHeight = false}}}}}}},
                 Layer(paths::kPopup),
                 Layer(paths::kGuide),
             }};

@@ -10,6 +10,7 @@
 #include "game/investigation/ADVPlace.h"
 #include "game/investigation/ADVTouchArea.h"
 #include "game/investigation/TutorialGuide.h"
+#include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
 
 using engine::Log;
@@ -22,6 +23,13 @@ ADVManagerEx::CraftInfo::CraftInfo(std::string a, std::string b, std::string res
 
 bool ADVManagerEx::CraftInfo::IsCraft(const std::string& itemA, const std::string& itemB) const {
     return (item1 == itemA && item2 == itemB) || (item2 == itemA && item1 == itemB);
+}
+
+void ADVManagerEx::Start() {
+    advManager = GetComponent<ADVManager>();
+    SetEnableTouchLayer(false);
+    if (buttonItemList) buttonItemList->SetActive(false);
+    if (buttonItemEquip) buttonItemEquip->SetActive(false);
 }
 
 // --- host side ---

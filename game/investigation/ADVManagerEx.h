@@ -135,6 +135,11 @@ public:
     void RemoveTutorialGuide();
     void OnClickTutorialPanel(int mode);
 
+protected:
+    // Finds the story controller, closes the tap gates and hides the scene's
+    // item buttons.
+    void Start() override;
+
 private:
     std::string labelJump_;
 };

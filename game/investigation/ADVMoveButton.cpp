@@ -40,9 +40,8 @@ ADVMoveButton* ADVMoveButton::Create(engine::GameObject* parent, Dir dir, const 
 
 void ADVMoveButton::Delete(engine::GameObject* parent, const std::optional<std::string>& name) {
     const std::string wanted = name ? Upper(GetObjectName(*name)) : "";
-    investigation::DestroyChildren(parent, [&](const std::string& n) {
-        return n.starts_with(NAME_PREFIX) && (!name || Upper(n) == wanted);
-    });
+    investigation::DestroyChildren(
+        parent, [&](const std::string& n) { return n.starts_with(NAME_PREFIX) && (!name || Upper(n) == wanted); });
 }
 
 ADVMoveButton::Dir ADVMoveButton::GetDir(const std::string& name) {
@@ -57,7 +56,8 @@ void ADVMoveButton::Initialized(engine::GameObject* parent, Dir d, const std::st
     dir = d;
     onClickSelection = std::move(callback);
     isEnableLocal = false;
-    engine::RectTransform* canvasSide = parent && parent->transform()->parent() ? parent->transform()->parent() : nullptr;
+    engine::RectTransform* canvasSide = parent && parent->transform()->parent() ? parent->transform()->parent()
+                                                                                : nullptr;
     const engine::Vector2 screen = investigation::ReferenceSize(canvasSide ? canvasSide->gameObject() : parent);
     const engine::Rect own = transform()->rect();
     const float w = own.width, h = own.height, W = screen.x, H = screen.y;

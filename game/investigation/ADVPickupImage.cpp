@@ -50,8 +50,7 @@ void ADVPickupImage::Delete(engine::GameObject* parent, engine::GameObject* pare
 }
 
 void ADVPickupImage::Initialized(const std::string& file, const std::string& name, const std::string& label,
-                                 const std::string& labelClose, engine::GameObject* parent,
-                                 OnClickSelection callback) {
+                                 const std::string& labelClose, engine::GameObject* parent, OnClickSelection callback) {
     fileName = file;
     objName = name;
     labelName = label;
@@ -94,8 +93,8 @@ void ADVPickupImage::Update() {
         engine::Ref<ADVPickupImage> self(this);
         ADVTouchArea::Create(touch, at.x, at.y, closeSize.x, closeSize.y, objName + "Close", labelCloseName,
                              [self](const std::string& label) {
-                                 if (auto* w = self.get()) w->OnClickClose(label);
-                             });
+            if (auto* w = self.get()) w->OnClickClose(label);
+        });
     }
 }
 

@@ -43,8 +43,8 @@ void ADVPlaceButton::OnClick() {
 void ADVSelectPlace::Initialize(const std::vector<std::string>& listName, const std::vector<std::string>& listLabel,
                                 ADVPlaceButton::OnClickPlaceButton c) {
     if (listName.size() != listLabel.size()) {
-        engine::Log::Error("ADVSelectPlace.Initialize: difference length, listName:" +
-                           std::to_string(listName.size()) + " listLabel:" + std::to_string(listLabel.size()));
+        engine::Log::Error("ADVSelectPlace.Initialize: difference length, listName:" + std::to_string(listName.size()) +
+                           " listLabel:" + std::to_string(listLabel.size()));
         return;
     }
     callback = std::move(c);

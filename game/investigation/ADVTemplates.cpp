@@ -48,9 +48,7 @@ ui::TextSpec Caption(int size, Color c = Color::white()) {
     return {.size = size, .color = c, .align = TextAnchor::MiddleCenter};
 }
 // The hidden label of a widget's name and jump label.
-ui::Node Label() {
-    return {.name = paths::kLabel, .place = {ui::Anchor::Fill}, .text = Caption(22), .active = false};
-}
+ui::Node Label() { return {.name = paths::kLabel, .place = {ui::Anchor::Fill}, .text = Caption(22), .active = false}; }
 
 template <class T>
 T* Child(GameObject* root, const char* path) {
@@ -96,18 +94,19 @@ GameObject* MoveArrow(RectTransform* parent, ADVMoveButton::Dir dir) {
 }
 
 GameObject* PickupWindow(RectTransform* parent) {
-    GameObject* go = ui::Build({.name = ADVPickupImage::kTemplate,
-                                .place = Centre({0, 0}, {1040, 780}),
-                                .image = Paint(kPanel, true),
-                                .children = {{.name = paths::kPickupPicture,
-                                              .place = Centre({0, -20}, {920, 660}),
-                                              .image = Paint(Color::white())},
-                                             {.name = paths::kPickupClose,
-                                              .place = Centre({470, 340}, {96, 96}),
-                                              .image = Paint(kPlace),
-                                              .children = {{.name = "X", .place = {ui::Anchor::Fill}, .text = Caption(48)}}},
-                                             Label()}},
-                               parent);
+    GameObject* go =
+        ui::Build({.name = ADVPickupImage::kTemplate,
+                   .place = Centre({0, 0}, {1040, 780}),
+                   .image = Paint(kPanel, true),
+                   .children = {{.name = paths::kPickupPicture,
+                                 .place = Centre({0, -20}, {920, 660}),
+                                 .image = Paint(Color::white())},
+                                {.name = paths::kPickupClose,
+                                 .place = Centre({470, 340}, {96, 96}),
+                                 .image = Paint(kPlace),
+                                 .children = {{.name = "X", .place = {ui::Anchor::Fill}, .text = Caption(48)}}},
+                                Label()}},
+                  parent);
     Child<engine::Text>(go, "Close/X")->text = "×";
     auto* window = go->AddComponent<ADVPickupImage>();
     GameObject* picture = go->transform()->Find(paths::kPickupPicture)->gameObject();
@@ -117,16 +116,16 @@ GameObject* PickupWindow(RectTransform* parent) {
 }
 
 GameObject* PlaceButton(RectTransform* parent) {
-    GameObject* go = ui::Build({.name = ADVPlaceButton::kTemplate,
-                                .place = Centre({0, 0}, {320, 90}),
-                                .image = Paint(kPlace, true),
-                                .parts = {ui::ButtonPart{}, ui::LayoutElementPart{.preferredHeight = 90}},
-                                .children = {{.name = paths::kLabel, .place = {ui::Anchor::Fill, {10, 0}, {-40, 0}},
-                                              .text = Caption(34)},
-                                             {.name = paths::kPlaceCurrent,
-                                              .place = {ui::Anchor::Left, {14, 0}, {14, 60}},
-                                              .image = Paint(kMark)}}},
-                               parent);
+    GameObject* go = ui::Build(
+        {.name = ADVPlaceButton::kTemplate,
+         .place = Centre({0, 0}, {320, 90}),
+         .image = Paint(kPlace, true),
+         .parts = {ui::ButtonPart{}, ui::LayoutElementPart{.preferredHeight = 90}},
+         .children = {{.name = paths::kLabel, .place = {ui::Anchor::Fill, {10, 0}, {-40, 0}}, .text = Caption(34)},
+                      {.name = paths::kPlaceCurrent,
+                       .place = {ui::Anchor::Left, {14, 0}, {14, 60}},
+                       .image = Paint(kMark)}}},
+        parent);
     auto* button = go->AddComponent<ADVPlaceButton>();
     button->textButton = Child<engine::Text>(go, paths::kLabel);
     button->imageCurrent = Child<engine::Image>(go, paths::kPlaceCurrent);
@@ -136,15 +135,17 @@ GameObject* PlaceButton(RectTransform* parent) {
 }
 
 GameObject* ModePanel(RectTransform* parent) {
-    GameObject* go = ui::Build(
-        {.name = ADVModePanel::kTemplate,
-         .place = {ui::Anchor::Fill},
-         .children = {{.name = paths::kModeFooter, .place = {ui::Anchor::BottomWide, {0, 0}, {0, 14}}, .image = Paint(Color::white())},
-                      {.name = "Title",
-                       .place = {ui::Anchor::TopLeft, {30, -24}, {400, 76}},
-                       .image = Paint(kTab),
-                       .children = {{.name = "Text", .place = {ui::Anchor::Fill}, .text = Caption(40)}}}}},
-        parent);
+    GameObject* go =
+        ui::Build({.name = ADVModePanel::kTemplate,
+                   .place = {ui::Anchor::Fill},
+                   .children = {{.name = paths::kModeFooter,
+                                 .place = {ui::Anchor::BottomWide, {0, 0}, {0, 14}},
+                                 .image = Paint(Color::white())},
+                                {.name = "Title",
+                                 .place = {ui::Anchor::TopLeft, {30, -24}, {400, 76}},
+                                 .image = Paint(kTab),
+                                 .children = {{.name = "Text", .place = {ui::Anchor::Fill}, .text = Caption(40)}}}}},
+                  parent);
     auto* panel = go->AddComponent<ADVModePanel>();
     panel->imageFooter = Child<engine::Image>(go, paths::kModeFooter);
     panel->textMode = Child<engine::Text>(go, paths::kModeTitle);
@@ -152,14 +153,15 @@ GameObject* ModePanel(RectTransform* parent) {
 }
 
 GameObject* ModeStart(RectTransform* parent) {
-    GameObject* go = ui::Build({.name = ADVModeStart::kTemplate,
-                                .place = {ui::Anchor::Fill},
-                                .group = ui::GroupSpec{.blocksRaycasts = false},
-                                .children = {{.name = "Band",
-                                              .place = {ui::Anchor::MiddleWide, {0, 0}, {0, 180}},
-                                              .image = Paint({0, 0, 0, 0.65f}),
-                                              .children = {{.name = "Text", .place = {ui::Anchor::Fill}, .text = Caption(64)}}}}},
-                               parent);
+    GameObject* go =
+        ui::Build({.name = ADVModeStart::kTemplate,
+                   .place = {ui::Anchor::Fill},
+                   .group = ui::GroupSpec{.blocksRaycasts = false},
+                   .children = {{.name = "Band",
+                                 .place = {ui::Anchor::MiddleWide, {0, 0}, {0, 180}},
+                                 .image = Paint({0, 0, 0, 0.65f}),
+                                 .children = {{.name = "Text", .place = {ui::Anchor::Fill}, .text = Caption(64)}}}}},
+                  parent);
     go->AddComponent<ADVModeStart>()->textMessage = Child<engine::Text>(go, paths::kModeMessage);
     // The banner stays a moment, fades and goes by itself.
     auto* fade = go->AddComponent<ADVAnimationFade>();
@@ -186,21 +188,23 @@ GameObject* Effect(RectTransform* parent) {
 
 GameObject* HpBar(RectTransform* parent) {
     const auto filled = engine::Image::Type::Filled;
-    GameObject* go = ui::Build(
-        {.name = ADVHpBar::kTemplate,
-         .place = Centre({0, 0}, {1000, 60}),
-         .children = {{.name = paths::kHpBack,
-                       .place = {ui::Anchor::Fill},
-                       .image = Paint({0.1f, 0.1f, 0.14f, 0.9f}),
-                       .children = {{.name = "HP", .place = {ui::Anchor::Fill}, .image = Paint({0.3f, 0.85f, 0.45f, 1}, false, filled)},
-                                    {.name = "Mask",
-                                     .place = {ui::Anchor::Fill},
-                                     .image = Paint(Color::clear(), false, filled),
-                                     .parts = {ui::MaskPart{.rectangle = true}},
-                                     .children = {{.name = "Damage",
-                                                   .place = {ui::Anchor::Fill},
-                                                   .image = Paint({1, 0.3f, 0.25f, 1}, false, filled)}}}}}}},
-        parent);
+    GameObject* go =
+        ui::Build({.name = ADVHpBar::kTemplate,
+                   .place = Centre({0, 0}, {1000, 60}),
+                   .children = {{.name = paths::kHpBack,
+                                 .place = {ui::Anchor::Fill},
+                                 .image = Paint({0.1f, 0.1f, 0.14f, 0.9f}),
+                                 .children = {{.name = "HP",
+                                               .place = {ui::Anchor::Fill},
+                                               .image = Paint({0.3f, 0.85f, 0.45f, 1}, false, filled)},
+                                              {.name = "Mask",
+                                               .place = {ui::Anchor::Fill},
+                                               .image = Paint(Color::clear(), false, filled),
+                                               .parts = {ui::MaskPart{.rectangle = true}},
+                                               .children = {{.name = "Damage",
+                                                             .place = {ui::Anchor::Fill},
+                                                             .image = Paint({1, 0.3f, 0.25f, 1}, false, filled)}}}}}}},
+                  parent);
     auto* bar = go->AddComponent<ADVHpBar>();
     bar->imageBarHP = Child<engine::Image>(go, paths::kHpBar);
     bar->imageBarMask = Child<engine::Image>(go, paths::kHpMask);
@@ -252,17 +256,19 @@ GameObject* Popup(RectTransform* parent) {
          .place = {ui::Anchor::Fill},
          .image = Paint({0, 0, 0, 0.55f}, true),
          .parts = {ui::ButtonPart{}},
-         .children = {{.name = "Window",
-                       .place = Centre({0, 0}, {840, 640}),
-                       .image = Paint(kPaper),
-                       .children = {{.name = "Item", .place = {ui::Anchor::Top, {0, -50}, {280, 280}}, .image = Paint(Color::white())},
-                                    {.name = "Name", .place = {ui::Anchor::Top, {0, -350}, {760, 70}}, .text = Caption(46, kInk)},
-                                    {.name = "Description",
-                                     .place = {ui::Anchor::Top, {0, -430}, {760, 100}},
-                                     .text = Caption(30, kInk)},
-                                    {.name = "TapScreen",
-                                     .place = {ui::Anchor::Bottom, {0, 30}, {760, 50}},
-                                     .text = Caption(30, {0.55f, 0.3f, 0.45f, 1})}}}}},
+         .children =
+             {{.name = "Window",
+               .place = Centre({0, 0}, {840, 640}),
+               .image = Paint(kPaper),
+               .children =
+                   {{.name = "Item", .place = {ui::Anchor::Top, {0, -50}, {280, 280}}, .image = Paint(Color::white())},
+                    {.name = "Name", .place = {ui::Anchor::Top, {0, -350}, {760, 70}}, .text = Caption(46, kInk)},
+                    {.name = "Description",
+                     .place = {ui::Anchor::Top, {0, -430}, {760, 100}},
+                     .text = Caption(30, kInk)},
+                    {.name = "TapScreen",
+                     .place = {ui::Anchor::Bottom, {0, 30}, {760, 50}},
+                     .text = Caption(30, {0.55f, 0.3f, 0.45f, 1})}}}}},
         parent);
     auto* popup = go->AddComponent<PopupItemGet>();
     popup->imageItem = go->transform()->Find(paths::kPopupItem)->gameObject()->AddComponent<SpriteAtlasManager>();

@@ -8,8 +8,7 @@
 #include "game/investigation/ADVPaths.h"
 
 ADVTouchArea* ADVTouchArea::Create(engine::GameObject* parent, float x, float y, float width, float height,
-                                   const std::string& name, const std::string& labelName,
-                                   OnClickSelection callback) {
+                                   const std::string& name, const std::string& labelName, OnClickSelection callback) {
     engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, GetObjectName(name));
     auto* area = go ? go->GetComponent<ADVTouchArea>() : nullptr;
     if (!area) return nullptr;

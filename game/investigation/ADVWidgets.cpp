@@ -10,8 +10,7 @@
 
 namespace investigation {
 
-engine::GameObject* CreateWidget(const std::string& templateName, engine::GameObject* parent,
-                                 const std::string& name) {
+engine::GameObject* CreateWidget(const std::string& templateName, engine::GameObject* parent, const std::string& name) {
     RegisterADVTemplates();
     const std::string path = kTemplatePrefix + templateName;
     const engine::Template* templ = engine::Resources::LoadTemplate(path);

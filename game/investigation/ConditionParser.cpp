@@ -16,9 +16,9 @@ struct Written {
 };
 
 constexpr Written kOperators[] = {
-    {"=", Op::Equal},         {"==", Op::Equal},      {"!=", Op::NotEqual},     {"<>", Op::NotEqual},
-    {"><", Op::NotEqual},     {">", Op::Greater},     {">=", Op::GreaterEqual}, {"=>", Op::GreaterEqual},
-    {"<", Op::Less},          {"<=", Op::LessEqual},  {"=<", Op::LessEqual},    {"&&", Op::And},
+    {"=", Op::Equal},     {"==", Op::Equal},     {"!=", Op::NotEqual},     {"<>", Op::NotEqual},
+    {"><", Op::NotEqual}, {">", Op::Greater},    {">=", Op::GreaterEqual}, {"=>", Op::GreaterEqual},
+    {"<", Op::Less},      {"<=", Op::LessEqual}, {"=<", Op::LessEqual},    {"&&", Op::And},
     {"||", Op::Or},
 };
 
@@ -194,8 +194,8 @@ bool ConditionParser::isCharOperater(char c) {
 }
 
 const char* ConditionParser::Name(Operator op) {
-    static constexpr const char* kNames[] = {"Equal", "NotEqual", "Greater", "GreaterEqual", "Less",
-                                             "LessEqual", "And", "Or", "Error"};
+    static constexpr const char* kNames[] = {"Equal",     "NotEqual", "Greater", "GreaterEqual", "Less",
+                                             "LessEqual", "And",      "Or",      "Error"};
     const int i = static_cast<int>(op);
     return i >= 0 && i <= Error ? kNames[i] : "Error";
 }

@@ -1,6 +1,5 @@
 #include "game/investigation/ScenarioParser.h"
 
-
 #include "engine/core/Log.h"
 
 namespace {
@@ -118,9 +117,7 @@ std::string ScenarioParser::TrimBlace(std::string_view line, std::string_view op
     return std::string(s);
 }
 
-bool ScenarioParser::IsCommandFomatLine(std::string_view line) {
-    return Trim(line).size() != TrimBlace(line).size();
-}
+bool ScenarioParser::IsCommandFomatLine(std::string_view line) { return Trim(line).size() != TrimBlace(line).size(); }
 
 ScenarioParser::Dic ScenarioParser::GetParseCommand(std::string_view line) {
     Dic dic;

@@ -43,8 +43,8 @@ void UnmaskImage::Populate(std::vector<engine::UIQuad>& out) const {
     quad(x1, y0, r.xMax(), y1);
 }
 
-TutorialGuide* TutorialGuide::Create(engine::GameObject* parent, Mode mode, float x, float y, float width,
-                                     float height, OnClickTutorialGuide callback) {
+TutorialGuide* TutorialGuide::Create(engine::GameObject* parent, Mode mode, float x, float y, float width, float height,
+                                     OnClickTutorialGuide callback) {
     engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, kTemplate);
     auto* guide = go ? go->GetComponent<TutorialGuide>() : nullptr;
     if (guide) guide->Initialize(mode, x, y, width, height, std::move(callback));

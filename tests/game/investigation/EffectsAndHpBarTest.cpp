@@ -63,7 +63,8 @@ TEST_F(Effects, EachTypeShowsZoomsSoundsAndReportsOnce) {
 
 TEST_F(Effects, FadeEndsAfterTheHalfDelayAndTenSteps) {
     int ended = 0;
-    engine::Ref<ADVEffect> effect = ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::ATTACK, "", [&] { ++ended; });
+    engine::Ref<ADVEffect> effect =
+        ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::ATTACK, "", [&] { ++ended; });
     driver.StepSeconds(0.15);
     EXPECT_FLOAT_EQ(effect->image->color.a, 1);  // still within the half delay
     driver.StepSeconds(0.15);
@@ -75,7 +76,8 @@ TEST_F(Effects, FadeEndsAfterTheHalfDelayAndTenSteps) {
 
 TEST_F(Effects, EffectsWithoutAPictureStillReport) {
     int ended = 0;
-    engine::Ref<ADVEffect> empty = ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::CUSTOM, "", [&] { ++ended; });
+    engine::Ref<ADVEffect> empty =
+        ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::CUSTOM, "", [&] { ++ended; });
     EXPECT_TRUE(Log::Contains("ADVEffect: filename is empty"));
     engine::Ref<ADVEffect> missing =
         ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::CUSTOM, "no_such_sprite", [&] { ++ended; });
@@ -158,8 +160,8 @@ TEST_F(HpBar, BlinkPulsesAndRestartsFromPhaseZero) {
 class ImageObjects : public InvestigationTest {};
 
 TEST_F(ImageObjects, LabelledPictureGetsItsTapArea) {
-    auto* desk = ADVImageObject::Create(ImageLayer(), TouchLayer(), -300, -200, 500, 300, "desk", "desk", "search",
-                                        Report());
+    auto* desk =
+        ADVImageObject::Create(ImageLayer(), TouchLayer(), -300, -200, 500, 300, "desk", "desk", "search", Report());
     ASSERT_NE(desk, nullptr);
     EXPECT_EQ(desk->gameObject()->name, "ADVImageObject_desk");
     EXPECT_EQ(desk->transform()->sizeDelta, (engine::Vector2{500, 300}));

@@ -5,6 +5,9 @@
 #include "InvestigationFixture.h"
 #include "engine/ui/Graphic.h"
 #include "game/investigation/ADVManagerEx.h"
+#include "game/investigation/ADVMoveButton.h"
+#include "game/investigation/ADVPickupImage.h"
+#include "game/investigation/ADVTouchArea.h"
 
 namespace {
 
@@ -111,6 +114,23 @@ TEST_F(InvestigationTest, EquipmentShowsTheItemIcon) {
 
     ex->SetSelectAttackItemId("key");
     EXPECT_EQ(ex->GetDicValue("_attackItemId"), "key");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvestigationTest, StartingClosesEveryGate) {
+    ADVTouchArea::IsEnable = ADVMoveButton::IsEnable = ADVPickupImage::IsEnable = true;
+    auto* button = engine::GameObject::Create("ItemList", canvas->transform());
+    auto* other = engine::GameObject::Create("Controller2")->AddComponent<ADVManagerEx>();
+    other->buttonItemList = button;
+    other->advTouchLayer = ex->advTouchLayer;
+    ex->advTouchLayer->SetActive(true);
+    driver.Step(1);
+    EXPECT_FALSE(ADVTouchArea::IsEnable || ADVMoveButton::IsEnable || ADVPickupImage::IsEnable);
+    EXPECT_FALSE(ex->advTouchLayer->activeSelf());
+    EXPECT_FALSE(button->activeSelf());
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ TEST_P(ParseLine, GivesTheDictionary) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLine,
     ::testing::Values(
-        LineCase{"[toucharea add x=10 y=20 name=a target=b]",
-                 {{"_command", "toucharea"}, {"add", nullopt}, {"x", "10"}, {"y", "20"}, {"name", "a"}, {"target", "b"}}},
+        LineCase{
+            "[toucharea add x=10 y=20 name=a target=b]",
+            {{"_command", "toucharea"}, {"add", nullopt}, {"x", "10"}, {"y", "20"}, {"name", "a"}, {"target", "b"}}},
         LineCase{"  [value set name=a data=\"two words\"]  ",
                  {{"_command", "value"}, {"set", nullopt}, {"name", "a"}, {"data", "two words"}}},
         LineCase{R"([m k="say \"hi\""])", {{"_command", "m"}, {"k", "say \"hi\""}}},
@@ -40,16 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{R"([m k="\nb"])", {{"_command", "m"}, {"k", "\nb"}}},
         // Empty values leave their key out; a space after "=" starts the value.
         LineCase{R"([m k="" j=1])", {{"_command", "m"}, {"j", "1"}}},
-        LineCase{"[m j=1 k=]", {{"_command", "m"}, {"j", "1"}}},
-        LineCase{"[m k= x]", {{"_command", "m"}, {"k", " x"}}},
+        LineCase{"[m j=1 k=]", {{"_command", "m"}, {"j", "1"}}}, LineCase{"[m k= x]", {{"_command", "m"}, {"k", " x"}}},
         // An unclosed quote loses its value.
         LineCase{R"([m j=1 k="open])", {{"_command", "m"}, {"j", "1"}}},
         // Later parameters replace earlier ones, bare or not.
         LineCase{"[m on on=1]", {{"_command", "m"}, {"on", "1"}}},
         LineCase{"[m on=1 on]", {{"_command", "m"}, {"on", nullopt}}},
         LineCase{"[m _command=other]", {{"_command", "other"}}},
-        LineCase{"[m  a]", {{"_command", "m"}, {"a", nullopt}}},
-        LineCase{"[]", {{"_command", ""}}},
+        LineCase{"[m  a]", {{"_command", "m"}, {"a", nullopt}}}, LineCase{"[]", {{"_command", ""}}},
         LineCase{"[ name ]", {{"_command", "name"}}},
         LineCase{"[名前 場所=\"書斎 の 机\"]", {{"_command", "名前"}, {"場所", "書斎 の 机"}}}));
 
@@ -59,9 +58,9 @@ TEST(ScenarioParser, RecognisesCommandLines) {
         bool command;
     };
     const Case cases[] = {
-        {"[a b]", true},   {" \t[a b] \r", true}, {"[]", true},  {"[  ]", true}, {"[a b", false},
-        {"x [a b]", false}, {"[a b] x", false},   {"[", false},  {"]", false},   {"", false},
-        {"plain text", false},
+        {"[a b]", true}, {" \t[a b] \r", true}, {"[]", true},          {"[  ]", true},
+        {"[a b", false}, {"x [a b]", false},    {"[a b] x", false},    {"[", false},
+        {"]", false},    {"", false},           {"plain text", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ScenarioParser::IsCommandFomatLine(c.line), c.command) << c.line;
     EXPECT_EQ(ScenarioParser::TrimBlace("  [ a b ]  "), "a b");
@@ -97,8 +96,8 @@ TEST(ScenarioParser, ReadersOfTheDictionary) {
 
 TEST(ScenarioParser, MalformedLinesNeverBreakTheReader) {
     engine::Log::SetQuiet(true);
-    const char* lines[] = {"[\"]", "[a \\]", "[a b=\"]", "[a ==]", "[a b=\\", "[a \"=\"]", "[a b=c\\\"]",
-                           "[a \xff\xfe=\x80]", "[ = = = ]", "[a b=\"\\\\\\\"\" c]"};
+    const char* lines[] = {"[\"]",      "[a \\]",      "[a b=\"]",          "[a ==]",    "[a b=\\",
+                           "[a \"=\"]", "[a b=c\\\"]", "[a \xff\xfe=\x80]", "[ = = = ]", "[a b=\"\\\\\\\"\" c]"};
     for (const char* line : lines) {
         Dic dic = ScenarioParser::GetParseCommand(line);
         EXPECT_EQ(dic.count("_command"), 1u) << line;

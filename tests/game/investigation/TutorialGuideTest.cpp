@@ -84,7 +84,8 @@ TEST_F(Guide, RectangleWithoutSizeLetsAnyTapAnswer) {
 }
 
 TEST_F(Guide, GuideWithoutCallbackStaysUntilRemoved) {
-    engine::Ref<TutorialGuide> guide = TutorialGuide::Create(ex->parentGuide.get(), Mode::GuidOnly, 0, 0, 100, 100, nullptr);
+    engine::Ref<TutorialGuide> guide =
+        TutorialGuide::Create(ex->parentGuide.get(), Mode::GuidOnly, 0, 0, 100, 100, nullptr);
     driver.Step(1);
     driver.Tap(Outside());
     driver.Tap(Vector2{960, 540});
@@ -111,7 +112,8 @@ TEST_F(Guide, ExtensionWaitEndsOnTheAnswer) {
 
 TEST_F(Guide, ItemPopupShowsTheItemAndReportsOnce) {
     int closed = 0;
-    engine::Ref<PopupItemGet> popup = PopupItemGet::Popup(ex->parentPopup.get(), "Brass key", "icon_key", [&] { ++closed; });
+    engine::Ref<PopupItemGet> popup =
+        PopupItemGet::Popup(ex->parentPopup.get(), "Brass key", "icon_key", [&] { ++closed; });
     ASSERT_TRUE(popup);
     driver.Step(1);
     EXPECT_EQ(popup->textItemName->text, "Brass key");
@@ -137,7 +139,8 @@ TEST_F(Guide, ItemPopupShowsTheItemAndReportsOnce) {
 
 TEST_F(Guide, ItemPopupClosesOnATapAnywhere) {
     int closed = 0;
-    engine::Ref<PopupItemGet> popup = PopupItemGet::Popup(ex->parentPopup.get(), "Note", "missing_icon", [&] { ++closed; });
+    engine::Ref<PopupItemGet> popup =
+        PopupItemGet::Popup(ex->parentPopup.get(), "Note", "missing_icon", [&] { ++closed; });
     driver.Step(1);
     driver.Tap(Vector2{200, 200});
     EXPECT_EQ(closed, 1);
