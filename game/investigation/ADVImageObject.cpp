@@ -58,10 +58,7 @@ void ADVImageObject::Initialized(const std::string& file, const std::string& nam
 }
 
 void ADVImageObject::UpdateObject(bool isDebug) {
-    if (auto* label = gameObject()->GetComponentInChildren<engine::Text>(true)) {
-        label->text = objName + "\n" + labelName;
-        label->gameObject()->SetActive(isDebug);
-    }
+    investigation::SetDebugLabel(gameObject(), objName, labelName, isDebug);
 }
 
 void ADVImageObject::Update() {

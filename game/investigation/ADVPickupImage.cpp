@@ -66,10 +66,7 @@ void ADVPickupImage::Initialized(const std::string& file, const std::string& nam
 }
 
 void ADVPickupImage::UpdateObject(bool isDebug) {
-    if (auto* label = gameObject()->GetComponentInChildren<engine::Text>(true)) {
-        label->text = objName + "\n" + labelName;
-        label->gameObject()->SetActive(isDebug);
-    }
+    investigation::SetDebugLabel(gameObject(), objName, labelName, isDebug);
 }
 
 void ADVPickupImage::Start() {

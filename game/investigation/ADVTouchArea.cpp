@@ -41,10 +41,7 @@ void ADVTouchArea::UpdateObject(bool isDebug) {
     const std::string& objName = gameObject()->name;
     const size_t prefix = std::string_view(NAME_PREFIX).size();
     const std::string shown = objName.size() > prefix ? objName.substr(prefix) : "?";
-    if (auto* label = gameObject()->GetComponentInChildren<engine::Text>(true)) {
-        label->text = shown + "\n" + labelName;
-        label->gameObject()->SetActive(isDebug);
-    }
+    investigation::SetDebugLabel(gameObject(), shown, labelName, isDebug);
     if (auto* image = GetComponent<engine::Image>(); image && !isDebug) image->color = engine::Color{0, 0, 0, 0};
 }
 

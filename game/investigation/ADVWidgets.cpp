@@ -6,6 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/investigation/ADVTemplates.h"
 
 namespace investigation {
@@ -40,6 +41,13 @@ bool TakeTap(bool& gate, const std::string& label, bool hasCallback) {
     gate = false;
     engine::Log::Info("OnClick:" + label);
     return true;
+}
+
+void SetDebugLabel(engine::GameObject* widget, const std::string& name, const std::string& label, bool isDebug) {
+    if (auto* text = widget->GetComponentInChildren<engine::Text>(true)) {
+        text->text = name + "\n" + label;
+        text->gameObject()->SetActive(isDebug);
+    }
 }
 
 engine::Vector2 ReferenceSize(engine::GameObject* obj) {

@@ -24,6 +24,10 @@ void DestroyChildren(engine::GameObject* parent, const std::function<bool(const 
 // is closed; taken (gate closed, logged) when it has a callback to report to.
 bool TakeTap(bool& gate, const std::string& label, bool hasCallback);
 
+// The widget's hidden label: "name\nlabel" in its first text, shown only
+// with the debug look.
+void SetDebugLabel(engine::GameObject* widget, const std::string& name, const std::string& label, bool isDebug);
+
 // The reference size of the canvas scaler on obj or above it (1920 x 1080 without one).
 engine::Vector2 ReferenceSize(engine::GameObject* obj);
 
