@@ -74,6 +74,22 @@ TEST_F(Effects, FadeEndsAfterTheHalfDelayAndTenSteps) {
     EXPECT_FLOAT_EQ(effect->image->color.a, 0);
 }
 
+TEST_F(Effects, FadeStartsFromThePicturesOwnAlphaInTenSteps) {
+    int ended = 0;
+    engine::Ref<ADVEffect> effect =
+        ADVEffect::Create(ex->parentGuide.get(), ADVEffect::Type::MISS, "", [&] { ++ended; });
+    effect->image->color.a = 0.5f;
+    std::vector<float> seen;
+    while (ended == 0 && seen.size() < 400) {
+        driver.Step(1);
+        const float a = effect->image->color.a;
+        if (a < 0.5f && (seen.empty() || a != seen.back())) seen.push_back(a);
+    }
+    ASSERT_EQ(seen.size(), 10u);
+    EXPECT_NEAR(seen.front(), 0.45f, 1e-5);
+    EXPECT_FLOAT_EQ(seen.back(), 0);
+}
+
 TEST_F(Effects, EffectsWithoutAPictureStillReport) {
     int ended = 0;
     engine::Ref<ADVEffect> empty =
