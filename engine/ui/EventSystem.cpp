@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RaycastFilter.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void CollectHits(RectTransform* t, Canvas* canvas, Vector2 p, std::vector<Raycas
     for (auto* g : go->GetComponents<Graphic>()) {
         if (!g->enabled() || !g->raycastTarget) continue;
         if (!g->Raycast(p) || !PassesMasks(go, p) || !CanvasGroup::BlocksRaycasts(go)) continue;
+        if (!PassesRaycastFilters(go, p)) continue;
         out.push_back({go, g, canvas});
         break;
     }

@@ -1,0 +1,103 @@
+// The extension's fixed objects in the story scene: one canvas over the
+// story's with the layers the commands create their widgets under, the
+// place-move control (top right) and the place list that slides in from the
+// right edge.
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/investigation/ADVManagerEx.h"
+#include "game/investigation/ADVPaths.h"
+#include "game/investigation/ADVPlace.h"
+#include "game/investigation/ADVTemplates.h"
+
+namespace investigation {
+namespace {
+
+namespace ui = engine::ui;
+namespace paths = adv_paths;
+using engine::Color;
+using engine::GameObject;
+
+// Over the story's two canvases.
+constexpr int kSortingOrder = 2;
+constexpr float kListWidth = 350;
+
+ui::Node Layer(const char* name, bool active = true) {
+    return {.name = name, .place = {ui::Anchor::Fill}, .active = active};
+}
+
+ui::Node Tree() {
+    const Color tab{0.1f, 0.12f, 0.18f, 0.85f};
+    return {.name = paths::kCanvas,
+            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .sortingOrder = kSortingOrder}},
+            .children = {
+                Layer(paths::kImageLayer),
+                Layer(paths::kSelect),
+                Layer(paths::kTouchLayer, false),
+                {.name = paths::kMoveSelect,
+                 .place = {ui::Anchor::TopRight, {-30, -30}, {140, 140}},
+                 .image = ui::ImageSpec{.color = tab},
+                 .active = false,
+                 .parts = {ui::ButtonPart{}},
+                 .children = {{.name = "Pin",
+                               .place = {ui::Anchor::Center, {0, 0}, {56, 56}},
+                               .image = ui::ImageSpec{.color = {0.98f, 0.8f, 0.3f, 1}, .raycast = false}}}},
+                {.name = paths::kSelectPlace,
+                 .place = {ui::Anchor::Fill},
+                 .children = {{.name = "PanelBG",
+                               .place = {ui::Anchor::Fill},
+                               .image = ui::ImageSpec{.color = {0, 0, 0, 0.45f}},
+                               .active = false,
+                               .parts = {ui::ButtonPart{}}},
+                              {.name = "Base",
+                               .place = {ui::Anchor::RightTall, {0, 0}, {kListWidth, 0}},
+                               .image = ui::ImageSpec{.color = tab},
+                               .children = {{.name = "Content",
+                                             .place = {ui::Anchor::Fill, {0, 0}, {-40, -160}},
+                                             .parts = {ui::LayoutPart{
+                                                 .spacing = 16, .expandHeight = false, .controlHeight = false}}}}}}},
+                Layer(paths::kPopup),
+                Layer(paths::kGuide),
+            }};
+}
+
+}  // namespace
+
+GameObject* BuildADVLayers(ADVManagerEx* ex) {
+    RegisterADVTemplates();
+    engine::BuildScope scope;
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return nullptr;
+    GameObject* canvas = ui::Build(Tree(), *scene);
+    ui::Binder b(canvas);
+    auto* place = b.Object(paths::kSelectPlace)->AddComponent<ADVSelectPlace>();
+    place->panelBG = b.Object(paths::kPlaceBG);
+    // Closed, the list hangs just beyond the right edge; opening slides it in.
+    engine::RectTransform* base = b.Object(paths::kPlaceBase)->transform();
+    base->pivot = {0, 0.5f};
+    base->MarkChanged();
+    place->rectTransformBase = base;
+    place->parentContent = b.Object(paths::kPlaceContent);
+    place->moveX = -kListWidth;
+    if (auto* bg = b.Get<engine::Button>(paths::kPlaceBG))
+        bg->onClick.AddListener([ref = engine::Ref<ADVSelectPlace>(place)] {
+            if (auto* p = ref.get()) p->CloseWindow();
+        });
+    auto* moveSelect = b.Object(paths::kMoveSelect)->AddComponent<ADVMoveSelect>();
+    moveSelect->advSelectPlace = place;
+    b.Get<engine::Button>(paths::kMoveSelect)->onClick.AddListener([ref = engine::Ref<ADVMoveSelect>(moveSelect)] {
+        if (auto* m = ref.get()) m->OnClick();
+    });
+    if (ex) {
+        ex->advImageLayer = b.Object(paths::kImageLayer);
+        ex->advTouchLayer = b.Object(paths::kTouchLayer);
+        ex->parentSelect = b.Object(paths::kSelect);
+        ex->parentPopup = b.Object(paths::kPopup);
+        ex->parentGuide = b.Object(paths::kGuide);
+        ex->advMoveSelect = moveSelect;
+    }
+    return canvas;
+}
+
+}  // namespace investigation

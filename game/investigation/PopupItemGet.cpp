@@ -1,0 +1,45 @@
+#include "game/investigation/PopupItemGet.h"
+
+#include <cmath>
+
+#include "game/core/SystemTextManager.h"
+#include "game/investigation/ADVWidgets.h"
+
+PopupItemGet* PopupItemGet::Popup(engine::GameObject* parent, const std::string& name, const std::string& image,
+                                  std::function<void()> callback) {
+    engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, kTemplate);
+    auto* popup = go ? go->GetComponent<PopupItemGet>() : nullptr;
+    if (popup) popup->Initialized(name, image, std::move(callback));
+    return popup;
+}
+
+void PopupItemGet::Initialized(const std::string& name, const std::string& image, std::function<void()> c) {
+    callback = std::move(c);
+    SetImageFileName(image);
+    if (textItemName) textItemName->text = name;
+}
+
+void PopupItemGet::SetImageFileName(const std::string& filename) {
+    if (imageItem) imageItem->UpdateSprite(filename, false);
+}
+
+void PopupItemGet::Start() {
+    if (textTapScreen) color = textTapScreen->color;
+    SystemTextManager::SetText(textDescription.get(), SystemTextManager::systemTextJson.adv.itemgetDesc);
+}
+
+void PopupItemGet::Update() {
+    radius += blinkSpeed;
+    if (textTapScreen) textTapScreen->color = {color.r, color.g, color.b, std::sin(radius) + 1};
+}
+
+void PopupItemGet::OnClick() {
+    // One answer: a second tap in the frame the pop-up goes does nothing.
+    if (closed_) return;
+    closed_ = true;
+    if (callback) callback();
+    engine::Destroy(gameObject());
+}
+
+std::string PopupItemGet::GetItemFileName(int) { return "p22_icon_+"; }
+std::string PopupItemGet::GetItemName(int) { return "何かのボタン"; }
