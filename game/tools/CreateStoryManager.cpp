@@ -1,5 +1,6 @@
 #include "game/tools/CreateStoryManager.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ImageCodec.h"
 #include "game/assets/GetTexture2DorSprite.h"
@@ -315,3 +316,11 @@ engine::Routine CreateStoryManager::ImageUploadRoutine() {
 }
 
 }  // namespace tools
+
+// The world reset between tests puts these back to their start-up values.
+namespace {
+[[maybe_unused]] const bool kCreateStoryManagerStatics = engine::World::KeepStatics(
+    "CreateStoryManager", tools::CreateStoryManager::static_data, tools::CreateStoryManager::dropdownValue,
+    tools::CreateStoryManager::bak_inputfield, tools::CreateStoryManager::bak_dropdown_ticket,
+    tools::CreateStoryManager::bak_dropdown_honbun01Select, tools::CreateStoryManager::bak_dropdown_honbun02Select);
+}  // namespace

@@ -109,20 +109,23 @@ engine::RoutineOf<DevReply> ListCall(const DevFamily& family, FolderFields folde
     co_yield reply;
 }
 
-engine::RoutineOf<DevReply> RecordCall(const DevFamily& family, FolderFields folders, std::string path) {
+namespace {
+// A post of the folder fields and one record's file name.
+engine::RoutineOf<DevReply> NamedRecordCall(const char* script, FolderFields folders, std::string path) {
     engine::WWWForm form = FormOf(folders);
     form.AddField("filename", FileNamePart(path));
-    engine::RoutineOf<DevReply> send = Send(WebRequest::Post(Script(family.record), form));
+    engine::RoutineOf<DevReply> send = Send(WebRequest::Post(Script(script), form));
     DevReply reply = co_await std::move(send);
     co_yield reply;
 }
+}  // namespace
+
+engine::RoutineOf<DevReply> RecordCall(const DevFamily& family, FolderFields folders, std::string path) {
+    return NamedRecordCall(family.record, std::move(folders), std::move(path));
+}
 
 engine::RoutineOf<DevReply> DeleteCall(const DevFamily& family, FolderFields folders, std::string path) {
-    engine::WWWForm form = FormOf(folders);
-    form.AddField("filename", FileNamePart(path));
-    engine::RoutineOf<DevReply> send = Send(WebRequest::Post(Script(family.remove), form));
-    DevReply reply = co_await std::move(send);
-    co_yield reply;
+    return NamedRecordCall(family.remove, std::move(folders), std::move(path));
 }
 
 engine::RoutineOf<DevReply> NewNumberCall(const DevFamily& family) {

@@ -6,33 +6,13 @@
 #include "engine/gfx/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+#include "game/tools/TextLines.h"
 
 namespace tools {
 
 namespace {
 namespace ui = engine::ui;
 using engine::Color;
-
-// The lines of a text, ending at LF, CR or CR LF; a final line end opens
-// no empty line.
-std::vector<std::u32string> Lines(const std::u32string& text) {
-    std::vector<std::u32string> out;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != U'\n' && text[i] != U'\r') continue;
-        out.push_back(text.substr(start, i - start));
-        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) out.push_back(text.substr(start));
-    return out;
-}
-
-std::string Encode(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) engine::Utf8::Append(out, c);
-    return out;
-}
 
 // The lines the label shows: those of its text that fit its height.
 int ShownLines(const engine::Text& label) {
@@ -181,17 +161,16 @@ engine::Routine InputFieldCustom::Rebuild() {
 
 void InputFieldCustom::ScrollListUpdate() {
     scrollList.clear();
-    std::u32string rebuilt;
-    int offset = 0;
-    for (const auto& line : Lines(engine::Utf8::Decode(text()).text)) {
-        engine::Log::Info(Encode(line));
+    std::string rebuilt;
+    int offset = 0;  // in code points, as the caret counts
+    for (const std::string& line : SplitLines(text())) {
+        engine::Log::Info(line);
         scrollList.push_back(offset);
-        rebuilt += line;
-        rebuilt += U'\n';
-        offset += static_cast<int>(line.size()) + 1;
+        rebuilt += line + "\n";
+        offset += static_cast<int>(engine::Utf8::Decode(line).text.size()) + 1;
     }
-    scrollList.push_back(static_cast<int>(rebuilt.size()));
-    set_text(Encode(rebuilt));
+    scrollList.push_back(offset);
+    set_text(rebuilt);
     scrolldiff = textComponent ? ShownLines(*textComponent) : 0;
     const int n = static_cast<int>(scrollList.size());
     if (scrolldiff > 22 && n - scrolldiff > 0 && scrollbar)

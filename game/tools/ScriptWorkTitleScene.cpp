@@ -19,10 +19,9 @@ namespace own = script_work_paths;
 using namespace screens::nodes;
 using namespace screens::palette;
 using widgets::Caption;
+using widgets::NameOf;
 using widgets::Selector;
 using widgets::SmallField;
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 ui::Node Panel(const char* name, engine::Vector2 pos, engine::Vector2 size, const char* heading,
                std::vector<ui::Node> children) {

@@ -20,11 +20,9 @@ using engine::Vector2;
 using namespace screens::nodes;
 using namespace screens::palette;
 using widgets::Caption;
+using widgets::NameOf;
 using widgets::Selector;
 using widgets::SmallField;
-
-// The last part of a path: the node's own name.
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 ui::Node Scrolling(const std::string& name, Vector2 pos, Vector2 size) {
     return InputFieldCustom::Tree(name, At(pos, size));
@@ -44,13 +42,13 @@ ui::Node BlockColumn(int block, float x) {
     const std::string n = "0" + std::to_string(block);
     std::vector<ui::Node> children = {
         Caption("Caption", At({0, 0}, {500, 30}), StaffLabel("Honbun" + n)),
-        Scrolling("honbun" + n, {0, -34}, {700, 280}),
+        Scrolling("honbun" + n, {0, -46}, {700, 268}),
         Caption("ChoicesCaption", At({0, -320}, {300, 30}), StaffLabel("EndsInChoices")),
         Selector(NameOf(own::BlockSelector(block)), At({310, -322}, {300, 50})),
     };
     if (block == 1)
-        children.push_back(TextButton(NameOf(own::kPreviewHonbun01Button), At({520, -2}, {180, 30}),
-                                      StaffLabel("PreviewThis"), kButton, 22));
+        children.push_back(TextButton(NameOf(own::kPreviewHonbun01Button), At({440, 0}, {260, 42}),
+                                      StaffLabel("PreviewThis"), kButton, 24));
     for (int k = 1; k <= 3; ++k) children.push_back(ChoiceGroup(block, k));
     return {.name = NameOf(own::Block(block)), .place = At({x, -110}, {700, 960}), .children = std::move(children)};
 }

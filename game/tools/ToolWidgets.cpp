@@ -42,6 +42,8 @@ engine::Dropdown* WireSelector(engine::GameObject* node, const std::vector<std::
     return selector;
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string Inside(const std::string& path) {
     const size_t slash = path.find('/');
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);

@@ -21,6 +21,8 @@ ui::Node Caption(std::string name, ui::Place place, std::string text);
 
 // The selector component on a built Selector node, with these options.
 engine::Dropdown* WireSelector(engine::GameObject* node, const std::vector<std::string>& options);
+// The last part of a path: the node's own name.
+std::string NameOf(const std::string& path);
 // The screens' paths start at their canvas, the binder's root: the rest.
 std::string Inside(const std::string& path);
 // Calls fn when the button at path (from the canvas) is pressed; false when it is missing.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/WebPreViewScript.h"
+#include "game/tools/TextLines.h"
 
 namespace tools {
 
@@ -42,19 +43,6 @@ const std::vector<AddressKey>& AddressKeys() {
     return kKeys;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        out.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) out.push_back(text.substr(start));
-    return out;
-}
-
 // Blank after its leading white space, or a ";" comment.
 bool Skipped(const std::string& line) {
     size_t i = 0;
@@ -73,7 +61,7 @@ std::string WebPreViewConfig::ModeName(int mode) {
 }
 
 void WebPreViewConfig::ReadModeLines(const std::string& text) {
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         if (Skipped(line)) continue;
         for (const ModeEntry& m : kModes)
             if (line == m.name) WebPreViewScript::preViewMode = m.mode;
@@ -81,7 +69,7 @@ void WebPreViewConfig::ReadModeLines(const std::string& text) {
 }
 
 void WebPreViewConfig::ReadAddressLines(const std::string& text) {
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         if (Skipped(line)) continue;
         const std::string key = line.substr(0, line.find('='));
         for (const AddressKey& k : AddressKeys()) {

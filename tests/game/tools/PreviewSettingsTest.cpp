@@ -3,9 +3,12 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
+#include "engine/gfx/ImageCodec.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/WebPreViewScript.h"
+#include "game/stage/StagePictures.h"
 #include "game/tools/WebPreViewConfig.h"
+#include "testing/fakeserver/FakeGameServer.h"
 
 namespace {
 
@@ -67,6 +70,33 @@ TEST(PreviewSettings, TheFilesBesideTheApplicationAreReadAndMissingOnesChangeNot
     WebPreViewConfig::LoadConfigFile();
     EXPECT_EQ(WebPreViewScript::preViewMode, WebPreViewScript::AllServer);
     EXPECT_EQ(WebPreViewScript::preViewFileURL, "http://127.0.0.1:9/");
+    engine::Files::RemoveAll(base);
+}
+
+TEST(PreviewSettings, TheSettingsFilesSendTheStagesPicturesToThePreviewServer) {
+    velq::testing::FakeGameServer server;
+    ASSERT_TRUE(server.Start());
+    std::vector<uint8_t> rgba(3 * 3 * 4, 255);
+    auto png = engine::ImageCodec::EncodePng(3, 3, rgba);
+    ASSERT_TRUE(png);
+    server.AddFile("stills/face.png", std::string(png->begin(), png->end()));
+    const std::string base = engine::Paths::MakeTempFolder("preview_source");
+    FileManager::installDataPath = base + "/app";
+    ASSERT_TRUE(engine::Files::CreateDirectories(base + "/app"));
+    const std::string config = base + "/ExternalResources/config/";
+    ASSERT_TRUE(engine::Files::WriteText(config + "preview_mode.txt", "; preview\nAllServer\n"));
+    ASSERT_TRUE(engine::Files::WriteText(config + "preview_ServerURL.txt",
+                                         "ServerURL=\"" + server.baseUrl() + "files/\"\nCG=\"stills/\"\n"));
+    // Built-in mode: the preview server is never asked.
+    EXPECT_FALSE(stage::GetTexture2D_Sprite_CG("face.png").texture);
+    EXPECT_EQ(server.CallCount(), 0u);
+    WebPreViewConfig::LoadConfigFile();
+    stage::Texture2D_Sprite picture = stage::GetTexture2D_Sprite_CG("face.png");
+    ASSERT_TRUE(picture.texture);
+    EXPECT_EQ(picture.texture->width(), 3);
+    ASSERT_EQ(server.CallCount(), 1u);
+    EXPECT_EQ(server.Calls()[0].path, "files/stills/face.png");
+    server.Stop();
     engine::Files::RemoveAll(base);
 }
 

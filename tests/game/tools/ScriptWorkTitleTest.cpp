@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/app/HeadlessDriver.h"
 #include "engine/data/Clock.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
@@ -11,6 +12,7 @@
 #include "game/assets/FileManager.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/flow/Stopover.h"
+#include "game/story/ADVManager.h"
 #include "game/tools/ScriptWorkTitle.h"
 #include "game/tools/ScriptWorkTitlePaths.h"
 #include "tests/game/tools/ToolsTestSupport.h"
@@ -83,6 +85,7 @@ TEST_F(ScriptWorkTitleTest, AReviewFieldThatIsNotAWholeNumberStopsTheNormalStart
 
 TEST_F(ScriptWorkTitleTest, LocalScriptsAreListedAndTheChosenOnePlaysMarkedScriptWork) {
     UseScenarioFolder();
+    story::StoryServices::files = std::make_shared<story::FileManagerScriptFiles>();
     ASSERT_TRUE(engine::Files::WriteText(scenarios + "a.txt", "Hello.\n"));
     ASSERT_TRUE(engine::Files::WriteText(scenarios + "sub/b.txt", "Hi.\n"));
     ASSERT_TRUE(engine::Files::WriteText(scenarios + "notes.md", "-"));
@@ -101,7 +104,17 @@ TEST_F(ScriptWorkTitleTest, LocalScriptsAreListedAndTheChosenOnePlaysMarkedScrip
     EXPECT_TRUE(S::initbacklog);
     EXPECT_TRUE(S::BoolDic["ScriptWork"]);
     EXPECT_FALSE(S::BoolDic["isNormalPlay()"]);
-    EXPECT_TRUE(StepUntil([] { return ActiveName() == "Main"; }));
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Main"; }));
+    // The story reads the file from the development folder and comes back here.
+    ASSERT_TRUE(StepUntil([] {
+        ADVManager* adv = story::FindStoryController();
+        return adv && adv->maintext && adv->maintext->VisibleText() == "Hi.";
+    }));
+    int frame = 0;
+    EXPECT_TRUE(StepUntil([&] {
+        if (++frame % 10 == 0) engine::HeadlessDriver::QueueTap({960, 540});
+        return ActiveName() == "ScriptWorkTitle";
+    }));
 }
 
 TEST_F(ScriptWorkTitleTest, AMissingFolderKeepsTheOptionsAndStillClearsTheServerRecord) {
@@ -137,6 +150,37 @@ TEST_F(ScriptWorkTitleTest, AServerStartWithAStoredTokenMakesOneCallAndPlaysTheC
     ASSERT_TRUE(VELQMainSystem::scenarioStart);
     EXPECT_EQ(VELQMainSystem::scenarioStart->routeChoice, 2);
     EXPECT_TRUE(S::BoolDic["ScriptWork"]);
+}
+
+TEST_F(ScriptWorkTitleTest, AServerStartWithoutATokenRegistersTheDeviceFirst) {
+    VELQMainSystem::userToken.clear();
+    server.Route("user/scenario/start", [](const velq::testing::Call&, velq::testing::Model&) {
+        return velq::testing::Reply::Json({{"scenarioID", "s2"}, {"storyID", "st"}, {"title", "T"}});
+    });
+    ScriptWorkTitle* title = Open();
+    title->inputField->set_text("s2");
+    server.ClearCalls();
+    title->API_Decide();
+    ASSERT_TRUE(StepUntil([&] { return server.CallCount() >= 2; }));
+    auto calls = server.Calls();
+    EXPECT_EQ(calls[0].path, "user/register");
+    EXPECT_EQ(calls[0].Field("lang"), "en");
+    EXPECT_EQ(calls[0].Field("platform"), "android");
+    EXPECT_EQ(calls[0].Field("deviceID").size(), 16u);
+    EXPECT_EQ(calls[0].Field("deviceID").find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(calls[1].path, "user/scenario/start");
+    EXPECT_EQ(calls[1].Field("lang"), "ja");
+    EXPECT_TRUE(StepUntil([] { return ActiveName() == "Main"; }));
+    EXPECT_FALSE(VELQMainSystem::userToken.empty());
+}
+
+TEST_F(ScriptWorkTitleTest, TheCacheButtonDeletesTheDownloadsAndTheirTimestamps) {
+    ASSERT_TRUE(engine::Files::WriteText(folder + "/data/Cache/file.bin", "x"));
+    engine::PlayerPrefs::SetString("velq_timestamp_en", "2024-01-01");
+    Open();
+    engine::GameObject::Find(own::kDeleteCacheButton)->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(engine::Files::Exists(folder + "/data/Cache/file.bin"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_en"));
 }
 
 TEST_F(ScriptWorkTitleTest, TheDebugButtonsSetTheGaugeAndTheLoginBonus) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/HeadlessDriver.h"
+#include "engine/gfx/ImageCodec.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -177,6 +178,37 @@ TEST_F(StoryAuthoringTest, APreviewOfASavedRecordComesBackOnTheSameSelectorIndex
     ASSERT_TRUE(StepUntil([&] { return form->dropdown->value() == 2 && !S::BoolDic["StoryManager"]; }));
     Driver().Step(3);
     EXPECT_EQ(TextOf("title"), "Edited");
+}
+
+TEST_F(StoryAuthoringTest, AnEmptyStoreGivesTheSingleEmptyOptionAndNoScenarioNumbers) {
+    S::ScenarioID["left over"] = 3;
+    CreateStoryManager* form = OpenForm();
+    ASSERT_EQ(form->dropdown->options.size(), 1u);
+    EXPECT_EQ(form->dropdown->options[0].text, "");
+    EXPECT_TRUE(S::ScenarioID.empty());
+    EXPECT_TRUE(DevCalls("GetScenarioData.php").empty());
+}
+
+TEST_F(StoryAuthoringTest, TheImageTestShowsTheServersPictureAndSendsItBack) {
+    CreateStoryManager* form = OpenForm();
+    form->PushImageData();  // no picture yet: nothing is sent
+    EXPECT_FALSE(form->isProcessing);
+    std::vector<uint8_t> rgba(4 * 2 * 4, 200);
+    auto png = engine::ImageCodec::EncodePng(4, 2, rgba);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(engine::Files::WriteBytes(store + "/images/test.png", *png));
+    form->TestGetImage();
+    ASSERT_TRUE(StepUntil([&] { return !form->isProcessing; }));
+    ASSERT_TRUE(form->tex);
+    EXPECT_EQ(form->tex->width(), 4);
+    ASSERT_TRUE(form->image && form->image->sprite);
+    EXPECT_EQ(DevCalls("GetImageData.php")[0].Field("filename"), "test.png");
+    form->PushImageData();
+    ASSERT_TRUE(StepUntil([&] { return !form->isProcessing; }));
+    auto uploads = DevCalls("UpLoadPNG.php");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].parts[0].fileName, "test.png");
+    EXPECT_EQ(uploads[0].parts[0].contentType, "image/png");
 }
 
 TEST_F(StoryAuthoringTest, TwoPreviewsOfTheSameFormBuildTheSameText) {
