@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/tools/InputFieldCustom.h"
 #include "testing/driver/TestDriver.h"
@@ -22,6 +24,7 @@ protected:
             canvas.children.push_back(
                 InputFieldCustom::Tree("Field", {engine::ui::Anchor::Center, {0, 0}, {800, 400}}));
             engine::GameObject* root = engine::ui::Build(canvas, scene);
+            scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
             field = InputFieldCustom::Wire(root->transform()->Find("Field")->gameObject());
         });
         engine::SceneManager::LoadScene("FieldScene");
@@ -131,6 +134,40 @@ TEST_F(InputFieldCustomTest, TheBarFollowingTheCaretDoesNotMoveItBack) {
     EXPECT_FALSE(field->stopScrollUpdate);
     driver.Step(1);
     EXPECT_EQ(field->caretPosition(), 152);
+}
+
+TEST_F(InputFieldCustomTest, AClickPutsTheCaretBackWhereFocusLeftIt) {
+    field->SetTextWithoutNotify("first\nsecond\n");
+    field->ScrollListUpdate();
+    field->index = 8;
+    driver.Tap(field->gameObject());
+    driver.Step(2);
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_FALSE(field->Deactivated);
+    EXPECT_FALSE(field->PointerClicked);
+    EXPECT_EQ(field->caretPosition(), 8);
+    field->set_caretPosition(3);
+    engine::EventSystem::current->SetSelectedGameObject(nullptr);
+    EXPECT_TRUE(field->Deactivated);
+    EXPECT_EQ(field->index, 3);
+    driver.Tap(field->gameObject());
+    driver.Step(2);
+    EXPECT_EQ(field->caretPosition(), 3);
+}
+
+TEST_F(InputFieldCustomTest, TheWheelMovesTheCaretALineUpOrDown) {
+    field->SetTextWithoutNotify("first\nsecond\n");
+    field->ScrollListUpdate();
+    field->index = 8;
+    driver.Tap(field->gameObject());
+    driver.Step(2);
+    ASSERT_EQ(field->caretPosition(), 8);
+    engine::InputDriver::Scroll(1);  // up
+    driver.Step(1);
+    EXPECT_EQ(field->caretPosition(), 6);
+    engine::InputDriver::Scroll(-1);  // down
+    driver.Step(1);
+    EXPECT_EQ(field->caretPosition(), 13);
 }
 
 }  // namespace
