@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Gallery.h"
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
@@ -32,6 +33,8 @@
 #include "game/story/ADVManager.h"
 #include "game/story/StoryDemo.h"
 #include "game/story/StoryScene.h"
+#include "game/tools/StaffTools.h"
+#include "game/tools/ToolScenes.h"
 
 namespace {
 
@@ -47,17 +50,25 @@ struct Options {
     std::string data;  // "": the usual data folder; headless: DIR/data
     int frames = 9000;
     std::string out = "velq-out";
+    // Staff runs: the tools on, a tool to start at, the development server.
+    bool staff = false;
+    std::string tool;
+    std::string devServer;
 };
 
 void Usage() {
     std::printf(
         "usage: velq [--server URL] [--data DIR] [--headless] [--frames N] [--out DIR] [--demo story|gallery]\n"
+        "            [--staff] [--tool SCENE] [--dev-server URL]\n"
         "  --server URL game server address (default %s)\n"
         "  --data DIR   data folder: settings store and download cache (headless default: OUT/data)\n"
         "  --headless   no window: step frames offscreen and save PNGs\n"
         "  --frames N   frames to run headless (default 9000)\n"
         "  --out DIR    where headless pictures go (default ./velq-out)\n"
-        "  --demo NAME  story (the sample scenario) or gallery (the widget gallery) instead of the game\n",
+        "  --demo NAME  story (the sample scenario) or gallery (the widget gallery) instead of the game\n"
+        "  --staff      offer the staff tools (as the setting staff_tools does)\n"
+        "  --tool SCENE start at a staff tool: ScriptWorkTitle, StoryList, StoryManager, ErrorBackTitle\n"
+        "  --dev-server URL  the development server's base address (default http://127.0.0.1:8642/dev/)\n",
         kDefaultServer);
 }
 
@@ -77,6 +88,12 @@ bool Parse(int argc, char** argv, Options& o) {
             if (o.server.empty() || o.server.back() != '/') o.server += '/';
         } else if (a == "--data" && i + 1 < argc) {
             o.data = argv[++i];
+        } else if (a == "--staff") {
+            o.staff = true;
+        } else if (a == "--tool" && i + 1 < argc) {
+            o.tool = argv[++i];
+        } else if (a == "--dev-server" && i + 1 < argc) {
+            o.devServer = argv[++i];
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -111,8 +128,11 @@ int RunGalleryHeadless(const Options& o) {
 // Start-up against the server, with the game's own data folder.
 void StartGame(const Options& o) {
     if (!o.data.empty()) engine::Paths::SetPersistentDataPath(o.data);
+    if (o.staff) engine::Settings::Set(tools::kStaffToolsSetting, true);
+    if (!o.devServer.empty()) engine::Settings::Set("dev_server_url", o.devServer);
     Startup::RuntimeInit(&app::RegisterProgramScenes);
     VELQMainSystem::apiURL = o.server;
+    if (!o.tool.empty()) tools::OpenToolAtStart(o.tool);
 }
 
 // The road ends at the home screen once a character's story has been read

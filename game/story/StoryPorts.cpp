@@ -129,7 +129,13 @@ std::vector<std::string> RecordingStage::CallsStartingWith(const std::string& pr
 // --- local files -----------------------------------------------------------------
 
 bool FileManagerScriptFiles::FileExists(const std::string& name) {
-    return !name.empty() && FileManager::Instance()->FileExists(name);
+    if (name.empty()) return false;
+    if (FileManager::Instance()->FileExists(name)) return true;
+    // A script of the development tree (the staff's script work title plays
+    // these); a player's install has no such tree.
+    const std::string path = FileManager::Instance()->ScenarioFilePath(name);
+    const std::string tree = FileManager::DevelopmentTreePath() + "/";
+    return path.rfind(tree, 0) == 0 && engine::Files::Exists(path) && !engine::Files::IsDirectory(path);
 }
 std::optional<std::string> FileManagerScriptFiles::ReadText(const std::string& name) {
     if (!FileExists(name)) return std::nullopt;

@@ -1,6 +1,7 @@
 // The local game server as a program, for playing, staff and tests:
-//   velq_server [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME]
-// Prints its base address on one line of standard output once it listens,
+//   velq_server [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME] [--dev-store DIR]
+// --dev-store also serves the staff tools' development scripts under "dev/",
+// their records kept in DIR. Prints its base address on one line of standard output once it listens,
 // and stops on SIGINT or SIGTERM.
 #include <pthread.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
 #include "testing/fakeserver/ContentPack.h"
+#include "testing/fakeserver/DevServer.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/SelfSignedCert.h"
 #include "testing/fakeserver/StateStore.h"
@@ -27,6 +29,7 @@ struct Options {
     std::string state;
     std::string content;
     std::string fixture = "demo";
+    std::string devStore;
     bool https = false;
 };
 
@@ -50,6 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.content = argv[++i];
         } else if (arg == "--fixture" && hasValue) {
             o.fixture = argv[++i];
+        } else if (arg == "--dev-store" && hasValue) {
+            o.devStore = argv[++i];
         } else {
             return false;
         }
@@ -82,6 +87,8 @@ int Run(const Options& o) {
 
     FakeGameServer server(std::move(model));
     if (store) server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); });
+    if (!o.devStore.empty() && !velq::testing::InstallDevServer(server, o.devStore))
+        return Fail("cannot make the development store " + o.devStore);
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -119,10 +126,11 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: %s [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME]\n"
-                     "  --port 0 (the default) picks a free port; the base address is printed when ready\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME] [--dev-store DIR]\n"
+            "  --port 0 (the default) picks a free port; the base address is printed when ready\n",
+            argv[0]);
         return 2;
     }
     try {
