@@ -57,6 +57,24 @@ inline float Lerp(float a, float b, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return a + (b - a) * t;
 }
+// Critically damped approach of target that never overshoots it; velocity
+// carries over between calls.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

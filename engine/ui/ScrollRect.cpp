@@ -1,4 +1,5 @@
 #include "engine/ui/ScrollRect.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,25 +13,6 @@ namespace {
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-
-// Critically damped spring toward target, as the editor's SmoothDamp.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float originalTo = target;
-    target = current - change;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    if ((originalTo - current > 0.0f) == (out > originalTo)) {
-        out = originalTo;
-        velocity = dt > 0 ? (out - originalTo) / dt : 0;
-    }
-    return out;
-}
 
 float RubberDelta(float over, float viewSize) {
     if (viewSize <= 0) return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -31,24 +32,6 @@ using engine::Color;
 using S = ADVManagerStatics;
 
 constexpr const char* kStoryScene = "Main";
-
-// Critically damped approach of target, as the menu's motions use it.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    dt = std::max(dt, 1e-6f);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
 
 ui::Node Entry(const char* name, int index) {
     return {.name = name,
@@ -158,9 +141,9 @@ void SystemMenu::ShowMovePos() {
     const float smooth = static_cast<float>(showtime) * 0.25f / 1000.0f;
     const float dt = engine::Time::deltaTime;
     auto p = transform()->anchoredPosition;
-    p.x = SmoothDamp(p.x, static_cast<float>(showendposx), xVelocity, smooth, dt);
-    p.y = SmoothDamp(p.y, static_cast<float>(showendposy), yVelocity, smooth, dt);
-    if (canvasgroup) canvasgroup->alpha = SmoothDamp(canvasgroup->alpha, 1, aVelocity, smooth, dt);
+    p.x = engine::SmoothDamp(p.x, static_cast<float>(showendposx), xVelocity, smooth, dt);
+    p.y = engine::SmoothDamp(p.y, static_cast<float>(showendposy), yVelocity, smooth, dt);
+    if (canvasgroup) canvasgroup->alpha = engine::SmoothDamp(canvasgroup->alpha, 1, aVelocity, smooth, dt);
     if (static_cast<float>(framecount) >= MotionFrames(showtime)) {
         p = {static_cast<float>(showendposx), static_cast<float>(showendposy)};
         if (canvasgroup) canvasgroup->alpha = 1;
@@ -175,7 +158,8 @@ void SystemMenu::HideMovePos() {
     p.x += addposx;
     p.y += addposy;
     const float smooth = static_cast<float>(hidetime) * 0.25f / 1000.0f;
-    if (canvasgroup) canvasgroup->alpha = SmoothDamp(canvasgroup->alpha, 0, aVelocity, smooth, engine::Time::deltaTime);
+    if (canvasgroup)
+        canvasgroup->alpha = engine::SmoothDamp(canvasgroup->alpha, 0, aVelocity, smooth, engine::Time::deltaTime);
     const bool end = static_cast<float>(framecount) >= MotionFrames(hidetime);
     if (end) {
         p = {static_cast<float>(hideendposx), static_cast<float>(hideendposy)};
