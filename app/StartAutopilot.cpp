@@ -1,6 +1,7 @@
 #include "app/StartAutopilot.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Files.h"
@@ -40,15 +41,20 @@ engine::Button* FindButton(const std::string& name) {
     return nullptr;
 }
 
-const char* RoadControl(const std::string& screen) {
-    if (screen == "LanguageSelect") return "Button_English";
-    if (screen == "PrivacyPolicy") return "AgreeButton";
-    if (screen == "Top") return "StartButton";
-    if (screen == "SelectCharacter") return "ChooseButton";
-    return nullptr;
+// The controls that lead on from a screen; the first one shown is pressed
+// (the consent shows one of its two).
+std::vector<const char*> RoadControls(const std::string& screen) {
+    if (screen == "LanguageSelect") return {"Button_English"};
+    if (screen == "PrivacyPolicy") return {"PrologueButton", "TopButton"};
+    if (screen == "Top") return {"StartButton"};
+    if (screen == "ChangeName") return {"EnterButton"};
+    if (screen == "SelectCharacter") return {"ChooseButton"};
+    return {};
 }
 
 }  // namespace
+
+bool StartAutopilot::LeadsOn(const std::string& screen) { return !RoadControls(screen).empty(); }
 
 void StartAutopilot::OnFrame() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
@@ -98,12 +104,12 @@ void StartAutopilot::AnswerDialog() {
 }
 
 void StartAutopilot::PressRoadControl() {
-    const char* control = RoadControl(current_);
-    if (!control) return;
-    if (engine::Button* b = FindButton(control)) {
-        pressedHere_ = true;
-        b->Press();
-    }
+    for (const char* control : RoadControls(current_))
+        if (engine::Button* b = FindButton(control); b && b->interactable()) {
+            pressedHere_ = true;
+            b->Press();
+            return;
+        }
 }
 
 }  // namespace app

@@ -116,14 +116,16 @@ void StartGame(const Options& o) {
 }
 
 // The road ends at the home screen (or the login bonus in front of it), or
-// at a screen not built yet once a story has been read and reported.
+// at a screen not built yet that the pilot cannot lead on from, once a story
+// has been read and reported.
 bool RoadEnds(const app::StartAutopilot& pilot) {
     const std::string& now = pilot.screen();
     if (now == "MyPage" || now == "LoginBonus") return true;
     const auto& seen = pilot.screens();
     const bool storyRead = std::search(seen.begin(), seen.end(), kStoryThenHub.begin(), kStoryThenHub.end()) !=
                            seen.end();
-    return storyRead && engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr;
+    return storyRead && !app::StartAutopilot::LeadsOn(now) &&
+           engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr;
 }
 
 // Plays the start road headless until the home screen (or the login bonus

@@ -1,7 +1,9 @@
 #include "game/ui/UiScenes.h"
 
+#include "game/ui/MenuScript.h"
+
 namespace ui {
 
-void RegisterUiScenes() {}
+void RegisterUiScenes() { RegisterMenuScene(); }
 
 }  // namespace ui
