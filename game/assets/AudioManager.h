@@ -185,6 +185,7 @@ public:
     float BgmMaxVol() override { return AudioManager::bgmMaxVol; }
     float SeMaxVol() override { return AudioManager::seMaxVol; }
     void PlaySysSEStart(std::string name) override { AudioManager::Instance()->PlaySysSEStart(std::move(name)); }
+    void PlaySysVoiceStart(std::string name) override { AudioManager::Instance()->PlaySysVoiceStart(std::move(name)); }
     int SysVoiceChara() override { return AudioManager::sysvoiceCharaNo; }
     void SetSysVoiceChara(int number) override { AudioManager::sysvoiceCharaNo = number; }
     int SysVoiceCharaMax() override;

@@ -9,6 +9,7 @@
 #include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/CommonUI.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
 
@@ -23,7 +24,7 @@ void BindServices() {
     SoundService::Bind(std::make_shared<AudioManagerSound>());
     SceneChangeService::Bind(std::make_shared<ChangeSceneAsyncService>());
     AtlasService::Bind(std::make_shared<SpriteAtlasService>());
-    ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
+    ScreenPagesService::Bind(std::make_shared<CommonUIScreenPages>());
     HubSceneService::Bind(std::make_shared<StopoverHub>());
 }
 

@@ -480,17 +480,6 @@ void ADVManager::RunAction(const std::string& name) {
     Log::Info("story: \"" + name + "\" is not available in this build");
 }
 
-void ButtonTapEvent::OnPointerDown(engine::PointerEventData&) {
-    if (ADVManager* adv = advManager.get()) {
-        adv->SetLongTapFlag(true);
-        adv->CheckEnter(true);
-    }
-}
-
-void ButtonTapEvent::OnPointerUp(engine::PointerEventData&) {
-    if (ADVManager* adv = advManager.get()) adv->SetLongTapFlag(false);
-}
-
 // --- routines ------------------------------------------------------------------------------------
 
 Routine ADVManager::Wait(int time) {

@@ -15,12 +15,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryWidgets.h"
 
-class ADVManager : public engine::MonoBehaviour, public ADVManagerStatics {
+// The full-screen tap button (ButtonTapEvent) reaches it as its tap target.
+class ADVManager : public engine::MonoBehaviour, public ADVManagerStatics, public IStoryTapTarget {
 public:
     enum class ReadScriptMode : int { Normal = 0, SkipLine = 1, SkipBlock = 2, Convert = 3, Macro = 4 };
 
@@ -177,12 +179,12 @@ public:
 
     // --- input (per frame while a block or choice waits) --------------------------
     void InputUpDate();
-    void CheckEnter(bool tapflag);
+    void CheckEnter(bool tapflag) override;
     void CheckLongPress();
     void CheckSkip(bool flag);
     void CheckAuto(bool flag);
     void MessageWindowShowHide();
-    void SetLongTapFlag(bool flag) { longtapflag = flag; }
+    void SetLongTapFlag(bool flag) override { longtapflag = flag; }
     void SetSkipEndAfterFunction(const std::string& func);
     void SkipEndAfterFunction();
 
@@ -389,15 +391,4 @@ private:
     // First part of the already-read keys of the playing script; empty when
     // it has none.
     std::string ReadMarkKey() const;
-};
-
-// The full-screen tap button: a press advances (and starts the hold), the
-// release ends the hold.
-class ButtonTapEvent : public engine::MonoBehaviour,
-                       public engine::IPointerDownHandler,
-                       public engine::IPointerUpHandler {
-public:
-    engine::Ref<ADVManager> advManager;
-    void OnPointerDown(engine::PointerEventData& e) override;
-    void OnPointerUp(engine::PointerEventData& e) override;
 };

@@ -14,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "game/assets/IHubScene.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/ReturnMemory.h"
+#include "game/core/widgets/ScreenHandOver.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StageRecord.h"
 
@@ -145,14 +147,15 @@ struct StoryServices {
 };
 
 // Hand-over to the hub scene when the story ends: the hub reads nextScene.
+// The storage is the screens' shared hand-over, below the story.
 struct StoryExit {
-    static inline std::string nextScene;
-    static inline bool nowloading = false;
-    static inline std::string returnUIName;
-    static inline std::string returnShowType = "show";
+    static inline std::string& nextScene = HubHandOver::nextScene;
+    static inline bool& nowloading = HubHandOver::nowloading;
+    static inline std::string& returnUIName = ReturnSelectUI::returnUIName;
+    static inline std::string& returnShowType = ReturnSelectUI::returnShowType;
     // The movie scene's request ("Movie" plays movieFile, then loads movieNextScene).
-    static inline std::string movieFile = "test.mp4";
-    static inline std::string movieNextScene = "Title";
+    static inline std::string& movieFile = Movie::filename;
+    static inline std::string& movieNextScene = Movie::nextscene;
     // Loads a scene through the scene-change service.
     static void Load(const std::string& scene);
 };

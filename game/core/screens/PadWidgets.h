@@ -1,28 +1,16 @@
 #pragma once
-// Pad-driven companions of the settings widgets: the companion that records the
-// pending move of a selected control, and the picture that shows a switch.
+// Pad-driven companions of the settings widgets: the picture that shows a
+// switch. The companion that records the pending move of a selected control
+// (MyButtonSliderEvent) is one of the shared button event components.
 #include <string>
-#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/gfx/Sprite.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/core/widgets/ButtonEvents.h"
 
 class ConfigOnOff;
-
-class MyButtonSliderEvent : public engine::MonoBehaviour, public engine::IMoveHandler, public engine::IDeselectHandler {
-public:
-    // The pending move (x, y), then cleared to (0, 0).
-    std::pair<float, float> GetMove();
-
-    void OnMove(engine::AxisEventData& e) override;
-    void OnDeselect(engine::BaseEventData& e) override;
-
-private:
-    float x_ = 0, y_ = 0;
-};
 
 // Shows the "on" or "off" look of a switch whenever its value changes.
 class ChangeOnOffImage : public engine::MonoBehaviour {

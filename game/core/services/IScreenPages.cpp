@@ -9,11 +9,15 @@ void DirectScreenPages::ChangeUI(engine::GameObject* from, engine::GameObject* n
     if (from && from != next) from->SetActive(false);
 }
 
-void DirectScreenPages::LeaveScreen() {
+bool CloseSettingsOverStory() {
     // Opened over the story: closing the additive scene makes "Main" active again.
-    if (ADVManagerStatics::_config) {
-        ADVManagerStatics::_config = false;
-        engine::SceneManager::UnloadSceneAsync("Config_Main");
-    }
+    if (!ADVManagerStatics::_config) return false;
+    ADVManagerStatics::_config = false;
+    engine::SceneManager::UnloadSceneAsync("Config_Main");
+    return true;
+}
+
+void DirectScreenPages::LeaveScreen() {
+    CloseSettingsOverStory();
     Config::upDateStop = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The page framework of the pad-driven screens as the settings pages use it:
 // switching from one page to another and leaving the screen. The stand-in
-// does neither; start-up binds the direct version until the framework exists.
+// does neither; start-up binds the page framework's own (CommonUIScreenPages).
 #include "engine/core/GameObject.h"
 #include "game/core/services/Service.h"
 
@@ -27,5 +27,9 @@ public:
     void ChangeUI(engine::GameObject* from, engine::GameObject* next) override;
     void LeaveScreen() override;
 };
+
+// Closes the settings scene opened over the story, if that is where it is;
+// true when it did (the story underneath goes on).
+bool CloseSettingsOverStory();
 
 using ScreenPagesService = services::Service<IScreenPages, NoScreenPages>;

@@ -23,6 +23,8 @@ public:
 
     // An interface sound by name ("sysse_ok"); returns at once.
     virtual void PlaySysSEStart(std::string name) = 0;
+    // A system voice by name, in the chosen system-voice character; returns at once.
+    virtual void PlaySysVoiceStart(std::string name) = 0;
     virtual int SysVoiceChara() = 0;
     virtual void SetSysVoiceChara(int number) = 0;
     // The selector's upper end (inclusive); it wraps from there to 0.
@@ -49,6 +51,7 @@ public:
     float BgmMaxVol() override { return 1.0f; }
     float SeMaxVol() override { return 1.0f; }
     void PlaySysSEStart(std::string) override {}
+    void PlaySysVoiceStart(std::string) override {}
     int SysVoiceChara() override { return sysVoiceChara_; }
     void SetSysVoiceChara(int number) override { sysVoiceChara_ = number; }
     int SysVoiceCharaMax() override { return 0; }
@@ -86,6 +89,7 @@ public:
     float BgmMaxVol() override { return bgmMaxVol; }
     float SeMaxVol() override { return seMaxVol; }
     void PlaySysSEStart(std::string name) override;
+    void PlaySysVoiceStart(std::string name) override { calls.push_back("PlaySysVoice:" + name); }
     int SysVoiceChara() override { return sysVoiceChara; }
     void SetSysVoiceChara(int number) override { sysVoiceChara = number; }
     int SysVoiceCharaMax() override { return sysVoiceCharaMax; }

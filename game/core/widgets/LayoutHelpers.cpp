@@ -72,6 +72,21 @@ void TransformExtension::SetLocalEulerAnglesZ(RectTransform* t, float z) {
     t->MarkChanged();
 }
 
+namespace {
+float ParentWorldZ(const RectTransform* t) {
+    float z = 0;
+    for (const RectTransform* p = t->parent(); p; p = p->parent()) z += p->localRotationZ;
+    return z;
+}
+}  // namespace
+
+void TransformExtension::SetEulerAngles(RectTransform* t, float, float, float z) {
+    SetLocalEulerAnglesZ(t, z - ParentWorldZ(t));
+}
+void TransformExtension::AddEulerAngles(RectTransform* t, float, float, float z) {
+    SetLocalEulerAnglesZ(t, t->localRotationZ + z);
+}
+
 void RectTransformExtension::SetAnchoredPosition(RectTransform* t, float x, float y) {
     vector2 = {x, y};
     t->anchoredPosition = vector2;

@@ -29,6 +29,10 @@ public:
     static void SetLocalScaleY(engine::RectTransform* t, float y);
     static void AddLocalScale(engine::RectTransform* t, float x, float y, float z);
     static void SetLocalEulerAnglesZ(engine::RectTransform* t, float z);
+    // World angles: the interface turns about z only, so x and y have no
+    // effect; z is the sum of the object's and its ancestors' turns.
+    static void SetEulerAngles(engine::RectTransform* t, float x, float y, float z);
+    static void AddEulerAngles(engine::RectTransform* t, float x, float y, float z);
 
 private:
     static inline engine::Vector3 vector3;
