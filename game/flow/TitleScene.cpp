@@ -10,6 +10,7 @@
 #include "game/flow/PrivacyPolicyScene.h"
 #include "game/flow/PushSetup.h"
 #include "game/flow/TakeOver.h"
+#include "game/flow/TitlePad.h"
 #include "game/flow/TitlePaths.h"
 
 using namespace engine;
@@ -93,6 +94,7 @@ void RegisterTitleScenes() {
     if (!SceneManager::IsRegistered(PrivacyPolicy::kSceneName))
         SceneManager::Register(PrivacyPolicy::kSceneName, BuildPrivacyPolicy);
     RegisterNameEntryScenes();
+    RegisterPadTitleScene();
 }
 
 }  // namespace flow
