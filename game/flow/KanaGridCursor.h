@@ -17,12 +17,13 @@ public:
     int GetPosY() const { return posy; }
     void CurStop() { stop = true; }
     void CurStart() { stop = false; }
+    // Puts the cursor on its cell (posx, posy).
+    void Place();
 
 protected:
     void Update() override;
     // One step of the held direction: h is +1 right, v is +1 up.
     virtual void Move(int h, int v) = 0;
-    void Place();
     static void Select();
 };
 

@@ -99,9 +99,9 @@ ui::Node GridTree(Cell grid, Cell window) {
     }
     std::vector<ui::Node> name;
     for (size_t i = 0; i < NameInput::kMaxLength; ++i) {
-        name.push_back(Label("Char" + std::to_string(i), At({i * 130.0f, 0}, {120, 110}), "", 80, kText,
+        name.push_back(Label("Char" + std::to_string(i), At({i * 130.0f, 0}, {120, 130}), "", 72, kText,
                              TextAnchor::MiddleCenter));
-        name.push_back(Box("Bar" + std::to_string(i), At({i * 130.0f + 10, -112}, {100, 8}), kAccent));
+        name.push_back(Box("Bar" + std::to_string(i), At({i * 130.0f + 10, -124}, {100, 8}), kAccent));
     }
     const float windowWidth = kana::kWindowColumns * window.width + 80;
     const float windowHeight = kana::kWindowRows * window.height + 80;
@@ -116,7 +116,7 @@ ui::Node GridTree(Cell grid, Cell window) {
     return ScreenCanvas(
         paths::kGridCanvas,
         {Label("Title", At({0, -30}, {1920, 80}), L("KanaTitle"), 44, kDimText, TextAnchor::MiddleCenter),
-         {.name = "Name", .place = At({700, -120}, {520, 130}), .children = std::move(name)},
+         {.name = "Name", .place = At({700, -110}, {520, 140}), .children = std::move(name)},
          Box(paths::kGrid,
              At({(1920 - (kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap)) / 2, -300},
                 {kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap, 5 * kRowStep + 80}),
