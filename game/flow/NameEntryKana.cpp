@@ -1,6 +1,7 @@
 // The kana-grid name entry: the grid and its candidate window alternate,
 // Cross deletes, Triangle puts the default name back, Start asks to decide;
 // leaving fades the screen out and goes on through the hub.
+#include "engine/app/World.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Utf8.h"
 #include "engine/input/Input.h"
@@ -257,3 +258,7 @@ void NameInput::Leave() {
     Stopover::nowloading = true;
     engine::SceneManager::LoadSceneAsync(Stopover::kSceneName);
 }
+
+namespace {
+[[maybe_unused]] const bool kNameInputStatics = engine::World::KeepStatics("NameInput", NameInput::name);
+}  // namespace

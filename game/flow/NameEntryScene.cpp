@@ -5,7 +5,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/TextLayout.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/NameEntry.h"
@@ -20,7 +19,6 @@ namespace paths = flow::name_paths;
 namespace flow {
 namespace {
 
-std::string L(const char* key) { return screens::LabelOf(kTitleLabels, key); }
 std::string Indexed(const char* path, size_t i) { return path + std::to_string(i); }
 
 // --- the text fields -----------------------------------------------------------
@@ -29,15 +27,16 @@ ui::Node FieldTree() {
     return ScreenCanvas(
         paths::kFieldCanvas,
         {Box("Window", At({360, -160}, {1200, 760}), kPanel,
-             {Label("Title", {ui::Anchor::TopWide, {0, -40}, {-120, 90}}, L("NameTitle"), 52, kText,
+             {Label("Title", {ui::Anchor::TopWide, {0, -40}, {-120, 90}}, TitleLabel("NameTitle"), 52, kText,
                     TextAnchor::MiddleCenter),
-              Label("LastNameLabel", At({100, -210}, {300, 100}), L("LastName"), 36, kDimText),
+              Label("LastNameLabel", At({100, -210}, {300, 100}), TitleLabel("LastName"), 36, kDimText),
               TextField(paths::kLastName, At({400, -210}, {700, 100}), false, ""),
-              Label("FirstNameLabel", At({100, -350}, {300, 100}), L("FirstName"), 36, kDimText),
+              Label("FirstNameLabel", At({100, -350}, {300, 100}), TitleLabel("FirstName"), 36, kDimText),
               TextField(paths::kFirstName, At({400, -350}, {700, 100}), false, ""),
-              Label("Limit", {ui::Anchor::TopWide, {0, -480}, {-120, 60}}, L("NameLimit"), 30, kDimText,
+              Label("Limit", {ui::Anchor::TopWide, {0, -480}, {-120, 60}}, TitleLabel("NameLimit"), 30, kDimText,
                     TextAnchor::MiddleCenter),
-              TextButton(paths::kEnter, At({390, -580}, {420, 120}), L("NameEnter"), kAccent, 40, kDarkText)})});
+              TextButton(paths::kEnter, At({390, -580}, {420, 120}), TitleLabel("NameEnter"), kAccent, 40,
+                         kDarkText)})});
 }
 
 void BuildChangeName(Scene& scene) {
@@ -115,13 +114,13 @@ ui::Node GridTree(Cell grid, Cell window) {
                                        kDarkText, TextAnchor::UpperLeft)}};
     return ScreenCanvas(
         paths::kGridCanvas,
-        {Label("Title", At({0, -30}, {1920, 80}), L("KanaTitle"), 44, kDimText, TextAnchor::MiddleCenter),
+        {Label("Title", At({0, -30}, {1920, 80}), TitleLabel("KanaTitle"), 44, kDimText, TextAnchor::MiddleCenter),
          {.name = "Name", .place = At({700, -110}, {520, 140}), .children = std::move(name)},
          Box(paths::kGrid,
              At({(1920 - (kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap)) / 2, -300},
                 {kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap, 5 * kRowStep + 80}),
              kPanel, std::move(keys)),
-         Label("Help", At({0, -980}, {1920, 70}), L("KanaHelp"), 32, kDimText, TextAnchor::MiddleCenter),
+         Label("Help", At({0, -980}, {1920, 70}), TitleLabel("KanaHelp"), 32, kDimText, TextAnchor::MiddleCenter),
          std::move(select)});
 }
 

@@ -5,7 +5,6 @@
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/core/screens/LabelFile.h"
 #include "game/core/screens/PrivacyPolicyView.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/flow/ChangeSceneAsync.h"
@@ -68,16 +67,16 @@ using namespace screens::palette;
 using namespace screens::nodes;
 namespace paths = consent_paths;
 
-std::string L(const char* key) { return screens::LabelOf(kTitleLabels, key); }
-
 ui::Node Tree() {
     return ScreenCanvas(
         paths::kCanvas,
         {Box("Header", At({0, 0}, {1920, 130}), kPanel),
-         Label(paths::kTitle, At({0, -20}, {1920, 90}), L("PolicyTitle"), 52, kText, TextAnchor::MiddleCenter),
-         Label(paths::kLead, At({160, -150}, {1600, 70}), L("PolicyLead"), 32, kDimText, TextAnchor::MiddleCenter),
-         TextButton(paths::kPrologueButton, At({610, -930}, {700, 120}), L("GoPrologue"), kAccent, 40, kDarkText),
-         TextButton(paths::kTopButton, At({610, -930}, {700, 120}), L("GoTop"), kAccent, 40, kDarkText)});
+         Label(paths::kTitle, At({0, -20}, {1920, 90}), TitleLabel("PolicyTitle"), 52, kText, TextAnchor::MiddleCenter),
+         Label(paths::kLead, At({160, -150}, {1600, 70}), TitleLabel("PolicyLead"), 32, kDimText,
+               TextAnchor::MiddleCenter),
+         TextButton(paths::kPrologueButton, At({610, -930}, {700, 120}), TitleLabel("GoPrologue"), kAccent, 40,
+                    kDarkText),
+         TextButton(paths::kTopButton, At({610, -930}, {700, 120}), TitleLabel("GoTop"), kAccent, 40, kDarkText)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/app/World.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -117,3 +118,8 @@ void TitlePushStart2::PushStart() {
 }
 
 void Tokuten::SetMoviePlayerMode() { Movie::moviePlayerMode = true; }
+
+namespace {
+[[maybe_unused]] const bool kTitlePadStatics =
+    engine::World::KeepStatics("TitleCustomMoveButton", TitleCustomMoveButton::focus);
+}  // namespace

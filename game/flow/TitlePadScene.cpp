@@ -3,7 +3,6 @@
 // the highlight.
 #include "engine/core/SceneManager.h"
 #include "game/core/SystemTextManager.h"
-#include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonUI.h"
 #include "game/core/widgets/FocusAndCursor.h"
@@ -30,16 +29,14 @@ constexpr PadEntry kEntries[] = {{"PadStart", "DownloadAssets"},
                                  {"PadTransfer", "DateTransfer"}};
 constexpr int kSlide = 60;  // how far the highlighted entry stands out
 
-std::string L(const char* key) { return screens::LabelOf(kTitleLabels, key); }
-
 ui::Node EntryNode(int i) {
     int x = 0, y = 0;
     TitleCustomMoveButton::RestPosition(i, x, y);
     const ui::Place at{ui::Anchor::Center, {static_cast<float>(x), static_cast<float>(y)}, {460, 60}};
-    ui::Node on = Label("On", at, L(kEntries[i].label), 44, kDarkText, TextAnchor::MiddleCenter);
+    ui::Node on = Label("On", at, TitleLabel(kEntries[i].label), 44, kDarkText, TextAnchor::MiddleCenter);
     on.image = ui::ImageSpec{.color = kAccent};
     on.active = false;
-    ui::Node off = Label("Off", at, L(kEntries[i].label), 40, kText, TextAnchor::MiddleCenter);
+    ui::Node off = Label("Off", at, TitleLabel(kEntries[i].label), 40, kText, TextAnchor::MiddleCenter);
     off.image = ui::ImageSpec{.color = Color(1, 1, 1, 0.08f)};
     return {
         .name = "Entry" + std::to_string(i), .place = {ui::Anchor::Fill}, .children = {std::move(off), std::move(on)}};
@@ -54,8 +51,8 @@ ui::Node Tree() {
         .name = paths::kTitle1,
         .place = {ui::Anchor::Fill},
         .children = {Label("Logo", At({0, -220}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
-                     TextButton("PressStartButton", At({560, -740}, {800, 120}), L("PressStart"), Color(1, 1, 1, 0.06f),
-                                52, kAccent),
+                     TextButton("PressStartButton", At({560, -740}, {800, 120}), TitleLabel("PressStart"),
+                                Color(1, 1, 1, 0.06f), 52, kAccent),
                      Box("Show", At({860, -880}, {200, 6}), kAccent)}};
     ui::Node title2{
         .name = paths::kTitle2,

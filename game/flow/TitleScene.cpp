@@ -19,9 +19,10 @@ using namespace screens::nodes;
 namespace paths = flow::title_paths;
 
 namespace flow {
-namespace {
 
-std::string L(const char* key) { return screens::LabelOf(kTitleLabels, key); }
+std::string TitleLabel(const char* key) { return screens::LabelOf(kTitleLabels, key); }
+
+namespace {
 
 ui::Node TransferPanel() {
     auto line = [](const char* name, float y, float h, int size, Color color, TextAnchor align) {
@@ -29,16 +30,16 @@ ui::Node TransferPanel() {
     };
     ui::Node panel =
         Modal(paths::kTransferPanel, {1400, 940},
-              {Label("Title", {ui::Anchor::TopWide, {0, -24}, {-120, 70}}, L("TransferTitle"), 44, kAccent,
+              {Label("Title", {ui::Anchor::TopWide, {0, -24}, {-120, 70}}, TitleLabel("TransferTitle"), 44, kAccent,
                      TextAnchor::MiddleCenter),
                line("ReadText", -110, 330, 26, kText, TextAnchor::UpperLeft),
                line("Notes", -450, 60, 26, kDimText, TextAnchor::MiddleLeft),
-               Label("IdLabel", At({60, -530}, {360, 90}), L("TransferId"), 32, kDimText),
+               Label("IdLabel", At({60, -530}, {360, 90}), TitleLabel("TransferId"), 32, kDimText),
                TextField("IdField", At({420, -530}, {920, 90}), false, ""),
-               Label("PasswordLabel", At({60, -650}, {360, 90}), L("TransferPassword"), 32, kDimText),
+               Label("PasswordLabel", At({60, -650}, {360, 90}), TitleLabel("TransferPassword"), 32, kDimText),
                TextField("PasswordField", At({420, -650}, {920, 90}), true, ""),
-               TextButton("DecideButton", At({240, -800}, {420, 110}), L("Decide"), kAccent, 36, kDarkText),
-               TextButton("CloseButton", At({740, -800}, {420, 110}), L("Close"), kRow, 36)});
+               TextButton("DecideButton", At({240, -800}, {420, 110}), TitleLabel("Decide"), kAccent, 36, kDarkText),
+               TextButton("CloseButton", At({740, -800}, {420, 110}), TitleLabel("Close"), kRow, 36)});
     panel.active = false;
     return panel;
 }
@@ -54,9 +55,10 @@ ui::Node Tree() {
          Box("Horizon", At({0, -600}, {1920, 40}), Color(0.95f, 0.75f, 0.45f, 0.6f)),
          Box("Sea", At({0, -640}, {1920, 440}), Color(0.08f, 0.12f, 0.24f)),
          Label(paths::kLogo, At({0, -160}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
-         TextButton(paths::kStartButton, At({560, -720}, {800, 130}), L("Start"), Color(1, 1, 1, 0.08f), 56, kAccent),
-         TextButton(paths::kTransferButton, At({1320, -960}, {280, 80}), L("Transfer"), kRow, 28),
-         TextButton(paths::kContactButton, At({1620, -960}, {260, 80}), L("Contact"), kRow, 28),
+         TextButton(paths::kStartButton, At({560, -720}, {800, 130}), TitleLabel("Start"), Color(1, 1, 1, 0.08f), 56,
+                    kAccent),
+         TextButton(paths::kTransferButton, At({1320, -960}, {280, 80}), TitleLabel("Transfer"), kRow, 28),
+         TextButton(paths::kContactButton, At({1620, -960}, {260, 80}), TitleLabel("Contact"), kRow, 28),
          Label(paths::kVersion, At({40, -980}, {500, 60}), "Ver " + VELQMainSystem::appVersion, 28, kDimText),
          TransferPanel()});
 }
