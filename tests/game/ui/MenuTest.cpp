@@ -35,6 +35,7 @@ protected:
         engine::DeviceInfo::SetCurrent(std::make_shared<engine::FixedDeviceInfo>("Pixel 9", "Android 15", "Japanese"));
         for (const auto& key : kTimestampKeys) engine::PlayerPrefs::SetString(key, "2024-05-01 10:00:00");
         engine::PlayerPrefs::SetInt("velq_chara_selected", 1);
+        engine::PlayerPrefs::SetInt("velq_force_cache_clear_107", 1);  // its one-time clear is long done
         engine::PlayerPrefs::Save();
         cache = folder + "/Cache";
         ASSERT_TRUE(engine::Files::WriteText(cache + "/old_file", "old"));
