@@ -1,5 +1,6 @@
 #include "app/StartAutopilot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/MyDialog.h"
+#include "game/flow/ChangeSceneAsync.h"
+#include "game/story/ADVManager.h"
 
 namespace app {
 
@@ -19,6 +22,7 @@ namespace {
 
 constexpr int kPictureFrame = 3;  // the screen has drawn itself by then
 constexpr int kPressFrame = 40;
+constexpr int kPressEvery = 30;  // a screen may need several controls, one after the other
 // In the story: a tap (the Return key) now and then, and a picture between.
 constexpr int kStoryTapEvery = 45;
 constexpr int kStoryPictureEvery = 40;
@@ -41,20 +45,36 @@ engine::Button* FindButton(const std::string& name) {
     return nullptr;
 }
 
-// The controls that lead on from a screen; the first one shown is pressed
-// (the consent shows one of its two).
-std::vector<const char*> RoadControls(const std::string& screen) {
-    if (screen == "LanguageSelect") return {"Button_English"};
-    if (screen == "PrivacyPolicy") return {"PrologueButton", "TopButton"};
-    if (screen == "Top") return {"StartButton"};
-    if (screen == "ChangeName") return {"EnterButton"};
-    if (screen == "SelectCharacter") return {"ChooseButton"};
+// What the player does on each screen of the road: the first control of
+// the list that is up, else a move of the kept scene change where a screen
+// is not built yet (the login bonus goes back to home, home to the story
+// hub, the story hub after a story back home, as their controls will).
+enum class Move { None, Back, ToStory, ToHome };
+struct RoadStep {
+    std::vector<std::string> controls;
+    Move move = Move::None;
+};
+
+RoadStep StepOn(const std::string& screen, bool storyRead) {
+    if (screen == "LanguageSelect") return {{"Button_English"}};
+    if (screen == "PrivacyPolicy") return {{"PrologueButton", "TopButton"}};  // the one shown
+    if (screen == "ChangeName") return {{"EnterButton"}};
+    if (screen == "Top") return {{"StartButton"}};
+    if (screen == "SelectCharacter") return {{"Season1st", "p29_character1"}};
+    if (screen == "Story") return storyRead ? RoadStep{{"CloseButton"}, Move::ToHome} : RoadStep{{"StartButton"}};
+    if (screen == "LoginBonus") return {{}, Move::Back};
+    if (screen == "MyPage" && !storyRead) return {{}, Move::ToStory};
     return {};
 }
 
-}  // namespace
+void MakeMove(Move move) {
+    ChangeSceneAsync* change = flow::ChangeSceneAsyncService::Host();
+    if (move == Move::Back) change->LoadReturnSceneAsync();
+    if (move == Move::ToStory) change->LoadSceneAsync("Story");
+    if (move == Move::ToHome) change->LoadSceneAsync("MyPage");
+}
 
-bool StartAutopilot::LeadsOn(const std::string& screen) { return !RoadControls(screen).empty(); }
+}  // namespace
 
 void StartAutopilot::OnFrame() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
@@ -62,15 +82,19 @@ void StartAutopilot::OnFrame() {
     if (name != current_) {
         current_ = name;
         framesOnScreen_ = 0;
-        pressedHere_ = false;
         screens_.push_back(name);
+        // A character's story: read once home has been reached.
+        if (name == "Main" && std::find(screens_.begin(), screens_.end(), "MyPage") != screens_.end())
+            storyRead_ = true;
     }
     ++framesOnScreen_;
     if (framesOnScreen_ == kPictureFrame && !name.empty()) SavePicture(name);
     AnswerDialog();
-    if (framesOnScreen_ >= kPressFrame && !pressedHere_) PressRoadControl();
+    if (framesOnScreen_ >= kPressFrame && (framesOnScreen_ - kPressFrame) % kPressEvery == 0) PressRoadControl();
     if (name == "Main") ReadStory();
 }
+
+bool StartAutopilot::RoadDone() const { return storyRead_ && current_ == "MyPage"; }
 
 void StartAutopilot::SavePicture(const std::string& label) {
     const std::string png = engine::Files::Join(outDir_, std::to_string(pictures_.size()) + "_" + label + ".png");
@@ -78,6 +102,12 @@ void StartAutopilot::SavePicture(const std::string& label) {
 }
 
 void StartAutopilot::ReadStory() {
+    // At a choice the second one is taken.
+    if (ADVManager::select && framesOnScreen_ % kPressEvery == 0)
+        if (engine::Button* choice = FindButton("SelectButton1")) {
+            choice->Press();
+            return;
+        }
     if (framesOnScreen_ % kStoryTapEvery == 0) engine::InputDriver::TapKey(engine::KeyCode::Return);
     if (framesOnScreen_ % kStoryPictureEvery == 0 && storyPictures_ < kStoryPictures) {
         ++storyPictures_;
@@ -104,12 +134,15 @@ void StartAutopilot::AnswerDialog() {
 }
 
 void StartAutopilot::PressRoadControl() {
-    for (const char* control : RoadControls(current_))
+    MyDialog* dialog = MyDialog::Instance();
+    if ((dialog && dialog->GetShowDialog()) || ChangeSceneAsync::isProcessing) return;
+    const RoadStep step = StepOn(current_, storyRead_);
+    for (const std::string& control : step.controls)
         if (engine::Button* b = FindButton(control); b && b->interactable()) {
-            pressedHere_ = true;
             b->Press();
             return;
         }
+    if (step.move != Move::None && framesOnScreen_ >= kPressFrame + kPressEvery) MakeMove(step.move);
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The headless main job's player: it answers every question YES, presses
-// the one control each screen on the start road needs, and saves a picture
-// of every screen it passes.
+// the controls each screen on the road needs (in the story the second
+// choice), and saves a picture of every screen it passes.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,9 @@ public:
     // Frames the current screen has been up.
     int framesOnScreen() const { return framesOnScreen_; }
     const std::string& screen() const { return current_; }
+    // Home again after a character's story was read and reported.
+    bool RoadDone() const;
+    bool storyRead() const { return storyRead_; }
 
 private:
     void AnswerDialog();
@@ -32,7 +35,7 @@ private:
     std::string outDir_;
     std::string current_;
     int framesOnScreen_ = 0;
-    bool pressedHere_ = false;
+    bool storyRead_ = false;
     int storyPictures_ = 0;
     void* answered_ = nullptr;
     std::vector<std::string> screens_, pictures_;

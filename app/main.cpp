@@ -45,7 +45,7 @@ struct Options {
     std::string demo;  // "": the game itself
     std::string server = kDefaultServer;
     std::string data;  // "": the usual data folder; headless: DIR/data
-    int frames = 6000;
+    int frames = 9000;
     std::string out = "velq-out";
 };
 
@@ -55,7 +55,7 @@ void Usage() {
         "  --server URL game server address (default %s)\n"
         "  --data DIR   data folder: settings store and download cache (headless default: OUT/data)\n"
         "  --headless   no window: step frames offscreen and save PNGs\n"
-        "  --frames N   frames to run headless (default 6000)\n"
+        "  --frames N   frames to run headless (default 9000)\n"
         "  --out DIR    where headless pictures go (default ./velq-out)\n"
         "  --demo NAME  story (the sample scenario) or gallery (the widget gallery) instead of the game\n",
         kDefaultServer);
@@ -115,21 +115,19 @@ void StartGame(const Options& o) {
     VELQMainSystem::apiURL = o.server;
 }
 
-// The road ends at the home screen (or the login bonus in front of it), or
-// at a screen not built yet that the pilot cannot lead on from, once a story
-// has been read and reported.
+// The road ends at the home screen once a character's story has been read
+// and reported, or at a screen not built yet after a story.
 bool RoadEnds(const app::StartAutopilot& pilot) {
-    const std::string& now = pilot.screen();
-    if (now == "MyPage" || now == "LoginBonus") return true;
+    if (pilot.RoadDone()) return true;
     const auto& seen = pilot.screens();
     const bool storyRead = std::search(seen.begin(), seen.end(), kStoryThenHub.begin(), kStoryThenHub.end()) !=
                            seen.end();
-    return storyRead && !app::StartAutopilot::LeadsOn(now) &&
-           engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr;
+    return storyRead && pilot.storyRead() && engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr &&
+           pilot.screen() != "MyPage" && pilot.screen() != "LoginBonus";
 }
 
-// Plays the start road headless until the home screen (or the login bonus
-// in front of it) has been up for a moment, or the frames run out.
+// Plays the road headless until home has been up for a moment after the
+// story, or the frames run out.
 int RunGameHeadless(Options o) {
     if (o.data.empty()) o.data = engine::Files::Join(o.out, "data");
     engine::App app;

@@ -1,7 +1,16 @@
 #include "game/album/AlbumScenes.h"
 
+#include "game/album/SelectCharacter.h"
+#include "game/album/StoryManager.h"
+#include "game/ui/PointUpNotice.h"
+
 namespace album {
 
-void RegisterAlbumScenes() {}
+void RegisterAlbumScenes() {
+    // The hub creates the affection notice after a story.
+    ui::RegisterPointUpNoticeTemplates();
+    RegisterStoryHubScenes();
+    RegisterSelectCharacterScene();
+}
 
 }  // namespace album

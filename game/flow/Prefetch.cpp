@@ -114,7 +114,10 @@ Routine StoryChain(ResultPtr r) {
     if (nexts == 1) {
         start.AddField("scenarioID", status->nextScenarios[0].scenarioID);
     } else {
-        const std::string storyID = status ? status->storyID : std::string();
+        // A story not begun yet has no status: the selected character's story is begun.
+        const VELQMainSystem::CharacterData* chara =
+            VELQMainSystem::GetCharacterData(VELQMainSystem::selectCharaNumber);
+        const std::string storyID = status ? status->storyID : chara ? chara->storyID : std::string();
         co_await Checked(r, "user/story/get", MyWebRequest::YESNO, Form());
         if (Stopped(r)) co_return;
         if (const auto& stories = VELQMainSystem::storyGet)

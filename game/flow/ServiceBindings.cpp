@@ -6,6 +6,7 @@
 #include "game/assets/IHubScene.h"
 #include "game/assets/SpriteAtlasService.h"
 #include "game/core/services/IAtlasService.h"
+#include "game/core/services/IRefillOffer.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
@@ -26,13 +27,14 @@ void BindServices() {
     AtlasService::Bind(std::make_shared<SpriteAtlasService>());
     ScreenPagesService::Bind(std::make_shared<CommonUIScreenPages>());
     HubSceneService::Bind(std::make_shared<StopoverHub>());
+    RefillOfferService::Bind(std::make_shared<RefillNotAvailable>());
 }
 
 std::vector<ServiceBinding> ServiceBindings() {
     return {
         {"sound", SoundService::IsBound()},        {"scene change", SceneChangeService::IsBound()},
         {"atlas", AtlasService::IsBound()},        {"screen pages", ScreenPagesService::IsBound()},
-        {"hub scene", HubSceneService::IsBound()},
+        {"hub scene", HubSceneService::IsBound()}, {"refill offer", RefillOfferService::IsBound()},
     };
 }
 

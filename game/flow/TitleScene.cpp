@@ -20,7 +20,7 @@ namespace paths = flow::title_paths;
 
 namespace flow {
 
-std::string TitleLabel(const char* key) { return screens::LabelOf(kTitleLabels, key); }
+std::string TitleLabel(const char* key) { return screens::LabelFrom(kTitleLabels, key); }
 
 namespace {
 

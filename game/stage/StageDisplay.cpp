@@ -133,7 +133,7 @@ void ShowPicture(engine::Image& image, engine::SpritePtr picture) {
 
 }  // namespace
 
-void StageDisplay::RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
@@ -149,9 +149,11 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, const std::string
     if (state.size() < 3) state = {"", "", face.facename};
     std::string dress = GetCharaStateWord(line, dresses);
     std::string direction = GetCharaStateWord(line, directions);
+    const std::string before[2] = {state[0], state[1]};
     state = {dress.empty() ? state[0] : dress, direction.empty() ? state[1] : direction,
              face.facename.empty() ? state[2] : face.facename};
-    story::RecordCharaLine(record, line, index, charaList);
+    const bool lookChanged = state[0] != before[0] || state[1] != before[1];
+    story::RecordCharaLine(record, line, index, charaList, lookChanged);
     if (story::HasTagWord(line, "顔")) return;  // the window face stands at 0, 0
     const engine::Vector2 at = CheckAndGetBustPosition(line);
     if (at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(at.x);

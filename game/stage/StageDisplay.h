@@ -32,7 +32,7 @@ public:
     // The cast and the face words, read when the story controller is made.
     CharaTables chara;
     std::vector<FaceInfo> faceInfoList;
-    Face CheckFace(const std::string& line) const { return stage::CheckFace(line, faceInfoList); }
+    Face CheckFace(std::string_view line) const { return stage::CheckFace(line, faceInfoList); }
     // Slots, stored positions and scene modes of the cast.
     CharaSlots slots;
     CharaPools pools;
@@ -42,7 +42,7 @@ public:
     BustUp bustup{*this};
     // The story canvas's reference size; its width scales the position words.
     engine::Vector2 canvasReferenceResolution{1920, 1080};
-    engine::Vector2 CheckAndGetBustPosition(const std::string& line) const {
+    engine::Vector2 CheckAndGetBustPosition(std::string_view line) const {
         return stage::CheckAndGetBustPosition(line, canvasReferenceResolution.x);
     }
     // CG name without extension -> 1, for the CG gallery (memory only).
@@ -68,7 +68,7 @@ public:
     engine::Routine RebuildStage(story::StageRecord record) override;
     // The plain record of a character line with the cast's tables: dress,
     // direction and face words, face and cheek numbers, position words.
-    void RecordCharacter(story::StageRecord& record, const std::string& line, int index,
+    void RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                          const std::vector<std::string>& charaList) override;
 
     // The layers of the current story scene (attached on first use).

@@ -633,12 +633,10 @@ ADVManager::StepEnd ADVManager::SilentIcon(Silent&, std::string_view line) {
 void ADVManager::RecordCharacters(std::string_view line) {
     // "[" + name anywhere in the line: names are compared at the brackets.
     const Brackets brackets(line);
-    std::optional<std::string> copy;
     for (size_t i = 0; i < CharaList.size(); ++i) {
         const std::string& name = CharaList[i];
         if (name.empty() || !brackets.Opens(line, name)) continue;
-        if (!copy) copy.emplace(line);
-        stage->RecordCharacter(stageRecord, *copy, static_cast<int>(i), CharaList);
+        stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     }
 }
 

@@ -167,9 +167,24 @@ void StageRecord::Appear(const std::string& name, bool front, bool back, int abs
     layerCharaDic[name] = true;
     Erase(layerlist, name);
     layerlist.push_back(name);
+    Layer(name, front, back, absolute);
+}
+
+void StageRecord::Layer(const std::string& name, bool front, bool back, int absolute) {
+    // The order the stage applies the words to a body: front, back, then absolute.
+    if (front) MoveInOrder(name, static_cast<int>(layerlist.size()));
     if (back) MoveInOrder(name, 0);
     if (absolute >= 0) MoveInOrder(name, absolute);
-    if (front) MoveInOrder(name, static_cast<int>(layerlist.size()));
+}
+
+void StageRecord::NewLookAt(const std::string& name, int absolute) {
+    auto it = std::find(layerlist.begin(), layerlist.end(), name);
+    if (it == layerlist.end()) return;
+    // The new body is placed while the old one still stands in the order,
+    // which then goes: one place less when the old one stood before it.
+    const int old = static_cast<int>(it - layerlist.begin());
+    const int placed = std::min(absolute, static_cast<int>(layerlist.size()));
+    MoveInOrder(name, placed > old ? placed - 1 : placed);
 }
 
 CharaWords ReadCharaWords(std::string_view line) {
@@ -201,7 +216,8 @@ CharaWords ReadCharaWords(std::string_view line) {
     return w;
 }
 
-void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList) {
+void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
     CharaWords w = ReadCharaWords(line);
@@ -213,18 +229,19 @@ void RecordCharaLine(StageRecord& record, std::string_view line, int index, cons
         return;
     }
     const bool onStage = record.layerCharaDic.count(name) && record.layerCharaDic.at(name);
-    if (!w.appear && !w.windowFace) {
-        // A look change: a character already on the stage keeps its place and
-        // the window face stays; one that is not on it comes on.
-        if (onStage) {
-            if (w.absolute >= 0) record.MoveInOrder(name, w.absolute);
-            if (w.front) record.MoveInOrder(name, static_cast<int>(record.layerlist.size()));
-            if (w.back) record.MoveInOrder(name, 0);
-            return;
-        }
+    if (onStage) {
+        // As play: a character already on the stage does not come on again
+        // (an appear or window-face word changes nothing); a new dress or
+        // direction brings a new body that takes the old one's place, or the
+        // absolute one.
+        if (lookChanged && w.absolute >= 0) record.NewLookAt(name, w.absolute);
+        return;
     }
-    record.windowface = w.windowFace ? "chara" + std::to_string(index) : std::string();
-    if (w.windowFace) record.CharaPosXDic[name] = record.CharaPosYDic[name] = 0;
+    // Somebody else coming on leaves the window face where it is.
+    if (w.windowFace) {
+        record.windowface = "chara" + std::to_string(index);
+        record.CharaPosXDic[name] = record.CharaPosYDic[name] = 0;
+    }
     record.Appear(name, w.front, w.back, w.absolute);
 }
 

@@ -67,6 +67,10 @@ struct StageRecord {
     // order: front = last, back = first, absolute = that place.
     void Appear(const std::string& name, bool front, bool back, int absolute);
     void MoveInOrder(const std::string& name, int place);
+    // The layer words of a tag, in the order the stage applies them.
+    void Layer(const std::string& name, bool front, bool back, int absolute);
+    // A character on the stage changing dress or direction with an absolute place.
+    void NewLookAt(const std::string& name, int absolute);
 };
 
 // The tag words of a character line the record reads without the stage's
@@ -82,7 +86,9 @@ CharaWords ReadCharaWords(std::string_view line);
 
 // The record of a character line without the stage's tables (no dresses,
 // directions or face words): the stage display refines it with its own.
-void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList);
+// `lookChanged`: the line gives the character a new dress or direction.
+void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged = false);
 
 // " word " or " word]" in the line, without building a string.
 bool HasTagWord(std::string_view line, std::string_view word);

@@ -44,7 +44,7 @@ bool SingleTouchBegan() {
 
 engine::Routine IStageDisplay::RebuildStage(StageRecord) { co_return; }
 
-void IStageDisplay::RecordCharacter(StageRecord& record, const std::string& line, int index,
+void IStageDisplay::RecordCharacter(StageRecord& record, std::string_view line, int index,
                                     const std::vector<std::string>& charaList) {
     RecordCharaLine(record, line, index, charaList);
 }

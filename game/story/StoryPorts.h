@@ -62,7 +62,7 @@ public:
     virtual engine::Routine RebuildStage(StageRecord record);
     // What a character line (before the appear word is added) does to the
     // record; the stage refines the plain rules with its tables.
-    virtual void RecordCharacter(StageRecord& record, const std::string& line, int index,
+    virtual void RecordCharacter(StageRecord& record, std::string_view line, int index,
                                  const std::vector<std::string>& charaList);
 };
 

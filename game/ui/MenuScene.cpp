@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kLabels = "Json/MenuLabels";
 
-std::string L(const char* key) { return screens::LabelOf(kLabels, key); }
+std::string L(const char* key) { return screens::LabelFrom(kLabels, key); }
 
 std::string Leaf(const char* path) {
     const std::string p = path;

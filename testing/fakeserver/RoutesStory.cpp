@@ -112,6 +112,47 @@ void MarkRead(json& player, const std::string& id) {
     read.push_back(id);
 }
 
+// The story a world scenario belongs to ("" when the world does not say).
+std::string WorldStory(const Model& model, const std::string& id) {
+    const json* scenario = WorldScenario(model, id);
+    return scenario ? scenario->value("storyID", "") : "";
+}
+
+// A scenario that opens one of another story begins that story's record
+// (or adds to its next scenarios).
+void OpenInOtherStories(json& player, const Model& model, const std::string& storyID, const json& nexts) {
+    for (const auto& n : nexts) {
+        const std::string other = WorldStory(model, n.value("scenarioID", ""));
+        if (other.empty() || other == storyID) continue;
+        json* status = MainStory(player, other);
+        if (!status) {
+            player["status"]["scenarioStatus"].push_back({{"storyID", other},
+                                                          {"currentScenarioID", ""},
+                                                          {"stage", n.value("stage", json(0))},
+                                                          {"story", 0},
+                                                          {"currentStoryPoint", 0},
+                                                          {"currentMissionPoint", 0},
+                                                          {"nextScenarios", json::array()}});
+            status = &player["status"]["scenarioStatus"].back();
+        }
+        (*status)["nextScenarios"].push_back(n);
+    }
+}
+
+// What the played route needed and the player lacks, or "".
+std::string RouteRefusal(const Model& model, const json& status, const std::string& id, int route) {
+    const json* scenario = WorldScenario(model, id);
+    const json world = scenario ? *scenario : json::object();
+    if (route != 1 && route != 2) return "unknown route";
+    if (route == 2 && world.value("route2ScenarioData", "").empty()) return "the scenario has no second route";
+    const std::string prefix = "route" + std::to_string(route);
+    if (IntOf(status, "currentStoryPoint") < IntOf(world, (prefix + "RequiredStoryPoint").c_str()))
+        return "not enough affection for route " + std::to_string(route);
+    if (IntOf(status, "currentMissionPoint") < IntOf(world, (prefix + "RequiredMissionPoint").c_str()))
+        return "not enough mission points for route " + std::to_string(route);
+    return "";
+}
+
 Reply ScenarioFinish(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("scenarioID");
     json& last = player["lastFinish"];
@@ -123,19 +164,33 @@ Reply ScenarioFinish(const Call& call, Model& model, json& player) {
             return Reply::Json(last[storyID]["reply"]);
         for (const auto& n : s.value("nextScenarios", json::array())) {
             if (n.value("scenarioID", "") != id) continue;
+            const int route = FieldInt(call, "route", 1);
+            if (const std::string refused = RouteRefusal(model, s, id, route); !refused.empty())
+                return Reply::Error(400, refused);
             // Every finished scenario adds 10 affection, a chosen branch 5 more.
             const int points = IntOf(s, "currentStoryPoint") + 10 + (call.Field("choice").empty() ? 0 : 5);
             s["currentStoryPoint"] = points;
             s["currentScenarioID"] = id;
             if (n.contains("stage")) s["stage"] = n["stage"];
             if (n.contains("story")) s["story"] = n["story"];
-            s["nextScenarios"] = NextEntries(model, id);
+            const json nexts = NextEntries(model, id);
+            json own = json::array();
+            for (const auto& e : nexts)
+                if (WorldStory(model, e.value("scenarioID", "")).empty() ||
+                    WorldStory(model, e.value("scenarioID", "")) == storyID)
+                    own.push_back(e);
+            s["nextScenarios"] = own;
             MarkRead(player, id);
             json reply = {{"storyID", storyID},
-                          {"nextScenarios", s["nextScenarios"]},
+                          {"nextScenarios", nexts},
                           {"currentStoryPoint", points},
                           {"still", json::array()}};
             last[storyID] = {{"scenarioID", id}, {"reply", reply}};
+            // The record of every finish: what was played, with its choice and route.
+            json record = {{"scenarioID", id}, {"route", route}};
+            record["choice"] = call.Field("choice").empty() ? json(nullptr) : json(FieldInt(call, "choice"));
+            player["finishes"].push_back(record);
+            OpenInOtherStories(player, model, storyID, nexts);
             return Reply::Json(reply);
         }
     }

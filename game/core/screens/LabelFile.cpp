@@ -14,30 +14,32 @@ namespace {
 
 using Table = std::map<std::string, std::map<std::string, std::string>>;
 
-const Table& TableOf(const std::string& file) {
-    static std::string folder;
-    static std::map<std::string, Table> tables;
-    if (folder != engine::Paths::ResourcesPath()) {
-        folder = engine::Paths::ResourcesPath();
-        tables.clear();
+const Table& TableOf(const std::string& resource) {
+    struct Cached {
+        std::string folder;
+        Table table;
+    };
+    static std::map<std::string, Cached> files;
+    Cached& c = files[resource];
+    if (c.folder.empty() || c.folder != engine::Paths::ResourcesPath()) {
+        c.folder = engine::Paths::ResourcesPath();
+        auto text = engine::Resources::LoadText(resource);
+        if (!text) engine::Log::Error("the captions " + resource + " are missing");
+        c.table = text ? ReadConfigLabels(*text) : Table{};
     }
-    auto it = tables.find(file);
-    if (it != tables.end()) return it->second;
-    auto text = engine::Resources::LoadText(file);
-    if (!text) engine::Log::Error("captions " + file + " are missing");
-    return tables[file] = text ? ReadConfigLabels(*text) : Table{};
+    return c.table;
 }
 
 }  // namespace
 
-std::string LabelOf(const std::string& file, const std::string& key) {
-    const Table& table = TableOf(file);
+std::string LabelFrom(const std::string& resource, const std::string& key) {
+    const Table& table = TableOf(resource);
     for (const std::string& lang : {Config::GetLanguage(), std::string("_en")}) {
         auto l = table.find(lang);
         if (l == table.end()) continue;
         if (auto it = l->second.find(key); it != l->second.end()) return it->second;
     }
-    engine::Log::Error("no caption for \"" + key + "\" in " + file);
+    engine::Log::Error("no caption for \"" + key + "\" in " + resource);
     return key;
 }
 

@@ -37,6 +37,29 @@ const char* kScript =
     "[ミナト 私服 正面 怒り 顔]\n"
     "Fourth.\n";
 
+// Layer words and a window face: ソラ stays the window face while ミナト
+// comes on; ミナト's "back" with no new look and ソラ's appear word change
+// nothing; ハル's new dress keeps its place with "front" and moves with an
+// absolute place.
+const char* kLayerScript =
+    "[港 夜]\n"
+    "[ハル 私服 正面 出 左]\n"
+    "[ソラ 私服 正面 顔]\n"
+    "First.\n"
+    "\n"
+    "[ミナト 作業着 正面 出 右]\n"
+    "Second.\n"
+    "\n"
+    "[ミナト back]\n"
+    "[ソラ 出 front]\n"
+    "Third.\n"
+    "\n"
+    "[ハル 制服 front]\n"
+    "Fourth.\n"
+    "\n"
+    "[ハル 私服 absolute=1]\n"
+    "Fifth.\n";
+
 }  // namespace
 
 class RestoreCharactersTest : public QuickLoadStageTest {
@@ -121,6 +144,28 @@ TEST_F(RestoreCharactersTest, QuickLoadPutsTheCastBackAsPlayLeftIt) {
     ASSERT_NE(seen[2], seen[3]);
     // Back and forth, so a restore to an early block follows one with more characters.
     for (size_t n : {size_t{1}, size_t{0}, size_t{3}, size_t{2}, size_t{1}}) {
+        SCOPED_TRACE("block " + std::to_string(n + 1));
+        QuickLoad(points[n]);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Cast(), seen[n]);
+    }
+}
+
+TEST_F(RestoreCharactersTest, LayerWordsAndTheWindowFaceComeBackAsPlayed) {
+    Play(kLayerScript);
+    std::vector<Saved> points;
+    std::vector<std::vector<std::string>> seen;
+    const std::vector<std::string> texts = {"First.", "Second.", "Third.", "Fourth.", "Fifth."};
+    for (const std::string& text : texts) {
+        Settle();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(Shown(), text);
+        points.push_back(Here());
+        seen.push_back(Cast());
+        if (points.size() < texts.size()) Advance();
+    }
+    ASSERT_NE(seen[3], seen[4]);  // the absolute place moves ハル
+    for (size_t n : {size_t{4}, size_t{1}, size_t{2}, size_t{3}, size_t{0}}) {
         SCOPED_TRACE("block " + std::to_string(n + 1));
         QuickLoad(points[n]);
         ASSERT_FALSE(HasFatalFailure());

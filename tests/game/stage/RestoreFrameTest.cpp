@@ -74,13 +74,17 @@ TEST_F(RestoreFrameTest, CharacterRecordReadsTheCastTables) {
     EXPECT_EQ(r.CharaStateDic["ハル"], (std::vector<std::string>{"私服", "右", "blush"}));
     EXPECT_EQ(r.CharaCheekDic["ハル"], 1);
     EXPECT_EQ(r.CharaFaceDic["ハル"], 1);
+    // On the stage already, a window-face word changes nothing, as in play.
+    display->RecordCharacter(r, "[ハル 顔]", 0, cast);
+    EXPECT_EQ(r.windowface, "");
+    display->RecordCharacter(r, "[ハル 消]", 0, cast);
+    EXPECT_TRUE(r.layerlist.empty());
+    // Off the stage, the looks stay for the next appearance.
+    EXPECT_EQ(r.CharaStateDic["ハル"][0], "私服");
     display->RecordCharacter(r, "[ハル 正面 顔]", 0, cast);
     EXPECT_EQ(r.windowface, "chara0");
     EXPECT_EQ(r.CharaPosXDic["ハル"], 0);
     EXPECT_EQ(r.CharaStateDic["ハル"][1], "正面");
     display->RecordCharacter(r, "[ハル 消]", 0, cast);
-    EXPECT_TRUE(r.layerlist.empty());
     EXPECT_EQ(r.windowface, "");
-    // Off the stage, the looks stay for the next appearance.
-    EXPECT_EQ(r.CharaStateDic["ハル"][0], "私服");
 }

@@ -38,10 +38,15 @@ TEST(StageRecord, CharactersKeepTheirDrawingOrderAndWindowFace) {
         {"a look change keeps the window face", {"[ミナ 出]", "[ハル 顔]", "[ハル 笑顔]"}, {"ミナ", "ハル"}, "chara0"},
         {"a look change brings one who is off on", {"[ハル 出]", "[ミナ 笑顔]"}, {"ハル", "ミナ"}, ""},
         {"one who left stays off", {"[ハル 出]", "[ミナ 出]", "[ハル 消]"}, {"ミナ"}, ""},
-        {"back and front",
-         {"[ハル 出]", "[ミナ 出]", "[ソラ 出 back]", "[ハル 出 front]"},
-         {"ソラ", "ミナ", "ハル"},
+        {"back on coming on", {"[ハル 出]", "[ミナ 出]", "[ソラ 出 back]"}, {"ソラ", "ハル", "ミナ"}, ""},
+        {"front then back, as the stage applies them", {"[ハル 出]", "[ミナ 出 front back]"}, {"ミナ", "ハル"}, ""},
+        {"layer words on the stage want a new look",
+         {"[ハル 出]", "[ミナ 出]", "[ミナ back]", "[ハル 出 front]"},
+         {"ハル", "ミナ"},
          ""},
+        {"the window face stays while others come on", {"[ミナ 顔]", "[ハル 出]"}, {"ミナ", "ハル"}, "chara1"},
+        {"an appear word leaves the window face beside the window", {"[ミナ 顔]", "[ミナ 出]"}, {"ミナ"}, "chara1"},
+        {"the window face leaves", {"[ミナ 顔]", "[ハル 出]", "[ミナ 消]"}, {"ハル"}, ""},
         {"absolute place", {"[ハル 出]", "[ミナ 出]", "[ソラ 出 absolute=1]"}, {"ハル", "ソラ", "ミナ"}, ""},
         {"clearing the characters", {"[ハル 出]", "[ミナ 顔]", "[charaimage delete]"}, {}, ""},
     };
@@ -54,6 +59,33 @@ TEST(StageRecord, CharactersKeepTheirDrawingOrderAndWindowFace) {
             bool listed = std::find(c.order.begin(), c.order.end(), name) != c.order.end();
             EXPECT_EQ(r.layerCharaDic.count(name) && r.layerCharaDic.at(name), listed) << name;
         }
+    }
+}
+
+TEST(StageRecord, ANewLookOnTheStageTakesOnlyAnAbsolutePlace) {
+    struct Case {
+        const char* line;
+        bool lookChanged;
+        std::vector<std::string> order;
+    };
+    // ハル, ミナ, ソラ on the stage; the new body is placed while the old one still stands.
+    const Case cases[] = {
+        {"[ソラ back]", true, {"ハル", "ミナ", "ソラ"}},
+        {"[ソラ front]", true, {"ハル", "ミナ", "ソラ"}},
+        {"[ソラ absolute=0]", false, {"ハル", "ミナ", "ソラ"}},
+        {"[ソラ absolute=0]", true, {"ソラ", "ハル", "ミナ"}},
+        {"[ハル absolute=2]", true, {"ミナ", "ハル", "ソラ"}},
+        {"[ハル absolute=9]", true, {"ミナ", "ソラ", "ハル"}},
+        {"[ミナ absolute=1 front back]", true, {"ハル", "ミナ", "ソラ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        story::StageRecord r = Record({"[ハル 出]", "[ミナ 出]", "[ソラ 出]"});
+        const std::string line = c.line;
+        for (size_t i = 0; i < kCast.size(); ++i)
+            if (line.find("[" + kCast[i]) != std::string::npos)
+                story::RecordCharaLine(r, line, static_cast<int>(i), kCast, c.lookChanged);
+        EXPECT_EQ(r.layerlist, c.order);
     }
 }
 

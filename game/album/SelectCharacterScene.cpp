@@ -1,0 +1,74 @@
+// The character choice screen: six character cards in two rows of three,
+// each named from the character records when they are at hand.
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "game/album/SeasonSelect.h"
+#include "game/album/SelectCharacter.h"
+#include "game/album/SelectCharacterPaths.h"
+#include "game/album/StoryHubPaths.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/VELQMainSystem.h"
+#include "game/core/screens/LabelFile.h"
+#include "game/core/screens/ScreenWidgets.h"
+
+namespace {
+
+namespace eui = engine::ui;
+namespace paths = select_paths;
+using namespace screens::palette;
+using namespace screens::nodes;
+using engine::Color;
+using engine::TextAnchor;
+
+constexpr Color kCardTints[] = {{0.36f, 0.55f, 0.80f}, {0.80f, 0.45f, 0.42f}, {0.45f, 0.70f, 0.48f},
+                                {0.70f, 0.56f, 0.82f}, {0.85f, 0.68f, 0.35f}, {0.42f, 0.70f, 0.76f}};
+
+std::string L(const std::string& key) { return screens::LabelFrom(hub_paths::kLabels, key); }
+
+std::string CardName(int no) {
+    if (const auto* c = VELQMainSystem::GetCharacterData(no); c && !c->firstName.empty())
+        return c->lastName + " " + c->firstName;
+    return SystemTextManager::TextReplace(L("Character"), "[num]", {std::to_string(no)});
+}
+
+eui::Node Tree() {
+    std::vector<eui::Node> children = {
+        Label("Title", At({100, -40}, {1720, 90}), L("Title_SelectCharacter"), 52, kAccent)};
+    constexpr float kW = 520, kH = 400, kGap = 60;
+    constexpr float kLeft = (1920 - 3 * kW - 2 * kGap) / 2;
+    for (int i = 0; i < paths::kCharacters; ++i) {
+        const float x = kLeft + static_cast<float>(i % 3) * (kW + kGap);
+        const float y = -170 - static_cast<float>(i / 3) * (kH + 50);
+        eui::Node card = TextButton(paths::CharaButton(i + 1), At({x, y}, {kW, kH}), "", kCardTints[i], 44, kText);
+        card.children[0].place = At({0, -kH + 100}, {kW, 90});
+        card.children[0].text->text = CardName(i + 1);
+        card.children.push_back(Box("Portrait", At({kW / 2 - 90, -40}, {180, 220}), Color(1, 1, 1, 0.3f)));
+        children.push_back(std::move(card));
+    }
+    return ScreenCanvas(paths::kCanvas, std::move(children));
+}
+
+void Build(engine::Scene& scene) {
+    const eui::Binder bind(eui::Build(Tree(), scene));
+    auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    auto* screen = scene.CreateRoot("SelectCharacter")->AddComponent<SelectCharacter>();
+    screen->changeSceneAsync = change;
+    screen->prefabSeasonSelectDialog = paths::kSeasonTemplate;
+    engine::Ref<SelectCharacter> self = screen;
+    for (int no = 1; no <= paths::kCharacters; ++no)
+        if (auto* b = bind.Get<engine::Button>(paths::CharaButton(no)))
+            b->onClick.AddListener([self, no] {
+                if (self) self->SetSelectCharacter(no);
+            });
+}
+
+}  // namespace
+
+namespace album {
+
+void RegisterSelectCharacterScene() {
+    RegisterSeasonDialogTemplate();
+    engine::SceneManager::Register(paths::kScene, Build);
+}
+
+}  // namespace album
