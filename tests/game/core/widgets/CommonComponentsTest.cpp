@@ -18,7 +18,8 @@ class CommonComponentsTest : public FrameworkTest {};
 // --- closing an additive scene ---------------------------------------------------------------------
 
 TEST_F(CommonComponentsTest, ClosingTheActiveOverlayHandsTheActiveRoleOn) {
-    SceneManager::Register("Overlay", [](engine::Scene& s) { s.CreateRoot("Closer")->AddComponent<CommonSceneScript>(); });
+    SceneManager::Register("Overlay",
+                           [](engine::Scene& s) { s.CreateRoot("Closer")->AddComponent<CommonSceneScript>(); });
     ASSERT_NE(SceneManager::LoadScene("Overlay", engine::LoadSceneMode::Additive), nullptr);
     SceneManager::SetActiveScene(SceneManager::GetSceneByName("Overlay"));
     auto* closer = engine::HeadlessDriver::Get<CommonSceneScript>("Closer");
@@ -91,9 +92,17 @@ TEST_F(CommonComponentsTest, EachSoundOperationReachesItsChannel) {
     EXPECT_EQ(sound->voicePlaying, "");
     audio->StopBGM("ignored");
     const std::vector<std::string> want = {
-        "PlaySE:se_door:0",      "PlaySysSE:sysse_page", "PlaySysSE:sysse_ok", "PlaySysSE:sysse_change",
-        "PlaySysSE:sysse_cancel", "PlayVoice:v_hello::0", "PlayBGM:bgm_town",   "PlayLSE:lse_rain:0",
-        "StopSE:0:0",            "StopLSE:0:0",          "StopBGM:1000",
+        "PlaySE:se_door:0",
+        "PlaySysSE:sysse_page",
+        "PlaySysSE:sysse_ok",
+        "PlaySysSE:sysse_change",
+        "PlaySysSE:sysse_cancel",
+        "PlayVoice:v_hello::0",
+        "PlayBGM:bgm_town",
+        "PlayLSE:lse_rain:0",
+        "StopSE:0:0",
+        "StopLSE:0:0",
+        "StopBGM:1000",
     };
     EXPECT_EQ(sound->calls, want);
 }
@@ -107,8 +116,8 @@ struct AdjustCase {
 
 TEST_F(CommonComponentsTest, TheRectangleSitsFlushWithItsAnchorPoint) {
     const AdjustCase cases[] = {
-        {{0.5f, 0}, {0, 35}},     {{0, 1}, {50, -15}},   {{1, 1}, {-50, -15}}, {{0, 0.5f}, {50, 10}},
-        {{0.5f, 0.5f}, {0, 10}}, {{1, 0}, {-50, 35}},   {{0.5f, 1}, {0, -15}},
+        {{0.5f, 0}, {0, 35}},    {{0, 1}, {50, -15}}, {{1, 1}, {-50, -15}},  {{0, 0.5f}, {50, 10}},
+        {{0.5f, 0.5f}, {0, 10}}, {{1, 0}, {-50, 35}}, {{0.5f, 1}, {0, -15}},
     };
     for (const AdjustCase& c : cases) {
         GameObject* go = Make("Box");
@@ -176,8 +185,10 @@ protected:
             for (const char* name : {"Title1", "Title2", "Title3"}) {
                 GameObject* panel = GameObject::Create(name, root->transform());
                 GameObject::Create("Show", panel->transform())->SetActive(false);
-                if (std::string(name) == "Title1") panel->SetActive(true);
-                else panel->SetActive(false);
+                if (std::string(name) == "Title1")
+                    panel->SetActive(true);
+                else
+                    panel->SetActive(false);
                 memory->returnUI.emplace_back(panel);
             }
         });
