@@ -57,7 +57,8 @@ struct RoadStep {
 
 RoadStep StepOn(const std::string& screen, bool storyRead) {
     if (screen == "LanguageSelect") return {{"Button_English"}};
-    if (screen == "PrivacyPolicy") return {{"AgreeButton"}};
+    if (screen == "PrivacyPolicy") return {{"PrologueButton", "TopButton"}};  // the one shown
+    if (screen == "ChangeName") return {{"EnterButton"}};
     if (screen == "Top") return {{"StartButton"}};
     if (screen == "SelectCharacter") return {{"Season1st", "p29_character1"}};
     if (screen == "Story") return storyRead ? RoadStep{{"CloseButton"}, Move::ToHome} : RoadStep{{"StartButton"}};
@@ -137,7 +138,7 @@ void StartAutopilot::PressRoadControl() {
     if ((dialog && dialog->GetShowDialog()) || ChangeSceneAsync::isProcessing) return;
     const RoadStep step = StepOn(current_, storyRead_);
     for (const std::string& control : step.controls)
-        if (engine::Button* b = FindButton(control)) {
+        if (engine::Button* b = FindButton(control); b && b->interactable()) {
             b->Press();
             return;
         }

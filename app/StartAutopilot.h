@@ -11,6 +11,8 @@ class StartAutopilot {
 public:
     explicit StartAutopilot(std::string outDir) : outDir_(std::move(outDir)) {}
 
+    // Whether the pilot has a control that leads on from this screen.
+    static bool LeadsOn(const std::string& screen);
     // One frame's look at the screen.
     void OnFrame();
     // The screens passed, in order, and the pictures saved of them.

@@ -26,6 +26,7 @@
 #include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Stopover.h"
+#include "game/flow/TitleScene.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StageStore.h"
 #include "game/story/Map.h"
@@ -87,6 +88,7 @@ void Startup::RegisterScenes(ScenePack higherScenes) {
     story::RegisterMapScene();
     flow::RegisterLoadingScene();
     flow::RegisterStopoverScene();
+    flow::RegisterTitleScenes();
     if (higherScenes) higherScenes();
     flow::RegisterPlaceholderScenes();
 }

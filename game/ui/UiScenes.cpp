@@ -4,6 +4,7 @@
 
 #include "game/core/services/IKeptBars.h"
 #include "game/ui/HeaderFooterBars.h"
+#include "game/ui/MenuScript.h"
 #include "game/ui/MyPageScene.h"
 
 namespace ui {
@@ -12,6 +13,7 @@ void RegisterUiScenes() {
     // Start-up makes the kept header and footer after the scenes are registered.
     KeptBarsService::Bind(std::make_shared<home::KeptHeaderFooter>());
     home::RegisterMyPageScene();
+    RegisterMenuScene();
 }
 
 }  // namespace ui

@@ -34,5 +34,7 @@ json* MainStory(json& player, const std::string& storyID);
 
 // Scenario starts and finishes, side stories, story status and the login bonus.
 void RegisterStoryRoutes(FakeGameServer& server);
+// The name save, which refuses an empty name and the model's "refusedNames".
+void RegisterTitleRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -36,13 +36,6 @@ Reply UserRegister(const Call& call, Model& model) {
     return Reply::Json(Credentials(p));
 }
 
-Reply UserNameSave(const Call& call, Model&, json& player) {
-    json& s = player["status"];
-    s["firstName"] = call.Field("firstName");
-    s["lastName"] = call.Field("lastName");
-    return Reply::Json({{"userID", s["userID"]}, {"firstName", s["firstName"]}, {"lastName", s["lastName"]}});
-}
-
 Reply UserBirthdaySave(const Call& call, Model&, json& player) {
     player["status"]["birthday"] = call.Field("birthday");
     return Reply::Json(json::object());
@@ -64,6 +57,8 @@ bool TransferPasswordMatches(const json& player, const std::string& password) {
 }
 
 Reply TransferDo(const Call& call, Model& model) {
+    // An empty code would match an account that has none.
+    if (call.Field("transferCode").empty()) return Reply::Error(400, "transfer error");
     for (auto& p : model.data["players"]) {
         if (p.value("transferCode", "") != call.Field("transferCode")) continue;
         if (p.contains("transferLockedHours"))
@@ -267,7 +262,6 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/register", UserRegister);
     s.Route("user/status", ForPlayer([](const Call&, Model&, json& p) { return Reply::Json(p["status"]); }));
     s.Route("user/status/current/get", Record("statusCurrentGet"));
-    s.Route("user/name/save", ForPlayer(UserNameSave));
     s.Route("user/birthday/save", ForPlayer(UserBirthdaySave));
     s.Route("transfer/password/save", ForPlayer(TransferPasswordSave));
     s.Route("transfer/do", TransferDo);
@@ -332,6 +326,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
 
     // Story progress, side stories and the login bonus: they change the player.
     RegisterStoryRoutes(s);
+    RegisterTitleRoutes(s);
 }
 
 }  // namespace velq::testing

@@ -103,7 +103,7 @@ protected:
         }
         if (framesOnScene < 3) return;
         const char* control = active == "LanguageSelect"    ? "Button_English"
-                              : active == "PrivacyPolicy"   ? "AgreeButton"
+                              : active == "PrivacyPolicy"   ? "TopButton"  // no digest listed
                               : active == "Top"             ? "StartButton"
                               : active == "SelectCharacter" ? "ChooseButton"
                                                             : nullptr;

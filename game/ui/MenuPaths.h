@@ -1,0 +1,14 @@
+#pragma once
+// Widget paths of the menu scene "Menu", shared by its builder and its tests.
+namespace ui::menu_paths {
+
+constexpr const char* kCanvas = "MenuCanvas";
+constexpr const char* kTitle = "Title";
+constexpr const char* kConfig = "Entries/ConfigButton";
+constexpr const char* kTransfer = "Entries/TransferButton";
+constexpr const char* kInquire = "Entries/InquireButton";
+constexpr const char* kInquiryPage = "Entries/InquiryPageButton";
+constexpr const char* kClearCache = "Entries/ClearCacheButton";
+constexpr const char* kTitleScreen = "Entries/TitleButton";
+
+}  // namespace ui::menu_paths

@@ -1,0 +1,81 @@
+// The menu "Menu": a header and a column of entries; the settings, the data
+// transfer and the title are scene changes, the rest the menu's own work.
+#include "engine/core/SceneManager.h"
+#include "game/core/screens/LabelFile.h"
+#include "game/core/screens/ScreenScenes.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/flow/ChangeSceneAsync.h"
+#include "game/ui/MenuPaths.h"
+#include "game/ui/MenuScript.h"
+
+using namespace engine;
+using namespace screens::palette;
+using namespace screens::nodes;
+namespace paths = ::ui::menu_paths;
+
+namespace ui {
+namespace {
+
+constexpr const char* kLabels = "Json/MenuLabels";
+
+std::string L(const char* key) { return screens::LabelFrom(kLabels, key); }
+
+std::string Leaf(const char* path) {
+    const std::string p = path;
+    return p.substr(p.rfind('/') + 1);
+}
+
+engine::ui::Node Entry(const char* path, const char* label, int index) {
+    const float x = index % 2 == 0 ? 180 : 1000, y = -40 - (index / 2) * 190.0f;
+    return TextButton(Leaf(path), At({x, y}, {740, 150}), L(label), kRow, 40);
+}
+
+engine::ui::Node Tree() {
+    return ScreenCanvas(
+        paths::kCanvas,
+        {Box("Header", At({0, 0}, {1920, 150}), kPanel),
+         Label(paths::kTitle, At({0, -30}, {1920, 90}), L("MenuTitle"), 56, kText, TextAnchor::MiddleCenter),
+         {.name = "Entries",
+          .place = At({0, -220}, {1920, 800}),
+          .children = {Entry(paths::kConfig, "MenuConfig", 0), Entry(paths::kTransfer, "MenuTransfer", 1),
+                       Entry(paths::kInquire, "MenuInquire", 2), Entry(paths::kInquiryPage, "MenuInquiryPage", 3),
+                       Entry(paths::kClearCache, "MenuClearCache", 4),
+                       Entry(paths::kTitleScreen, "MenuTitleScreen", 5)}}});
+}
+
+template <class T, class F>
+void OnClick(const engine::ui::Binder& bind, const char* path, Ref<T> self, F handler) {
+    if (auto* b = bind.Get<Button>(path))
+        b->onClick.AddListener([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+}
+
+void ChangeOnClick(const engine::ui::Binder& bind, const char* path, Ref<ChangeSceneAsync> change, std::string scene) {
+    if (auto* b = bind.Get<Button>(path))
+        b->onClick.AddListener([change, scene] {
+            if (change) change->LoadSceneAsync(scene);
+        });
+}
+
+void BuildMenu(Scene& scene) {
+    const engine::ui::Binder bind(engine::ui::Build(Tree(), scene));
+    GameObject* host = scene.CreateRoot("Menu");
+    Ref<MenuScript> menu = host->AddComponent<MenuScript>();
+    Ref<WebPage> page = host->AddComponent<WebPage>();
+    Ref<ChangeSceneAsync> change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    OnClick(bind, paths::kInquire, menu, &MenuScript::Inquire);
+    OnClick(bind, paths::kClearCache, menu, &MenuScript::ClearCache);
+    OnClick(bind, paths::kInquiryPage, page, &WebPage::StartWebView);
+    ChangeOnClick(bind, paths::kConfig, change, screens::kConfigScene);
+    ChangeOnClick(bind, paths::kTransfer, change, screens::kDataTransferScene);
+    ChangeOnClick(bind, paths::kTitleScreen, change, "Top");
+}
+
+}  // namespace
+
+void RegisterMenuScene() {
+    if (!SceneManager::IsRegistered(MenuScript::kSceneName)) SceneManager::Register(MenuScript::kSceneName, BuildMenu);
+}
+
+}  // namespace ui

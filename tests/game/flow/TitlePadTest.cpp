@@ -1,0 +1,95 @@
+// The pad title: press start shows the menu, the menu wraps at both ends,
+// keeps its choice across scenes, slides a de-highlighted entry back, and a
+// second confirm in the same scene does nothing.
+#include "engine/core/RectTransform.h"
+#include "game/core/services/ISoundService.h"
+#include "game/core/widgets/MotionMove.h"
+#include "game/core/widgets/ReturnMemory.h"
+#include "game/flow/TitlePad.h"
+#include "game/flow/TitlePadPaths.h"
+#include "tests/game/flow/TitleTestSupport.h"
+
+namespace {
+
+using flow_test::ActiveName;
+using flow_test::Driver;
+namespace paths = flow::pad_title_paths;
+
+class TitlePadTest : public flow_test::TitleFlowTest {
+protected:
+    void SetUp() override {
+        TitleFlowTest::SetUp();
+        SoundService::Bind(sound);
+        TitleCustomMoveButton::focus = 0;
+        for (const char* s : {"DownloadAssets", "NameInput"})
+            engine::SceneManager::Register(s, [](engine::Scene& scene) { scene.CreateRoot("Arrived"); });
+    }
+    void OpenMenu() {
+        Open("Title");
+        Driver().PressButton("Circle");  // press start
+        Driver().Step(20);
+        menu = Component<TitleCustomMoveButton>(std::string(paths::kCanvas) + "/" + paths::kTitle2);
+        ASSERT_NE(menu, nullptr);
+    }
+    bool Highlighted(int i) {
+        engine::GameObject* on =
+            engine::HeadlessDriver::Find(std::string(paths::kCanvas) + "/" + paths::kEntry + std::to_string(i) + "/On");
+        return on && on->activeSelf();
+    }
+    void Pad(const char* button) {
+        Driver().PressButton(button);
+        Driver().Step(20);
+    }
+
+    TitleCustomMoveButton* menu = nullptr;
+    std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
+};
+
+TEST_F(TitlePadTest, PressStartShowsTheMenuOnItsFirstEntry) {
+    OpenMenu();
+    EXPECT_FALSE(engine::HeadlessDriver::Find(std::string(paths::kCanvas) + "/" + paths::kTitle1)->activeSelf());
+    EXPECT_TRUE(engine::HeadlessDriver::Find(std::string(paths::kCanvas) + "/" + paths::kTitle2Show)->activeSelf());
+    EXPECT_EQ(sound->sysSE, std::vector<std::string>{"sysse_ok"});
+    EXPECT_TRUE(Highlighted(0));
+    EXPECT_EQ(ActiveName(), "Title");  // the press that showed the menu chose nothing
+}
+
+TEST_F(TitlePadTest, TheMenuWrapsAtBothEnds) {
+    OpenMenu();
+    Pad("Dup");
+    EXPECT_EQ(TitleCustomMoveButton::focus, 3);
+    EXPECT_TRUE(Highlighted(3));
+    Pad("Ddown");
+    EXPECT_EQ(TitleCustomMoveButton::focus, 0);
+    Pad("Ddown");
+    EXPECT_EQ(TitleCustomMoveButton::focus, 1);
+    EXPECT_EQ(std::count(sound->sysSE.begin(), sound->sysSE.end(), "sysse_select"), 3);
+}
+
+TEST_F(TitlePadTest, ADeHighlightedEntrySlidesBackToItsRestAndShowsItsPlainLook) {
+    OpenMenu();
+    Pad("Ddown");
+    Driver().Step(30);
+    const std::string entry0 = std::string(paths::kCanvas) + "/" + paths::kEntry + "0";
+    engine::GameObject* on0 = engine::HeadlessDriver::Find(entry0 + "/On");
+    EXPECT_FALSE(on0->activeSelf());
+    EXPECT_TRUE(engine::HeadlessDriver::Find(entry0 + "/Off")->activeSelf());
+    EXPECT_EQ(on0->transform()->anchoredPosition.x, -223);
+    EXPECT_EQ(on0->transform()->anchoredPosition.y, 202);
+    EXPECT_TRUE(Highlighted(1));
+}
+
+TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
+    OpenMenu();
+    Pad("Ddown");
+    Driver().PressButton("Circle");
+    Driver().PressButton("Circle");
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "NameInput"; }));
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "NameInput"), 1);
+    EXPECT_EQ(ReturnSelectUI::returnUIName, paths::kTitle2);
+    OpenMenu();
+    EXPECT_TRUE(Highlighted(1));
+    EXPECT_FALSE(Highlighted(0));
+}
+
+}  // namespace
