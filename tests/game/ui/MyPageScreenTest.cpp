@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Config.h"
+#include "game/flow/TitlePaths.h"
 #include "game/ui/HomeBannerCarousel.h"
 #include "game/ui/MyPageCharacter.h"
 #include "game/ui/MyPagePaths.h"
@@ -62,7 +63,9 @@ protected:
                          60,
                          [&] {
             if (pressed || flow_test::ActiveName() != "Top") return;
-            if (auto* b = engine::HeadlessDriver::Get<engine::Button>("PlaceholderCanvas/StartButton")) {
+            namespace title = flow::title_paths;
+            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(std::string(title::kCanvas) + "/" +
+                                                                      title::kStartButton)) {
                 pressed = true;
                 b->Press();
             }
