@@ -1,6 +1,7 @@
 #include "app/ProgramScenes.h"
 
 #include "game/album/AlbumScenes.h"
+#include "game/economy/EconomyScenes.h"
 #include "game/ui/UiScenes.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace app {
 void RegisterProgramScenes() {
     ui::RegisterUiScenes();
     album::RegisterAlbumScenes();
+    economy::RegisterEconomyScenes();
 }
 
 }  // namespace app

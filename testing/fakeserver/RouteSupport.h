@@ -34,5 +34,7 @@ json* MainStory(json& player, const std::string& storyID);
 
 // Scenario starts and finishes, side stories, story status and the login bonus.
 void RegisterStoryRoutes(FakeGameServer& server);
+// Story tickets bought with gems and the present box.
+void RegisterEconomyRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes
