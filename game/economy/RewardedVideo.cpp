@@ -1,7 +1,5 @@
 #include "game/economy/RewardedVideo.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "game/assets/AudioManager.h"
 #include "game/core/MyDialog.h"
@@ -46,7 +44,6 @@ ShowRewardedVideoScript::Placement* ShowRewardedVideoScript::Find(const std::str
 }
 
 void ShowRewardedVideoScript::Start() {
-    live_.push_back(this);
     engine::AdClient& client = engine::AdClient::Current();
     client_ = client.weak_from_this();
     engine::Ref<ShowRewardedVideoScript> self = this;
@@ -73,17 +70,17 @@ void ShowRewardedVideoScript::Start() {
 }
 
 void ShowRewardedVideoScript::OnDestroy() {
-    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
     if (auto client = client_.lock()) {
         client->onCompleted.RemoveListener(completedId_);
         client->onClosed.RemoveListener(closedId_);
         client->onFailed.RemoveListener(failedId_);
     }
-    // A video that outlives every screen that could take its reward pays nothing.
-    if (live_.empty()) Abandon();
+    // A video that outlives the screen that asked for it pays nothing.
+    if (asker_ == this) Abandon();
 }
 
 void ShowRewardedVideoScript::Abandon() {
+    asker_ = nullptr;
     if (showing_) OnEndedWithoutReward(engine::AdKind::Rewarded, "abandoned");
 }
 
@@ -97,6 +94,7 @@ void ShowRewardedVideoScript::Update() {
 void ShowRewardedVideoScript::OnCompleted(engine::AdKind) {
     const std::string name = *showing_;
     showing_.reset();
+    asker_ = nullptr;
     engine::Log::Info("I got RewardedVideoAdRewardedEvent, placement = " + name);
     Placement* p = Find(name);
     if (!p || !p->pending || !*p->pending) return;
@@ -107,6 +105,7 @@ void ShowRewardedVideoScript::OnCompleted(engine::AdKind) {
 void ShowRewardedVideoScript::OnEndedWithoutReward(engine::AdKind, const std::string& why) {
     const std::string name = showing_.value_or("");
     showing_.reset();
+    asker_ = nullptr;
     engine::Log::Info("rewarded video of \"" + name + "\" ended without a reward (" + why + ")");
     if (Placement* p = Find(name); p && p->pending) *p->pending = false;
 }
@@ -126,6 +125,7 @@ void ShowRewardedVideoScript::ShowRewardedVideo(std::optional<std::string> Place
         return;
     }
     showing_ = name;
+    asker_ = this;
     PauseAudio(true);
     client.Show(engine::AdKind::Rewarded);
 }

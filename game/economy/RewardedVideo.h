@@ -57,7 +57,7 @@ private:
     static Placement* Find(const std::string& name);
     static inline std::optional<std::string> showing_;
     static inline std::vector<Placement> placements_;
-    static inline std::vector<ShowRewardedVideoScript*> live_;
+    static inline ShowRewardedVideoScript* asker_ = nullptr;  // the screen whose video plays
     size_t completedId_ = 0, closedId_ = 0, failedId_ = 0;
     std::weak_ptr<engine::AdClient> client_;
 };

@@ -336,4 +336,24 @@ TEST_F(RefillPanelTest, JoinAgainShowsTheOpenersLinesOnce) {
     EXPECT_FALSE(PanelOpen());
 }
 
+class RefillPanelPictureTest : public RefillPanelTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(RefillPanelPictureTest, GaugeAndChooser) {
+    Config::SetLanguageType(GetParam().language);
+    FetchPlayer();
+    VMS::StoryGaugeSet(2);
+    ReplenishManager* m = Open(ReplenishManager::Normal);
+    SaveFrame(std::string("economy_refill_gauge_") + GetParam().name);
+    EXPECT_GT(DistinctColours(), 5u);
+    m->Close();
+    Open(ReplenishManager::Affection);
+    for (int i = 0; i < 3; ++i) Tap(P(paths::kChooserPlus));
+    SaveFrame(std::string("economy_refill_points_") + GetParam().name);
+    EXPECT_GT(DistinctColours(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefillPanelPictureTest,
+                         ::testing::Values(PictureCase{Config::Japanese, "ja"}, PictureCase{Config::English, "en"}),
+                         PictureName);
+
 }  // namespace
