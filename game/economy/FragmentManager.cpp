@@ -1,12 +1,11 @@
 #include "game/economy/FragmentManager.h"
 
-#include <cstdio>
-
 #include "engine/data/Clock.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/services/ISoundService.h"
+#include "game/economy/EconomyText.h"
 #include "game/economy/PresentReward.h"
 
 namespace economy {
@@ -15,20 +14,10 @@ namespace {
 
 using VMS = VELQMainSystem;
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 // Shows element i of list exactly when i is the selected character's slot.
 void ShowSelected(const std::vector<engine::Ref<engine::GameObject>>& list, bool on) {
     for (size_t i = 0; i < list.size(); ++i)
         SetActive(list[i], on && static_cast<int>(i) + 1 == VMS::selectCharaNumber);
-}
-
-std::string TwoDigits(long long v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", v);
-    return buf;
 }
 
 }  // namespace

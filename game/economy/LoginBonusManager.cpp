@@ -5,6 +5,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/economy/EconomyLabels.h"
+#include "game/economy/EconomyText.h"
 #include "game/economy/ItemPicture.h"
 #include "game/economy/PresentReward.h"
 
@@ -13,10 +14,6 @@ namespace economy {
 namespace {
 
 using VMS = VELQMainSystem;
-
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
 
 std::string DayText(int day) {
     return SystemTextManager::TextReplace(Caption("LoginBonusDay"), "[num]", {std::to_string(day)});

@@ -8,6 +8,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/economy/EconomyText.h"
 
 namespace economy {
 
@@ -27,10 +28,6 @@ std::string Possession() {
 }
 
 std::string OrEmpty(std::optional<int> v) { return v ? std::to_string(*v) : std::string(); }
-
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
 
 // Where each point refill posts, what it asks and how much one gem shows.
 struct PointRoute {
@@ -93,6 +90,7 @@ bool ReplenishManager::ShortOfGems(int gems) {
 }
 
 void ReplenishManager::OnEnable() {
+    busy_ = false;  // a routine does not outlive the panel's closing
     InitButtons();
     TextUpdate();
     OKButtonUpdate();

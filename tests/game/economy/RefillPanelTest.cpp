@@ -3,6 +3,7 @@
 // gauges and counters it leaves.
 #include "engine/ui/WidgetTree.h"
 #include "game/core/ApplicationManager.h"
+#include "game/economy/RefillOfferPanel.h"
 #include "game/economy/RefillPanel.h"
 #include "game/economy/RefillPanelPaths.h"
 #include "tests/game/economy/EconomyTestSupport.h"
@@ -355,5 +356,29 @@ TEST_P(RefillPanelPictureTest, GaugeAndChooser) {
 INSTANTIATE_TEST_SUITE_P(Languages, RefillPanelPictureTest,
                          ::testing::Values(PictureCase{Config::Japanese, "ja"}, PictureCase{Config::English, "en"}),
                          PictureName);
+
+TEST_F(RefillPanelTest, TheHubsOfferEndsWithThePanel) {
+    FetchPlayer();  // story point 40
+    economy::RefillOfferPanel offer;
+    engine::Coroutine bought = host->StartCoroutine(
+        offer.Offer({.type = RefillRequest::Affection, .limitAffection = 60}, engine::Ref<engine::GameObject>()));
+    Frames();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(ReplenishManager::type, ReplenishManager::Affection);
+    EXPECT_EQ(Interactable(RefillPanel::Find()->replenishAffectionButtons),
+              (std::vector<bool>{true, true, false, false, false}));
+    TapAndAnswer(std::string(paths::kPointButtons) + "/Gems2", true, "user/storypoint/addStoryPoint");
+    ASSERT_TRUE(Driver().StepUntil([&] { return bought.IsDone(); }, 30));
+    EXPECT_TRUE(bought.Result());
+    EXPECT_EQ(server->CallsTo("user/storypoint/addStoryPoint")[0].Field("usePoint"), "2");
+
+    // Closed without buying: nothing to redraw.
+    engine::Coroutine none = host->StartCoroutine(offer.Offer({.type = RefillRequest::Normal}, {}));
+    Frames();
+    ASSERT_TRUE(PanelOpen());
+    Tap(P(paths::kClose));
+    ASSERT_TRUE(Driver().StepUntil([&] { return none.IsDone(); }, 30));
+    EXPECT_FALSE(none.Result());
+}
 
 }  // namespace
