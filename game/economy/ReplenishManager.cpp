@@ -29,19 +29,18 @@ std::string Possession() {
 
 std::string OrEmpty(std::optional<int> v) { return v ? std::to_string(*v) : std::string(); }
 
-// Where each point refill posts, what it asks and how much one gem shows.
+// Where each point refill posts and what it asks.
 struct PointRoute {
     const char* path;
     bool event;
     bool affection;  // the affection question, else the mission one
-    int perGem;
 };
 
 const PointRoute* RouteOf(ReplenishManager::Type kind) {
-    static const PointRoute affection{"user/storypoint/addStoryPoint", false, true, ReplenishManager::ADD_AFFECTION};
-    static const PointRoute mission{"user/missionpoint/add", false, false, ReplenishManager::ADD_TRUST};
-    static const PointRoute eventAffection{"event/storypoint/add", true, true, ReplenishManager::ADD_AFFECTION};
-    static const PointRoute eventMission{"event/missionpoint/add", true, false, ReplenishManager::ADD_TRUST};
+    static const PointRoute affection{"user/storypoint/addStoryPoint", false, true};
+    static const PointRoute mission{"user/missionpoint/add", false, false};
+    static const PointRoute eventAffection{"event/storypoint/add", true, true};
+    static const PointRoute eventMission{"event/missionpoint/add", true, false};
     switch (kind) {
         case ReplenishManager::Affection: return &affection;
         case ReplenishManager::Mission: return &mission;
@@ -205,6 +204,15 @@ void ReplenishManager::ReplenishEvent() {
     Close();
 }
 
+engine::Routine ReplenishManager::Confirm(std::string question, int fontSize, float lineSpacing) {
+    SetShown(false);
+    if (MyDialog* dialog = MyDialog::Instance())
+        co_await dialog->ShowDialogYESNO(question, std::string(), MyDialog::M, fontSize, lineSpacing, 36, 1);
+    SetShown(true);
+    MyDialog* dialog = MyDialog::Instance();
+    co_yield dialog && dialog->GetReturnYESNO();
+}
+
 engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
     const PointRoute* route = RouteOf(kind);
     if (num == -1) num = chooserValue;
@@ -215,18 +223,10 @@ engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
         if (auto* s = VMS::GetCurrentScenarioStatus()) storyID = s->storyID;
     }
     busy_ = true;
-    SetShown(false);
-    if (MyDialog* dialog = MyDialog::Instance()) {
-        if (route->affection)
-            co_await dialog->ShowDialogYESNO(T(Etc().doYouIncreaseYourAffectionWithGems), "", MyDialog::M, 26, 1, 36,
-                                             1);
-        else
-            co_await dialog->ShowDialogYESNO(T(Etc().doYouIncreaseYourMissionPointWithGems), "", MyDialog::M, 36, 0.8f,
-                                             36, 1);
-    }
-    SetShown(true);
-    MyDialog* dialog = MyDialog::Instance();
-    if (!dialog || !dialog->GetReturnYESNO()) {
+    const std::string question =
+        T(route->affection ? Etc().doYouIncreaseYourAffectionWithGems : Etc().doYouIncreaseYourMissionPointWithGems);
+    engine::Routine ask = Confirm(question, route->affection ? 26 : 36, route->affection ? 1.0f : 0.8f);
+    if (!co_await std::move(ask)) {
         busy_ = false;
         co_return;
     }
@@ -268,13 +268,8 @@ engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
 engine::Routine ReplenishManager::StoryGaugeRefill(int num) {
     if (num <= 0 || ShortOfGems(num) || VMS::storyGauge >= VMS::storyGaugeMax) co_return;
     busy_ = true;
-    SetShown(false);
-    const std::string question = QuestionOfGauge(num);
-    if (MyDialog* dialog = MyDialog::Instance())
-        co_await dialog->ShowDialogYESNO(question, std::string(), MyDialog::M, 26, 1, 36, 1);
-    SetShown(true);
-    MyDialog* dialog = MyDialog::Instance();
-    if (!dialog || !dialog->GetReturnYESNO()) {
+    engine::Routine ask = Confirm(QuestionOfGauge(num), 26, 1.0f);
+    if (!co_await std::move(ask)) {
         busy_ = false;
         co_return;
     }

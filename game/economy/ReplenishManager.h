@@ -86,6 +86,8 @@ protected:
     void OnEnable() override;
 
 private:
+    // Hides the panel behind the common YES/NO question; yields YES.
+    engine::Routine Confirm(std::string question, int fontSize, float lineSpacing);
     engine::Routine PointRefill(Type kind, int num);
     engine::Routine StoryGaugeRefill(int num);
     engine::Routine MiniGameRefill();
