@@ -54,8 +54,8 @@ void ShowRewardedVideoScript::Start() {
         self->isUnPauseAllAudio = true;
     });
     closedId_ = client.onClosed.AddListener([self](engine::AdKind kind) {
-        engine::Log::Info("I got RewardedVideoAdClosedEvent");
         if (!self || kind != engine::AdKind::Rewarded) return;
+        engine::Log::Info("I got RewardedVideoAdClosedEvent");
         if (showing_) OnEndedWithoutReward(kind, "closed");
         self->isUnPauseAllAudio = true;
     });
@@ -66,6 +66,13 @@ void ShowRewardedVideoScript::Start() {
         OnEndedWithoutReward(kind, "failed");
         self->isUnPauseAllAudio = true;
     });
+    startedId_ = client.onStarted.AddListener([](engine::AdKind kind) {
+        if (kind == engine::AdKind::Rewarded) engine::Log::Info("I got RewardedVideoAdStartedEvent");
+    });
+    readyId_ = client.onReady.AddListener([](engine::AdKind kind) {
+        if (kind == engine::AdKind::Rewarded)
+            engine::Log::Info("I got RewardedVideoAvailabilityChangedEvent, value = true");
+    });
     if (!client.IsReady(engine::AdKind::Rewarded)) client.Load(engine::AdKind::Rewarded);
 }
 
@@ -74,6 +81,8 @@ void ShowRewardedVideoScript::OnDestroy() {
         client->onCompleted.RemoveListener(completedId_);
         client->onClosed.RemoveListener(closedId_);
         client->onFailed.RemoveListener(failedId_);
+        client->onStarted.RemoveListener(startedId_);
+        client->onReady.RemoveListener(readyId_);
     }
     // A video that outlives the screen that asked for it pays nothing.
     if (asker_ == this) Abandon();

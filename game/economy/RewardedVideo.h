@@ -58,7 +58,7 @@ private:
     static inline std::optional<std::string> showing_;
     static inline std::vector<Placement> placements_;
     static inline ShowRewardedVideoScript* asker_ = nullptr;  // the screen whose video plays
-    size_t completedId_ = 0, closedId_ = 0, failedId_ = 0;
+    size_t completedId_ = 0, closedId_ = 0, failedId_ = 0, startedId_ = 0, readyId_ = 0;
     std::weak_ptr<engine::AdClient> client_;
 };
 
