@@ -1,6 +1,7 @@
 #include "app/ProgramScenes.h"
 
 #include "game/album/AlbumScenes.h"
+#include "game/economy/EconomyScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/UiScenes.h"
 
@@ -9,6 +10,7 @@ namespace app {
 void RegisterProgramScenes() {
     ui::RegisterUiScenes();
     album::RegisterAlbumScenes();
+    economy::RegisterEconomyScenes();
     tools::RegisterToolScenes();
 }
 

@@ -36,5 +36,7 @@ json* MainStory(json& player, const std::string& storyID);
 void RegisterStoryRoutes(FakeGameServer& server);
 // The name save, which refuses an empty name and the model's "refusedNames".
 void RegisterTitleRoutes(FakeGameServer& server);
+// Story tickets bought with gems and the present box.
+void RegisterEconomyRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

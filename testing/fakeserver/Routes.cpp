@@ -147,13 +147,6 @@ Handler BuyPoints(bool event, const char* counter, const char* addedKey) {
     });
 }
 
-Reply AddStoryGauge(const Call& call, Model&, json& player) {
-    int used = 0;
-    if (auto err = Spend(call, player, used)) return *err;
-    // One ticket for every five gems.
-    return Reply::Json({{"point", player["status"]["coin"]}, {"addGauge", used / 5}});
-}
-
 Reply StaminaAdd(const Call& call, Model&, json& player) {
     int used = 0;
     if (auto err = Spend(call, player, used)) return *err;
@@ -180,23 +173,6 @@ Reply ShopItemBuy(const Call& call, Model& model, json& player) {
     reply.erase("items");
     reply["items"] = json::array();
     return Reply::Json(reply);
-}
-
-// Marks a present of the box as received (1) or used (2).
-Handler PresentStep(int status) {
-    return ForPlayer([status](const Call& call, Model& model, json& player) {
-        const json presents = View(player, model, "presentGet").value("presents", json::array());
-        for (size_t i = 0; i < presents.size(); ++i) {
-            if (presents[i].value("presentID", "") != call.Field("presentID")) continue;
-            json& p = Own(player, model, "presentGet")["presents"][i];
-            p["status"] = status;
-            if (status == 2) return Reply::Json({{"items", p.value("items", json::array())}});
-            json reply = p;
-            reply["sendingDate"] = p.value("presentDate", "");
-            return Reply::Json(reply);
-        }
-        return Reply::Error(400, "unknown present");
-    });
 }
 
 Reply EventEnd(const Call& call, Model&, json& player) {
@@ -283,7 +259,6 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     // Points and gauges bought with gems.
     s.Route("user/storypoint/addStoryPoint", BuyPoints(false, "currentStoryPoint", "addStoryPoint"));
     s.Route("user/missionpoint/add", BuyPoints(false, "currentMissionPoint", "addMissionPoint"));
-    s.Route("user/storypoint/addStoryGauge", ForPlayer(AddStoryGauge));
     s.Route("user/stamina/add", ForPlayer(StaminaAdd));
     s.Route("event/storypoint/add", BuyPoints(true, "currentStoryPoint", "addStoryPoint"));
     s.Route("event/missionpoint/add", BuyPoints(true, "currentMissionPoint", "addMissionPoint"));
@@ -306,8 +281,6 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("shopitem/get", Record("shopItemGet"));
     s.Route("shopitem/buy", ForPlayer(ShopItemBuy));
     s.Route("user/present/get", Record("presentGet"));
-    s.Route("user/present/add", PresentStep(1));
-    s.Route("user/present/use", PresentStep(2));
     s.Route("user/loginbonus/get", Record("loginBonusGet"));
     s.Route("info/get", Record("infoGet"));
     s.Route("limitinfo/get", Record("limitInfoGet"));
@@ -327,6 +300,8 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     // Story progress, side stories and the login bonus: they change the player.
     RegisterStoryRoutes(s);
     RegisterTitleRoutes(s);
+    // Story tickets and the present box.
+    RegisterEconomyRoutes(s);
 }
 
 }  // namespace velq::testing
