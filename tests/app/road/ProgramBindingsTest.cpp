@@ -1,0 +1,35 @@
+// What the program runs at start-up binds the real service of every layer,
+// the ones the layers above the flow bind as well as the flow's own.
+#include <gtest/gtest.h>
+
+#include "app/ProgramScenes.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/services/IKeptBars.h"
+#include "game/core/services/IRefillOffer.h"
+#include "game/economy/RefillOfferPanel.h"
+#include "game/flow/ServiceBindings.h"
+#include "game/flow/Startup.h"
+#include "game/ui/HeaderFooterBars.h"
+#include "tests/game/flow/FlowTestSupport.h"
+
+namespace {
+
+class ProgramBindingsTest : public flow_test::FlowTest {
+protected:
+    ProgramBindingsTest() { startsWithRuntimeInit = true; }
+};
+
+TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
+    Startup::RuntimeInit(&app::RegisterProgramScenes);
+    for (const auto& b : flow::ServiceBindings()) EXPECT_TRUE(b.bound) << b.name << " is left on its stand-in";
+    EXPECT_NE(dynamic_cast<economy::RefillOfferPanel*>(&RefillOfferService::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<home::KeptHeaderFooter*>(&KeptBarsService::Get()), nullptr);
+    // The screens of the layers above the flow replace their placeholders.
+    for (const char* scene : {"Top", "PrivacyPolicy", "MyPage", "SelectCharacter", "Story", "LoginBonus"}) {
+        engine::SceneManager::LoadScene(scene);
+        flow_test::Driver().Step(2);
+        EXPECT_EQ(engine::GameObject::Find("PlaceholderCanvas"), nullptr) << scene << " is still a placeholder";
+    }
+}
+
+}  // namespace
