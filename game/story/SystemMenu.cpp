@@ -16,6 +16,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenScenes.h"
+#include "game/core/widgets/Easing.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryPaths.h"
 #include "game/story/SystemMenuLabels.h"
@@ -31,24 +32,6 @@ using engine::Color;
 using S = ADVManagerStatics;
 
 constexpr const char* kStoryScene = "Main";
-
-// Critically damped approach of target, as the menu's motions use it.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    dt = std::max(dt, 1e-6f);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
 
 ui::Node Entry(const char* name, int index) {
     return {.name = name,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/core/widgets/Easing.h"
 #include "game/core/widgets/LayoutHelpers.h"
 #include "game/core/widgets/ScreenHandOver.h"
 
@@ -18,23 +19,6 @@ float Linear(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0
 float Smooth(float a, float b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return a + (b - a) * (3 * t * t - 2 * t * t * t);
-}
-
-// Critically damped spring toward target (no speed limit); never overshoots.
-float Damp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = dt > 0 ? (out - target) / dt : 0.0f;
-    }
-    return out;
 }
 
 }  // namespace
@@ -126,8 +110,8 @@ void AutoMove::SlideStep() {
     } else if (smoothDamp) {
         const float smoothTime = static_cast<float>(time) * 0.25f / (calculationFrameRate ? 60.0f : 1000.0f);
         const float dt = engine::Time::deltaTime;
-        x = Damp(t->anchoredPosition.x, to.x, xVelocity, smoothTime, dt);
-        y = Damp(t->anchoredPosition.y, to.y, yVelocity, smoothTime, dt);
+        x = SmoothDamp(t->anchoredPosition.x, to.x, xVelocity, smoothTime, dt);
+        y = SmoothDamp(t->anchoredPosition.y, to.y, yVelocity, smoothTime, dt);
     } else {
         x = Linear(from.x, to.x, progress);
         y = Linear(from.y, to.y, progress);
