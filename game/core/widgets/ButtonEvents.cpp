@@ -65,59 +65,34 @@ void MyImageSpriteChangeButtonEvent::OnDisable() {
 
 // --- forwarding ----------------------------------------------------------------------------------
 
-template <class F>
-void BypassButtonEvent::Forward(F&& f) {
-    if (engine::Button* b = target.get()) f(b->gameObject());
-    for (auto& ref : targetArray)
-        if (engine::Button* b = ref.get()) f(b->gameObject());
+template <class H, class E>
+void BypassButtonEvent::Forward(E& e, void (H::*handler)(E&)) {
+    auto send = [&](engine::Button* b) {
+        if (b) ExecuteEvents::Execute<H>(b->gameObject(), [&](H& h) { (h.*handler)(e); });
+    };
+    send(target.get());
+    for (auto& ref : targetArray) send(ref.get());
 }
 
 void BypassButtonEvent::OnPointerClick(engine::PointerEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IPointerClickHandler>(go, [&](auto& h) { h.OnPointerClick(e); });
-    });
+    Forward(e, &engine::IPointerClickHandler::OnPointerClick);
 }
-void BypassButtonEvent::OnSubmit(engine::BaseEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::ISubmitHandler>(go, [&](auto& h) { h.OnSubmit(e); });
-    });
-}
-void BypassButtonEvent::OnMove(engine::AxisEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IMoveHandler>(go, [&](auto& h) { h.OnMove(e); });
-    });
-}
+void BypassButtonEvent::OnSubmit(engine::BaseEventData& e) { Forward(e, &engine::ISubmitHandler::OnSubmit); }
+void BypassButtonEvent::OnMove(engine::AxisEventData& e) { Forward(e, &engine::IMoveHandler::OnMove); }
 void BypassButtonEvent::OnPointerDown(engine::PointerEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IPointerDownHandler>(go, [&](auto& h) { h.OnPointerDown(e); });
-    });
+    Forward(e, &engine::IPointerDownHandler::OnPointerDown);
 }
 void BypassButtonEvent::OnPointerUp(engine::PointerEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IPointerUpHandler>(go, [&](auto& h) { h.OnPointerUp(e); });
-    });
+    Forward(e, &engine::IPointerUpHandler::OnPointerUp);
 }
 void BypassButtonEvent::OnPointerEnter(engine::PointerEventData& e) {
-    if (!onPointerEnter) return;
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IPointerEnterHandler>(go, [&](auto& h) { h.OnPointerEnter(e); });
-    });
+    if (onPointerEnter) Forward(e, &engine::IPointerEnterHandler::OnPointerEnter);
 }
 void BypassButtonEvent::OnPointerExit(engine::PointerEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IPointerExitHandler>(go, [&](auto& h) { h.OnPointerExit(e); });
-    });
+    Forward(e, &engine::IPointerExitHandler::OnPointerExit);
 }
-void BypassButtonEvent::OnSelect(engine::BaseEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::ISelectHandler>(go, [&](auto& h) { h.OnSelect(e); });
-    });
-}
-void BypassButtonEvent::OnDeselect(engine::BaseEventData& e) {
-    Forward([&](engine::GameObject* go) {
-        ExecuteEvents::Execute<engine::IDeselectHandler>(go, [&](auto& h) { h.OnDeselect(e); });
-    });
-}
+void BypassButtonEvent::OnSelect(engine::BaseEventData& e) { Forward(e, &engine::ISelectHandler::OnSelect); }
+void BypassButtonEvent::OnDeselect(engine::BaseEventData& e) { Forward(e, &engine::IDeselectHandler::OnDeselect); }
 
 // --- native size, taps ------------------------------------------------------------------------------
 

@@ -13,6 +13,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
+// Every pointer and selection handler a button event component can take.
+class EveryButtonEventHandler : public engine::IPointerClickHandler,
+                                public engine::ISubmitHandler,
+                                public engine::IMoveHandler,
+                                public engine::IPointerDownHandler,
+                                public engine::IPointerUpHandler,
+                                public engine::IPointerEnterHandler,
+                                public engine::IPointerExitHandler,
+                                public engine::ISelectHandler,
+                                public engine::IDeselectHandler {};
+
 // Shows sprite_ON while pressed or selected, sprite_OFF once deselected.
 class TargetImageSprigeChangeButtonEvent : public engine::MonoBehaviour,
                                            public engine::IPointerClickHandler,
@@ -80,16 +91,7 @@ protected:
 
 // Hands every event on to `target`, then to each button of `targetArray`, as
 // if the player had acted on them.
-class BypassButtonEvent : public engine::MonoBehaviour,
-                          public engine::IPointerClickHandler,
-                          public engine::ISubmitHandler,
-                          public engine::IMoveHandler,
-                          public engine::IPointerDownHandler,
-                          public engine::IPointerUpHandler,
-                          public engine::IPointerEnterHandler,
-                          public engine::IPointerExitHandler,
-                          public engine::ISelectHandler,
-                          public engine::IDeselectHandler {
+class BypassButtonEvent : public engine::MonoBehaviour, public EveryButtonEventHandler {
 public:
     engine::Ref<engine::Button> target;
     std::vector<engine::Ref<engine::Button>> targetArray;
@@ -109,21 +111,12 @@ public:
     void OnDrag(engine::PointerEventData&) {}
 
 private:
-    template <class F>
-    void Forward(F&& f);
+    template <class H, class E>
+    void Forward(E& e, void (H::*handler)(E&));
 };
 
 // The image on the object takes its sprite's native size at every event.
-class AutoSetNativeSizeButtonEvent : public engine::MonoBehaviour,
-                                     public engine::IPointerClickHandler,
-                                     public engine::ISubmitHandler,
-                                     public engine::IMoveHandler,
-                                     public engine::IPointerDownHandler,
-                                     public engine::IPointerUpHandler,
-                                     public engine::IPointerEnterHandler,
-                                     public engine::IPointerExitHandler,
-                                     public engine::ISelectHandler,
-                                     public engine::IDeselectHandler {
+class AutoSetNativeSizeButtonEvent : public engine::MonoBehaviour, public EveryButtonEventHandler {
 public:
     void OnPointerClick(engine::PointerEventData&) override { NativeSize(); }
     void OnSubmit(engine::BaseEventData&) override { NativeSize(); }
