@@ -61,9 +61,10 @@ RoadStep StepOn(const std::string& screen, bool storyRead) {
     if (screen == "ChangeName") return {{"EnterButton"}};
     if (screen == "Top") return {{"StartButton"}};
     if (screen == "SelectCharacter") return {{"Season1st", "p29_character1"}};
-    if (screen == "Story") return storyRead ? RoadStep{{"CloseButton"}, Move::ToHome} : RoadStep{{"StartButton"}};
-    if (screen == "LoginBonus") return {{}, Move::Back};
-    if (screen == "MyPage" && !storyRead) return {{}, Move::ToStory};
+    if (screen == "Story")
+        return storyRead ? RoadStep{{"CloseButton", "HomeButton"}, Move::ToHome} : RoadStep{{"StartButton"}};
+    if (screen == "LoginBonus") return {{"BackButton"}, Move::Back};
+    if (screen == "MyPage" && !storyRead) return {{"StoryButton"}, Move::ToStory};
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "app/ProgramScenes.h"
 #include "app/StartAutopilot.h"
 #include "engine/app/World.h"
+#include "engine/core/Files.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -33,7 +34,10 @@ protected:
         VELQMainSystem::appVersion = "1.0.0";
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-        pilot = std::make_unique<app::StartAutopilot>(folder + "/pictures");
+        // The pictures of every screen on the road stay beside the build, a folder per launch.
+        pictures = std::string(VELQ_BINARY_DIR) + "/road-frames/launch" + std::to_string(++launches);
+        engine::Files::CreateDirectories(pictures);
+        pilot = std::make_unique<app::StartAutopilot>(pictures);
     }
 
     // Plays until home after a story, as the main job does.
@@ -41,6 +45,9 @@ protected:
         return flow_test::Driver().StepUntilWithin(
             [&] {
             pilot->OnFrame();
+            if (pilot->framesOnScreen() == 3 && !pilot->screen().empty())
+                flow_test::Driver().SaveFrame(pictures + "/" + std::to_string(pilot->screens().size()) + "_" +
+                                              pilot->screen() + ".png");
             return pilot->RoadDone() && !ChangeSceneAsync::isProcessing;
             },
             seconds);
@@ -54,6 +61,8 @@ protected:
     }
 
     std::unique_ptr<app::StartAutopilot> pilot;
+    int launches = 0;
+    std::string pictures;
 };
 
 TEST_F(RoadTest, AFreshPlayerReadsTheFirstStoryWithItsChoiceAndASecondLaunchGoesOnFromHome) {
