@@ -1,5 +1,8 @@
 #include "game/album/AlbumScenes.h"
 
+#include "game/album/MovieRoom.h"
+#include "game/album/MovieScene.h"
+#include "game/album/MusicRoom.h"
 #include "game/album/SelectCharacter.h"
 #include "game/album/StoryManager.h"
 #include "game/ui/PointUpNotice.h"
@@ -11,6 +14,10 @@ void RegisterAlbumScenes() {
     ui::RegisterPointUpNoticeTemplates();
     RegisterStoryHubScenes();
     RegisterSelectCharacterScene();
+    // The extras rooms and the movie scene they share.
+    RegisterMovieScene();
+    RegisterMovieRoomScene();
+    RegisterMusicRoomScene();
 }
 
 }  // namespace album
