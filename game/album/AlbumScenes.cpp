@@ -5,6 +5,7 @@
 #include "game/album/MusicRoom.h"
 #include "game/album/SelectCharacter.h"
 #include "game/album/StoryManager.h"
+#include "game/album/VoiceAlbum.h"
 #include "game/ui/PointUpNotice.h"
 
 namespace album {
@@ -18,6 +19,7 @@ void RegisterAlbumScenes() {
     RegisterMovieScene();
     RegisterMovieRoomScene();
     RegisterMusicRoomScene();
+    RegisterVoiceAlbumScene();
 }
 
 }  // namespace album

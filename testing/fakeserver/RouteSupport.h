@@ -34,5 +34,7 @@ json* MainStory(json& player, const std::string& storyID);
 
 // Scenario starts and finishes, side stories, story status and the login bonus.
 void RegisterStoryRoutes(FakeGameServer& server);
+// The voice album's listen report.
+void RegisterRoomsRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes
