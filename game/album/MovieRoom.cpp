@@ -1,5 +1,6 @@
 #include "game/album/MovieRoom.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/ADVManagerStatics.h"
@@ -98,3 +99,7 @@ void MovieRoom_AlreadyReadNumCheck::Awake() {
         if (AnyMarked(names)) ++count;
     if (auto* text = GetComponent<engine::Text>()) text->text = std::to_string(count);
 }
+
+namespace {
+[[maybe_unused]] const bool kStatics = engine::World::KeepStatics("MovieRoom", MovieRoom::returnfocus);
+}  // namespace

@@ -2,12 +2,12 @@
 // chosen character below in a scrolling list, the waiting notice over it.
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "game/album/TabStrip.h"
 #include "game/album/VoiceAlbum.h"
 #include "game/album/VoiceAlbumPaths.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/ui/CharacterTabStrip.h"
 
 namespace {
 
@@ -52,14 +52,14 @@ eui::Node Tree() {
     return ScreenCanvas(
         paths::kCanvas,
         {Label("Title", At({100, -40}, {1720, 90}), L("VoiceAlbumTitle"), 52, kAccent),
-         album::CharacterTabStrip(At({160, -160}, {1600, 90}), paths::kTabs, 256), std::move(list),
+         ui::CharacterTabStrip(At({160, -160}, {1600, 90}), paths::kTabs, 256), std::move(list),
          Label(paths::kCommingSoon, At({160, -600}, {1600, 80}), "", 36, kText, engine::TextAnchor::MiddleCenter)});
 }
 
 void Build(engine::Scene& scene) {
     const eui::Binder bind(eui::Build(Tree(), scene));
     auto* album = scene.CreateRoot("VoiceAlbum")->AddComponent<VoiceAlbum>();
-    album->TAB1 = album::BindCharacterTabStrip(bind, "Tabs", paths::kTabs, 0);
+    album->TAB1 = ui::BindCharacterTabStrip(bind, "Tabs", paths::kTabs, 0);
     album->scrollRect = bind.Get<engine::ScrollRect>(paths::kList);
     album->content = bind.Object(paths::kContent);
     album->voice_frame_prefab = paths::kOwnedRow;

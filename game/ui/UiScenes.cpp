@@ -1,7 +1,9 @@
 #include "game/ui/UiScenes.h"
 
+#include "game/ui/CharaIntroduction.h"
+
 namespace ui {
 
-void RegisterUiScenes() {}
+void RegisterUiScenes() { RegisterCharaIntroductionScene(); }
 
 }  // namespace ui

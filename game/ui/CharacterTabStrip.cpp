@@ -1,4 +1,4 @@
-#include "game/album/TabStrip.h"
+#include "game/ui/CharacterTabStrip.h"
 
 #include "engine/ui/Selectable.h"
 #include "game/core/SystemTextManager.h"
@@ -6,9 +6,9 @@
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 
-namespace album {
+namespace ui {
 
-namespace ui = engine::ui;
+namespace eui = engine::ui;
 using namespace screens::palette;
 using namespace screens::nodes;
 
@@ -18,30 +18,30 @@ std::string CharacterTabCaption(int k) {
                                           {std::to_string(k + 1)});
 }
 
-ui::Node CharacterTabStrip(ui::Place place, int count, float width) {
-    std::vector<ui::Node> tabs;
+eui::Node CharacterTabStrip(eui::Place place, int count, float width) {
+    std::vector<eui::Node> tabs;
     for (int k = 0; k < count; ++k) {
-        ui::Node tab = TextButton("Tab" + std::to_string(k + 1),
-                                  At({static_cast<float>(k) * (width + 12), 0}, {width, 90}), CharacterTabCaption(k),
-                                  kTrack, 32);
-        ui::Node caption = std::move(tab.children[0]);
-        tab.children = {Box("OFF", {ui::Anchor::Fill}, kRow), Box("ON", {ui::Anchor::Fill}, kAccent),
+        eui::Node tab = TextButton("Tab" + std::to_string(k + 1),
+                                   At({static_cast<float>(k) * (width + 12), 0}, {width, 90}), CharacterTabCaption(k),
+                                   kTrack, 32);
+        eui::Node caption = std::move(tab.children[0]);
+        tab.children = {Box("OFF", {eui::Anchor::Fill}, kRow), Box("ON", {eui::Anchor::Fill}, kAccent),
                         std::move(caption),
-                        Box("Icon", {ui::Anchor::TopRight, {6, 10}, {26, 26}}, engine::Color(0.90f, 0.25f, 0.30f))};
+                        Box("Icon", {eui::Anchor::TopRight, {6, 10}, {26, 26}}, engine::Color(0.90f, 0.25f, 0.30f))};
         for (size_t i = 0; i < 2; ++i) tab.children[i].image->raycast = false;
         tab.children[3].image->raycast = false;
         tabs.push_back(std::move(tab));
     }
-    ui::Node strip = Box("Tabs", place, engine::Color::clear(), std::move(tabs));
+    eui::Node strip = Box("Tabs", place, engine::Color::clear(), std::move(tabs));
     strip.image->raycast = false;
     return strip;
 }
 
-TabManager* BindCharacterTabStrip(const ui::Binder& bind, const std::string& strip, int count, int opening) {
+TabManager* BindCharacterTabStrip(const eui::Binder& bind, const std::string& strip, int count, int opening) {
     engine::GameObject* root = bind.Object(strip);
     if (!root) return nullptr;
     auto* tabs = root->AddComponent<TabManager>();
-    const ui::Binder inStrip(root);
+    const eui::Binder inStrip(root);
     for (int k = 0; k < count; ++k) {
         const std::string tab = "Tab" + std::to_string(k + 1);
         tabs->tabList.push_back({inStrip.Object(tab), inStrip.Object(tab + "/ON"), inStrip.Object(tab + "/OFF"),
@@ -56,4 +56,4 @@ TabManager* BindCharacterTabStrip(const ui::Binder& bind, const std::string& str
     return tabs;
 }
 
-}  // namespace album
+}  // namespace ui

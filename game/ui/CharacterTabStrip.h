@@ -7,7 +7,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/core/widgets/TabManager.h"
 
-namespace album {
+namespace ui {
 
 // The strip "Tabs" of `count` tabs "Tab1".., `width` wide each, at `place`.
 engine::ui::Node CharacterTabStrip(engine::ui::Place place, int count, float width);
@@ -16,4 +16,4 @@ TabManager* BindCharacterTabStrip(const engine::ui::Binder& bind, const std::str
 // The caption of tab k: the name of character k + 1, else a numbered stand-in.
 std::string CharacterTabCaption(int k);
 
-}  // namespace album
+}  // namespace ui
