@@ -29,8 +29,8 @@ std::string Caption(int i) { return L("Movie") + " " + std::to_string(i + 1); }
 eui::Node ShowPage() {
     std::vector<eui::Node> children = {
         Label("Title", At({100, -40}, {1720, 90}), L("MovieRoomTitle"), 52, kAccent),
-        Label("UnlockedLabel", At({100, -960}, {900, 70}), L("MoviesUnlocked"), 34, kDimText),
-        Label("UnlockedCount", At({1000, -960}, {300, 70}), "0", 34, kText)};
+        Label("UnlockedLabel", At({100, -960}, {400, 70}), L("MoviesUnlocked"), 34, kDimText),
+        Label("UnlockedCount", At({520, -960}, {300, 70}), "0", 34, kText)};
     constexpr float kW = 380, kH = 260, kGap = 50;
     constexpr float kLeft = (1920 - paths::kMovies * kW - (paths::kMovies - 1) * kGap) / 2;
     for (int i = 0; i < paths::kMovies; ++i) {

@@ -81,6 +81,20 @@ TEST_F(MovieRoomsTest, CrossLeavesAtOnceOnlyWhileSkippingIsAllowed) {
     }
 }
 
+TEST_F(MovieRoomsTest, TheDemoMoviesPlayOnTheVideoPlayer) {
+    const std::string movie = std::string(VELQ_BINARY_DIR) + "/demo-movies/movie_01.mp4";
+    if (!engine::Files::Exists(movie)) GTEST_SKIP() << "the demo content is not built";
+    auto bytes = engine::Files::ReadBytes(movie);
+    ASSERT_TRUE(bytes && engine::Files::WriteBytes(folder + "/movie_01.mp4", *bytes));
+    PlayMovie("movie_01.mp4");
+    Driver().Step(3);
+    ASSERT_TRUE(Scene()->player->isPlaying());
+    EXPECT_EQ(Scene()->player->width(), 320);
+    EXPECT_NEAR(Scene()->player->length(), 4.0, 0.2);
+    const int frames = UntilReturned();
+    EXPECT_NEAR(frames, 240, 6);
+}
+
 TEST_F(MovieRoomsTest, ATouchEndsTheMovieAndAMissingFileReturnsAtOnce) {
     WriteMovie("long.mp4", 100);  // ten seconds
     PlayMovie("long.mp4");
@@ -280,6 +294,31 @@ TEST_F(MovieRoomsTest, TheShouldersPageThroughTheTracksRoundTheEnds) {
     Driver().PressKey(engine::KeyCode::R);  // from the first to the last
     EXPECT_TRUE(shown(up::TrackPage(1)));
     EXPECT_EQ(SystemEffects(), std::vector<std::string>(3, "sysse_select"));
+}
+
+// Pictures of the rooms in Japanese and English, as the system stands and
+// with two tracks unlocked and one playing (build/screens/album/<lang>_<room>.png).
+TEST_F(MovieRoomsTest, TheRoomsArePicturedInJapaneseAndEnglish) {
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/album";
+    engine::Files::CreateDirectories(out);
+    WriteTrack("bgm_02", 30);
+    for (int lang : {Config::Japanese, Config::English}) {
+        Config::SetLanguageType(lang);
+        const std::string prefix = out + "/" + (lang == Config::Japanese ? "ja" : "en") + "_";
+        ADVManagerStatics::AlreadyRead_BGM.clear();
+        Load(mp::kRoomScene);
+        EXPECT_TRUE(Driver().SaveFrame(prefix + mp::kRoomScene + ".png"));
+        Load(up::kScene);
+        EXPECT_TRUE(Driver().SaveFrame(prefix + up::kScene + ".png"));
+        UnlockTracks(2);
+        Load(up::kScene);
+        MusicRoom* room = MusicScreen();
+        Driver().PressButton("Square");
+        PressTrack(1);
+        ASSERT_TRUE(StepUntil([room] { return room->playing; }, 5));
+        EXPECT_TRUE(Driver().SaveFrame(prefix + up::kScene + "_Playing.png"));
+        Load(mp::kMovieScene);  // leaves the music
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(CharaIntroductionTest, EachPageShowsItsCharacterAndPlaysItsSampleVoices) {
-    for (const char* v : {"intro_chara02_a", "intro_chara02_b"})
+    for (const char* v : {"haru_demo_01", "haru_demo_02"})
         ASSERT_TRUE(engine::Files::WriteBytes(folder + "/" + v + ".wav", assets_test::Wav(4000)));
     Open();
     EXPECT_EQ(HeadlessDriver::Get<engine::Text>(At(cp::PageName(0)))->text, "Aizawa Kaito");
@@ -77,7 +77,7 @@ TEST_F(CharaIntroductionTest, EachPageShowsItsCharacterAndPlaysItsSampleVoices) 
     Press(cp::PageVoice(1, 1));
     Driver().Step(4);
     EXPECT_TRUE(am->GetVoiceisPlay(0));
-    EXPECT_EQ(AudioManager::voicename, "intro_chara02_b");
+    EXPECT_EQ(AudioManager::voicename, "haru_demo_02");
 }
 
 TEST_F(CharaIntroductionTest, ASynopsisStartsItsSideStoryAndTheScreenReopensOnItsTabOnce) {
