@@ -4,10 +4,6 @@
 // and four short abstract movies (movie_01.mp4 .. movie_04.mp4, drifting
 // coloured discs over a gradient, 4 s at 24 pictures a second). The same
 // arguments always give the same sounds and pictures.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 #include <sndfile.h>
 
 #include <array>
@@ -17,6 +13,8 @@ extern "C" {
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "engine/video/MovieWriting.h"
 
 namespace {
 
@@ -112,19 +110,6 @@ void Fill(AVFrame* frame, int m, int i) {
         }
 }
 
-bool Drain(AVFormatContext* oc, AVCodecContext* ctx, AVStream* st, AVFrame* frame) {
-    if (avcodec_send_frame(ctx, frame) < 0) return false;
-    AVPacket* pkt = av_packet_alloc();
-    bool ok = true;
-    while (avcodec_receive_packet(ctx, pkt) == 0) {
-        av_packet_rescale_ts(pkt, ctx->time_base, st->time_base);
-        pkt->stream_index = st->index;
-        ok = ok && av_interleaved_write_frame(oc, pkt) >= 0;
-    }
-    av_packet_free(&pkt);
-    return ok;
-}
-
 bool WriteMovie(const std::string& path, int m) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     AVFormatContext* oc = nullptr;
@@ -152,9 +137,9 @@ bool WriteMovie(const std::string& path, int m) {
         ok = av_frame_make_writable(frame) >= 0;
         Fill(frame, m, i);
         frame->pts = i;
-        ok = ok && Drain(oc, ctx, st, frame);
+        ok = ok && engine::video::EncodeAndWrite(oc, ctx, st, frame);
     }
-    ok = ok && Drain(oc, ctx, st, nullptr);
+    ok = ok && engine::video::EncodeAndWrite(oc, ctx, st, nullptr);
     if (oc->pb) {
         ok = av_write_trailer(oc) >= 0 && ok;
         avio_closep(&oc->pb);

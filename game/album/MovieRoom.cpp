@@ -5,22 +5,12 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/ScreenHandOver.h"
+#include "game/stage/Split.h"
 
 namespace {
 
-std::vector<std::string> SplitNames(const std::string& names) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = names.find(',', from);
-        out.push_back(names.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) return out;
-        from = comma + 1;
-    }
-}
-
 bool AnyMarked(const std::string& names) {
-    for (const std::string& name : SplitNames(names))
+    for (const std::string& name : stage::Split(names, ','))
         if (MovieRoom::Marked(name)) return true;
     return false;
 }

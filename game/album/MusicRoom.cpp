@@ -181,37 +181,38 @@ void MusicRoom::PagingStep() {
     PlaySys("sysse_select");
 }
 
+bool MusicRoom::EndCycleIfUsedUp() {
+    if (!AllPlayed()) return false;
+    ResetPlayedList();
+    Stop();
+    return true;
+}
+
+void MusicRoom::PlayNext(int no) {
+    bgmNo = no;
+    bgmplayedlist[no] = true;
+    PlayBGM(bgmlist[no]);
+}
+
 void MusicRoom::NextInOrder() {
-    if (AllPlayed()) {
-        ResetPlayedList();
-        Stop();
-        return;
-    }
+    if (EndCycleIfUsedUp()) return;
     const int count = static_cast<int>(bgmlist.size());
     int no = bgmNo;
     for (int tries = 0; tries < count; ++tries) {
         no = (no + 1) % count;
         if (Marked(GetBGMFileName(no))) break;
     }
-    bgmNo = no;
-    bgmplayedlist[no] = true;
-    PlayBGM(bgmlist[no]);
+    PlayNext(no);
 }
 
 void MusicRoom::NextShuffled() {
-    if (AllPlayed()) {
-        ResetPlayedList();
-        Stop();
-        return;
-    }
+    if (EndCycleIfUsedUp()) return;
     const int count = static_cast<int>(bgmlist.size());
     std::uniform_int_distribution<int> pick(0, count - 1);
     int no = pick(Rng());
     // Unplayed tracks are unlocked ones, so the draw ends; the bound only guards the loop.
     for (int tries = 0; tries < 10000 && (bgmplayedlist[no] || !Marked(GetBGMFileName(no))); ++tries) no = pick(Rng());
-    bgmNo = no;
-    bgmplayedlist[no] = true;
-    PlayBGM(bgmlist[no]);
+    PlayNext(no);
 }
 
 void MusicRoom::AdvanceStep() {

@@ -59,6 +59,9 @@ private:
     void ModeStep();
     void PagingStep();
     void AdvanceStep();
+    // A used-up cycle of the automatic advance starts again and the room stops.
+    bool EndCycleIfUsedUp();
+    void PlayNext(int no);
     void NextInOrder();
     void NextShuffled();
     void ResetPlayedList();
