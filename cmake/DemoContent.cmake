@@ -5,6 +5,7 @@
 #   demo-content/android/<name>_android       the archives, the manifest archives and the archive list
 #   demo-content/content.json                 the list by language, with sizes and SHA-256 hashes
 #   demo-content/scripts/*.txt                the sample scenario texts a world scenario may name
+#   demo-content/android/<movie>.mp4          the movies of demo-movies/, listed as plain files
 # Included from the top CMakeLists.txt it defines the target velq_demo_content;
 # run with -P (by that target, at build time) it packs.
 
@@ -93,7 +94,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # Folders to pack: the sample scenarios, then every cast or voice output of the build.
+  # Folders to pack: the sample scenarios, then every cast, voice or music output of the build.
   set(folders ${SCENARIOS})
   set(folder_names scenario)
   file(GLOB outputs LIST_DIRECTORIES true ${BUILD}/* ${STORE}/*)
@@ -101,7 +102,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   foreach(dir ${outputs})
     get_filename_component(name ${dir} NAME)
     string(TOLOWER "${name}" lower)
-    if(NOT IS_DIRECTORY ${dir} OR IS_SYMLINK ${dir} OR NOT lower MATCHES "(cast|voice)"
+    if(NOT IS_DIRECTORY ${dir} OR IS_SYMLINK ${dir} OR NOT lower MATCHES "(cast|voice|bgm)"
        OR lower MATCHES "^demo-content")
       continue()
     endif()
@@ -175,6 +176,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
     list(APPEND assets "    {\"assetID\": \"${name}\", \"lang\": \"${lang}\", \"file\": \"android/${name}\", \"fileSize\": ${size}, \"sha256\": \"${hash}\"}")
     list(APPEND digests "${name}:${hash}")
   endforeach()
+  # Movies are downloaded as they are, under their own names.
+  file(GLOB movies LIST_DIRECTORIES false ${BUILD}/demo-movies/*.mp4)
+  list(SORT movies)
+  foreach(file ${movies})
+    get_filename_component(name ${file} NAME)
+    file(COPY ${file} DESTINATION ${work}/android)
+    file(SIZE ${file} size)
+    file(SHA256 ${file} hash)
+    list(APPEND assets "    {\"assetID\": \"${name}\", \"lang\": \"all\", \"file\": \"android/${name}\", \"fileSize\": ${size}, \"sha256\": \"${hash}\"}")
+    list(APPEND digests "${name}:${hash}")
+  endforeach()
   # The version of the content: the device sends it back and gets nothing while it is the same.
   string(SHA256 version "${digests}")
   string(SUBSTRING ${version} 0 16 version)
@@ -205,7 +217,7 @@ if(TARGET test_fakeserver)
   target_compile_definitions(test_fakeserver PRIVATE VELQ_DEMO_CONTENT="${VELQ_DEMO_CONTENT}")
 endif()
 
-# Cast art and voices are built by targets of their own: pack after them, whatever they are called.
+# Cast art, voices, music and movies are built by targets of their own: pack after them, whatever they are called.
 function(velq_demo_content_after_outputs)
   set(dirs ${PROJECT_SOURCE_DIR})
   while(dirs)
@@ -216,7 +228,7 @@ function(velq_demo_content_after_outputs)
     foreach(t ${targets})
       string(TOLOWER "${t}" lower)
       get_target_property(type ${t} TYPE)
-      if(type STREQUAL "UTILITY" AND lower MATCHES "(cast|voice)")
+      if(type STREQUAL "UTILITY" AND lower MATCHES "(cast|voice|bgm|movie)")
         add_dependencies(velq_demo_content ${t})
       endif()
     endforeach()

@@ -8,6 +8,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/LocalisedImageLoads.h"
 #include "game/flow/Prefetch.h"
 #include "game/flow/ServerCall.h"
 
@@ -117,8 +118,9 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         co_return;
     }
     if (ActiveSceneName() != target) SceneManager::SetActiveScene(SceneManager::GetSceneByName(target));
-    // Localised pictures load in one frame here; the wait for them stays one frame.
+    // Input comes back only once the new scene's localised pictures have loaded.
     co_await engine::NextFrame{};
+    while (LocalisedImageLoads::Busy()) co_await engine::NextFrame{};
     isProcessing = false;
     MyWebRequest::SetInputActive(true);
     co_yield true;

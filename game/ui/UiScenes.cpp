@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/services/IKeptBars.h"
+#include "game/ui/CharaIntroduction.h"
 #include "game/ui/HeaderFooterBars.h"
 #include "game/ui/MenuScript.h"
 #include "game/ui/MyPageScene.h"
@@ -14,6 +15,7 @@ void RegisterUiScenes() {
     KeptBarsService::Bind(std::make_shared<home::KeptHeaderFooter>());
     home::RegisterMyPageScene();
     RegisterMenuScene();
+    RegisterCharaIntroductionScene();
 }
 
 }  // namespace ui

@@ -38,5 +38,7 @@ void RegisterStoryRoutes(FakeGameServer& server);
 void RegisterTitleRoutes(FakeGameServer& server);
 // Story tickets bought with gems and the present box.
 void RegisterEconomyRoutes(FakeGameServer& server);
+// The voice album's listen report.
+void RegisterRoomsRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -302,6 +302,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     RegisterTitleRoutes(s);
     // Story tickets and the present box.
     RegisterEconomyRoutes(s);
+    RegisterRoomsRoutes(s);
 }
 
 }  // namespace velq::testing

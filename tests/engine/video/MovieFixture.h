@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include "engine/video/MovieWriting.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -26,23 +28,6 @@ struct MovieSpec {
     std::function<Rgb(int)> colour;  // colour of picture i
     bool tone = true;  // 440 Hz at half scale, 44.1 kHz mono
 };
-
-namespace detail {
-
-inline bool Drain(AVFormatContext* oc, AVCodecContext* ctx, AVStream* st, AVFrame* frame) {
-    if (avcodec_send_frame(ctx, frame) < 0) return false;
-    AVPacket* pkt = av_packet_alloc();
-    bool ok = true;
-    while (avcodec_receive_packet(ctx, pkt) == 0) {
-        av_packet_rescale_ts(pkt, ctx->time_base, st->time_base);
-        pkt->stream_index = st->index;
-        ok = ok && av_interleaved_write_frame(oc, pkt) >= 0;
-    }
-    av_packet_free(&pkt);
-    return ok;
-}
-
-}  // namespace detail
 
 // True when the file was written.
 inline bool WriteMovie(const std::string& path, const MovieSpec& spec) {
@@ -107,18 +92,18 @@ inline bool WriteMovie(const std::string& path, const MovieSpec& spec) {
             }
         }
         vf->pts = i;
-        ok = ok && detail::Drain(oc, vctx, vst, vf);
+        ok = ok && video::EncodeAndWrite(oc, vctx, vst, vf);
         if (actx && ok) {
             ok = av_frame_make_writable(af) >= 0;
             auto* s = reinterpret_cast<int16_t*>(af->data[0]);
             for (int k = 0; k < chunk; ++k)
                 s[k] = static_cast<int16_t>(16384 * std::sin(6.2831853 * 440.0 * (i * chunk + k) / rate));
             af->pts = static_cast<int64_t>(i) * chunk;
-            ok = ok && detail::Drain(oc, actx, ast, af);
+            ok = ok && video::EncodeAndWrite(oc, actx, ast, af);
         }
     }
-    if (ok) ok = detail::Drain(oc, vctx, vst, nullptr);
-    if (ok && actx) ok = detail::Drain(oc, actx, ast, nullptr);
+    if (ok) ok = video::EncodeAndWrite(oc, vctx, vst, nullptr);
+    if (ok && actx) ok = video::EncodeAndWrite(oc, actx, ast, nullptr);
     if (ok) ok = av_write_trailer(oc) >= 0;
     av_frame_free(&vf);
     av_frame_free(&af);

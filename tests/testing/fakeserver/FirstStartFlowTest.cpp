@@ -65,11 +65,12 @@ TEST_F(FirstStartFlowTest, LanguageChoiceAndLoadingPassFindTheDigestUnreadAndThe
 
 TEST_F(FirstStartFlowTest, TheDigestReportedThroughTheHubIsReadForThisPlayerOnly) {
     const std::string other = client->Register("fedcba9876543210");
+    const size_t listed = Ok("user/sidestory/get")["sideStories"].size();
     Ok("user/sidestory/finish", {{"sideStoryID", "main_digest_01"}});
     Ok("user/sidestory/finish", {{"sideStoryID", "main_digest_01"}});
     EXPECT_EQ(Ok("user/sidestory/get")["sideStories"][0]["read"], true);
     EXPECT_EQ(client->Post("user/sidestory/get", {}, other).body["sideStories"][0]["read"], false);
-    EXPECT_EQ(Ok("user/sidestory/get")["sideStories"].size(), 1u);
+    EXPECT_EQ(Ok("user/sidestory/get")["sideStories"].size(), listed);  // the report added no entry
 }
 
 TEST_F(FirstStartFlowTest, AFinishedScenarioAdvancesTheStoryOnceHoweverOftenItIsReported) {

@@ -1,0 +1,160 @@
+// The character introduction against the local server: the pages per
+// character with their voices and synopsis, the remembered tab, and the
+// route choice asked and stored.
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Files.h"
+#include "game/assets/AudioManager.h"
+#include "game/assets/SoundClipLoader.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/flow/ServerCall.h"
+#include "game/ui/CharaIntroduction.h"
+#include "game/ui/CharaIntroductionPaths.h"
+#include "game/ui/UiScenes.h"
+#include "tests/game/assets/AssetsFixture.h"
+#include "tests/game/flow/FlowTestSupport.h"
+
+namespace {
+
+using engine::HeadlessDriver;
+using flow_test::ActiveName;
+using flow_test::Driver;
+using nlohmann::json;
+namespace cp = chara_intro_paths;
+
+engine::Routine FetchCharacters() { co_await flow::Call("character/get", MyWebRequest::OK_RETRY); }
+
+class CharaIntroductionTest : public flow_test::FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        engine::AudioDevice::Open(engine::AudioDeviceKind::Null);
+        ui::RegisterUiScenes();
+        engine::SceneManager::Register("Main", [](engine::Scene& scene) { scene.CreateRoot("StoryStandIn"); });
+        server->WithModel([](velq::testing::Model& m) {
+            auto& list = m.data["players"][0]["sideStoryGet"]["sideStories"];
+            for (const char* id : {"synopsis_chara01", "synopsis_chara02"})
+                list.push_back({{"sideStoryID", id}, {"title", id}, {"characterIDs", json::array()}});
+        });
+        am = AudioManager::Instance();
+        SoundClipLoader::preViewMode = SoundClipLoader::LocalAndBuildIn;  // voices from the data folder
+        engine::Coroutine c = engine::RoutineScheduler::Start(FetchCharacters(), nullptr);
+        ASSERT_TRUE(StepUntil([c] { return c.IsDone(); }));
+        MyWebRequest::SetInputActive(true);  // a good reply leaves input to its caller
+    }
+
+    static void Open() {
+        engine::SceneManager::LoadScene(cp::kScene);
+        Driver().Step(2);
+    }
+    static std::string At(const std::string& path) { return std::string(cp::kCanvas) + "/" + path; }
+    static CharacterIntroductionScript* Screen() {
+        return HeadlessDriver::Get<CharacterIntroductionScript>("CharacterIntroduction");
+    }
+    static void Press(const std::string& path) { HeadlessDriver::Get<engine::Button>(At(path))->Press(); }
+    static bool Shown(const std::string& path) { return HeadlessDriver::Find(At(path))->activeInHierarchy(); }
+    bool Settle() {
+        return StepUntil([] { return flow_test::InputActive() && !MyDialog::Instance()->GetShowDialog(); }, 10);
+    }
+
+    AudioManager* am = nullptr;
+};
+
+TEST_F(CharaIntroductionTest, EachPageShowsItsCharacterAndPlaysItsSampleVoices) {
+    for (const char* v : {"haru_demo_01", "haru_demo_02"})
+        ASSERT_TRUE(engine::Files::WriteBytes(folder + "/" + v + ".wav", assets_test::Wav(4000)));
+    Open();
+    EXPECT_EQ(HeadlessDriver::Get<engine::Text>(At(cp::PageName(0)))->text, "Aizawa Kaito");
+    EXPECT_TRUE(Shown(cp::Page(0)));
+    EXPECT_FALSE(Shown(cp::Page(1)));
+    Press(cp::Tab(1));
+    Driver().Step();
+    EXPECT_EQ(Screen()->TAB1->tabNo, 1);
+    EXPECT_FALSE(Shown(cp::Page(0)));
+    ASSERT_TRUE(Shown(cp::Page(1)));
+    EXPECT_EQ(HeadlessDriver::Get<engine::Text>(At(cp::PageName(1)))->text, "Takeda Sora");
+    EXPECT_NE(HeadlessDriver::Get<engine::Text>(At(cp::PageProfile(1)))->text, "");
+    engine::AudioRecorder::Clear();
+    Press(cp::PageVoice(1, 1));
+    Driver().Step(4);
+    EXPECT_TRUE(am->GetVoiceisPlay(0));
+    EXPECT_EQ(AudioManager::voicename, "haru_demo_02");
+}
+
+TEST_F(CharaIntroductionTest, ASynopsisStartsItsSideStoryAndTheScreenReopensOnItsTabOnce) {
+    Open();
+    Press(cp::Tab(1));
+    Driver().Step();
+    Press(cp::PageSynopsis(1));
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Main"; }));
+    const auto calls = server->CallsTo("user/sidestory/start");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Field("sideStoryID"), "synopsis_chara02");
+    EXPECT_EQ(calls[0].Field("lang"), "en");
+    EXPECT_TRUE(VELQMainSystem::isSideStoryPlay);
+    ASSERT_TRUE(VELQMainSystem::sideStoryStart);
+    EXPECT_EQ(VELQMainSystem::sideStoryStart->sideStoryID, "synopsis_chara02");
+    EXPECT_EQ(ADVManagerStatics::returnScene, cp::kScene);
+    EXPECT_EQ(CharacterIntroductionScript::retTab1No, 1);
+
+    Open();  // the story is over
+    EXPECT_EQ(Screen()->TAB1->tabNo, 1);
+    EXPECT_TRUE(Shown(cp::Page(1)));
+    EXPECT_EQ(CharacterIntroductionScript::retTab1No, 0);
+    Open();  // any other way in: the first tab
+    EXPECT_EQ(Screen()->TAB1->tabNo, 0);
+}
+
+TEST_F(CharaIntroductionTest, AFailedSynopsisStartLeavesTheScreenAsItWas) {
+    Open();
+    server->FailAlways(velq::testing::Fault::Http500(), "user/sidestory/start");
+    answers = {false};
+    Press(cp::PageSynopsis(0));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ActiveName(), cp::kScene);
+    EXPECT_FALSE(VELQMainSystem::isSideStoryPlay);
+    EXPECT_EQ(CharacterIntroductionScript::retTab1No, 0);
+}
+
+TEST_F(CharaIntroductionTest, TheRouteChoiceAsksAndStoresOnlyAYes) {
+    struct Case {
+        bool yes;
+        int already;
+        int stored;
+    } cases[] = {{false, 1, 1}, {true, 1, 2}, {true, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yes << " " << c.already);
+        VELQMainSystem::selectCharaNumber = c.already;
+        engine::PlayerPrefs::SetInt("velq_select_chara_number", c.already);
+        seenDialogs.clear();
+        answers = {c.yes};
+        nextAnswer = 0;
+        answered = nullptr;  // the same dialog panel shows again
+        Open();
+        Press(cp::Tab(1));
+        Driver().Step();
+        Press(cp::PageRoute(1));
+        ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(seenDialogs,
+                  std::vector<std::string>{"Takeda Soraでよろしいですか？\n※すでに進行中のストーリーがある場合、"
+                                           "ルートを変更しても信頼度・ポイントはリセットされません"});
+        EXPECT_EQ(VELQMainSystem::selectCharaNumber, c.stored);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_select_chara_number"), c.stored);
+        EXPECT_TRUE(server->CallsTo("user/sidestory/start").empty());
+    }
+}
+
+// Pictures of the screen in Japanese and English (build/screens/ui/<lang>_CharacterIntroduction.png).
+TEST_F(CharaIntroductionTest, TheScreenIsPicturedInJapaneseAndEnglish) {
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/ui";
+    engine::Files::CreateDirectories(out);
+    for (int lang : {Config::Japanese, Config::English}) {
+        Config::SetLanguageType(lang);
+        Open();
+        EXPECT_TRUE(
+            Driver().SaveFrame(out + "/" + (lang == Config::Japanese ? "ja" : "en") + "_CharacterIntroduction.png"));
+    }
+}
+
+}  // namespace
