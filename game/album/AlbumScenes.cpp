@@ -1,5 +1,7 @@
 #include "game/album/AlbumScenes.h"
 
+#include "game/album/CGGallery.h"
+#include "game/album/SceneReplayRoom.h"
 #include "game/album/SelectCharacter.h"
 #include "game/album/StoryManager.h"
 #include "game/ui/PointUpNotice.h"
@@ -11,6 +13,9 @@ void RegisterAlbumScenes() {
     ui::RegisterPointUpNoticeTemplates();
     RegisterStoryHubScenes();
     RegisterSelectCharacterScene();
+    // The story album, the still galleries and the replay room.
+    RegisterImageAlbumScene();
+    RegisterSceneReplayRoomScene();
 }
 
 }  // namespace album
