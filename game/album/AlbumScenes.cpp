@@ -3,6 +3,7 @@
 #include "game/album/CGGallery.h"
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SelectCharacter.h"
+#include "game/album/StoryAlbum.h"
 #include "game/album/StoryManager.h"
 #include "game/ui/PointUpNotice.h"
 
@@ -16,6 +17,7 @@ void RegisterAlbumScenes() {
     // The story album, the still galleries and the replay room.
     RegisterImageAlbumScene();
     RegisterSceneReplayRoomScene();
+    RegisterScenarioAlbumScene();
 }
 
 }  // namespace album

@@ -58,6 +58,18 @@ TabManager* AddTabs(engine::GameObject* strip, int count) {
     return tabs;
 }
 
+void DestroyRows(engine::GameObject* content) {
+    if (!content) return;
+    std::vector<engine::GameObject*> rows;
+    for (int i = 0; i < content->transform()->childCount(); ++i)
+        rows.push_back(content->transform()->GetChild(i)->gameObject());
+    for (engine::GameObject* row : rows) {
+        row->SetActive(false);
+        row->transform()->SetParent(nullptr);
+        engine::Destroy(row);
+    }
+}
+
 eui::Node ListView(std::string name, eui::Place place, float spacing) {
     return {
         .name = std::move(name),

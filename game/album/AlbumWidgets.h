@@ -41,6 +41,10 @@ private:
     engine::ui::Binder bind_;
 };
 
+// Takes every row off `content` at once (so layouts and sibling positions
+// see only the new rows) and destroys them at the end of the frame.
+void DestroyRows(engine::GameObject* content);
+
 engine::ui::Node ListView(std::string name, engine::ui::Place place, float spacing = 16);
 
 }  // namespace album_widgets

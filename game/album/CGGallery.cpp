@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "game/album/AlbumWidgets.h"
 #include "game/album/CGGalleryPaths.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/GetTexture2DorSprite.h"
@@ -99,8 +100,7 @@ void CGmode_VELQ::BuildTabLists() {
 void CGmode_VELQ::SetStillLine(int no) {
     if (isProcessing) return;
     isProcessing = true;
-    if (Content)
-        for (engine::GameObject* old : GetAllChildren::GetAll(Content.get())) engine::Destroy(old);
+    album_widgets::DestroyRows(Content.get());
     const engine::Template* templ = engine::Resources::LoadTemplate(rowTemplate);
     const bool known = no >= 0 && no < static_cast<int>(stillDataList.size());
     std::vector<engine::GameObject*> cells;

@@ -34,5 +34,7 @@ json* MainStory(json& player, const std::string& storyID);
 
 // Scenario starts and finishes, side stories, story status and the login bonus.
 void RegisterStoryRoutes(FakeGameServer& server);
+// A stage's scenarios and an event's stories for the album, by ID.
+void RegisterAlbumRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -332,6 +332,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
 
     // Story progress, side stories and the login bonus: they change the player.
     RegisterStoryRoutes(s);
+    RegisterAlbumRoutes(s);
 }
 
 }  // namespace velq::testing
