@@ -127,7 +127,10 @@ void CGmode_VELQ::SetStillLine(int no) {
             engine::SpritePtr sprite = FindThumbnail(Pieces(d->fileName).front());
             if (engine::RectTransform* caption = cell->transform()->Find(cg_paths::kNoImage))
                 caption->gameObject()->SetActive(false);
-            if (auto* image = cell->GetComponent<engine::Image>()) image->sprite = sprite;
+            if (auto* image = cell->GetComponent<engine::Image>()) {
+                image->sprite = sprite;
+                image->color = engine::Color::white();  // the picture as drawn, not the cell's tint
+            }
             const std::string fileName = d->fileName;
             cell->GetComponent<engine::Button>()->onClick.AddListener([self, fileName] {
                 if (self) self->CGShowStart(fileName);

@@ -147,3 +147,16 @@ TEST_F(SceneReplayRoomTest, AReplayStartsAtItsLabelAndComesBackToTheRoom) {
     EXPECT_EQ(ActiveName(), rp::kScene);
     EXPECT_TRUE(server->CallsTo("user/scenario/finish").empty()) << "a replay is not reported";
 }
+
+TEST_F(SceneReplayRoomTest, TheRoomIsPicturedInJapaneseAndEnglish) {
+    ADVManagerStatics::AlreadyRead_Scenario["*first_meeting"] = 1;
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/album";
+    engine::Files::CreateDirectories(out);
+    for (int lang : {Config::Japanese, Config::English}) {
+        Config::SetLanguageType(lang);
+        ASSERT_TRUE(Open(rp::kScene));
+        flow_test::Driver().Step(3);
+        const std::string prefix = out + "/" + (lang == Config::Japanese ? "ja" : "en") + "_";
+        EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + rp::kScene + ".png"));
+    }
+}

@@ -295,3 +295,18 @@ TEST_F(StoryAlbumTest, AFailedStartLeavesTheListAndInput) {
     EXPECT_TRUE(flow_test::InputActive());
     EXPECT_TRUE(ScenarioAlbunManager::hierarchyList_static.empty()) << "nothing saved";
 }
+
+TEST_F(StoryAlbumTest, TheAlbumIsPicturedInJapaneseAndEnglish) {
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/album";
+    engine::Files::CreateDirectories(out);
+    for (int lang : {Config::Japanese, Config::English}) {
+        Config::SetLanguageType(lang);
+        const std::string prefix = out + "/" + (lang == Config::Japanese ? "ja" : "en") + "_";
+        ASSERT_TRUE(OpenAlbum());
+        flow_test::Driver().Step(2);
+        EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + ap::kScene + ".png"));
+        ASSERT_TRUE(PressRow("Stage 1"));
+        flow_test::Driver().Step(3);
+        EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + ap::kScene + "_Stage.png"));
+    }
+}
