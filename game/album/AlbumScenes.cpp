@@ -1,6 +1,7 @@
 #include "game/album/AlbumScenes.h"
 
 #include "game/album/CGGallery.h"
+#include "game/album/PadCGGallery.h"
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SelectCharacter.h"
 #include "game/album/StoryAlbum.h"
@@ -18,6 +19,7 @@ void RegisterAlbumScenes() {
     RegisterImageAlbumScene();
     RegisterSceneReplayRoomScene();
     RegisterScenarioAlbumScene();
+    RegisterPadCGGalleryScene();
 }
 
 }  // namespace album

@@ -45,6 +45,10 @@ private:
 // see only the new rows) and destroys them at the end of the frame.
 void DestroyRows(engine::GameObject* content);
 
+// The full-screen still viewer "CGView" (hidden): the outgoing picture
+// "cgimage_prev" under the picture "cgimage", then `over`.
+engine::ui::Node StillViewer(std::vector<engine::ui::Node> over = {});
+
 engine::ui::Node ListView(std::string name, engine::ui::Place place, float spacing = 16);
 
 }  // namespace album_widgets

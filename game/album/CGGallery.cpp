@@ -23,16 +23,9 @@ namespace {
 
 constexpr float kFadePerFrameAt60 = 0.03f;
 
-std::string WithoutExtension(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    const size_t slash = name.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-    return name.substr(0, dot);
-}
-
 engine::SpritePtr BuiltIn(const std::string& name) { return engine::LoadSpriteResource("cg/" + name); }
 
-float FadeStep() { return kFadePerFrameAt60 * 60 * engine::Time::deltaTime; }
+float Step(float perFrame, bool scaled) { return scaled ? perFrame * 60 * engine::Time::deltaTime : perFrame; }
 
 void SetAlpha(engine::Image* image, float alpha) {
     engine::Color c = image->color;
@@ -42,11 +35,18 @@ void SetAlpha(engine::Image* image, float alpha) {
 
 }  // namespace
 
-std::vector<std::string> CGmode_VELQ::Pieces(const std::string& fileName) {
+std::string CGmode_VELQ::WithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+std::vector<std::string> CGmode_VELQ::Pieces(const std::string& fileName, char separator) {
     std::vector<std::string> out;
     size_t start = 0;
     for (;;) {
-        const size_t end = fileName.find(';', start);
+        const size_t end = fileName.find(separator, start);
         out.push_back(fileName.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) return out;
         start = end + 1;
@@ -186,31 +186,38 @@ engine::Routine CGmode_VELQ::Viewer(std::string fileName) {
     MyWebRequest::SetInputActive(true);
 }
 
-engine::Routine CGmode_VELQ::CGShow(std::string fileName) {
-    engine::SpritePtr sprite = FindPicture(fileName);
-    if (!sprite || !cgimage || !cgimage_prev) co_return;
-    cgimage_prev->set_enabled(true);
-    cgimage_prev->sprite = cgimage->sprite;
-    cgimage_prev->color = cgimage->color;
-    cgimage->color = engine::Color(1, 1, 1, 0);
-    cgimage->sprite = sprite;
-    cgimage->SetNativeSize();
-    cgimage_prev->SetNativeSize();
-    while (cgimage && cgimage->color.a < 1) {
-        SetAlpha(cgimage.get(), cgimage->color.a + FadeStep());
+engine::Routine CGmode_VELQ::FadeIn(engine::Ref<engine::Image> image, engine::Ref<engine::Image> prev,
+                                    engine::SpritePtr sprite, float perFrame, bool scaled) {
+    if (!sprite || !image || !prev) co_return;
+    prev->set_enabled(true);
+    prev->sprite = image->sprite;
+    prev->color = image->color;
+    image->color = engine::Color(1, 1, 1, 0);
+    image->sprite = sprite;
+    image->SetNativeSize();
+    prev->SetNativeSize();
+    while (image && image->color.a < 1) {
+        SetAlpha(image.get(), image->color.a + Step(perFrame, scaled));
         co_await engine::NextFrame{};
     }
-    if (!cgimage) co_return;
-    cgimage->color = engine::Color(1, 1, 1, 1);
-    cgimage_prev->sprite = nullptr;
-    cgimage_prev->set_enabled(false);
+    if (!image || !prev) co_return;
+    image->color = engine::Color(1, 1, 1, 1);
+    prev->sprite = nullptr;
+    prev->set_enabled(false);
 }
 
-engine::Routine CGmode_VELQ::CGHide() {
-    while (cgimage && cgimage->color.a > 0) {
-        SetAlpha(cgimage.get(), cgimage->color.a - FadeStep());
+engine::Routine CGmode_VELQ::FadeOut(engine::Ref<engine::Image> image, engine::Ref<engine::Image> prev, float perFrame,
+                                     bool scaled) {
+    while (image && image->color.a > 0) {
+        SetAlpha(image.get(), image->color.a - Step(perFrame, scaled));
         co_await engine::NextFrame{};
     }
-    if (cgimage) cgimage->sprite = nullptr;
-    if (cgimage_prev) cgimage_prev->set_enabled(false);
+    if (image) image->sprite = nullptr;
+    if (prev) prev->set_enabled(false);
 }
+
+engine::Routine CGmode_VELQ::CGShow(std::string fileName) {
+    return FadeIn(cgimage, cgimage_prev, FindPicture(fileName), kFadePerFrameAt60, true);
+}
+
+engine::Routine CGmode_VELQ::CGHide() { return FadeOut(cgimage, cgimage_prev, kFadePerFrameAt60, true); }

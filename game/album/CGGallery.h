@@ -40,11 +40,21 @@ public:
     engine::Routine CGShow(std::string fileName);
     engine::Routine CGHide();
 
-    // The pictures of a still entry, in order.
-    static std::vector<std::string> Pieces(const std::string& fileName);
+    // The pictures of a still entry, in order (or the fields of `separator`).
+    static std::vector<std::string> Pieces(const std::string& fileName, char separator = ';');
+    static std::string WithoutExtension(const std::string& name);
+    // The viewer's input of this frame: 0 none, 1 go on, 2 close ("Cross" or B).
+    static int ViewerInput();
     // Thumbnail sources: the CG archive, then the built-in "cg/" store, each
     // with and then without the extension.
     static engine::SpritePtr FindThumbnail(const std::string& piece);
+    // The viewer's fades: `sprite` over the outgoing picture, then the
+    // picture out. A step is `perFrame` a frame, scaled by the frame time
+    // (as at 60 frames a second) when `scaled`.
+    static engine::Routine FadeIn(engine::Ref<engine::Image> image, engine::Ref<engine::Image> prev,
+                                  engine::SpritePtr sprite, float perFrame, bool scaled);
+    static engine::Routine FadeOut(engine::Ref<engine::Image> image, engine::Ref<engine::Image> prev, float perFrame,
+                                   bool scaled);
 
 protected:
     void Start() override;
@@ -52,8 +62,6 @@ protected:
 private:
     void BuildTabLists();
     engine::Routine Viewer(std::string fileName);
-    // The viewer's input of this frame: 0 none, 1 go on, 2 close ("Cross" or B).
-    static int ViewerInput();
     static engine::SpritePtr FindPicture(const std::string& piece);
 };
 

@@ -43,26 +43,14 @@ eui::Node Row() {
 
 engine::GameObject* BuildRow(engine::RectTransform* parent) { return eui::Build(Row(), parent); }
 
-eui::Node Viewer() {
-    eui::Node view = Box("CGView", {eui::Anchor::Fill}, Color(0, 0, 0, 1),
-                         {{.name = "cgimage_prev",
-                           .place = {eui::Anchor::Center, {0, 0}, {1920, 1080}},
-                           .image = eui::ImageSpec{.raycast = false}},
-                          {.name = "cgimage",
-                           .place = {eui::Anchor::Center, {0, 0}, {1920, 1080}},
-                           .image = eui::ImageSpec{.color = Color(1, 1, 1, 0), .raycast = false}}});
-    view.active = false;
-    return view;
-}
-
 eui::Node Tree() {
     std::vector<std::string> captions;
     for (int i = 0; i < paths::kTabCount; ++i) captions.push_back(album_widgets::CharacterTabCaption(i + 1));
     const float listW = paths::kPerRow * (kCellW + kCellGap) + 32;
-    return ScreenCanvas(
-        paths::kCanvas,
-        {album_widgets::TabStrip("Tabs", At({120, -150}, {1680, 90}), captions, 270),
-         album_widgets::ListView("Scroll", At({(1920 - listW) / 2, -270}, {listW, 780}), kCellGap), Viewer()});
+    return ScreenCanvas(paths::kCanvas,
+                        {album_widgets::TabStrip("Tabs", At({120, -150}, {1680, 90}), captions, 270),
+                         album_widgets::ListView("Scroll", At({(1920 - listW) / 2, -270}, {listW, 780}), kCellGap),
+                         album_widgets::StillViewer()});
 }
 
 void Build(engine::Scene& scene) {

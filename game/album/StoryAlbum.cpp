@@ -227,20 +227,13 @@ void ScenarioAlbunManager::RowAction(const ButtonPtr& entry) {
 engine::Routine ScenarioAlbunManager::CreateHierarchy() {
     ClearRows();
     if (hierarchyList_tmp.empty()) co_return;
-    engine::Ref<ScenarioAlbunManager> self = this;
     for (const ButtonPtr& entry : hierarchyList_tmp.back().buttonList) {
         Row row = NewRow(entry->text);
         if (!row.obj) continue;
         const bool opensLevel = entry->funcType == SetEventStage || entry->funcType == SetEventScenarioList ||
                                 entry->funcType == SetScenarioList;
         const bool known = entry->funcType >= SetEventStage && entry->funcType <= ScenarioStart;
-        Bind(
-            row,
-            [self, entry] {
-            if (self) self->RowAction(entry);
-            },
-            known ? (opensLevel ? "sysse_change" : "sysse_ok") : nullptr);
-        row.button->set_interactable(entry->interactable);
+        BindEntry(row, entry, known ? (opensLevel ? "sysse_change" : "sysse_ok") : nullptr);
         if (row.mark) row.mark->SetActive(!entry->isReaded);
         const bool target = entry->funcType != SetScenarioList && entry->funcType != ScenarioStart;
         unReadCheckList.push_back({row.obj, entry->isReaded, target});
@@ -334,6 +327,25 @@ void ScenarioAlbunManager::Bind(const Row& row, std::function<void()> action, co
     row.button->onClick.AddListener(std::move(action));
     if (sound)
         row.button->onClick.AddListener([name = std::string(sound)] { SoundService::Get().PlaySysSEStart(name); });
+}
+
+void ScenarioAlbunManager::BindEntry(const Row& row, const ButtonPtr& entry, const char* sound) {
+    engine::Ref<ScenarioAlbunManager> self = this;
+    Bind(
+        row,
+        [self, entry] {
+        if (self) self->RowAction(entry);
+        },
+        sound);
+    row.button->set_interactable(entry->interactable);
+}
+
+ScenarioAlbunManager::ButtonPtr ScenarioAlbunManager::Entry(FuncType type, std::string text, bool interactable) {
+    auto entry = std::make_shared<ScenarioAlbumButton>();
+    entry->funcType = type;
+    entry->text = std::move(text);
+    entry->interactable = interactable;
+    return entry;
 }
 
 void ScenarioAlbunManager::ClearRows() {

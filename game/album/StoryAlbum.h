@@ -144,6 +144,9 @@ private:
     Row NewRow(const std::string& label);
     // The action first, then the sound.
     void Bind(const Row& row, std::function<void()> action, const char* sound);
+    // A row that does what its entry says, usable as the entry is.
+    void BindEntry(const Row& row, const ButtonPtr& entry, const char* sound);
+    static ButtonPtr Entry(FuncType type, std::string text, bool interactable);
     void ClearRows();
     void RefreshLayout();
     float ScrollPosition() const;

@@ -53,22 +53,12 @@ void ScenarioAlbunManager::SetStage(const std::vector<Stage>& stages, const std:
         const bool usable = debug || stage.cleared || StageRead(storyID, stage.stageID);
         Row row = NewRow(stage.stageTitle);
         if (!row.obj) continue;
-        auto entry = std::make_shared<ScenarioAlbumButton>();
-        entry->funcType = SetScenarioList;
+        ButtonPtr entry = Entry(SetScenarioList, stage.stageTitle, usable);
         entry->stage = stage;
-        entry->text = stage.stageTitle;
-        entry->interactable = usable;
-        Bind(
-            row,
-            [self, entry] {
-            if (!self) return;
-            self->RowAction(entry);
-            },
-            "sysse_change");
+        BindEntry(row, entry, "sysse_change");
         row.button->onClick.AddListener([self, stage] {
             if (self) self->stage_tmp = stage;
         });
-        row.button->set_interactable(usable);
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, usable, false});
         // The prologue's stages open the list.
@@ -108,26 +98,16 @@ void ScenarioAlbunManager::InitEventList(Level& level, const std::vector<SideSto
     const bool perCharacter = characters &&
                               static_cast<size_t>((TAB2 ? TAB2->tabNo : 0) + 1) < characters->characters.size();
     const std::string chara = TabCharacter();
-    engine::Ref<ScenarioAlbunManager> self = this;
     for (const auto& event : VELQMainSystem::eventGet->events) {
         bool listed = !perCharacter;
         for (const auto& ids : event.characterIDs) listed = listed || Has(ids, chara);
         if (!listed) continue;
         Row row = NewRow(event.title);
         if (!row.obj) continue;
-        auto entry = std::make_shared<ScenarioAlbumButton>();
-        entry->funcType = SetEventStage;
+        ButtonPtr entry = Entry(SetEventStage, event.title, event.played);
         entry->eventID = event.eventID;
         entry->sideStoryDataList = kept;
-        entry->text = event.title;
-        entry->interactable = event.played;
-        Bind(
-            row,
-            [self, entry] {
-            if (self) self->RowAction(entry);
-            },
-            "sysse_change");
-        row.button->set_interactable(event.played);
+        BindEntry(row, entry, "sysse_change");
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, false, false});
     }
@@ -136,26 +116,16 @@ void ScenarioAlbunManager::InitEventList(Level& level, const std::vector<SideSto
 void ScenarioAlbunManager::CreateEventStage(const std::string& eventID,
                                             const std::vector<ServerRecords::EventReadGetEventStage>& stages,
                                             Level& level) {
-    engine::Ref<ScenarioAlbunManager> self = this;
     for (size_t i = 0; i < stages.size(); ++i) {
         const auto& stage = stages[i];
         bool usable = false;
         for (const auto& s : stage.scenarios) usable = usable || s.readable;
         Row row = NewRow(stage.stageTitle);
         if (!row.obj) continue;
-        auto entry = std::make_shared<ScenarioAlbumButton>();
-        entry->funcType = SetEventScenarioList;
+        ButtonPtr entry = Entry(SetEventScenarioList, stage.stageTitle, usable);
         entry->eventID = eventID;
         entry->eventStageScenarios = stage.scenarios;
-        entry->text = stage.stageTitle;
-        entry->interactable = usable;
-        Bind(
-            row,
-            [self, entry] {
-            if (self) self->RowAction(entry);
-            },
-            "sysse_change");
-        row.button->set_interactable(usable);
+        BindEntry(row, entry, "sysse_change");
         unReadCheckList.push_back({row.obj, usable, true});
         if (stage.eventStageID.find("_prologue") != std::string::npos) {
             row.obj->transform()->SetSiblingIndex(static_cast<int>(i));
@@ -183,23 +153,15 @@ engine::Routine ScenarioAlbunManager::SetScenarioListRoutine(Stage stage, bool i
         ScrollTo(1);
     }
     ClearRows();
-    engine::Ref<ScenarioAlbunManager> self = this;
     const auto record = VELQMainSystem::stageGet;
     for (const StageScenario& scenario : record ? record->scenarios : std::vector<StageScenario>{}) {
         Row row = NewRow(scenario.title);
         if (!row.obj) continue;
-        auto entry = std::make_shared<ScenarioAlbumButton>();
-        entry->funcType = ScenarioStart;
+        // Neither route read: unusable; otherwise the template's state.
+        const bool usable = scenario.readRoute1 || scenario.readRoute2 || debug ? row.button->interactable() : false;
+        ButtonPtr entry = Entry(ScenarioStart, scenario.title, usable);
         entry->stageScenario = scenario;
-        entry->text = scenario.title;
-        if (!scenario.readRoute1 && !scenario.readRoute2 && !debug) row.button->set_interactable(false);
-        entry->interactable = row.button->interactable();
-        Bind(
-            row,
-            [self, entry] {
-            if (self) self->RowAction(entry);
-            },
-            "sysse_ok");
+        BindEntry(row, entry, "sysse_ok");
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, false, false});
     }
@@ -239,23 +201,13 @@ engine::Routine ScenarioAlbunManager::SetEventScenarioListRoutine(std::string ev
     StoreScroll();
     Level level;
     ClearRows();
-    engine::Ref<ScenarioAlbunManager> self = this;
     for (const auto& scenario : scenarios) {
         Row row = NewRow(scenario.title);
         if (!row.obj) continue;
-        auto entry = std::make_shared<ScenarioAlbumButton>();
-        entry->funcType = EventStoryScenarioStart;
+        ButtonPtr entry = Entry(EventStoryScenarioStart, scenario.title, scenario.readable);
         entry->eventID = eventID;
         entry->eventScenarioID = scenario.eventScenarioID;
-        entry->text = scenario.title;
-        entry->interactable = scenario.readable;
-        Bind(
-            row,
-            [self, entry] {
-            if (self) self->RowAction(entry);
-            },
-            "sysse_ok");
-        row.button->set_interactable(scenario.readable);
+        BindEntry(row, entry, "sysse_ok");
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, scenario.readable, false});
     }
