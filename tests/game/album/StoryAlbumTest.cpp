@@ -310,3 +310,34 @@ TEST_F(StoryAlbumTest, TheAlbumIsPicturedInJapaneseAndEnglish) {
         EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + ap::kScene + "_Stage.png"));
     }
 }
+
+TEST_F(StoryAlbumTest, AnEventReplayKeepsTheBackStackAndComesBackToItsScenarios) {
+    server->Route("event/scenario/start", [](const velq::testing::Call& call, velq::testing::Model&) {
+        return Reply::Json({{"eventID", call.Field("eventID")},
+                            {"eventScenarioID", call.Field("scenarioID")},
+                            {"route1ScenarioData", "【ミナト】\nThe lanterns again."},
+                            {"route2ScenarioData", ""}});
+    });
+    ASSERT_TRUE(OpenAlbum());
+    ChangeSceneAsync::returnSceneName = {"MyPage", "Menu"};
+    Tabs(2, 0);
+    ASSERT_TRUE(PressRow("Summer festival"));
+    ASSERT_TRUE(PressRow("Night market"));
+    flow_test::Driver().Step(2);
+    ASSERT_TRUE(PressRow("Lanterns"));
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Main" && Waiting(); }, 30)) << ::testing::PrintToString(loaded);
+    EXPECT_EQ(Shown(), "The lanterns again.");
+    const auto call = server->CallsTo("event/scenario/start").at(0);
+    EXPECT_EQ(call.Field("eventID"), "ev01");
+    EXPECT_EQ(call.Field("scenarioID"), "evsc1");
+    const auto stack = ChangeSceneAsync::returnSceneName;
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_EQ(ActiveName(), ap::kScene);
+    ASSERT_TRUE(StepUntil([] { return flow_test::InputActive(); }));
+    flow_test::Driver().Step(2);
+    EXPECT_EQ(ChangeSceneAsync::returnSceneName, stack);
+    EXPECT_TRUE(Stopover::isChangeSceneAsyncResetReturnScene) << "once";
+    EXPECT_EQ(engine::HeadlessDriver::Get<TabManager>(ap::kTab1)->tabNo, 2);
+    EXPECT_EQ(Rows(), (Paths{"Lanterns", "Fireworks"}));
+    EXPECT_FALSE(VELQMainSystem::isEventStoryPlay);
+}
