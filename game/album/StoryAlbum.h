@@ -132,6 +132,8 @@ private:
     engine::Routine SetScenarioListRoutine(Stage stage, bool isReturned);
     engine::Routine SetEventStageRoutine(std::string eventID, std::vector<SideStoryData> kept);
     engine::Routine SetEventScenarioListRoutine(std::string eventID, std::vector<EventStageScenario> scenarios);
+    // Appends a scenario-type level and, a frame later, applies its scroll.
+    engine::Routine EnterScenarioLevel(Level level);
     bool IsMatchTabAndStory(int tabNo, const std::string& characterId) const;
 
     // A new row from the template: its object, button and label.

@@ -165,12 +165,8 @@ engine::Routine ScenarioAlbunManager::SetScenarioListRoutine(Stage stage, bool i
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, false, false});
     }
-    hierarchyList_tmp.push_back(std::move(level));
-    CheckUnReadButton();
-    RefreshLayout();
-    co_await engine::NextFrame{};
-    ScrollTo(verticalNormalizedPosition_scenarios);
-    verticalNormalizedPosition_scenarios = 1;
+    engine::Routine finish = EnterScenarioLevel(std::move(level));
+    co_await std::move(finish);
     if (returnStageButton) returnStageButton->set_interactable(true);
     Input(true);
 }
@@ -211,6 +207,11 @@ engine::Routine ScenarioAlbunManager::SetEventScenarioListRoutine(std::string ev
         level.buttonList.push_back(entry);
         unReadCheckList.push_back({row.obj, scenario.readable, false});
     }
+    engine::Routine finish = EnterScenarioLevel(std::move(level));
+    co_await std::move(finish);
+}
+
+engine::Routine ScenarioAlbunManager::EnterScenarioLevel(Level level) {
     hierarchyList_tmp.push_back(std::move(level));
     CheckUnReadButton();
     RefreshLayout();
