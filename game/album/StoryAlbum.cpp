@@ -46,6 +46,9 @@ void ScenarioAlbunManager::Awake() {
     if (!hierarchyList_static.empty()) {
         hierarchyList_tmp = hierarchyList_static;
         hierarchyList_static.clear();
+        // The saved levels hold the stage too: a later plain opening starts
+        // at the top instead of an old stage's list.
+        stage_static.reset();
         StartCoroutine(CreateHierarchy());
         VELQMainSystem::isSideStoryPlay = false;
         VELQMainSystem::isEventStoryPlay = false;

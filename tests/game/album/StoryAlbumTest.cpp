@@ -246,6 +246,10 @@ TEST_F(StoryAlbumTest, AScenarioReplayComesBackToItsStageListAndTabs) {
     flow_test::Driver().Step(2);
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_EQ(Rows()[1], "Stage 1");
+    // A later plain opening starts at the stages, not at the replayed stage.
+    ASSERT_TRUE(OpenAlbum());
+    EXPECT_EQ(Rows(), (Paths{"Prologue digest", "Stage 1", "Stage 2", "Stage 3"}));
+    EXPECT_FALSE(Shows(ap::kReturnHierarchy));
 }
 
 TEST_F(StoryAlbumTest, ASideStoryReplayReturnsReadOnItsTabs) {
