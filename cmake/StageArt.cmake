@@ -16,7 +16,7 @@ set(art ${PROJECT_BINARY_DIR}/stage-art)
 set(bundles ${VELQ_STAGE_STORE}/AssetBundles)
 set(platform _android)
 file(MAKE_DIRECTORY ${bundles} ${art}/pack/bg_stage ${art}/pack/cg_stage ${art}/manifests/bg ${art}/manifests/cg
-     ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cutin ${VELQ_STAGE_STORE}/icon)
+     ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cg ${VELQ_STAGE_STORE}/cutin ${VELQ_STAGE_STORE}/icon)
 
 # The built-in store's own entries, linked.
 file(GLOB entries RELATIVE ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/resources/*)
@@ -45,6 +45,9 @@ foreach(line ${lines})
     list(APPEND cg_pngs ${out})
   elseif(where STREQUAL "bg_builtin")
     set(out ${VELQ_STAGE_STORE}/bg/${name}.png)
+    list(APPEND builtin_pngs ${out})
+  elseif(where STREQUAL "cg_builtin")
+    set(out ${VELQ_STAGE_STORE}/cg/${name}.png)
     list(APPEND builtin_pngs ${out})
   elseif(where STREQUAL "cutin" OR where STREQUAL "icon")
     set(out ${VELQ_STAGE_STORE}/${where}/${name}.png)
@@ -83,7 +86,7 @@ add_custom_command(OUTPUT ${bundles}/assetbundlelist${platform}
   COMMENT "Packing the archive list" VERBATIM)
 
 add_custom_target(velq_stage_art ALL DEPENDS ${builtin_pngs} ${packed} ${bundles}/assetbundlelist${platform})
-foreach(t velq test_game_stage stage_frame)
+foreach(t velq test_game_stage test_game_album stage_frame)
   if(TARGET ${t})
     add_dependencies(${t} velq_stage_art)
   endif()

@@ -1,9 +1,13 @@
 #include "game/album/AlbumScenes.h"
 
+#include "game/album/CGGallery.h"
 #include "game/album/MovieRoom.h"
 #include "game/album/MovieScene.h"
 #include "game/album/MusicRoom.h"
+#include "game/album/PadCGGallery.h"
+#include "game/album/SceneReplayRoom.h"
 #include "game/album/SelectCharacter.h"
+#include "game/album/StoryAlbum.h"
 #include "game/album/StoryManager.h"
 #include "game/album/VoiceAlbum.h"
 #include "game/ui/PointUpNotice.h"
@@ -20,6 +24,11 @@ void RegisterAlbumScenes() {
     RegisterMovieRoomScene();
     RegisterMusicRoomScene();
     RegisterVoiceAlbumScene();
+    // The story album, the still galleries and the replay room.
+    RegisterImageAlbumScene();
+    RegisterSceneReplayRoomScene();
+    RegisterScenarioAlbumScene();
+    RegisterPadCGGalleryScene();
 }
 
 }  // namespace album

@@ -516,7 +516,11 @@ Routine ADVManager::ReadScript(std::string filename) {
         return std::move(converted.text);
     };
     int source = 0;
-    if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart)
+    // A replay from a label plays its own file: a server record left from an
+    // earlier story is not the scene asked for.
+    if (!isNormalPlay)
+        source = 0;
+    else if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart)
         source = story::StorySources::EventStory;
     else if (VELQMainSystem::isSideStoryPlay && VELQMainSystem::sideStoryStart)
         source = story::StorySources::SideStory;

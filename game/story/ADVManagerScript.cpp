@@ -238,6 +238,8 @@ Routine ADVManager::EndOfRun(Run* run) {
     } else {
         StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
         isStillRePlay = false;
+        // The next story is a normal one unless a room asks for a replay again.
+        isNormalPlay = true;
         ClearStoryCaches();
         InitBackLog();
         StoryExit::nowloading = true;

@@ -111,6 +111,7 @@ Routine ADVManager::TagReplayEnd(Run* run, TagLine* tag) {
     co_await stage->AllImageDelete("[allimage delete]");
     StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
     isStillRePlay = false;
+    isNormalPlay = true;  // as at the end of the script
     StoryExit::nowloading = true;
     StoryExit::Load("Stopover");
     run->ended = true;

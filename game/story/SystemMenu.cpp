@@ -334,6 +334,7 @@ engine::Routine SystemMenu::BackDialog(std::string scene) {
     FileManager::objlist.clear();
     S::initbacklog = true;
     S::isStillRePlay = false;
+    S::isNormalPlay = true;  // a replay left early ends replay mode too
     co_await engine::NextFrame{};
     DropPendingStoryResults();
     StoryExit::nextScene = target;

@@ -40,5 +40,7 @@ void RegisterTitleRoutes(FakeGameServer& server);
 void RegisterEconomyRoutes(FakeGameServer& server);
 // The voice album's listen report.
 void RegisterRoomsRoutes(FakeGameServer& server);
+// A stage's scenarios and an event's stories for the album, by ID.
+void RegisterAlbumRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

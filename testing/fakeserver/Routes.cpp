@@ -303,6 +303,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     // Story tickets and the present box.
     RegisterEconomyRoutes(s);
     RegisterRoomsRoutes(s);
+    RegisterAlbumRoutes(s);
 }
 
 }  // namespace velq::testing
