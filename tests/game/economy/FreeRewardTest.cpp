@@ -144,8 +144,10 @@ TEST_F(FreeRewardTest, ARefusedRewardCountsNoWatch) {
     ads->MakeReady(engine::AdKind::Rewarded);
     Tap(P(paths::kWatch));
     ads->FinishShow(engine::AdKind::Rewarded, true);
-    ASSERT_TRUE(AnswerDialog());
+    // The refusal is told; the server mends before the answer, so the resend goes through.
+    ASSERT_TRUE(Driver().StepUntilWithin([&] { return DialogUp(); }, 20));
     server->ClearFaults();
+    ASSERT_TRUE(AnswerDialog());
     // Told and sent again: now it goes through, and counts once.
     ASSERT_TRUE(WaitForCalls("user/status"));
     ASSERT_TRUE(WaitInput());
