@@ -394,12 +394,15 @@ void ADVItemListWindow::OnClickItemIcon(ADVItemListIcon* icon) {
 void ADVItemListWindow::OnClickAttack() {
     if (selectItemId.empty()) return;
     SetEnableAttackButton(false);
-    OnClickClose();
+    Close(selectItemId);
 }
 
-void ADVItemListWindow::OnClickClose() {
+// The close button presents nothing, even after an entry was tapped.
+void ADVItemListWindow::OnClickClose() { Close(""); }
+
+void ADVItemListWindow::Close(const std::string& reported) {
     gameObject()->SetActive(false);
-    if (callback) callback(selectItemId);
+    if (callback) callback(reported);
 }
 
 bool ADVItemListWindow::IsEnableAttackButton() const {

@@ -155,5 +155,6 @@ protected:
     void Start() override;
 
 private:
+    void Close(const std::string& reported);
     void Route(ADVItemListManager::Type type, const std::function<void(ADVItemListManager*)>& add);
 };
