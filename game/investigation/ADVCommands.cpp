@@ -428,3 +428,5 @@ bool ADVManagerEx::ParseCommand(const std::string& line) {
     if (it->second.setsRunning) IsRunning = wait;
     return IsRunning;
 }
+
+bool ADVManagerEx::IsCommandName(const std::string& name) { return Handlers().count(name) != 0; }

@@ -166,6 +166,8 @@ public:
     // --- dispatcher ---
     // Carries out one command line; true means the host waits while IsRunning.
     bool ParseCommand(const std::string& line);
+    // A command name with a handler.
+    static bool IsCommandName(const std::string& name);
 
 protected:
     // Finds the story controller, closes the tap gates and hides the scene's
