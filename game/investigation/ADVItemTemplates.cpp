@@ -250,6 +250,7 @@ ADVItemListWindow* BuildWindow(GameObject* canvas, const char* name, const std::
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         const std::string tabPath = paths::kTabPrefix + std::to_string(i);
         ADVItemListManager* list = WirePage(Obj(go, paths::kListPrefix + std::to_string(i)), tabs[i]);
+        list->SetPopupParent(canvas);  // before the window first shows
         window->listTabInfo.push_back({Sprite(go, tabPath), Get<engine::Text>(go, tabPath + "/" + paths::kLabel), list,
                                        Get<engine::Button>(go, tabPath)});
         auto* button = Get<engine::Button>(go, tabPath);
