@@ -13,6 +13,8 @@
 #include "game/core/widgets/CommonUI.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
+#include "game/investigation/InvestigationHost.h"
+#include "game/story/ExtensionCommands.h"
 
 namespace flow {
 
@@ -28,13 +30,19 @@ void BindServices() {
     ScreenPagesService::Bind(std::make_shared<CommonUIScreenPages>());
     HubSceneService::Bind(std::make_shared<StopoverHub>());
     RefillOfferService::Bind(std::make_shared<RefillNotAvailable>());
+    // Investigation lines in the story go to the investigation command set.
+    story::ExtensionCommandService::Bind(std::make_shared<investigation::InvestigationHost>());
 }
 
 std::vector<ServiceBinding> ServiceBindings() {
     return {
-        {"sound", SoundService::IsBound()},        {"scene change", SceneChangeService::IsBound()},
-        {"atlas", AtlasService::IsBound()},        {"screen pages", ScreenPagesService::IsBound()},
-        {"hub scene", HubSceneService::IsBound()}, {"refill offer", RefillOfferService::IsBound()},
+        {"sound", SoundService::IsBound()},
+        {"scene change", SceneChangeService::IsBound()},
+        {"atlas", AtlasService::IsBound()},
+        {"screen pages", ScreenPagesService::IsBound()},
+        {"hub scene", HubSceneService::IsBound()},
+        {"refill offer", RefillOfferService::IsBound()},
+        {"extension commands", story::ExtensionCommandService::IsBound()},
     };
 }
 

@@ -57,6 +57,20 @@ ui::Node Tree() {
                                              .place = {ui::Anchor::Fill, {0, 0}, {-40, -160}},
                                              .parts = {ui::LayoutPart{
                                                  .spacing = 16, .expandHeight = false, .controlHeight = false}}}}}}},
+                {.name = paths::kItemListButton,
+                 .place = {ui::Anchor::BottomRight, {-30, 30}, {140, 140}},
+                 .image = ui::ImageSpec{.color = tab},
+                 .parts = {ui::ButtonPart{}},
+                 .children = {{.name = "Bag",
+                               .place = {ui::Anchor::Center, {0, 0}, {70, 80}},
+                               .image = ui::ImageSpec{.color = {0.85f, 0.62f, 0.35f, 1}, .raycast = false}}}},
+                {.name = paths::kEquipButton,
+                 .place = {ui::Anchor::BottomRight, {-190, 30}, {140, 140}},
+                 .image = ui::ImageSpec{.color = tab},
+                 .parts = {ui::ButtonPart{}},
+                 .children = {{.name = "Equip",
+                               .place = {ui::Anchor::Center, {0, 0}, {110, 110}},
+                               .image = ui::ImageSpec{.color = engine::Color::white(), .raycast = false}}}},
                 Layer(paths::kPopup),
                 Layer(paths::kGuide),
             }};
@@ -89,7 +103,23 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
     b.Get<engine::Button>(paths::kMoveSelect)->onClick.AddListener([ref = engine::Ref<ADVMoveSelect>(moveSelect)] {
         if (auto* m = ref.get()) m->OnClick();
     });
+    BuildItemWindows(canvas, ex);
+    // The windows sit under the pop-ups and the guide.
+    for (const char* top : {paths::kPopup, paths::kGuide}) {
+        engine::RectTransform* t = b.Object(top)->transform();
+        t->SetSiblingIndex(static_cast<int>(canvas->transform()->children().size()) - 1);
+    }
     if (ex) {
+        ex->buttonItemList = b.Object(paths::kItemListButton);
+        ex->buttonItemEquip = b.Object(paths::kEquipButton);
+        ex->imageSpriteEquipItem = b.Object(paths::kEquipPicture)->AddComponent<SpriteAtlasManager>();
+        auto bindTap = [ex](GameObject* go, void (ADVManagerEx::*handler)()) {
+            go->GetComponent<engine::Button>()->onClick.AddListener([ref = engine::Ref<ADVManagerEx>(ex), handler] {
+                if (auto* e = ref.get()) (e->*handler)();
+            });
+        };
+        bindTap(ex->buttonItemList.get(), &ADVManagerEx::OnClickItemList);
+        bindTap(ex->buttonItemEquip.get(), &ADVManagerEx::OnClickItemEquip);
         ex->advImageLayer = b.Object(paths::kImageLayer);
         ex->advTouchLayer = b.Object(paths::kTouchLayer);
         ex->parentSelect = b.Object(paths::kSelect);

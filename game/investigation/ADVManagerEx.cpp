@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/investigation/ADVHpBar.h"
 #include "game/investigation/ADVImageObject.h"
+#include "game/investigation/ADVItemList.h"
 #include "game/investigation/ADVMoveButton.h"
 #include "game/investigation/ADVPickupImage.h"
 #include "game/investigation/ADVPlace.h"
@@ -28,6 +29,8 @@ bool ADVManagerEx::CraftInfo::IsCraft(const std::string& itemA, const std::strin
 void ADVManagerEx::Start() {
     advManager = GetComponent<ADVManager>();
     SetEnableTouchLayer(false);
+    for (ADVItemListWindow* w : {advItemListWindow.get(), advItemEquipWindow.get()})
+        if (w) w->RegisterADVManagerEx(this);
     if (buttonItemList) buttonItemList->SetActive(false);
     if (buttonItemEquip) buttonItemEquip->SetActive(false);
 }

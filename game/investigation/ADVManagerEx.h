@@ -5,6 +5,7 @@
 // host drives it by: it waits while IsRunning is true and then continues at
 // LabelJump when that is not empty. Widgets report to its callbacks, and
 // every callback ends the wait.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@
 #include "game/investigation/ConditionParser.h"
 #include "game/investigation/ScenarioParser.h"
 
+namespace investigation {
+enum class ItemTab : int { Memo = 0, Item = 1, Character = 2, Equip = 3, Craft = 4 };
+}
+
 class ADVManager;
 class ADVHpBar;
+class ADVItemListIcon;
+class ADVItemListWindow;
 class ADVMoveSelect;
 class TutorialGuide;
 
@@ -71,6 +78,8 @@ public:
     engine::Ref<engine::GameObject> buttonItemList;
     engine::Ref<engine::GameObject> buttonItemEquip;
     engine::Ref<SpriteAtlasManager> imageSpriteEquipItem;
+    engine::Ref<ADVItemListWindow> advItemListWindow;
+    engine::Ref<ADVItemListWindow> advItemEquipWindow;
 
     // --- run-time state ---
     engine::Ref<ADVManager> advManager;
@@ -134,6 +143,31 @@ public:
     // --- tutorial guide ---
     void RemoveTutorialGuide();
     void OnClickTutorialPanel(int mode);
+
+    // --- item windows ---
+    void AddItemToUI(const VELQMainSystem::StoryItemData& itemData);
+    void DeleteItemFromUI(const std::string& itemId);
+    void SetItemListWindowSelectTab(investigation::ItemTab type, bool isLock);
+    void ShowItemListWindow(bool isAttack, bool isCloseDisable, std::function<void(const std::string&)> callback,
+                            bool isResetSelect);
+    void ShowItemListButton(bool isShow);
+    void ShowItemEquipButton(bool isShow);
+    void NotifyChangeEquipItem(ADVItemListIcon* icon);
+    // The crafted id, or "" when no recipe takes the pair or its result is
+    // not a defined item (then nothing is used up).
+    std::string DoCraft(const std::string& item1, const std::string& item2);
+    void OnClickItemList();
+    void OnClickItemEquip();
+
+    // --- choices ---
+    void ShowChoice();
+    void OnClickChoiceButton(std::optional<ChoiceData> choiceData);
+
+    // --- dispatcher ---
+    // Carries out one command line; true means the host waits while IsRunning.
+    bool ParseCommand(const std::string& line);
+    // A command name with a handler.
+    static bool IsCommandName(const std::string& name);
 
 protected:
     // Finds the story controller, closes the tap gates and hides the scene's

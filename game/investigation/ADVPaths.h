@@ -40,6 +40,40 @@ inline constexpr const char* kPopupName = "Window/Name";
 inline constexpr const char* kPopupDescription = "Window/Description";
 inline constexpr const char* kPopupTap = "Window/TapScreen";
 
+// Item list icon.
+inline constexpr const char* kIconPicture = "Icon";
+inline constexpr const char* kIconSelect = "Select";
+
+// Item windows: "Tab<i>" buttons, "List<i>" pages with the icon row and the
+// detail panel, the present and close buttons.
+inline constexpr const char* kItemListWindow = "ItemListWindow";
+inline constexpr const char* kEquipWindow = "EquipWindow";
+inline constexpr const char* kWindowTitle = "Panel/Title";
+inline constexpr const char* kWindowClose = "Panel/Close";
+inline constexpr const char* kWindowAttack = "Panel/Attack";
+inline constexpr const char* kWindowAttackText = "Panel/Attack/Text";
+inline constexpr const char* kTabPrefix = "Panel/Tab";
+inline constexpr const char* kListPrefix = "Panel/List";
+// Inside a list page.
+inline constexpr const char* kListIcons = "Icons";
+inline constexpr const char* kDesc = "Desc";
+inline constexpr const char* kDescTitle = "Desc/Title";
+inline constexpr const char* kDescText = "Desc/Description";
+inline constexpr const char* kDescPicture = "Desc/Picture";
+inline constexpr const char* kEquipDo = "Desc/Equip";
+inline constexpr const char* kCraftLeft = "Desc/Left";
+inline constexpr const char* kCraftRight = "Desc/Right";
+inline constexpr const char* kSlotPicture = "Picture";
+inline constexpr const char* kSlotFrame = "Frame";
+inline constexpr const char* kSlotTitle = "Title";
+inline constexpr const char* kCraftDo = "Desc/Craft";
+
+// Choices.
+inline constexpr const char* kChoiceMark = "Mark";
+inline constexpr const char* kChoiceMask = "Mask";
+inline constexpr const char* kChoiceList = "ADVChoiceManager";
+inline constexpr const char* kChoiceShowItem = "ShowItem";
+
 // The extension's layers (one canvas beside the story's).
 inline constexpr const char* kCanvas = "ADVCanvas";
 inline constexpr const char* kImageLayer = "ImageLayer";

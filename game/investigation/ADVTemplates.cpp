@@ -309,6 +309,7 @@ void RegisterADVTemplates() {
         const std::string path = kTemplatePrefix + e.name;
         if (!engine::Resources::LoadTemplate(path)) engine::Resources::RegisterTemplate(path, e.build);
     }
+    RegisterItemTemplates();
 }
 
 }  // namespace investigation

@@ -15,4 +15,9 @@ void RegisterADVTemplates();
 // of the active scene and sets the scene fields of `ex`. Returns the canvas.
 engine::GameObject* BuildADVLayers(ADVManagerEx* ex);
 
+// The icon and choice templates, and the item-list and equip/craft windows
+// on the canvas.
+void RegisterItemTemplates();
+void BuildItemWindows(engine::GameObject* canvas, ADVManagerEx* ex);
+
 }  // namespace investigation

@@ -245,6 +245,7 @@ private:
     // A display routine for the caller to start or await, or none when
     // [begintrans holds it back until [endtrans.
     std::optional<engine::Routine> Hold(engine::Routine r);
+    engine::Routine TagExtension(Run* run, TagLine* tag);
     engine::Routine TagReplayEnd(Run* run, TagLine* tag);
     StepEnd TagMovie(Run* run, TagLine& tag);
     StepEnd TagNameEdit(Run* run, TagLine& tag);

@@ -4,6 +4,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
 #include "game/story/ADVManagerRun.h"
+#include "game/story/ExtensionCommands.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ std::optional<std::string> FileOrStorage(const std::string& line) {
 }  // namespace
 
 const ADVManager::TagStep ADVManager::kTagSteps[] = {
+    {"extension command", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagExtension},
     {"replay end", "replayend]", TagStep::Modes::Visible, nullptr, &ADVManager::TagReplayEnd},
     {"movie", "[movie ", TagStep::Modes::Visible, &ADVManager::TagMovie, nullptr},
     {"name entry", "[name_edit]", TagStep::Modes::Visible, &ADVManager::TagNameEdit, nullptr},
@@ -98,6 +100,20 @@ std::optional<Routine> ADVManager::Hold(Routine r) {
     if (!begintrans) return r;
     coroutineList.push_back(std::move(r));
     return std::nullopt;
+}
+
+// A line of the command set above the story: wait while its host runs, then
+// jump to the label it reports.
+Routine ADVManager::TagExtension(Run*, TagLine* tag) {
+    story::IExtensionCommands& host = story::ExtensionCommandService::Get();
+    if (!host.Takes(tag->line)) co_return;
+    host.Start(gameObject(), tag->line);
+    while (host.Running()) co_await NextFrame{};
+    if (const std::string label = host.Label(); !label.empty()) {
+        target = label;
+        targetLine = loadline;
+    }
+    co_yield true;
 }
 
 // --- 1 to 7: leaving the story scene, the eye-catch, [clearvoice, the date cut-in -----------------

@@ -95,8 +95,9 @@ TEST_F(LoadingTest, LaterPassGoesThroughTheHubToHome) {
     EXPECT_EQ(calls[3], "app/version/get");  // the hub's pass
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Stopover"), loaded.end());
     // The built-in scripts numbered in name order.
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("stage_tour"), 0);
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("story_demo"), 1);
+    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("investigation_demo"), 0);
+    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("stage_tour"), 1);
+    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("story_demo"), 2);
 }
 
 TEST_F(LoadingTest, LaterPassWithThePrologueLeftStartsItInsteadOfTheHub) {

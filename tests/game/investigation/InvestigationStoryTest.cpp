@@ -1,0 +1,140 @@
+// The sample investigation scenario played in the story scene by taps: the
+// story hands each investigation line to its host, waits while it runs and
+// continues at the label it reports.
+#include <gtest/gtest.h>
+
+#include "InvestigationFixture.h"
+#include "game/investigation/ADVItemList.h"
+#include "game/investigation/InvestigationHost.h"
+#include "game/investigation/TutorialGuide.h"
+#include "tests/game/story/StoryTestSupport.h"
+
+namespace {
+
+using investigation_test::Picture;
+
+std::string Frame(const std::string& name) { return std::string(VELQ_BINARY_DIR) + "/investigation-frames/" + name; }
+std::string Golden(const std::string& name) {
+    return std::string(VELQ_SOURCE_DIR) + "/tests/game/investigation/golden/" + name;
+}
+
+class InvestigationStory : public StoryTest {
+protected:
+    ADVManagerEx* ex = nullptr;
+
+    void SetUp() override {
+        StoryTest::SetUp();
+        ASSERT_TRUE(SystemTextManager::InitSystemText());
+        story::ExtensionCommandService::Bind(std::make_shared<investigation::InvestigationHost>());
+        auto atlas = investigation_test::StandInAtlas();
+        atlas->Add(Picture("icon_rope", 120, 120, {0.75f, 0.6f, 0.4f, 1}));
+        atlas->Add(Picture("icon_hook", 120, 120, {0.5f, 0.55f, 0.6f, 1}));
+        atlas->Add(Picture("icon_grapple", 120, 120, {0.85f, 0.45f, 0.3f, 1}));
+        atlas->Add(Picture("icon_memo", 120, 120, {0.95f, 0.92f, 0.8f, 1}));
+        atlas->Add(Picture("tab_m_1tab", 250, 72, {0.25f, 0.28f, 0.38f, 1}));
+        atlas->Add(Picture("tab_m_1tab_m_select", 250, 72, {0.95f, 0.75f, 0.3f, 1}));
+        SpriteAtlasManager::spriteAtlas = atlas;
+    }
+    void TearDown() override {
+        story::ExtensionCommandService::Bind(nullptr);
+        StoryTest::TearDown();
+    }
+
+    static std::string Recent() {
+        std::string out;
+        for (const auto& l : engine::Log::Recent()) out += "\n" + l;
+        return out;
+    }
+    static engine::GameObject* Live(const std::string& path) {
+        engine::GameObject* go = engine::HeadlessDriver::Find(std::string(adv_paths::kCanvas) + "/" + path);
+        return go && !go->IsDestroyRequested() && go->activeInHierarchy() ? go : nullptr;
+    }
+    // Steps until the object shows, then taps it.
+    void TapWhenThere(const std::string& path) {
+        ASSERT_TRUE(driver.StepUntil([&] { return Live(path) != nullptr; }, 600)) << path << Recent();
+        driver.Step(1);
+        driver.Tap(Live(path));
+    }
+    engine::GameObject* Icon(const std::string& list, int index) {
+        engine::GameObject* icons = Live(list + "/" + adv_paths::kListIcons);
+        if (!icons) return nullptr;
+        int i = 0;
+        for (auto* c : icons->transform()->children())
+            if (!c->gameObject()->IsDestroyRequested() && i++ == index) return c->gameObject();
+        return nullptr;
+    }
+    void TapIcon(const std::string& list, int index) {
+        engine::GameObject* icon = Icon(list, index);
+        ASSERT_NE(icon, nullptr) << list << " " << index;
+        driver.Tap(icon);
+    }
+    void Shot(const std::string& name) {
+        auto c = driver.CompareFrame(Frame(name), Golden(name));
+        EXPECT_TRUE(c.same) << c.message << " " << c.diffPath;
+    }
+};
+
+TEST_F(InvestigationStory, DemoPlaysToTheEndByTaps) {
+    auto text = engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+    ASSERT_TRUE(text);
+    Play(*text, "investigation_demo.txt");
+    ASSERT_TRUE(StepUntilWaiting());
+    Advance();
+    ex = adv->gameObject()->GetComponent<ADVManagerEx>();
+    ASSERT_NE(ex, nullptr);
+    ASSERT_TRUE(driver.StepUntil([&] { return ex->tutorialGuide.get() != nullptr; }, 300));
+    driver.Tap(ex->tutorialGuide->gameObject());  // a guide that waits only: a tap anywhere
+
+    // Search: the desk opens the pickup window, its picture leads to the hook.
+    driver.StepSeconds(2.5);  // the mode banner has gone
+    TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_desk");
+    TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_ADVPickupImageImage");
+    TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "ロープとかぎ、組み合わせられないかな。");
+    Advance();
+
+    // Craft: rope and hook into the grapple.
+    const std::string equip = std::string(adv_paths::kEquipWindow) + "/" + adv_paths::kListPrefix;
+    ASSERT_TRUE(driver.StepUntil([&] { return Icon(equip + "1", 1) != nullptr; }, 300));
+    driver.Step(2);
+    TapIcon(equip + "1", 0);
+    TapIcon(equip + "1", 1);
+    Shot("craft.png");
+    driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List1/" + adv_paths::kCraftDo));
+    TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
+
+    // Equip the grapple: the condition takes the story to the questions.
+    ASSERT_TRUE(driver.StepUntil([&] { return Live(adv_paths::kEquipWindow) && Icon(equip + "0", 0); }, 300));
+    driver.Step(1);
+    TapIcon(equip + "0", 0);
+    EXPECT_EQ(Icon(equip + "0", 1), nullptr);  // rope and hook were used up
+    driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List0/" + adv_paths::kEquipDo));
+    EXPECT_EQ(ex->GetEquipItemId(), "grapple");
+
+    // The question put to the character; the grapple is presented instead.
+    const std::string window = std::string(adv_paths::kSelect) + "/ADVChoiceWithChara";
+    ASSERT_TRUE(driver.StepUntil([&] { return Live(window) != nullptr; }, 300));
+    driver.StepSeconds(2.5);  // the mode banner has gone
+    Shot("choice_with_chara.png");
+    driver.Tap(Live(window + "/" + adv_paths::kChoiceShowItem));
+    driver.Step(1);
+    const std::string list = std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kListPrefix;
+    driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/Panel/Tab1"));
+    driver.Step(1);
+    TapIcon(list + "1", 0);
+    Shot("item_window.png");
+    driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowAttack));
+    EXPECT_EQ(ex->GetDicValue("_attackItemId"), "grapple");
+
+    // The right entry: the character cards, then the end.
+    TapWhenThere(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowClose);
+    ASSERT_TRUE(StepUntilWaiting(3000));
+    EXPECT_EQ(Shown(), "これで窓まで届くね。");
+    EXPECT_EQ(ex->GetDicValue("solved"), "1");
+    EXPECT_EQ(Live(window), nullptr);
+    Advance();
+    EXPECT_TRUE(driver.StepUntil([&] { return Ended(); }, 600));
+}
+
+}  // namespace
