@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/services/IKeptBars.h"
+#include "game/ui/Birthday.h"
 #include "game/ui/HeaderFooterBars.h"
 #include "game/ui/MyPageScene.h"
 
@@ -12,6 +13,8 @@ void RegisterUiScenes() {
     // Start-up makes the kept header and footer after the scenes are registered.
     KeptBarsService::Bind(std::make_shared<home::KeptHeaderFooter>());
     home::RegisterMyPageScene();
+    // Common screens.
+    RegisterBirthdayScene();
 }
 
 }  // namespace ui
