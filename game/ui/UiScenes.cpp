@@ -6,6 +6,7 @@
 #include "game/ui/Birthday.h"
 #include "game/ui/HeaderFooterBars.h"
 #include "game/ui/MyPageScene.h"
+#include "game/ui/Profile.h"
 
 namespace ui {
 
@@ -15,6 +16,7 @@ void RegisterUiScenes() {
     home::RegisterMyPageScene();
     // Common screens.
     RegisterBirthdayScene();
+    RegisterProfileScene();
 }
 
 }  // namespace ui
