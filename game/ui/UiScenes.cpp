@@ -5,6 +5,7 @@
 #include "game/core/services/IKeptBars.h"
 #include "game/ui/Birthday.h"
 #include "game/ui/HeaderFooterBars.h"
+#include "game/ui/Help.h"
 #include "game/ui/MyPageScene.h"
 #include "game/ui/Profile.h"
 
@@ -17,6 +18,7 @@ void RegisterUiScenes() {
     // Common screens.
     RegisterBirthdayScene();
     RegisterProfileScene();
+    RegisterHelpScenes();
 }
 
 }  // namespace ui
