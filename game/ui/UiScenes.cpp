@@ -8,6 +8,7 @@
 #include "game/ui/Help.h"
 #include "game/ui/MyPageScene.h"
 #include "game/ui/Profile.h"
+#include "game/ui/RecommendedLinks.h"
 
 namespace ui {
 
@@ -19,6 +20,7 @@ void RegisterUiScenes() {
     RegisterBirthdayScene();
     RegisterProfileScene();
     RegisterHelpScenes();
+    RegisterRecommendedLinksScene();
 }
 
 }  // namespace ui
