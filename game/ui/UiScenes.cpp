@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "game/core/services/IKeptBars.h"
+#include "game/ui/Birthday.h"
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/HeaderFooterBars.h"
+#include "game/ui/Help.h"
 #include "game/ui/MenuScript.h"
 #include "game/ui/MyPageScene.h"
+#include "game/ui/Profile.h"
+#include "game/ui/RecommendedLinks.h"
 
 namespace ui {
 
@@ -16,6 +20,11 @@ void RegisterUiScenes() {
     home::RegisterMyPageScene();
     RegisterMenuScene();
     RegisterCharaIntroductionScene();
+    // Common screens.
+    RegisterBirthdayScene();
+    RegisterProfileScene();
+    RegisterHelpScenes();
+    RegisterRecommendedLinksScene();
 }
 
 }  // namespace ui
