@@ -10,5 +10,9 @@ constexpr const char* kInquire = "Entries/InquireButton";
 constexpr const char* kInquiryPage = "Entries/InquiryPageButton";
 constexpr const char* kClearCache = "Entries/ClearCacheButton";
 constexpr const char* kTitleScreen = "Entries/TitleButton";
+constexpr const char* kHelp = "Entries/HelpButton";
+constexpr const char* kFaq = "Entries/FaqButton";
+constexpr const char* kLinks = "Entries/LinksButton";
+constexpr const char* kBirthday = "Entries/BirthdayButton";
 
 }  // namespace ui::menu_paths

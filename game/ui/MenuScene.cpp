@@ -1,5 +1,7 @@
 // The menu "Menu": a header and a column of entries; the settings, the data
 // transfer and the title are scene changes, the rest the menu's own work.
+#include <utility>
+
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenScenes.h"
@@ -25,9 +27,13 @@ std::string Leaf(const char* path) {
     return p.substr(p.rfind('/') + 1);
 }
 
+// The entries that open a screen of their own.
+constexpr std::pair<const char*, const char*> kScreens[] = {
+    {paths::kHelp, "Help"}, {paths::kFaq, "FAQ"}, {paths::kLinks, "OsusumeGame"}, {paths::kBirthday, "BirthDayRegist"}};
+
 engine::ui::Node Entry(const char* path, const char* label, int index) {
-    const float x = index % 2 == 0 ? 180 : 1000, y = -40 - (index / 2) * 190.0f;
-    return TextButton(Leaf(path), At({x, y}, {740, 150}), L(label), kRow, 40);
+    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 150.0f;
+    return TextButton(Leaf(path), At({x, y}, {740, 124}), L(label), kRow, 40);
 }
 
 engine::ui::Node Tree() {
@@ -39,8 +45,10 @@ engine::ui::Node Tree() {
           .place = At({0, -220}, {1920, 800}),
           .children = {Entry(paths::kConfig, "MenuConfig", 0), Entry(paths::kTransfer, "MenuTransfer", 1),
                        Entry(paths::kInquire, "MenuInquire", 2), Entry(paths::kInquiryPage, "MenuInquiryPage", 3),
-                       Entry(paths::kClearCache, "MenuClearCache", 4),
-                       Entry(paths::kTitleScreen, "MenuTitleScreen", 5)}}});
+                       Entry(paths::kHelp, "MenuHelp", 4), Entry(paths::kFaq, "MenuFaq", 5),
+                       Entry(paths::kLinks, "MenuLinks", 6), Entry(paths::kBirthday, "MenuBirthday", 7),
+                       Entry(paths::kClearCache, "MenuClearCache", 8),
+                       Entry(paths::kTitleScreen, "MenuTitleScreen", 9)}}});
 }
 
 template <class T, class F>
@@ -70,6 +78,7 @@ void BuildMenu(Scene& scene) {
     ChangeOnClick(bind, paths::kConfig, change, screens::kConfigScene);
     ChangeOnClick(bind, paths::kTransfer, change, screens::kDataTransferScene);
     ChangeOnClick(bind, paths::kTitleScreen, change, "Top");
+    for (const auto& [path, target] : kScreens) ChangeOnClick(bind, path, change, target);
 }
 
 }  // namespace

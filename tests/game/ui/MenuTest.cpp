@@ -200,6 +200,20 @@ TEST(DeviceLanguage, LocaleNamesInEnglish) {
     EXPECT_EQ(engine::LanguageNameOfLocale("C.UTF-8"), "Unknown");
 }
 
+TEST_F(MenuTest, EachScreenEntryOpensItsScreen) {
+    const std::pair<const char*, const char*> entries[] = {
+        {paths::kHelp, "Help"},          {paths::kFaq, "FAQ"},
+        {paths::kLinks, "OsusumeGame"},  {paths::kBirthday, "BirthDayRegist"},
+        {paths::kConfig, "Config_Main"}, {paths::kTitleScreen, "Top"}};
+    for (const auto& [path, scene] : entries) {
+        SCOPED_TRACE(path);
+        OpenMenu();
+        Tap(path);
+        const std::string target = scene;
+        EXPECT_TRUE(StepUntil([&] { return ActiveName() == target; })) << ActiveName();
+    }
+}
+
 struct MenuPicture {
     int language;
     const char* name;
