@@ -99,11 +99,14 @@ TEST_F(RoadTest, AFreshPlayerReadsTheFirstStoryWithItsChoiceAndASecondLaunchGoes
     EXPECT_EQ(Finishes().back(), (json{{"scenarioID", "sc_c01_002"}, {"route", 1}, {"choice", nullptr}}));
     // The story is over: home shows the end notice, reading the stories afresh first.
     EXPECT_FALSE(VELQMainSystem::isEndPOPShow);
-    const auto calls = server->Calls();
-    auto finish =
-        std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) { return c.path == "user/scenario/finish"; });
-    ASSERT_NE(finish, calls.rend());
-    EXPECT_NE(std::find_if(calls.rbegin(), finish, [](const auto& c) { return c.path == "user/story/get"; }), finish);
+    auto readAfterFinish = [&] {
+        const auto calls = server->Calls();
+        auto finish =
+            std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) { return c.path == "user/scenario/finish"; });
+        return finish != calls.rend() &&
+               std::find_if(calls.rbegin(), finish, [](const auto& c) { return c.path == "user/story/get"; }) != finish;
+    };
+    EXPECT_TRUE(flow_test::Driver().StepUntilWithin(readAfterFinish, 10));
 }
 
 }  // namespace
