@@ -1,0 +1,32 @@
+#include "game/events/EndingChoice.h"
+
+#include "engine/core/Log.h"
+
+namespace events {
+
+std::string EventEndRoute::StageScenarioID(const std::vector<NextScenario>& next, int stage) {
+    std::string id;
+    for (const NextScenario& n : next)
+        if (n.stage && *n.stage == stage) id = n.eventScenarioID;
+    return id;
+}
+
+std::string EventEndRoute::RowScenarioID(const std::vector<NextScenario>& rows, int no) {
+    if (no < 0 || no >= static_cast<int>(rows.size())) {
+        engine::Log::Warning("ending choice: no row " + std::to_string(no));
+        return "";
+    }
+    return rows[static_cast<size_t>(no)].eventScenarioID;
+}
+
+std::string EventEndRoute::NeedPointText(const std::optional<int>& point) {
+    std::string text = "必要ポイント\u3000";
+    if (point) text += std::to_string(*point);
+    return text;
+}
+
+bool EventEndRoute::CanStart(const std::optional<int>& required, int currentMissionPoint) {
+    return currentMissionPoint >= required.value_or(0);
+}
+
+}  // namespace events
