@@ -100,7 +100,7 @@ void kirakira02Particle::Start() { StartCoroutine(Spawn()); }
 engine::Routine kirakira02Particle::Spawn() {
     for (int count = 0; count <= 21; ++count) {
         if (count % 6 == 0 && count <= 18 && Obj.size() >= 2) {
-            std::mt19937& r = rng();
+            std::mt19937& r = rng;
             const int index = std::uniform_int_distribution<int>(0, 1)(r);
             const float x = std::uniform_real_distribution<float>(-80, 80)(r);
             const float y = std::uniform_real_distribution<float>(-80, 80)(r);

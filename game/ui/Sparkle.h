@@ -2,7 +2,7 @@
 // Sparkle decorations stepped per frame (their length follows the frame rate):
 // one that turns, rises and fades; one that fades in, dips and fades out; a
 // burst of four rising particles.
-#include <functional>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -34,15 +34,14 @@ class kirakira02Particle : public engine::MonoBehaviour {
 public:
     std::vector<const engine::Template*> Obj;  // the first two are used
     engine::Ref<engine::GameObject> targetLayer;
-    // The draws, in order: template, x, y, rise step, scale.
-    static inline std::function<std::mt19937&()> rng = []() -> std::mt19937& {
-        static std::mt19937 r{std::random_device{}()};
-        return r;
-    };
+    // The draws, in order: template, x, y, rise step, scale, from one
+    // generator for the process; a test seeds it to repeat a burst.
+    static void Seed(std::uint32_t seed) { rng.seed(seed); }
 
 protected:
     void Start() override;
 
 private:
     engine::Routine Spawn();
+    static inline std::mt19937 rng{std::random_device{}()};
 };

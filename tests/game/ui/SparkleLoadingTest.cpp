@@ -85,11 +85,9 @@ TEST_F(SparkleLoadingTest, TheBurstPlacesFourParticlesFromTheDrawsInOrder) {
         Step();
         return made;
     };
-    static std::mt19937 seeded;
-    kirakira02Particle::rng = []() -> std::mt19937& { return seeded; };
-    seeded.seed(7);
+    kirakira02Particle::Seed(7);
     auto first = burst();
-    seeded.seed(7);
+    kirakira02Particle::Seed(7);
     auto second = burst();
     EXPECT_EQ(first, second);
     std::mt19937 check(7);
