@@ -7,6 +7,7 @@
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/MyAssetBundleManager.h"
+#include "game/core/TextLines.h"
 
 using engine::Log;
 using M = MyAssetBundleManager;
@@ -71,19 +72,6 @@ ManifestKind AdvBt() {
             true,
             "AssetBundleManifestLoadAsync : ",
             NameLog::AdvBt};
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 // Steps 5 and 6 of every manifest load: the table anew from the texts of the

@@ -1,21 +1,11 @@
 #include "game/economy/NoticeMarkup.h"
 
+#include "game/core/TextLines.h"
 #include "game/story/ScriptText.h"
 
 namespace economy {
 
-std::vector<std::string_view> SplitNoticeLines(std::string_view body) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != '\n' && body[i] != '\r') continue;
-        lines.push_back(body.substr(start, i - start));
-        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < body.size()) lines.push_back(body.substr(start));
-    return lines;
-}
+std::vector<std::string_view> SplitNoticeLines(std::string_view body) { return SplitLineViews(body); }
 
 std::string NoticeJumpScene(std::string_view word) {
     if (word == "trade") return "Trade";

@@ -6,7 +6,7 @@
 #include "engine/gfx/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/tools/TextLines.h"
+#include "game/core/TextLines.h"
 
 namespace tools {
 

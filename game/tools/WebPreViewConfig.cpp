@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/WebPreViewScript.h"
-#include "game/tools/TextLines.h"
+#include "game/core/TextLines.h"
 
 namespace tools {
 
