@@ -6,12 +6,14 @@
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/LoginBonusPaths.h"
 #include "game/economy/RefillOfferPanel.h"
+#include "game/economy/ShopGachaScenes.h"
 
 namespace economy {
 
 void RegisterEconomyScenes() {
     engine::SceneManager::Register(loginbonus_paths::kScene, BuildLoginBonus);
     engine::SceneManager::Register(free_paths::kScene, BuildFreeReward);
+    RegisterShopGachaScenes();
     // The refill offer of the story screens is the economy's panel; start-up
     // binds the flow's services first, so this binding stands.
     RefillOfferService::Bind(std::make_shared<RefillOfferPanel>());

@@ -42,5 +42,7 @@ void RegisterEconomyRoutes(FakeGameServer& server);
 void RegisterRoomsRoutes(FakeGameServer& server);
 // A stage's scenarios and an event's stories for the album, by ID.
 void RegisterAlbumRoutes(FakeGameServer& server);
+// Gacha draws from boxes of fixed prizes and shop items that sell out.
+void RegisterShopRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

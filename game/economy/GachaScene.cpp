@@ -1,0 +1,176 @@
+// The box gacha: the character tabs along the top, the carousel of gachas,
+// the owned / total counts, the two draw buttons with their prices, the
+// prize list and the help; the prize panels over everything. "GachaGet" is
+// the short presentation laid over the screen after a draw.
+#include "engine/core/SceneManager.h"
+#include "game/album/AlbumWidgets.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/CommonComponents.h"
+#include "game/economy/EconomyLabels.h"
+#include "game/economy/GachaItemLists.h"
+#include "game/economy/GachaManager.h"
+#include "game/economy/GachaPaths.h"
+#include "game/economy/SceneBack.h"
+#include "game/economy/ShopGachaScenes.h"
+#include "game/economy/ShopWidgets.h"
+
+namespace economy {
+
+namespace {
+
+namespace eui = engine::ui;
+namespace paths = gacha_paths;
+using namespace screens::palette;
+using namespace screens::nodes;
+using engine::Color;
+using engine::TextAnchor;
+
+constexpr float kEntryWidth = 560;
+
+int TabCount() {
+    const auto& get = VELQMainSystem::characterGet;
+    return get && !get->characters.empty() ? static_cast<int>(get->characters.size()) : 1;
+}
+
+std::vector<std::string> TabCaptions() {
+    std::vector<std::string> captions = {ShopCaption("AllTab")};
+    for (int i = 1; i < TabCount(); ++i) captions.push_back(CharacterCaption(i));
+    return captions;
+}
+
+// A draw button: its caption over its gem price "Price".
+eui::Node DrawButton(const char* name, float x, const std::string& caption, Color color) {
+    return {.name = name,
+            .place = At({x, -800}, {440, 150}),
+            .image = eui::ImageSpec{.color = color},
+            .parts = {eui::ButtonPart{}},
+            .children = {Label("Text", At({0, -15}, {440, 60}), caption, 38, kDarkText, TextAnchor::MiddleCenter),
+                         Label("Price", At({0, -80}, {440, 55}), "0", 36, kDarkText, TextAnchor::MiddleCenter)}};
+}
+
+eui::Node PrizePanel(const char* name, const std::string& title) {
+    eui::Node panel =
+        Modal(name, {1200, 900},
+              {Label("Heading", At({0, -20}, {1200, 70}), title, 40, kAccent, TextAnchor::MiddleCenter),
+               album_widgets::ListView("List", At({40, -100}, {1120, 660})),
+               TextButton("CloseButton", At({450, -785}, {300, 90}), Caption("Close"), kButton)});
+    panel.group = eui::GroupSpec{};
+    panel.active = false;
+    return panel;
+}
+
+eui::Node Tree() {
+    eui::Node coming = Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText,
+                             TextAnchor::MiddleCenter);
+    coming.active = false;
+    eui::Node progress = Label("Progress", At({960, -690}, {750, 70}), "", 34, kAccent, TextAnchor::MiddleRight);
+    progress.active = false;
+    return ScreenCanvas(
+        paths::kCanvas,
+        {Label("Title", At({60, -25}, {600, 80}), ShopCaption("GachaTitle"), 52, kAccent),
+         TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240),
+         Carousel("Carousel", At({210, -240}, {1500, 420}), kEntryWidth), coming,
+         Box("Score", At({210, -680}, {700, 90}), kPanel,
+             {Label("Caption", At({20, 0}, {360, 90}), ShopCaption("Owned"), 34, kDimText),
+              Label("Have", At({380, 0}, {120, 90}), "0", 40, kText, TextAnchor::MiddleRight),
+              Label("Slash", At({500, 0}, {40, 90}), "/", 40, kDimText, TextAnchor::MiddleCenter),
+              Label("Total", At({540, 0}, {120, 90}), "0", 40, kText, TextAnchor::MiddleLeft)}),
+         progress, DrawButton("OneDrawButton", 210, ShopCaption("DrawOne"), kAccent),
+         DrawButton("AllDrawButton", 690, ShopCaption("DrawAll"), Color(0.90f, 0.55f, 0.60f)),
+         TextButton("PrizeListButton", At({1170, -800}, {300, 150}), ShopCaption("PrizeList"), kButton, 36),
+         TextButton("HelpButton", At({1510, -800}, {200, 150}), "?", kRow, 56),
+         TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
+         PrizePanel("ItemListPOPUP", ShopCaption("PrizeList")),
+         PrizePanel("DrawItemListPOPUP", ShopCaption("Drawn"))});
+}
+
+template <class Panel>
+Panel* AddPanel(const album_widgets::ScreenBinder& bind, const std::string& panel, const std::string& content,
+                const std::string& close, ChangeSceneAsync* change) {
+    engine::GameObject* go = bind.Object(panel);
+    if (!go) return nullptr;
+    auto* list = go->AddComponent<Panel>();
+    list->gachaContent = bind.Object(content);
+    list->canvas = go->GetComponent<engine::CanvasGroup>();
+    list->gachaScrollRect = bind.Get<engine::ScrollRect>(panel + "/Window/List");
+    list->changeSceneAsync = change;
+    engine::Ref<engine::GameObject> self = go;
+    if (auto* b = bind.Get<engine::Button>(close))
+        b->onClick.AddListener([self] {
+            if (self) self->SetActive(false);
+        });
+    return list;
+}
+
+void BuildGacha(engine::Scene& scene) {
+    engine::BuildScope scope;
+    const album_widgets::ScreenBinder bind(eui::Build(Tree(), scene));
+    auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    TabManager* tabs = album_widgets::AddTabs(bind.Object(paths::kTabs), TabCount());
+    engine::GameObject* carousel = bind.Object(paths::kCarousel);
+    auto* scroll = carousel->AddComponent<MyScroll>();
+    scroll->Content = bind.Object(paths::kCarouselContent);
+    scroll->diff = 1;
+    AddPanel<GachaItemListManager>(bind, paths::kItemList, paths::kItemListContent, paths::kItemListClose, change);
+    AddPanel<GachaDrawItemListManager>(bind, paths::kDrawList, paths::kDrawListContent, paths::kDrawListClose,
+                                       change);
+
+    auto* m = scene.CreateRoot("GachaManager")->AddComponent<GachaManager>();
+    m->oneDrawButton = bind.Get<engine::Button>(paths::kOneDraw);
+    m->allDrawButton = bind.Get<engine::Button>(paths::kAllDraw);
+    m->oneDrawButtonText = bind.Get<engine::Text>(paths::kOneDrawText);
+    m->allDrawButtonText = bind.Get<engine::Text>(paths::kAllDrawText);
+    m->prizeListButton = bind.Get<engine::Button>(paths::kPrizeList);
+    m->scoreLeftText = bind.Get<engine::Text>(paths::kScoreLeft);
+    m->scoreRightText = bind.Get<engine::Text>(paths::kScoreRight);
+    m->gachaThumnailMyScroll = scroll;
+    m->gachaScrollRect = carousel->GetComponent<engine::ScrollRect>();
+    m->gachaContent = bind.Object(paths::kCarouselContent);
+    m->ItemListPOPUP = bind.Object(paths::kItemList);
+    m->DrawItemListPOPUP = bind.Object(paths::kDrawList);
+    m->tabManager = tabs;
+    m->tabScrollRect = bind.Get<engine::ScrollRect>(paths::kTabScroll);
+    m->commingSoonText = bind.Get<engine::Text>(paths::kComingSoon);
+    m->progressText = bind.Get<engine::Text>(paths::kProgress);
+    engine::Ref<GachaManager> self = m;
+    auto on = [&](const char* path, void (GachaManager::*op)()) {
+        if (auto* b = bind.Get<engine::Button>(path))
+            b->onClick.AddListener([self, op] {
+                if (self) ((*self).*op)();
+            });
+    };
+    on(paths::kOneDraw, &GachaManager::GachaOneDraw);
+    on(paths::kAllDraw, &GachaManager::GachaAllDraw);
+    on(paths::kPrizeList, &GachaManager::ShowItemList);
+    on(paths::kHelp, &GachaManager::GachaInfo);
+    BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+}
+
+// The draw presentation: a tap anywhere closes it and hands the screen back.
+void BuildGachaGet(engine::Scene& scene) {
+    engine::BuildScope scope;
+    eui::Node close{.name = "CloseButton",
+                    .place = {eui::Anchor::Fill},
+                    .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
+                    .parts = {eui::ButtonPart{}},
+                    .children = {Label("Text", {eui::Anchor::Center, {0, 0}, {1200, 200}}, ShopCaption("GetTitle"), 96,
+                                       kAccent, TextAnchor::MiddleCenter),
+                                 Label("Hint", {eui::Anchor::Bottom, {0, 80}, {1200, 80}}, ShopCaption("TapToClose"),
+                                       34, kDimText, TextAnchor::MiddleCenter)}};
+    const eui::Binder bind(eui::Build(ScreenCanvas(paths::kGetCanvas, {close}, 20), scene));
+    auto* closer = scene.CreateRoot("GachaGet")->AddComponent<CommonSceneScript>();
+    engine::Ref<CommonSceneScript> self = closer;
+    if (auto* b = bind.Get<engine::Button>("CloseButton"))
+        b->onClick.AddListener([self] {
+            if (self) self->ActiveSceneClose(paths::kScene);
+        });
+}
+
+}  // namespace
+
+void RegisterGachaScenes() {
+    engine::SceneManager::Register(paths::kScene, BuildGacha);
+    engine::SceneManager::Register(paths::kGetScene, BuildGachaGet);
+}
+
+}  // namespace economy

@@ -1,0 +1,10 @@
+#include "game/economy/ShopGachaScenes.h"
+
+namespace economy {
+
+void RegisterShopGachaScenes() {
+    RegisterGachaScenes();
+    RegisterTradeScenes();
+}
+
+}  // namespace economy

@@ -1,0 +1,136 @@
+// The point-trade shop and the psychological-techniques shop: the character
+// tabs (trade only), the item carousel, the price and the hearts held, the
+// trade or album button and the result pop-up with its item card.
+#include "engine/core/SceneManager.h"
+#include "game/album/AlbumWidgets.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/economy/EconomyLabels.h"
+#include "game/economy/GachaItem.h"
+#include "game/economy/SceneBack.h"
+#include "game/economy/ShopGachaScenes.h"
+#include "game/economy/ShopWidgets.h"
+#include "game/economy/TradeManager.h"
+#include "game/economy/TradePaths.h"
+
+namespace economy {
+
+namespace {
+
+namespace eui = engine::ui;
+namespace paths = trade_paths;
+using namespace screens::palette;
+using namespace screens::nodes;
+using engine::TextAnchor;
+
+constexpr float kThumbWidth = 420;
+
+int TabCount() {
+    const auto& get = VELQMainSystem::characterGet;
+    return get && get->characters.size() > 1 ? static_cast<int>(get->characters.size()) - 1 : 0;
+}
+
+std::vector<std::string> TabCaptions() {
+    std::vector<std::string> captions;
+    for (int k = 0; k < TabCount(); ++k) captions.push_back(CharacterCaption(k + 1));
+    return captions;
+}
+
+eui::Node ResultPopup() {
+    eui::Node card = ItemCardNode(900);
+    card.place = At({50, -110}, {900, 150});
+    eui::Node story = TextButton("StoryButton", At({50, -300}, {420, 100}), ShopCaption("ReadStory"), kAccent, 34,
+                                 kDarkText);
+    eui::Node popup =
+        Modal("POPUP", {1000, 560},
+              {Label("Heading", At({0, -20}, {1000, 70}), ShopCaption("TradeDone"), 40, kAccent,
+                     TextAnchor::MiddleCenter),
+               card, story, TextButton("CloseButton", At({530, -300}, {420, 100}), Caption("Close"), kButton)});
+    popup.active = false;
+    return popup;
+}
+
+eui::Node Tree(TradeManager::Type type) {
+    eui::Node coming = Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText,
+                             TextAnchor::MiddleCenter);
+    coming.active = false;
+    eui::Node check = TextButton("CheckButton", At({1170, -780}, {540, 150}), ShopCaption("CheckAlbum"), kButton, 38);
+    check.active = false;
+    std::vector<eui::Node> children = {
+        Label("Title", At({60, -25}, {900, 80}),
+              ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"), 52, kAccent),
+        Carousel("List", At({210, -240}, {1500, 420}), kThumbWidth),
+        coming,
+        Box("Price", At({210, -690}, {900, 240}), kPanel,
+            {Label("NeedCaption", At({30, -20}, {420, 90}), ShopCaption("Need"), 34, kDimText),
+             Label("Need", At({450, -20}, {400, 90}), "0個", 44, kText, TextAnchor::MiddleRight),
+             Label("CurrentCaption", At({30, -120}, {420, 90}), ShopCaption("Held"), 34, kDimText),
+             Label("Current", At({450, -120}, {400, 90}), "0個", 44, kText, TextAnchor::MiddleRight),
+             Label("Limit", At({30, -200}, {820, 36}), "", 26, kDimText)}),
+        TextButton("TradeButton", At({1170, -780}, {540, 150}),
+                   ShopCaption(type == TradeManager::Trade ? "TradeButton" : "GetButton"), kAccent, 40, kDarkText),
+        check,
+        TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
+        ResultPopup()};
+    if (type == TradeManager::Trade) children.push_back(TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
+    return ScreenCanvas(paths::kCanvas, std::move(children));
+}
+
+void Build(engine::Scene& scene, TradeManager::Type type) {
+    engine::BuildScope scope;
+    const album_widgets::ScreenBinder bind(eui::Build(Tree(type), scene));
+    auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    engine::GameObject* list = bind.Object(paths::kList);
+    auto* scroll = list->AddComponent<MyScroll>();
+    scroll->Content = bind.Object(paths::kListContent);
+    scroll->diff = 1;
+    GachaItemScript* card = BindItemCard(bind.Object(paths::kPopupCard));
+    if (card) {
+        card->button = bind.Get<engine::Button>(paths::kPopupStory);
+        if (card->button) card->button->onClick.RemoveAllListeners();
+    }
+
+    auto* m = scene.CreateRoot("TradeManager")->AddComponent<TradeManager>();
+    m->type = type;
+    m->changeSceneAsync = change;
+    m->tradeButton = bind.Get<engine::Button>(paths::kTrade);
+    m->checkButton = bind.Get<engine::Button>(paths::kCheck);
+    m->needPointText = bind.Get<engine::Text>(paths::kNeedPoint);
+    m->currentText = bind.Get<engine::Text>(paths::kCurrent);
+    m->limitText = bind.Get<engine::Text>(paths::kLimit);
+    m->thumnailMyScroll = scroll;
+    m->scrollRect = list->GetComponent<engine::ScrollRect>();
+    m->content = bind.Object(paths::kListContent);
+    if (type == TradeManager::Trade) {
+        m->tabManager = album_widgets::AddTabs(bind.Object(paths::kTabs), TabCount());
+        m->tabScrollRect = bind.Get<engine::ScrollRect>(paths::kTabScroll);
+    }
+    m->POPUPObject = bind.Object(paths::kPopup);
+    m->gachaItemScript = card;
+    m->commingSoonText = bind.Get<engine::Text>(paths::kComingSoon);
+    m->popUPTitleText = bind.Object(paths::kPopupTitle);
+    engine::Ref<TradeManager> self = m;
+    if (auto* b = bind.Get<engine::Button>(paths::kTrade))
+        b->onClick.AddListener([self] {
+            if (self) self->TradeItem();
+        });
+    if (auto* b = bind.Get<engine::Button>(paths::kCheck))
+        b->onClick.AddListener([self] {
+            if (self) self->GoScenarioAlbum();
+        });
+    engine::Ref<engine::GameObject> popup = bind.Object(paths::kPopup);
+    if (auto* b = bind.Get<engine::Button>(paths::kPopupClose))
+        b->onClick.AddListener([popup] {
+            if (popup) popup->SetActive(false);
+        });
+    BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+}
+
+}  // namespace
+
+void RegisterTradeScenes() {
+    engine::SceneManager::Register(paths::kTradeScene, [](engine::Scene& s) { Build(s, TradeManager::Trade); });
+    engine::SceneManager::Register(paths::kTechScene,
+                                   [](engine::Scene& s) { Build(s, TradeManager::PsychologicalTechniques); });
+}
+
+}  // namespace economy
