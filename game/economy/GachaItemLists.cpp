@@ -6,6 +6,7 @@
 #include "game/core/services/ISoundService.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/GachaManager.h"
+#include "game/economy/ShopSideStory.h"
 #include "game/economy/ShopWidgets.h"
 #include "game/flow/ServerCall.h"
 
@@ -63,13 +64,8 @@ engine::Routine GachaListPanel::Fill() {
 }
 
 engine::Routine GachaListPanel::SideStoryScenarioStart(std::string sideStoryID) {
-    MyWebRequest::SetInputActive(false);
-    engine::Routine call =
-        flow::Call("user/sidestory/start", MyWebRequest::YESNO, flow::Form("sideStoryID", sideStoryID));
-    if (!co_await std::move(call)) {
-        MyWebRequest::SetInputActive(true);
-        co_return;
-    }
+    engine::Routine start = PostSideStoryStart(std::move(sideStoryID));
+    if (!co_await std::move(start)) co_return;
     VELQMainSystem::isSideStoryPlay = true;
     GachaManager::SetReturnInfoFlag();
     ADVManagerStatics::returnScene = "Gacha";
@@ -81,8 +77,8 @@ std::vector<PrizeRow> GachaItemListManager::Rows() const {
     const auto& detail = VELQMainSystem::gachaDetail;
     if (!detail || !detail->gachas) return rows;
     for (const auto& prize : detail->gachas->items)
-        rows.push_back({prize.imagePath, prize.presentTitle, prize.presentDescription, prize.have,
-                        FirstSideStory(prize.items)});
+        rows.push_back(
+            {prize.imagePath, prize.presentTitle, prize.presentDescription, prize.have, FirstSideStory(prize.items)});
     return rows;
 }
 

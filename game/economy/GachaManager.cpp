@@ -15,7 +15,6 @@
 #include "game/economy/ItemPicture.h"
 #include "game/economy/ShopWidgets.h"
 #include "game/flow/ServerCall.h"
-#include "game/ui/Thumbnail.h"
 
 namespace economy {
 
@@ -26,14 +25,14 @@ using engine::Log;
 
 constexpr engine::Vector2 kEntrySize{560, 380};
 
-[[maybe_unused]] const bool kStatics = engine::World::KeepStatics(
-    "GachaManager", GachaManager::isSavedReturnInfo, GachaManager::savedReturnInfoTabNo,
-    GachaManager::savedReturnInfoGachaId);
+[[maybe_unused]] const bool kStatics = engine::World::KeepStatics("GachaManager", GachaManager::isSavedReturnInfo,
+                                                                  GachaManager::savedReturnInfoTabNo,
+                                                                  GachaManager::savedReturnInfoGachaId);
 
 std::string Characters(int i) {
     const auto& get = VMS::characterGet;
     return get && i >= 0 && i < static_cast<int>(get->characters.size()) ? get->characters[i].characterID
-                                                                          : std::string();
+                                                                         : std::string();
 }
 
 int Left(const VMS::GachaData& g) { return g.itemCount.value_or(0) - g.haveItemCount.value_or(0); }
@@ -134,8 +133,8 @@ void GachaManager::SetGachaList(int charaNo) {
     if (commingSoonText) {
         commingSoonText->gameObject()->SetActive(gachaDataList.empty());
         if (gachaDataList.empty())
-            commingSoonText->text =
-                SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.underConstruction);
+            commingSoonText->text = SystemTextManager::GetSystemTextAutoLanguageSelect(
+                SystemTextManager::systemTextJson.etc.underConstruction);
     }
     LayOut(gachaContent.get());
     if (gachaScrollRect) gachaScrollRect->set_horizontalNormalizedPosition(0);
@@ -144,17 +143,9 @@ void GachaManager::SetGachaList(int charaNo) {
 }
 
 void GachaManager::FillCarousel() {
-    const auto rows = SyncRows(gachaContent.get(), gachaDataList.size(), [](engine::RectTransform* parent) {
-        return MakeThumbnail(parent, gacha_paths::kThumbName, kEntrySize);
-    });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto* thumb = rows[i]->GetComponent<ThumnailScript>();
-        if (!thumb) continue;
-        // A kept entry must not show the picture of the gacha it showed before.
-        if (thumb->thumnail) thumb->thumnail->sprite = nullptr;
-        thumb->SetThumnailImage(PictureName(gachaDataList[i].imagePath));
-        thumb->SetText(gachaDataList[i].name);
-    }
+    std::vector<Thumb> thumbs;
+    for (const auto& g : gachaDataList) thumbs.push_back({PictureName(g.imagePath), g.name});
+    FillThumbnails(gachaContent.get(), gacha_paths::kThumbName, kEntrySize, thumbs);
 }
 
 engine::Routine GachaManager::DelaySelect(int no) {
@@ -243,7 +234,8 @@ engine::Routine GachaManager::GachaDrawCoroutine(bool all) {
         co_return;
     }
     co_await engine::NextFrame{};
-    engine::AsyncOp load = engine::SceneManager::LoadSceneAsync(gacha_paths::kGetScene, engine::LoadSceneMode::Additive);
+    engine::AsyncOp load =
+        engine::SceneManager::LoadSceneAsync(gacha_paths::kGetScene, engine::LoadSceneMode::Additive);
     co_await load;
     engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByName(gacha_paths::kGetScene));
     MyWebRequest::SetInputActive(true);

@@ -49,19 +49,18 @@ eui::Node DrawButton(const char* name, float x, const std::string& caption, Colo
 }
 
 eui::Node PrizePanel(const char* name, const std::string& title) {
-    eui::Node panel =
-        Modal(name, {1200, 900},
-              {Label("Heading", At({0, -20}, {1200, 70}), title, 40, kAccent, TextAnchor::MiddleCenter),
-               album_widgets::ListView("List", At({40, -100}, {1120, 660})),
-               TextButton("CloseButton", At({450, -785}, {300, 90}), Caption("Close"), kButton)});
+    eui::Node panel = Modal(name, {1200, 900},
+                            {Label("Heading", At({0, -20}, {1200, 70}), title, 40, kAccent, TextAnchor::MiddleCenter),
+                             album_widgets::ListView("List", At({40, -100}, {1120, 660})),
+                             TextButton("CloseButton", At({450, -785}, {300, 90}), Caption("Close"), kButton)});
     panel.group = eui::GroupSpec{};
     panel.active = false;
     return panel;
 }
 
 eui::Node Tree() {
-    eui::Node coming = Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText,
-                             TextAnchor::MiddleCenter);
+    eui::Node coming =
+        Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
     coming.active = false;
     eui::Node progress = Label("Progress", At({960, -690}, {750, 70}), "", 34, kAccent, TextAnchor::MiddleRight);
     progress.active = false;
@@ -80,8 +79,7 @@ eui::Node Tree() {
          TextButton("PrizeListButton", At({1170, -800}, {300, 150}), ShopCaption("PrizeList"), kButton, 36),
          TextButton("HelpButton", At({1510, -800}, {200, 150}), "?", kRow, 56),
          TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
-         PrizePanel("ItemListPOPUP", ShopCaption("PrizeList")),
-         PrizePanel("DrawItemListPOPUP", ShopCaption("Drawn"))});
+         PrizePanel("ItemListPOPUP", ShopCaption("PrizeList")), PrizePanel("DrawItemListPOPUP", ShopCaption("Drawn"))});
 }
 
 template <class Panel>
@@ -112,8 +110,7 @@ void BuildGacha(engine::Scene& scene) {
     scroll->Content = bind.Object(paths::kCarouselContent);
     scroll->diff = 1;
     AddPanel<GachaItemListManager>(bind, paths::kItemList, paths::kItemListContent, paths::kItemListClose, change);
-    AddPanel<GachaDrawItemListManager>(bind, paths::kDrawList, paths::kDrawListContent, paths::kDrawListClose,
-                                       change);
+    AddPanel<GachaDrawItemListManager>(bind, paths::kDrawList, paths::kDrawListContent, paths::kDrawListClose, change);
 
     auto* m = scene.CreateRoot("GachaManager")->AddComponent<GachaManager>();
     m->oneDrawButton = bind.Get<engine::Button>(paths::kOneDraw);

@@ -39,9 +39,9 @@ std::string ShopCaption(const std::string& key) { return screens::LabelFrom("Jso
 
 eui::Node ItemCardNode(float width) {
     namespace p = gacha_paths;
-    eui::Node missing = Box(p::kRowMissing, {eui::Anchor::Fill}, Color(0, 0, 0, 0.55f),
-                            {Label("Text", {eui::Anchor::Fill}, ShopCaption("Missing"), 32, kDimText,
-                                   TextAnchor::MiddleCenter)});
+    eui::Node missing =
+        Box(p::kRowMissing, {eui::Anchor::Fill}, Color(0, 0, 0, 0.55f),
+            {Label("Text", {eui::Anchor::Fill}, ShopCaption("Missing"), 32, kDimText, TextAnchor::MiddleCenter)});
     missing.image->raycast = false;
     missing.active = false;
     eui::Node icon = Box(p::kRowIcon, At({15, -15}, {120, 120}), Color(0.85f, 0.87f, 0.92f));
@@ -154,6 +154,20 @@ std::vector<engine::GameObject*> SyncRows(engine::GameObject* content, size_t co
     for (engine::GameObject* row : rows) row->SetActive(true);
     if (footer) footer->transform()->SetAsLastSibling();
     return rows;
+}
+
+void FillThumbnails(engine::GameObject* content, const std::string& rowName, engine::Vector2 size,
+                    const std::vector<Thumb>& thumbs) {
+    const auto rows = SyncRows(content, thumbs.size(),
+                               [&](engine::RectTransform* parent) { return MakeThumbnail(parent, rowName, size); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* thumb = rows[i]->GetComponent<ThumnailScript>();
+        if (!thumb) continue;
+        // A kept entry must not show the picture of the entry it showed before.
+        if (thumb->thumnail) thumb->thumnail->sprite = nullptr;
+        thumb->SetThumnailImage(thumbs[i].picture);
+        thumb->SetText(thumbs[i].caption);
+    }
 }
 
 void LayOut(engine::GameObject* content) {

@@ -46,6 +46,16 @@ void ScrollTabsTo(engine::GameObject* tabScroll, int tab, int tabCount);
 using RowMaker = std::function<engine::GameObject*(engine::RectTransform*)>;
 std::vector<engine::GameObject*> SyncRows(engine::GameObject* content, size_t count, const RowMaker& make);
 
+// One carousel entry as shown: picture file name and caption.
+struct Thumb {
+    std::string picture;
+    std::string caption;
+};
+// Keeps one thumbnail per entry under a carousel's content (rows reused)
+// and shows each entry's picture and caption.
+void FillThumbnails(engine::GameObject* content, const std::string& rowName, engine::Vector2 size,
+                    const std::vector<Thumb>& thumbs);
+
 // Lays the content out now.
 void LayOut(engine::GameObject* content);
 

@@ -12,10 +12,10 @@
 #include "game/economy/EconomyText.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/ItemPicture.h"
+#include "game/economy/ShopSideStory.h"
 #include "game/economy/ShopWidgets.h"
 #include "game/economy/TradePaths.h"
 #include "game/flow/ServerCall.h"
-#include "game/ui/Thumbnail.h"
 
 namespace economy {
 
@@ -76,8 +76,8 @@ bool TradeManager::Takes(const VMS::ShopItemData& item) const {
     if (type == PsychologicalTechniques) return item.shopType == kTechShopType;
     if (item.shopType == kTechShopType) return false;
     const std::string chara = TabCharacter();
-    return !chara.empty() && std::find(item.characterIDs.begin(), item.characterIDs.end(), chara) !=
-                                 item.characterIDs.end();
+    return !chara.empty() &&
+           std::find(item.characterIDs.begin(), item.characterIDs.end(), chara) != item.characterIDs.end();
 }
 
 void TradeManager::Start() {
@@ -149,17 +149,9 @@ void TradeManager::InitTradeItemList() {
 }
 
 void TradeManager::FillThumbnails() {
-    const auto rows = SyncRows(content.get(), itemDataList.size(), [](engine::RectTransform* parent) {
-        return MakeThumbnail(parent, trade_paths::kThumbName, kThumbSize);
-    });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto* thumb = rows[i]->GetComponent<ThumnailScript>();
-        if (!thumb) continue;
-        // A kept entry must not show the picture of the item it showed before.
-        if (thumb->thumnail) thumb->thumnail->sprite = nullptr;
-        thumb->SetThumnailImage(PicturePart(itemDataList[i].imagePath, 0));
-        thumb->SetText(itemDataList[i].shopItemName);
-    }
+    std::vector<Thumb> thumbs;
+    for (const auto& item : itemDataList) thumbs.push_back({PicturePart(item.imagePath, 0), item.shopItemName});
+    economy::FillThumbnails(content.get(), trade_paths::kThumbName, kThumbSize, thumbs);
 }
 
 engine::Routine TradeManager::DelaySetScroll(int no) {
@@ -255,13 +247,8 @@ void TradeManager::ShowResult(const VMS::ShopItemData& item) {
 }
 
 engine::Routine TradeManager::SideStoryScenarioStart(std::string sideStoryID) {
-    MyWebRequest::SetInputActive(false);
-    engine::Routine call =
-        flow::Call("user/sidestory/start", MyWebRequest::YESNO, flow::Form("sideStoryID", sideStoryID));
-    if (!co_await std::move(call)) {
-        MyWebRequest::SetInputActive(true);
-        co_return;
-    }
+    engine::Routine start = PostSideStoryStart(std::move(sideStoryID));
+    if (!co_await std::move(start)) co_return;
     VMS::isSideStoryPlay = true;
     ScenarioAlbunManager::retTab1No = type == Trade ? kAlbumTradeTab : kAlbumTechTab;
     ScenarioAlbunManager::retTab2No = tabNo;

@@ -38,26 +38,25 @@ std::vector<std::string> TabCaptions() {
 eui::Node ResultPopup() {
     eui::Node card = ItemCardNode(900);
     card.place = At({50, -110}, {900, 150});
-    eui::Node story = TextButton("StoryButton", At({50, -300}, {420, 100}), ShopCaption("ReadStory"), kAccent, 34,
-                                 kDarkText);
-    eui::Node popup =
-        Modal("POPUP", {1000, 560},
-              {Label("Heading", At({0, -20}, {1000, 70}), ShopCaption("TradeDone"), 40, kAccent,
-                     TextAnchor::MiddleCenter),
-               card, story, TextButton("CloseButton", At({530, -300}, {420, 100}), Caption("Close"), kButton)});
+    eui::Node story =
+        TextButton("StoryButton", At({50, -300}, {420, 100}), ShopCaption("ReadStory"), kAccent, 34, kDarkText);
+    eui::Node popup = Modal(
+        "POPUP", {1000, 560},
+        {Label("Heading", At({0, -20}, {1000, 70}), ShopCaption("TradeDone"), 40, kAccent, TextAnchor::MiddleCenter),
+         card, story, TextButton("CloseButton", At({530, -300}, {420, 100}), Caption("Close"), kButton)});
     popup.active = false;
     return popup;
 }
 
 eui::Node Tree(TradeManager::Type type) {
-    eui::Node coming = Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText,
-                             TextAnchor::MiddleCenter);
+    eui::Node coming =
+        Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
     coming.active = false;
     eui::Node check = TextButton("CheckButton", At({1170, -780}, {540, 150}), ShopCaption("CheckAlbum"), kButton, 38);
     check.active = false;
     std::vector<eui::Node> children = {
-        Label("Title", At({60, -25}, {900, 80}),
-              ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"), 52, kAccent),
+        Label("Title", At({60, -25}, {900, 80}), ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"),
+              52, kAccent),
         Carousel("List", At({210, -240}, {1500, 420}), kThumbWidth),
         coming,
         Box("Price", At({210, -690}, {900, 240}), kPanel,
@@ -71,7 +70,8 @@ eui::Node Tree(TradeManager::Type type) {
         check,
         TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
         ResultPopup()};
-    if (type == TradeManager::Trade) children.push_back(TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
+    if (type == TradeManager::Trade)
+        children.push_back(TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
     return ScreenCanvas(paths::kCanvas, std::move(children));
 }
 
