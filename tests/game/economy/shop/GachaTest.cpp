@@ -78,6 +78,7 @@ TEST_F(GachaTest, PricesScoresAndButtonsFollowTheSelectedGacha) {
 }
 
 TEST_F(GachaTest, ATabWithoutGachasShowsTheNoticeAndNothingCanBePressed) {
+    WithPlayer([](json& p) { p["gachaGet"]["gachas"] = {Gacha("g_one", {"ch01"}, 50, 10, 3)}; });
     OpenGacha();
     PickTab(3);
     EXPECT_TRUE(Listed().empty());
@@ -119,7 +120,8 @@ TEST_F(GachaTest, EachDrawSizeSpendsItsGemsAndReceivesEveryPresent) {
         ASSERT_EQ(ids.size(), c.prizes);
         for (const auto& id : ids) EXPECT_FALSE(id.empty());
         EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), c.prizes) << "one use per present";
-        for (const auto& present : Player()["presentGet"]["presents"]) {
+        const json player = Player();
+        for (const auto& present : player["presentGet"]["presents"]) {
             if (present.value("presentID", "").rfind("90", 0) == 0) {
                 EXPECT_EQ(present["status"], 2);
             }
@@ -214,7 +216,8 @@ TEST_F(GachaPartialTest, AFailedUseStopsCleanlyAndKeepsWhatArrived) {
     EXPECT_EQ(*VMS::userStatus->coin, 970);
     EXPECT_EQ(TextOf(paths::kScoreLeft), "5") << "the box count comes from the server";
     int waiting = 0;
-    for (const auto& p : Player()["presentGet"]["presents"]) waiting += p.value("status", 0) == 1;
+    const json player = Player();
+    for (const auto& p : player["presentGet"]["presents"]) waiting += p.value("status", 0) == 1;
     EXPECT_EQ(waiting, 2) << "the rest waits in the present box";
 }
 

@@ -63,6 +63,7 @@ protected:
         engine::SceneManager::Register("Main", [](engine::Scene& s) { s.CreateRoot("Story"); });
         engine::SceneManager::Register("ScenarioAlbum", [](engine::Scene& s) { s.CreateRoot("Album"); });
         ChangeSceneAsync::isProcessing = false;
+        VELQMainSystem::appVersion = "1.0.0";  // no update asked for on a scene change
         VELQMainSystem::bannerJumpCharaID.reset();
         VELQMainSystem::bannerJumpID.reset();
         economy::GachaManager::isSavedReturnInfo = false;

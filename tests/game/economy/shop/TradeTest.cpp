@@ -43,7 +43,8 @@ protected:
         return Driver().StepUntilWithin([this] { return Shown(paths::kPopup) && InputActive(); }, 20);
     }
     json ServerItem(const std::string& id) {
-        for (const auto& item : Player()["shopItemGet"]["shopitems"])
+        const json player = Player();
+        for (const auto& item : player["shopItemGet"]["shopitems"])
             if (item["shopItemID"] == id) return item;
         return {};
     }
