@@ -70,8 +70,9 @@ eui::Node Tree(TradeManager::Type type) {
         check,
         TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
         ResultPopup()};
+    // Under the result pop-up, which covers the whole screen.
     if (type == TradeManager::Trade)
-        children.push_back(TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
+        children.insert(children.end() - 1, TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
     return ScreenCanvas(paths::kCanvas, std::move(children));
 }
 
