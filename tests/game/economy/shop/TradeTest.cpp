@@ -63,6 +63,9 @@ TEST_F(TradeTest, TheTechniquesShopListsOnlyItsOwnType) {
     EXPECT_EQ(Listed(), std::vector<std::string>{"s_tech"});
     EXPECT_FALSE(Find(paths::kTabScroll));
     EXPECT_FALSE(Find(paths::kPopupTitle)->activeSelf());
+    ASSERT_TRUE(TradeSelected());
+    EXPECT_EQ(seenDialogs[0].text, "Item s_tech を取得しますか？");
+    EXPECT_EQ(Fields("shopitem/buy", "shopItemID"), std::vector<std::string>{"s_tech"});
 }
 
 TEST_F(TradeTest, ATradeSwapsTheSoldOutItemWithoutRebuildingTheList) {
@@ -73,6 +76,8 @@ TEST_F(TradeTest, ATradeSwapsTheSoldOutItemWithoutRebuildingTheList) {
     EXPECT_FALSE(Shown(paths::kCheck));
     const auto before = Rows(paths::kListContent);
     ASSERT_TRUE(TradeSelected());
+    ASSERT_FALSE(seenDialogs.empty());
+    EXPECT_EQ(seenDialogs[0].text, "Item s_story をトレードしますか？");
     const auto& buy = server->CallsTo("shopitem/buy");
     ASSERT_EQ(buy.size(), 1u);
     EXPECT_EQ(buy[0].FieldNames(), (std::vector<std::string>{"shopItemID", "purchaseType", "amount", "lang"}));
