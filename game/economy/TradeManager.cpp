@@ -184,7 +184,7 @@ void TradeManager::ButtonUpdate(int forceNo) {
     Show(tradeButton, !soldOut, true);
     const auto hearts = VMS::userStatus ? VMS::userStatus->point : std::nullopt;
     // Too few hearts, or an entry without an id that no purchase could name.
-    if ((item.pointPrice && hearts && *hearts < *item.pointPrice) || item.shopItemID.empty())
+    if (tradeButton && ((item.pointPrice && hearts && *hearts < *item.pointPrice) || item.shopItemID.empty()))
         tradeButton->set_interactable(false);
 }
 
