@@ -182,10 +182,10 @@ void TradeManager::ButtonUpdate(int forceNo) {
     const bool soldOut = SoldOut(item);
     Show(checkButton, soldOut, true);
     Show(tradeButton, !soldOut, true);
-    const auto hearts = VMS::userStatus ? VMS::userStatus->point : std::nullopt;
+    const bool known = VMS::userStatus && VMS::userStatus->point && item.pointPrice;
+    const bool short_ = known && VMS::userStatus->point.value_or(0) < item.pointPrice.value_or(0);
     // Too few hearts, or an entry without an id that no purchase could name.
-    if (tradeButton && ((item.pointPrice && hearts && *hearts < *item.pointPrice) || item.shopItemID.empty()))
-        tradeButton->set_interactable(false);
+    if (tradeButton && (short_ || item.shopItemID.empty())) tradeButton->set_interactable(false);
 }
 
 engine::Routine TradeManager::TradeRoutine() {
