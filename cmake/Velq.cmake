@@ -23,13 +23,20 @@ function(velq_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable from every .cpp in the calling folder. Under ctest
+# A GoogleTest executable from every .cpp in the calling folder and its
+# subfolders, except those that make a program of their own. Under ctest
 # each test runs in its own process; the shared main (testing/driver) also
 # resets the world between tests, so the program passes run whole.
 #   velq_test(test_engine_core DEPS engine_core ...)
 function(velq_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A subfolder with a CMakeLists.txt of its own is its own test program.
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -45,8 +45,10 @@ protected:
     }
 
     // Runs the home screen, answering each dialog (review: `yes`) and closing
-    // the heart offer, and lists what showed in order.
-    std::vector<std::string> Run(bool yes = false, const std::string& pictures = "") {
+    // the heart offer, and lists what showed in order. With `until` it stops
+    // once that many have shown (saving pictures takes real time, so a fixed
+    // real-time window could end before the chain does on a busy machine).
+    std::vector<std::string> Run(bool yes = false, const std::string& pictures = "", size_t until = 0) {
         std::vector<std::string> shown;
         Load(mp::kSceneName);
         engine::GameObject* last = nullptr;
@@ -67,9 +69,9 @@ protected:
                 if (!pictures.empty()) Picture(pictures + "_offer");
                 Offer()->SetActive(false);
             }
-            return false;
+            return until > 0 && shown.size() >= until;
             },
-            1.5);
+            until > 0 ? 20.0 : 1.5);
         return shown;
     }
 
@@ -178,7 +180,7 @@ TEST_F(HomePopupChainTest, TheQuestionComesBackOnlyAfterItsInterval) {
 
 TEST_F(HomePopupChainTest, EachPopUpIsSavedAsAPicture) {
     Set({true, true, true, true});
-    Run(true, "popup");
+    EXPECT_EQ(Run(true, "popup", 4).size(), 4u);
     Picture("popup_review");
     for (const char* name : {"popup_1", "popup_2", "popup_offer", "popup_4", "popup_review"})
         EXPECT_TRUE(engine::Files::Exists(std::string(VELQ_BINARY_DIR) + "/home-frames/" + name + ".png")) << name;
