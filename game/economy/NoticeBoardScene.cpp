@@ -24,25 +24,9 @@ constexpr float kListWidth = 1420, kDetailWidth = 1380;
 constexpr int kSortingOrder = 70;  // over the screen below, under the common dialog
 
 ui::Node Tab(const char* name, float x, const std::string& caption) {
-    ui::Node tab = TextButton(name, At({x, -110}, {340, 80}), caption, kRow, 32);
-    tab.children.push_back(Box("OnImage", At({0, -72}, {340, 8}), kAccent));
-    tab.children.push_back(UnreadMark("Mark", At({306, 10}, {44, 44})));
+    ui::Node tab = overlay::Tab(name, x, caption);
+    tab.children.push_back(overlay::UnreadMark("Mark", At({306, 10}, {44, 44})));
     return tab;
-}
-
-ui::Node Scroll(const char* name, ui::Place place, float spacing, bool centre) {
-    return {.name = name,
-            .place = place,
-            .image = ui::ImageSpec{.color = kTrack},
-            .parts = {ui::MaskPart{.rectangle = true}, ui::ScrollPart{}},
-            .children = {{.name = "Content",
-                          .place = {ui::Anchor::TopWide, {0, 0}, {-40, 0}},
-                          .parts = {ui::LayoutPart{.vertical = true,
-                                                   .spacing = spacing,
-                                                   .expandWidth = !centre,
-                                                   .expandHeight = false,
-                                                   .controlWidth = !centre},
-                                    ui::SizeFitterPart{}}}}};
 }
 
 ui::Node ListPanel() {
@@ -50,7 +34,7 @@ ui::Node ListPanel() {
         paths::kList, {1500, 940},
         {Label("Title", At({0, -20}, {1500, 70}), NoticeCaption("NoticeTitle"), 44, kAccent, TextAnchor::MiddleCenter),
          Tab("UpdateTab", 40, NoticeCaption("TabUpdate")), Tab("BugTab", 400, NoticeCaption("TabBug")),
-         Scroll("Scroll", At({40, -210}, {kListWidth, 600}), 14, false),
+         overlay::ScrollList("Scroll", At({40, -210}, {kListWidth, 600}), 14, false),
          TextButton("CloseButton", At({575, -830}, {350, 90}), NoticeCaption("Close"), kButton, 34)});
     pop.group = ui::GroupSpec{};
     return pop;
@@ -64,21 +48,18 @@ ui::Node DetailPanel() {
         .parts = {ui::TogglePart{.checkmark = "Box/Checkmark"}},
         .children = {Box("Box", At({0, -5}, {60, 60}), kText, {Box("Checkmark", At({10, -10}, {40, 40}), kAccent)}),
                      Label("Label", At({80, 0}, {620, 70}), "", 30, kText)}};
-    ui::Node pop = Modal(paths::kDetail, {1500, 980},
-                         {Label("Title", At({40, -20}, {1420, 80}), "", 42, kAccent, TextAnchor::MiddleCenter),
-                          Scroll("Scroll", At({40, -110}, {kDetailWidth + 40, 720}), 10, true), std::move(toggle),
-                          TextButton("CloseButton", At({1110, -860}, {350, 90}), NoticeCaption("Close"), kButton, 34)});
+    ui::Node pop =
+        Modal(paths::kDetail, {1500, 980},
+              {Label("Title", At({40, -20}, {1420, 80}), "", 42, kAccent, TextAnchor::MiddleCenter),
+               overlay::ScrollList("Scroll", At({40, -110}, {kDetailWidth + 40, 720}), 10, true), std::move(toggle),
+               TextButton("CloseButton", At({1110, -860}, {350, 90}), NoticeCaption("Close"), kButton, 34)});
     pop.group = ui::GroupSpec{};
     return pop;
 }
 
 ui::Node Tree() {
-    ui::Node button = TextButton(paths::kButton, At({1620, -170}, {260, 100}), NoticeCaption("NoticeButton"), kButton);
-    button.children.push_back(UnreadMark("Mark", At({220, 16}, {52, 52})));
-    return {
-        .name = paths::kCanvas,
-        .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kSortingOrder}},
-        .children = {std::move(button), ListPanel(), DetailPanel()}};
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, -170, NoticeCaption("NoticeButton"),
+                           {ListPanel(), DetailPanel()});
 }
 
 GameObject* Row(RectTransform* parent, bool banner) {
@@ -87,7 +68,7 @@ GameObject* Row(RectTransform* parent, bool banner) {
         TextButton(banner ? "Banner_News_M" : "Banner_News_S", At({0, 0}, {kListWidth - 40, height}), "", kRow);
     row.children = {Label(paths::kRowTitle, At({textX, -14}, {kListWidth - textX - 120, 60}), "", 34, kText),
                     Label(paths::kRowMain, At({textX, -80}, {kListWidth - textX - 120, 44}), "", 26, kDimText),
-                    UnreadMark(paths::kRowMark, At({kListWidth - 110, -20}, {52, 52}))};
+                    overlay::UnreadMark(paths::kRowMark, At({kListWidth - 110, -20}, {52, 52}))};
     if (banner)
         row.children.push_back(
             {.name = paths::kRowBanner, .place = At({20, -15}, {380, 150}), .image = ui::ImageSpec{.raycast = false}});
@@ -106,10 +87,6 @@ GameObject* PictureBlock(RectTransform* parent) {
                       .image = ui::ImageSpec{},
                       .parts = {ui::ButtonPart{}}},
                      parent);
-}
-
-void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn) {
-    if (auto* b = bind.Get<Button>(path)) b->onClick.AddListener(std::move(fn));
 }
 
 void BuildInfo(Scene& scene) {
@@ -144,19 +121,19 @@ void BuildInfo(Scene& scene) {
     // The screen a board lies on decides: only off the title screen are forced notices checked.
     Scene* active = SceneManager::GetActiveScene();
     m->isForceViewChecking = !active || active->name() != "Top";
-    OnClick(bind, paths::kButton, [self] {
+    overlay::OnClick(bind, paths::kButton, [self] {
         if (self) self->ShowInfo();
     });
-    OnClick(bind, paths::kUpdateTab, [self] {
+    overlay::OnClick(bind, paths::kUpdateTab, [self] {
         if (self) self->ChangeCategoryUpdate();
     });
-    OnClick(bind, paths::kBugTab, [self] {
+    overlay::OnClick(bind, paths::kBugTab, [self] {
         if (self) self->ChangeCategoryBug();
     });
-    OnClick(bind, paths::kDetailClose, [self] {
+    overlay::OnClick(bind, paths::kDetailClose, [self] {
         if (self) self->ForceNewsViewClose();
     });
-    OnClick(bind, paths::kListClose, [self] {
+    overlay::OnClick(bind, paths::kListClose, [self] {
         if (!self) return;
         if (self->newsCanvas) self->newsCanvas->SetActive(false);
         self->CheckSurprisedmark();

@@ -23,28 +23,15 @@ namespace {
 constexpr float kRowWidth = 1380;
 constexpr int kSortingOrder = 72;  // over the screen below, under the common dialog
 
-ui::Node Tab(const char* name, float x, const std::string& caption) {
-    ui::Node tab = TextButton(name, At({x, -110}, {340, 80}), caption, kRow, 32);
-    tab.children.push_back(Box("OnImage", At({0, -72}, {340, 8}), kAccent));
-    return tab;
-}
-
 ui::Node BoxPopup() {
     ui::Node pop = Modal(
         paths::kBox, {1500, 960},
         {Label("Title", At({0, -20}, {1500, 70}), NoticeCaption("PresentTitle"), 44, kAccent, TextAnchor::MiddleCenter),
-         UnreadMark("Mark", At({1040, -30}, {52, 52})),
-         Tab("UnreceivedTab", 40, NoticeCaption("TabUnreceived")),
-         Tab("ReceivedTab", 400, NoticeCaption("TabReceived")),
+         overlay::UnreadMark("Mark", At({1040, -30}, {52, 52})),
+         overlay::Tab("UnreceivedTab", 40, NoticeCaption("TabUnreceived")),
+         overlay::Tab("ReceivedTab", 400, NoticeCaption("TabReceived")),
          Label("History", At({780, -110}, {680, 80}), "", 28, kDimText, TextAnchor::MiddleRight),
-         {.name = "Scroll",
-          .place = At({40, -210}, {kRowWidth + 40, 600}),
-          .image = ui::ImageSpec{.color = kTrack},
-          .parts = {ui::MaskPart{.rectangle = true}, ui::ScrollPart{}},
-          .children = {{.name = "Content",
-                        .place = {ui::Anchor::TopWide, {0, 0}, {-40, 0}},
-                        .parts = {ui::LayoutPart{.vertical = true, .spacing = 14, .expandHeight = false},
-                                  ui::SizeFitterPart{}}}}},
+         overlay::ScrollList("Scroll", At({40, -210}, {kRowWidth + 40, 600}), 14, false),
          Label("NoUnreceived", At({40, -440}, {kRowWidth + 40, 80}), "", 32, kDimText, TextAnchor::MiddleCenter),
          Label("Progress", At({40, -830}, {640, 90}), "", 30, kText, TextAnchor::MiddleLeft),
          TextButton("ReceiveAll", At({700, -830}, {380, 90}), NoticeCaption("ReceiveAll"), kAccent, 34, kDarkText),
@@ -54,12 +41,8 @@ ui::Node BoxPopup() {
 }
 
 ui::Node Tree() {
-    ui::Node button = TextButton(paths::kButton, At({1620, -290}, {260, 100}), NoticeCaption("PresentButton"), kButton);
-    button.children.push_back(UnreadMark("Mark", At({220, 16}, {52, 52})));
-    return {
-        .name = paths::kCanvas,
-        .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kSortingOrder}},
-        .children = {std::move(button), BoxPopup()}};
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, -290, NoticeCaption("PresentButton"),
+                           {BoxPopup()});
 }
 
 GameObject* Row(RectTransform* parent, bool unreceived) {
@@ -86,10 +69,6 @@ GameObject* Row(RectTransform* parent, bool unreceived) {
     return go;
 }
 
-void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn) {
-    if (auto* b = bind.Get<Button>(path)) b->onClick.AddListener(std::move(fn));
-}
-
 void BuildMail(Scene& scene) {
     const ui::Binder bind(ui::Build(Tree(), scene));
     GameObject* host = scene.CreateRoot(paths::kManager);
@@ -108,19 +87,19 @@ void BuildMail(Scene& scene) {
     m->historyText = bind.Get<Text>(paths::kHistory);
     m->noUnreceivedText = bind.Get<Text>(paths::kNoUnreceived);
     m->progressText = bind.Get<Text>(paths::kProgress);
-    OnClick(bind, paths::kButton, [self] {
+    overlay::OnClick(bind, paths::kButton, [self] {
         if (self) self->ShowMail();
     });
-    OnClick(bind, paths::kUnreceivedTab, [self] {
+    overlay::OnClick(bind, paths::kUnreceivedTab, [self] {
         if (self) self->ChangeStatus(kPresentUnreceived);
     });
-    OnClick(bind, paths::kReceivedTab, [self] {
+    overlay::OnClick(bind, paths::kReceivedTab, [self] {
         if (self) self->ChangeStatus(kPresentReceived);
     });
-    OnClick(bind, paths::kReceiveAll, [self] {
+    overlay::OnClick(bind, paths::kReceiveAll, [self] {
         if (self) self->ReceiveAll();
     });
-    OnClick(bind, paths::kClose, [self] {
+    overlay::OnClick(bind, paths::kClose, [self] {
         if (self && self->mailCanvas) self->mailCanvas->SetActive(false);
     });
 }

@@ -209,6 +209,20 @@ TEST_F(PresentBoxTest, ReceiveAllStopsAtARefusalInTheMiddleAndKeepsWhatWasReceiv
     EXPECT_FALSE(Get<engine::Button>(B(paths::kReceiveAll))->interactable());
 }
 
+TEST_F(PresentBoxTest, OpeningAgainUpdatesTheRowsWhereTheyStand) {
+    OpenBox();
+    const std::vector<MailItemScript*> before = Rows();
+    server->WithModel([](velq::testing::Model& m) {
+        m.data["players"][0]["presentGet"]["presents"].push_back(Present("p4", "4 gems", 1, 4));
+    });
+    Tap(B(paths::kClose));
+    Frames();
+    OpenBox();
+    ASSERT_EQ(Descriptions(), (std::vector<std::string>{"4 gems", "3 gems", "2 gems", "1 gem"}));
+    const std::vector<MailItemScript*> after = Rows();
+    EXPECT_EQ(std::vector<MailItemScript*>(after.begin() + 1, after.end()), before);
+}
+
 TEST_F(PresentBoxTest, ARefusedListLeavesTheBoxClosed) {
     server->FailNext(Fault::Http500(), 1, "user/present/get");
     Tap(B(paths::kButton));
