@@ -5,6 +5,7 @@
 #include "game/core/services/IRefillOffer.h"
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/LoginBonusPaths.h"
+#include "game/economy/NoticePresentScenes.h"
 #include "game/economy/RefillOfferPanel.h"
 #include "game/economy/ShopGachaScenes.h"
 
@@ -14,6 +15,7 @@ void RegisterEconomyScenes() {
     engine::SceneManager::Register(loginbonus_paths::kScene, BuildLoginBonus);
     engine::SceneManager::Register(free_paths::kScene, BuildFreeReward);
     RegisterShopGachaScenes();
+    RegisterNoticePresentScenes();
     // The refill offer of the story screens is the economy's panel; start-up
     // binds the flow's services first, so this binding stands.
     RefillOfferService::Bind(std::make_shared<RefillOfferPanel>());

@@ -18,12 +18,14 @@ std::vector<size_t> PresentRowsFor(const PresentGet& list, int status) {
     return rows;
 }
 
+std::string LocalTimeText(const std::string& utc) {
+    auto time = engine::DateTime::Parse(utc);
+    if (!time) return "";
+    return engine::Clock::ToLocal(*time).Format("yyyy-MM-dd HH:mm:ss");
+}
+
 std::string PresentRowTime(const PresentList& present, int status) {
-    const std::string& text = status == kPresentUnreceived ? present.presentDate : present.receivedDate;
-    auto utc = engine::DateTime::Parse(text);
-    if (!utc) return "";
-    engine::DateTime local = engine::Clock::ToLocal(*utc);
-    return local.Format("yyyy-MM-dd HH:mm:ss");
+    return LocalTimeText(status == kPresentUnreceived ? present.presentDate : present.receivedDate);
 }
 
 std::vector<std::string> PresentReceiveAllIds(const PresentGet& list) {

@@ -18,6 +18,10 @@ inline constexpr int kPresentReceived = 0;
 // True while any present is unreceived (status 1); a missing status is not.
 bool HasUnreceivedPresent(const PresentGet& list);
 
+// A server time (universal, "yyyy-MM-dd HH:mm:ss") in local time in the
+// same form; "" when the text is no time.
+std::string LocalTimeText(const std::string& utc);
+
 // Indexes of the rows of a tab, the reply's last entry on top.
 std::vector<size_t> PresentRowsFor(const PresentGet& list, int status);
 

@@ -1,6 +1,9 @@
 // Economy paths of the game server: the story tickets bought with gems and
 // the present box, whose fixed reward presents (the login-bonus video, the
 // free reward) are added on request and pay out when used.
+#include <chrono>
+#include <ctime>
+
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing::routes {
@@ -82,12 +85,24 @@ Reply PresentAdd(const Call& call, Model& model, json& player) {
     return Reply::Json(AddReply(present));
 }
 
+// Now in universal time, as the box shows its sending and receiving times.
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+// Status 1 is unreceived and 0 received; a present without a status counts as unreceived.
 Reply PresentUse(const Call& call, Model& model, json& player) {
     json* p = BoxEntry(player, model, call.Field("presentID"));
     if (!p) return Reply::Error(400, "unknown present");
     // Used before (a repeated login-bonus grant): nothing more to pay.
-    if (IntOf(*p, "status") == 2) return Reply::Json({{"items", json::array()}});
-    (*p)["status"] = 2;
+    if (p->contains("status") && IntOf(*p, "status", 1) == 0) return Reply::Json({{"items", json::array()}});
+    (*p)["status"] = 0;
+    (*p)["receivedDate"] = model.data.value("presentReceivedDate", UtcNow());
     json items = p->value("items", json::array());
     PayOut(model, player, items);
     return Reply::Json({{"items", items}});

@@ -1,0 +1,40 @@
+#pragma once
+// The notice board's local marks in the key-value store: read marks per
+// category, the don't-show-again mark of a forced notice, and the unread
+// marks of the board's button and its two tabs.
+#include <string>
+
+#include "game/core/VELQMainSystem.h"
+
+namespace economy {
+
+inline constexpr const char* kNoticeUpdate = "update";
+inline constexpr const char* kNoticeBug = "bug";
+
+// Notices and limited notices are numbered apart, so their marks are too.
+enum class NoticeKind { Notice, Limited };
+
+// "velq_readed_update_info_id_" + id and "velq_readed_bug_info_id_" + id for
+// a notice, "velq_readed_update_limitinfo_id_" / "velq_readed_bug_limitinfo_id_"
+// for a limited notice; "" for any other category (it is never marked).
+std::string NoticeReadKey(NoticeKind kind, const std::string& category, int id);
+bool IsNoticeRead(NoticeKind kind, const std::string& category, int id);
+// Stores 1 under the read key and saves; nothing for another category.
+void MarkNoticeRead(NoticeKind kind, const std::string& category, int id);
+
+// "velq_info_id_" + id: the forced notice is not shown again.
+std::string NoticeDontShowKey(int id);
+
+// Only what the board lists can be read, so only that counts as unread:
+// enable 1 and a category of one of the two tabs.
+bool IsNoticeListed(int enable, const std::string& category);
+
+struct NoticeMarks {
+    bool button = false;
+    bool update = false;
+    bool bug = false;
+};
+
+NoticeMarks UnreadNoticeMarks(const VELQMainSystem::InfoGet* info, const VELQMainSystem::LimitInfoGet* limited);
+
+}  // namespace economy

@@ -1,0 +1,35 @@
+#pragma once
+// The notice board "Info" and the present box "Mail": overlays with their
+// own canvas, loaded on their own or over the screen that carries them,
+// and the widget nodes the two share.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/WidgetTree.h"
+
+namespace economy {
+
+void RegisterNoticeBoardScene();
+void RegisterPresentBoxScene();
+void RegisterNoticePresentScenes();
+
+namespace overlay {
+
+namespace ui = engine::ui;
+
+// A red "!" badge: the unread and unreceived marks.
+ui::Node UnreadMark(std::string name, ui::Place place);
+// A list tab with its selected-state bar "OnImage".
+ui::Node Tab(const char* name, float x, const std::string& caption);
+// A clipped vertical scroll view whose "Content" fits its rows; centred
+// rows keep their own widths, others take the content's.
+ui::Node ScrollList(const char* name, ui::Place place, float spacing, bool centre);
+// The overlay's canvas (no background) with its opening button and mark at y.
+ui::Node Canvas(const char* name, int sortingOrder, const char* button, float y, const std::string& caption,
+                std::vector<ui::Node> panels);
+void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn);
+
+}  // namespace overlay
+
+}  // namespace economy

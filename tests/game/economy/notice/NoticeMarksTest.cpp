@@ -1,0 +1,136 @@
+// The notice board's marks and lists without a screen: the stored keys, what
+// counts as unread, the rows of a tab and the forced notices still to show.
+#include <gtest/gtest.h>
+
+#include "engine/data/Clock.h"
+#include "engine/data/PlayerPrefs.h"
+#include "game/economy/NoticeBoardRows.h"
+#include "tests/game/core/CoreTestSupport.h"
+
+namespace {
+
+using namespace economy;
+using VMS = VELQMainSystem;
+
+VMS::Info N(int id, std::string category, int enable = 1, int forceView = 0) {
+    VMS::Info n;
+    n.id = id;
+    n.infoTitle = "n" + std::to_string(id);
+    n.infoOpenDate = "2020-01-31 15:00:00";
+    n.category = std::move(category);
+    n.enable = enable;
+    n.forceView = forceView;
+    return n;
+}
+
+VMS::LimitInfo L(int id, std::string category, int enable = 1) {
+    VMS::LimitInfo n;
+    n.id = id;
+    n.title = "l" + std::to_string(id);
+    n.category = std::move(category);
+    n.enable = enable;
+    return n;
+}
+
+class NoticeMarksTest : public FreshStoreTest {
+protected:
+    void SetUp() override {
+        FreshStoreTest::SetUp();
+        engine::Clock::SetUtcOffset(9 * 3600);
+    }
+    void TearDown() override {
+        engine::Clock::UseSystemTimeZone();
+        FreshStoreTest::TearDown();
+    }
+    VMS::InfoGet info;
+    VMS::LimitInfoGet limited;
+    NoticeMarks Marks() { return UnreadNoticeMarks(&info, &limited); }
+};
+
+TEST(NoticeKeys, TheStoredNamesOfTheMarks) {
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "update", 7), "velq_readed_update_info_id_7");
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "bug", 7), "velq_readed_bug_info_id_7");
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Limited, "update", 7), "velq_readed_update_limitinfo_id_7");
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Limited, "bug", 7), "velq_readed_bug_limitinfo_id_7");
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "campaign", 7), "");
+    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "", 7), "");
+    EXPECT_EQ(NoticeDontShowKey(12), "velq_info_id_12");
+}
+
+TEST_F(NoticeMarksTest, NoNoticesNoMarks) {
+    const NoticeMarks m = Marks();
+    EXPECT_FALSE(m.button || m.update || m.bug);
+    EXPECT_FALSE(UnreadNoticeMarks(nullptr, nullptr).button);
+}
+
+TEST_F(NoticeMarksTest, OnlyWhatTheBoardListsCanKeepAMarkOn) {
+    // None of these can ever be opened from the list, so none may hold a mark.
+    info.info = {N(1, "update", 0), N(2, ""), N(3, "campaign")};
+    limited.limitInfo = {L(4, "bug", 0), L(5, "other")};
+    const NoticeMarks m = Marks();
+    EXPECT_FALSE(m.button);
+    EXPECT_FALSE(m.update);
+    EXPECT_FALSE(m.bug);
+}
+
+TEST_F(NoticeMarksTest, EachTabFollowsItsOwnCategoryAndReadingClearsIt) {
+    info.info = {N(1, "update")};
+    limited.limitInfo = {L(2, "bug")};
+    NoticeMarks m = Marks();
+    EXPECT_TRUE(m.button);
+    EXPECT_TRUE(m.update);
+    EXPECT_TRUE(m.bug);
+    MarkNoticeRead(NoticeKind::Limited, "bug", 2);
+    m = Marks();
+    EXPECT_TRUE(m.update);
+    EXPECT_FALSE(m.bug);
+    MarkNoticeRead(NoticeKind::Notice, "update", 1);
+    EXPECT_FALSE(Marks().button);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_update_info_id_1"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_bug_limitinfo_id_2"), 1);
+}
+
+TEST_F(NoticeMarksTest, ANoticeAndALimitedNoticeWithOneIdKeepSeparateMarks) {
+    info.info = {N(5, "update")};
+    limited.limitInfo = {L(5, "update")};
+    MarkNoticeRead(NoticeKind::Notice, "update", 5);
+    EXPECT_TRUE(IsNoticeRead(NoticeKind::Notice, "update", 5));
+    EXPECT_FALSE(IsNoticeRead(NoticeKind::Limited, "update", 5));
+    EXPECT_TRUE(Marks().update) << "the limited notice is still unread";
+    Reopen();
+    EXPECT_TRUE(IsNoticeRead(NoticeKind::Notice, "update", 5)) << "saved at once";
+}
+
+TEST_F(NoticeMarksTest, RowsListLimitedNoticesFirstUnderTheExactCategory) {
+    info.info = {N(1, "update"), N(2, "bug"), N(3, "update", 0), N(4, ""), N(5, "update")};
+    limited.limitInfo = {L(6, "update"), L(7, "update", 0), L(8, "bug")};
+    MarkNoticeRead(NoticeKind::Notice, "update", 5);
+    const std::vector<NoticeRow> rows = NoticeRowsFor(&info, &limited, "update");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].kind, NoticeKind::Limited);
+    EXPECT_EQ(rows[0].id, 6);
+    EXPECT_EQ(rows[0].date, "");
+    EXPECT_EQ(rows[1].id, 1);
+    EXPECT_EQ(rows[1].date, "2020-02-01 00:00:00") << "universal time shown in local time";
+    EXPECT_TRUE(rows[1].unread);
+    EXPECT_EQ(rows[2].id, 5);
+    EXPECT_FALSE(rows[2].unread);
+    const std::vector<NoticeRow> bugs = NoticeRowsFor(&info, &limited, "bug");
+    ASSERT_EQ(bugs.size(), 2u);
+    EXPECT_EQ(bugs[0].id, 8);
+    EXPECT_EQ(bugs[1].id, 2);
+}
+
+TEST_F(NoticeMarksTest, AMalformedOpenDateShowsNoDate) {
+    info.info = {N(1, "update")};
+    info.info[0].infoOpenDate = "31/01/2020";
+    EXPECT_EQ(NoticeRowsFor(&info, nullptr, "update").at(0).date, "");
+}
+
+TEST_F(NoticeMarksTest, ForcedNoticesAreTheListedForcedOnesWithoutTheirDontShowMark) {
+    info.info = {N(1, "update", 1, 1), N(2, "bug", 1, 1), N(3, "update", 0, 1), N(4, "update", 1, 0), N(5, "", 1, 1)};
+    engine::PlayerPrefs::SetInt("velq_info_id_1", 1);
+    EXPECT_EQ(ForcedNoticeIndexes(info), (std::vector<size_t>{1, 4}));
+}
+
+}  // namespace
