@@ -123,7 +123,7 @@ TEST_F(GachaTest, EachDrawSizeSpendsItsGemsAndReceivesEveryPresent) {
         const json player = Player();
         for (const auto& present : player["presentGet"]["presents"]) {
             if (present.value("presentID", "").rfind("90", 0) == 0) {
-                EXPECT_EQ(present["status"], 2);
+                EXPECT_EQ(present["status"], 0) << "a received present has status 0";
             }
         }
         EXPECT_EQ(TextOf(paths::kScoreLeft), std::to_string(have + static_cast<int>(c.prizes)));
