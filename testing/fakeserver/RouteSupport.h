@@ -42,5 +42,7 @@ void RegisterEconomyRoutes(FakeGameServer& server);
 void RegisterRoomsRoutes(FakeGameServer& server);
 // A stage's scenarios and an event's stories for the album, by ID.
 void RegisterAlbumRoutes(FakeGameServer& server);
+// Leaving an event, the endings of its routes and their rewards, kept per player.
+void RegisterEventEndRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -1,0 +1,24 @@
+#pragma once
+// Widgets the event end screens share: the banner strip, a horizontal row
+// strip with its row and spacer templates, and a labelled value box.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/WidgetTree.h"
+
+namespace events::widgets {
+
+namespace ui = engine::ui;
+
+// The joined event's banner across the top ("Banner").
+ui::Node Banner();
+// A labelled number box: "Caption" over "Value".
+ui::Node ValueBox(std::string name, ui::Place place, std::string caption);
+// A horizontally scrolled strip whose rows go into "Content".
+ui::Node Strip(std::string name, ui::Place place);
+// A route picture row with a ThumnailScript ("Thumnail", "ClearIcon", "Text").
+const engine::Template& ThumnailRow();
+// An empty spacer row of the strips.
+const engine::Template& SpacerRow();
+
+}  // namespace events::widgets
