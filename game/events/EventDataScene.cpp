@@ -18,13 +18,6 @@ namespace ui = engine::ui;
 namespace events {
 namespace {
 
-ui::Node Field(const char* name, ui::Place place, const char* caption) {
-    return Box(
-        name, place, kPanel,
-        {Label("Caption", At({20, 0}, {260, place.size.y}), EndLabel(caption), 32, kDimText),
-         Label("Value", At({280, 0}, {place.size.x - 300, place.size.y}), "", 40, kAccent, TextAnchor::MiddleRight)});
-}
-
 ui::Node Tree() {
     ui::Node pop = Modal(paths::kEndPOP, {1000, 460},
                          {Label("Text", At({40, -40}, {920, 220}), "", 38, kText, TextAnchor::MiddleCenter),
@@ -33,9 +26,10 @@ ui::Node Tree() {
     pop.active = false;
     return ScreenCanvas(
         paths::kCanvas,
-        {Field("Route", At({160, -60}, {1000, 100}), "Route"), Field("Point", At({1200, -60}, {560, 100}), "Point"),
+        {widgets::Field("Route", At({160, -60}, {1000, 100}), EndLabel("Route")),
+         widgets::Field("Point", At({1200, -60}, {560, 100}), EndLabel("Point")),
          widgets::Strip(paths::kStrip, At({160, -200}, {1600, 360})),
-         Field("Progress", At({660, -590}, {600, 100}), "Progress"),
+         widgets::Field("Progress", At({660, -590}, {600, 100}), EndLabel("Progress")),
          TextButton(paths::kGems, At({160, -760}, {480, 130}), EndLabel("EarnWithGems"), kButton, 36),
          TextButton(paths::kAlbum, At({720, -760}, {480, 130}), EndLabel("Album"), kButton, 36),
          TextButton(paths::kEnd, At({1280, -760}, {480, 130}), EndLabel("EndEvent"), kAccent, 36, kDarkText),

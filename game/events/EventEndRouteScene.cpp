@@ -26,12 +26,12 @@ ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
     std::vector<ui::Node> nodes = {
         Label("Title", At({0, -10}, {760, 60}), EndLabel(caption), 40, happy ? kAccent : kText,
               TextAnchor::MiddleCenter),
-        Label("NeedCaption", At({40, -380}, {300, 60}), EndLabel("Required"), 32, kDimText),
-        Label("Need", At({340, -380}, {380, 60}), "", 44, kAccent, TextAnchor::MiddleRight),
+        Label("NeedCaption", At({40, -375}, {300, 80}), EndLabel("Required"), 32, kDimText),
+        Label("Need", At({340, -375}, {380, 80}), "", 40, kAccent, TextAnchor::MiddleRight),
         TextButton("DecideButton", At({180, -470}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
         TextButton("GemsButton", At({20, -470}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
     if (happy) {
-        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), kRow));
+        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), Color(0.85f, 0.87f, 0.92f)));
         nodes.push_back(
             TextButton("MiniGameButton", At({390, -470}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
     } else {
@@ -41,7 +41,7 @@ ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
 }
 
 ui::Node Common(std::vector<ui::Node> nodes) {
-    nodes.insert(nodes.begin(), {Label("Title", At({0, -170}, {1920, 70}), EndLabel("EndRouteTitle"), 46, kAccent,
+    nodes.insert(nodes.begin(), {Label("Title", At({0, -165}, {1920, 80}), EndLabel("EndRouteTitle"), 44, kAccent,
                                        TextAnchor::MiddleCenter),
                                  widgets::Banner()});
     nodes.push_back(TextButton(paths::kBack, At({60, -960}, {260, 100}), EndLabel("Back"), kPanel, 34));
@@ -49,7 +49,7 @@ ui::Node Common(std::vector<ui::Node> nodes) {
 }
 
 ui::Node PairTree() {
-    return Common({widgets::ValueBox("CurrentPoint", At({760, -245}, {400, 105}), EndLabel("Point")),
+    return Common({widgets::Field("CurrentPoint", At({610, -250}, {700, 90}), EndLabel("Point")),
                    Ending("Happy", 160, "Happy", true), Ending("Normal", 1000, "Normal", false)});
 }
 

@@ -12,6 +12,8 @@ namespace events::widgets {
 namespace {
 
 constexpr float kRowW = 420, kRowH = 300;
+// A picture slot: light, so that a picture shows in its own colours.
+constexpr engine::Color kPictureGround{0.85f, 0.87f, 0.92f};
 
 engine::GameObject* BuildThumnailRow(engine::RectTransform* parent) {
     ui::Node icon = Label("ClearIcon", At({290, -10}, {120, 50}), "CLEAR", 28, kDarkText, TextAnchor::MiddleCenter);
@@ -22,7 +24,7 @@ engine::GameObject* BuildThumnailRow(engine::RectTransform* parent) {
                     .image = ui::ImageSpec{.color = kRow},
                     .active = false,
                     .parts = {ui::LayoutElementPart{.preferredWidth = kRowW, .preferredHeight = kRowH}},
-                    .children = {Box("Thumnail", At({20, -20}, {380, 200}), kPanel), icon,
+                    .children = {Box("Thumnail", At({20, -20}, {380, 200}), kPictureGround), icon,
                                  Label("Text", At({20, -230}, {380, 60}), "", 28, kText, TextAnchor::MiddleCenter)}};
     engine::GameObject* go = ui::Build(row, parent);
     const ui::Binder bind(go);
@@ -50,6 +52,13 @@ ui::Node ValueBox(std::string name, ui::Place place, std::string caption) {
         std::move(name), place, kPanel,
         {Label("Caption", At({0, -10}, {place.size.x, 60}), std::move(caption), 32, kDimText, TextAnchor::MiddleCenter),
          Label("Value", At({0, -80}, {place.size.x, place.size.y - 90}), "", 64, kAccent, TextAnchor::MiddleCenter)});
+}
+
+ui::Node Field(std::string name, ui::Place place, std::string caption) {
+    const float w = place.size.x, h = place.size.y;
+    return Box(std::move(name), place, kPanel,
+               {Label("Caption", At({20, 0}, {w * 0.45f, h}), std::move(caption), 32, kDimText),
+                Label("Value", At({w * 0.45f, 0}, {w * 0.55f - 20, h}), "", 40, kAccent, TextAnchor::MiddleRight)});
 }
 
 ui::Node Strip(std::string name, ui::Place place) {

@@ -14,6 +14,8 @@ namespace ui = engine::ui;
 ui::Node Banner();
 // A labelled number box: "Caption" over "Value".
 ui::Node ValueBox(std::string name, ui::Place place, std::string caption);
+// A caption at the left and its "Value" at the right, on one line.
+ui::Node Field(std::string name, ui::Place place, std::string caption);
 // A horizontally scrolled strip whose rows go into "Content".
 ui::Node Strip(std::string name, ui::Place place);
 // A route picture row with a ThumnailScript ("Thumnail", "ClearIcon", "Text").
