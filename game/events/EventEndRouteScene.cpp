@@ -31,7 +31,7 @@ ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
         TextButton("DecideButton", At({180, -470}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
         TextButton("GemsButton", At({20, -470}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
     if (happy) {
-        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), Color(0.85f, 0.87f, 0.92f)));
+        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), widgets::kPictureGround));
         nodes.push_back(
             TextButton("MiniGameButton", At({390, -470}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
     } else {

@@ -19,8 +19,6 @@ namespace events {
 namespace {
 
 constexpr float kRowW = 440, kRowH = 400;
-// A picture slot: light, so that a picture shows in its own colours.
-constexpr Color kPictureGround{0.85f, 0.87f, 0.92f};
 
 GameObject* BuildRewardRow(RectTransform* parent) {
     ui::Node row = {
@@ -29,7 +27,7 @@ GameObject* BuildRewardRow(RectTransform* parent) {
         .image = ui::ImageSpec{.color = kRow},
         .active = false,
         .parts = {ui::LayoutElementPart{.preferredWidth = kRowW, .preferredHeight = kRowH}},
-        .children = {Box("Icon", At({120, -20}, {200, 200}), kPictureGround),
+        .children = {Box("Icon", At({120, -20}, {200, 200}), widgets::kPictureGround),
                      Label("Title", At({20, -230}, {400, 60}), "", 30, kAccent, TextAnchor::MiddleCenter),
                      Label("Description", At({20, -295}, {400, 90}), "", 24, kText, TextAnchor::UpperCenter)}};
     GameObject* go = ui::Build(row, parent);

@@ -12,8 +12,6 @@ namespace events::widgets {
 namespace {
 
 constexpr float kRowW = 420, kRowH = 300;
-// A picture slot: light, so that a picture shows in its own colours.
-constexpr engine::Color kPictureGround{0.85f, 0.87f, 0.92f};
 
 engine::GameObject* BuildThumnailRow(engine::RectTransform* parent) {
     ui::Node icon = Label("ClearIcon", At({290, -10}, {120, 50}), "CLEAR", 28, kDarkText, TextAnchor::MiddleCenter);

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/ui/WidgetTree.h"
 
 namespace events::widgets {
 
 namespace ui = engine::ui;
+
+// A picture slot: light, so that a picture shows in its own colours.
+constexpr engine::Color kPictureGround{0.85f, 0.87f, 0.92f};
 
 // The joined event's banner across the top ("Banner").
 ui::Node Banner();

@@ -118,8 +118,8 @@ TEST_F(EventEndRouteTest, DecidePostsTheChosenEndingAndPlaysIt) {
 
 TEST_F(EventEndRouteTest, TheLaterEntryOfAStageIsStarted) {
     Enter("ev02_st3");
-    Route("ev02_st3").nextScenarios = std::vector<events::NextScenario>{Next("ev02_h01", 100, std::nullopt), Next("ev02_n01", 200, std::nullopt),
-                                       Next("ev02_h02", 100, std::nullopt)};
+    Route("ev02_st3").nextScenarios = std::vector<events::NextScenario>{
+        Next("ev02_h01", 100, std::nullopt), Next("ev02_n01", 200, std::nullopt), Next("ev02_h02", 100, std::nullopt)};
     Load(paths::kScene);
     Decide(paths::kDecideHappy);
     EXPECT_EQ(StartedScenarios(), std::vector<std::string>{"ev02_h02"});
@@ -127,7 +127,8 @@ TEST_F(EventEndRouteTest, TheLaterEntryOfAStageIsStarted) {
 
 TEST_F(EventEndRouteTest, AStageWithoutAScenarioPostsNothing) {
     Enter("ev02_st3");
-    Route("ev02_st3").nextScenarios = std::vector<events::NextScenario>{Next("ev02_h01", 100, std::nullopt), Next("ev02_x", std::nullopt, 3)};
+    Route("ev02_st3").nextScenarios =
+        std::vector<events::NextScenario>{Next("ev02_h01", 100, std::nullopt), Next("ev02_x", std::nullopt, 3)};
     Load(paths::kScene);
     auto* normal = Get<engine::Button>(On(paths::kDecideNormal));
     ASSERT_NE(normal, nullptr);

@@ -68,7 +68,6 @@ protected:
         auto* b = Get<engine::Button>(On(paths::kPresentBox));
         return b && b->interactable() && b->gameObject()->activeInHierarchy();
     }
-
 };
 
 VMS::EventScenarioEndClearReadScenario Read(const std::string& thumbnail) {
