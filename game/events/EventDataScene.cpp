@@ -26,8 +26,8 @@ ui::Node Tree() {
     pop.active = false;
     return ScreenCanvas(
         paths::kCanvas,
-        {widgets::Field("Route", At({160, -60}, {1000, 100}), EndLabel("Route")),
-         widgets::Field("Point", At({1200, -60}, {560, 100}), EndLabel("Point")),
+        {widgets::Field("Route", At({160, -60}, {900, 100}), EndLabel("Route")),
+         widgets::Field("Point", At({1100, -60}, {660, 100}), EndLabel("Point")),
          widgets::Strip(paths::kStrip, At({160, -200}, {1600, 360})),
          widgets::Field("Progress", At({660, -590}, {600, 100}), EndLabel("Progress")),
          TextButton(paths::kGems, At({160, -760}, {480, 130}), EndLabel("EarnWithGems"), kButton, 36),

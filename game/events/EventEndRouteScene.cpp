@@ -44,7 +44,7 @@ ui::Node Common(std::vector<ui::Node> nodes) {
     nodes.insert(nodes.begin(), {Label("Title", At({0, -165}, {1920, 80}), EndLabel("EndRouteTitle"), 44, kAccent,
                                        TextAnchor::MiddleCenter),
                                  widgets::Banner()});
-    nodes.push_back(TextButton(paths::kBack, At({60, -960}, {260, 100}), EndLabel("Back"), kPanel, 34));
+    nodes.push_back(TextButton(paths::kBack, At({60, -980}, {240, 90}), EndLabel("Back"), kPanel, 32));
     return ScreenCanvas(paths::kCanvas, std::move(nodes));
 }
 
