@@ -152,6 +152,20 @@ TEST_F(EventEndingAfterTest, PresentsAreFoundByIdThenByItemAndUnknownOnesKeepThe
     EXPECT_TRUE(PresentBoxOn());
 }
 
+TEST_F(EventEndingAfterTest, APresentWithoutPictureIsTakenFromThePresentHoldingIt) {
+    Result r;
+    r.clearPresentID = "ev02_bonus";  // present "ev02_bonus" has no picture; present 78 holds the item
+    Open(r);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "Bonus pack");
+    EXPECT_EQ(rows[0].description, "Hearts x5");
+    // A clear present alone counts as something brought.
+    EXPECT_EQ(TextAt(paths::kClearText), "Final chapter をクリアしました");
+    EXPECT_EQ(TextAt(paths::kClearText2), "");
+    EXPECT_TRUE(PresentBoxOn());
+}
+
 TEST_F(EventEndingAfterTest, ARouteCharacterOutsideTheListGetsNoNameAndNoIcon) {
     Enter("ev02_st3");
     Route("ev02_st3").characterIDs = {"chara_99"};
