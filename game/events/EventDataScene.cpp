@@ -50,10 +50,7 @@ void Build(Scene& scene) {
     d->eventRouteHeaderFooterObject = &widgets::SpacerRow();
     d->eventRouteContent = bind.Object(paths::kContent);
     d->eventRouteScrollRect = bind.Get<ScrollRect>(paths::kStrip);
-    auto* scroll = bind.Object(paths::kStrip)->AddComponent<MyScroll>();
-    scroll->Content = d->eventRouteContent;
-    scroll->diff = 3;
-    d->eventRouteThumnailMyScroll = scroll;
+    d->eventRouteThumnailMyScroll = widgets::AddPagedScroll(bind.Object(paths::kStrip));
     Ref<EventData> self = d;
     Ref<GameObject> pop = bind.Object(paths::kEndPOP);
     auto on = [&](const char* path, std::function<void()> fn) {

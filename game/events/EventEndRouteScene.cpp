@@ -119,10 +119,7 @@ void BuildEventEndRouteList(Scene& scene) {
     e->headerFooterObject = &widgets::SpacerRow();
     e->content = bind.Object(paths::kContent);
     e->scrollRect = bind.Get<ScrollRect>(paths::kStrip);
-    auto* scroll = bind.Object(paths::kStrip)->AddComponent<MyScroll>();
-    scroll->Content = e->content;
-    scroll->diff = 3;
-    e->thumnailMyScroll = scroll;
+    e->thumnailMyScroll = widgets::AddPagedScroll(bind.Object(paths::kStrip));
     OnTap(bind, paths::kDecide, e, &EndRoute::DecideEnd);
 }
 

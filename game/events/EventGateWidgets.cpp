@@ -76,6 +76,13 @@ ui::Node Strip(std::string name, ui::Place place) {
                                     ui::SizeFitterPart{.horizontal = true, .vertical = false}}}}};
 }
 
+MyScroll* AddPagedScroll(engine::GameObject* strip) {
+    auto* scroll = strip->AddComponent<MyScroll>();
+    scroll->Content = ui::Binder(strip).Object("Content");
+    scroll->diff = 3;  // rows in view at once
+    return scroll;
+}
+
 const engine::Template& ThumnailRow() {
     static const engine::Template t{"Event/ThumnailRow", BuildThumnailRow};
     return t;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/widgets/MyScroll.h"
 
 namespace events::widgets {
 
@@ -22,6 +23,8 @@ ui::Node ValueBox(std::string name, ui::Place place, std::string caption);
 ui::Node Field(std::string name, ui::Place place, std::string caption);
 // A horizontally scrolled strip whose rows go into "Content".
 ui::Node Strip(std::string name, ui::Place place);
+// The paged row selector over a strip built from Strip().
+MyScroll* AddPagedScroll(engine::GameObject* strip);
 // A route picture row with a ThumnailScript ("Thumnail", "ClearIcon", "Text").
 const engine::Template& ThumnailRow();
 // An empty spacer row of the strips.

@@ -96,13 +96,7 @@ TEST_F(EventDataTest, RefillRedrawsThePointAndNoGemsOpenNothing) {
     Frames();
     EXPECT_FALSE(RefillOpen());
     VMS::userStatus->coin = 50;
-    ReplenishManager::limitEventAffection = 5;
-    TapOn(paths::kGems);
-    Frames();
-    EXPECT_EQ(ReplenishManager::type, ReplenishManager::EventMission);
-    EXPECT_EQ(ReplenishManager::limitEventAffection, 999999);
-    RefillOneGem("event/missionpoint/add");
-    Frames();
+    RefillMissionFrom(paths::kGems);
     EXPECT_EQ(server->CallsTo("event/missionpoint/add")[0].Field("eventStoryID"), "ev02_st2");
     EXPECT_EQ(TextAt(paths::kPoint), "121");
 }

@@ -82,13 +82,7 @@ TEST_F(EventEndRouteTest, ShortPointsOfferTheEarnButtonsAndARefillOpensTheEnding
     EXPECT_FALSE(VMS::isEventStoryPlay);
     KeepFrame("event_end_route_pair");
 
-    ReplenishManager::limitEventAffection = 7;
-    TapOn(paths::kGems);
-    Frames();
-    EXPECT_EQ(ReplenishManager::type, ReplenishManager::EventMission);
-    EXPECT_EQ(ReplenishManager::limitEventAffection, 999999);
-    RefillOneGem("event/missionpoint/add");
-    Frames();
+    RefillMissionFrom(paths::kGems);
     EXPECT_EQ(TextAt(paths::kPoint), "500");
     EXPECT_TRUE(Shown(paths::kDecideHappy));
     EXPECT_FALSE(Shown(paths::kGems));

@@ -120,6 +120,17 @@ protected:
         ASSERT_TRUE(Driver().StepUntilWithin([&] { return InputActive() && !RefillOpen(); }, 10));
     }
 
+    // Taps an earn-with-gems button of an unlimited mission refill, spends one gem there and waits.
+    void RefillMissionFrom(const std::string& button) {
+        economy::ReplenishManager::limitEventAffection = 7;
+        TapOn(button);
+        Frames();
+        EXPECT_EQ(economy::ReplenishManager::type, economy::ReplenishManager::EventMission);
+        EXPECT_EQ(economy::ReplenishManager::limitEventAffection, 999999);
+        RefillOneGem("event/missionpoint/add");
+        Frames();
+    }
+
     // The frame as the player sees it, kept beside the build.
     void KeepFrame(const std::string& name) {
         const std::string path =
