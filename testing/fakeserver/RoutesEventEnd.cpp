@@ -3,8 +3,10 @@
 //   "endedEventIDs": events the player has left ("event/end");
 //   "clearedEndIDs": endings the player has seen; "event/end/get" marks them
 //   cleared and "event/reward/status" reports the rewards they earn.
-// Leaving needs the joined event ("status" 1 in the player's event list)
-// that has not been left yet; the endings are asked for by that event.
+// Leaving needs the joined event ("status" 1 in the player's event list);
+// leaving it again is accepted and kept once (the event-over check may ask
+// twice). Its status then reads "closed", so the over check stops asking.
+// The endings are asked for by an event of the player's list.
 #include <algorithm>
 
 #include "testing/fakeserver/RouteSupport.h"
@@ -24,27 +26,29 @@ bool Listed(const json& state, const char* key, const std::string& id) {
     return list.is_array() && std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// The player's joined event of that id, not yet left.
-bool InEvent(json& player, const Model& model, const std::string& id) {
-    if (id.empty() || Listed(EndState(player), "endedEventIDs", id)) return false;
+// The player's event of that id; joined: only while its status is 1.
+bool HasEvent(const json& player, const Model& model, const std::string& id, bool joined) {
+    if (id.empty()) return false;
     for (const auto& e : View(player, model, "eventGet").value("events", json::array()))
-        if (e.value("eventID", "") == id && e.value("status", 0) == 1) return true;
+        if (e.value("eventID", "") == id && (!joined || e.value("status", 0) == 1)) return true;
     return false;
 }
 
 Reply EventEnd(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("eventID");
     if (id.empty()) return Reply::Error(400, "eventID required");
-    if (!InEvent(player, model, id)) return Reply::Error(400, "not in this event");
     json& state = EndState(player);
+    const bool left = Listed(state, "endedEventIDs", id);
+    if (!left && !HasEvent(player, model, id, true)) return Reply::Error(400, "not in this event");
     if (!state["endedEventIDs"].is_array()) state["endedEventIDs"] = json::array();
-    state["endedEventIDs"].push_back(id);
+    if (!left) state["endedEventIDs"].push_back(id);
+    if (player.contains("eventStatus")) player["eventStatus"]["status"] = "closed";
     return Reply::Json({{"accept", "ok"}});
 }
 
 Reply EventEndGet(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("eventID");
-    if (!InEvent(player, model, id)) return Reply::Error(400, "not in this event");
+    if (!HasEvent(player, model, id, false)) return Reply::Error(400, "unknown event");
     json reply = View(player, model, "eventEndGet");
     if (!reply.is_object()) reply = json::object();
     reply["eventID"] = id;

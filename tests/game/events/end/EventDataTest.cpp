@@ -137,7 +137,7 @@ TEST_F(EventDataTest, ARefusedEndKeepsTheEvent) {
     Open("ev02_st3");
     ChangeSceneAsync::returnSceneName = {"EventMain"};
     // The server no longer counts the player in the event.
-    server->WithModel([](velq::testing::Model& m) { m.data["players"][0]["eventEnd"]["endedEventIDs"] = {"ev02"}; });
+    server->WithModel([](velq::testing::Model& m) { m.data["players"][0]["eventGet"]["events"][0]["status"] = 2; });
     TapOn(paths::kEnd);
     TapOn(paths::kEndYes);
     ASSERT_TRUE(AnswerDialog(false));
@@ -148,7 +148,7 @@ TEST_F(EventDataTest, ARefusedEndKeepsTheEvent) {
     EXPECT_EQ(ChangeSceneAsync::returnSceneName, std::vector<std::string>{"EventMain"});
 }
 
-TEST_F(EventDataTest, TheServerEndsAnEventOnceAndReportsTheEndingsSeen) {
+TEST_F(EventDataTest, TheServerKeepsTheEndOnceAndReportsTheEndingsSeen) {
     Enter("ev02_st3");
     // The normal ending is among the endings the player has seen.
     const auto& ends = VMS::eventEndGet->eventStories.back().ends;
@@ -161,7 +161,16 @@ TEST_F(EventDataTest, TheServerEndsAnEventOnceAndReportsTheEndingsSeen) {
     EXPECT_EQ(VMS::eventRewardStatus->rewardResults[1].rewardStatus, "cleard");
 
     EXPECT_TRUE(Fetch("event/end", true));
-    EXPECT_FALSE(Fetch("event/end", true)) << "an event is left once";
+    EXPECT_TRUE(Fetch("event/end", true)) << "leaving again is accepted";
+    EXPECT_EQ(PlayerRecord("eventEnd")["endedEventIDs"], nlohmann::json::array({"ev02"})) << "and kept once";
+    EXPECT_EQ(PlayerRecord("eventStatus")["status"], "closed");
+    EXPECT_TRUE(Fetch("event/end/get", true));
+    server->WithModel([](velq::testing::Model& m) {
+        auto& player = m.data["players"][0];
+        player["eventGet"]["events"][0]["eventID"] = "ev09";
+        player["eventEnd"]["endedEventIDs"] = nlohmann::json::array();
+    });
+    EXPECT_FALSE(Fetch("event/end", true)) << "an event the player never joined";
     EXPECT_FALSE(Fetch("event/end/get", true));
 }
 
