@@ -44,5 +44,7 @@ void RegisterRoomsRoutes(FakeGameServer& server);
 void RegisterAlbumRoutes(FakeGameServer& server);
 // Gacha draws from boxes of fixed prizes and shop items that sell out.
 void RegisterShopRoutes(FakeGameServer& server);
+// Leaving an event, the endings of its routes and their rewards, kept per player.
+void RegisterEventEndRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -305,6 +305,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     RegisterRoomsRoutes(s);
     RegisterAlbumRoutes(s);
     RegisterShopRoutes(s);
+    RegisterEventEndRoutes(s);
 }
 
 }  // namespace velq::testing

@@ -1,0 +1,128 @@
+// The ending choice: the banner and the current event mission point on top,
+// the happy ending (picture, required point, decide or earn) at the left and
+// the normal ending at the right. The list form shows stage tabs over a
+// strip of scenario rows with one decide button.
+#include "engine/core/SceneManager.h"
+#include "game/album/AlbumWidgets.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/economy/SceneBack.h"
+#include "game/events/EventEndRoute.h"
+#include "game/events/EventEndRoutePaths.h"
+#include "game/events/EventEndScenes.h"
+#include "game/events/EventGateWidgets.h"
+
+using namespace engine;
+using namespace screens::palette;
+using namespace screens::nodes;
+namespace paths = events::endroute_paths;
+namespace ui = engine::ui;
+// The screen component, not the choice rules of the same name in this namespace.
+using EndRoute = ::EventEndRoute;
+
+namespace events {
+namespace {
+
+ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
+    std::vector<ui::Node> nodes = {
+        Label("Title", At({0, -10}, {760, 60}), EndLabel(caption), 40, happy ? kAccent : kText,
+              TextAnchor::MiddleCenter),
+        Label("NeedCaption", At({40, -375}, {300, 80}), EndLabel("Required"), 32, kDimText),
+        Label("Need", At({340, -375}, {380, 80}), "", 40, kAccent, TextAnchor::MiddleRight),
+        TextButton("DecideButton", At({180, -470}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
+        TextButton("GemsButton", At({20, -470}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
+    if (happy) {
+        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), widgets::kPictureGround));
+        nodes.push_back(
+            TextButton("MiniGameButton", At({390, -470}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
+    } else {
+        nodes.back().place = At({205, -470}, {350, 120});
+    }
+    return Box(name, At({x, -360}, {760, 610}), kPanel, std::move(nodes));
+}
+
+ui::Node Common(std::vector<ui::Node> nodes) {
+    nodes.insert(nodes.begin(), {Label("Title", At({0, -165}, {1920, 80}), EndLabel("EndRouteTitle"), 44, kAccent,
+                                       TextAnchor::MiddleCenter),
+                                 widgets::Banner()});
+    nodes.push_back(TextButton(paths::kBack, At({60, -980}, {240, 90}), EndLabel("Back"), kPanel, 32));
+    return ScreenCanvas(paths::kCanvas, std::move(nodes));
+}
+
+ui::Node PairTree() {
+    return Common({widgets::Field("CurrentPoint", At({610, -250}, {700, 90}), EndLabel("Point")),
+                   Ending("Happy", 160, "Happy", true), Ending("Normal", 1000, "Normal", false)});
+}
+
+ui::Node ListTree() {
+    ui::Node need = Box(paths::kNeedPoint, At({660, -830}, {600, 70}), kPanel,
+                        {Label("Text", {ui::Anchor::Fill}, "", 36, kText, TextAnchor::MiddleCenter)});
+    return Common(
+        {album_widgets::TabStrip(paths::kTabs, At({510, -250}, {900, 80}),
+                                 {EndLabel("Happy"), EndLabel("Normal"), "300"}, 290, 15),
+         widgets::Strip(paths::kStrip, At({260, -350}, {1400, 460})), need,
+         TextButton(paths::kDecide, At({760, -920}, {400, 120}), EndLabel("Decide"), kAccent, 40, kDarkText)});
+}
+
+void OnTap(const ui::Binder& bind, const char* path, EndRoute* screen, void (EndRoute::*op)()) {
+    auto* b = bind.Get<Button>(path);
+    if (!b) return;
+    Ref<EndRoute> self = screen;
+    b->onClick.AddListener([self, op] {
+        if (self) (self.get()->*op)();
+    });
+}
+
+EndRoute* Screen(Scene& scene, const ui::Binder& bind, EndRoute::Type type) {
+    auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    auto* e = scene.CreateRoot("EventEndRoute")->AddComponent<EndRoute>();
+    e->type = type;
+    e->changeSceneAsync = change;
+    e->banner = bind.Get<Image>(paths::kBanner);
+    economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    return e;
+}
+
+void BuildPair(Scene& scene) {
+    BuildScope scope;
+    const ui::Binder bind(ui::Build(PairTree(), scene));
+    EndRoute* e = Screen(scene, bind, EndRoute::Type::Pair);
+    GameObject* picture = bind.Object(paths::kHappyPicture);
+    auto* thumnail = picture->AddComponent<ThumnailScript>();
+    thumnail->thumnail = picture->GetComponent<Image>();
+    e->thumnail = thumnail;
+    e->currentEventPointText = bind.Get<Text>(paths::kPoint);
+    e->needPointText_Happy = bind.Get<Text>(paths::kHappyNeed);
+    e->needPointText_Normal = bind.Get<Text>(paths::kNormalNeed);
+    e->decideHappyButton = bind.Get<Button>(paths::kDecideHappy);
+    e->decideNormalButton = bind.Get<Button>(paths::kDecideNormal);
+    e->gainWithGemsButton = bind.Get<Button>(paths::kGems);
+    e->gainWithGems_N_Button = bind.Get<Button>(paths::kGemsNormal);
+    e->gainWithMiniGameButton = bind.Get<Button>(paths::kMiniGame);
+    OnTap(bind, paths::kDecideHappy, e, &EndRoute::DecideHappy);
+    OnTap(bind, paths::kDecideNormal, e, &EndRoute::DecideNormal);
+    OnTap(bind, paths::kGems, e, &EndRoute::AddPoint);
+    OnTap(bind, paths::kGemsNormal, e, &EndRoute::AddPoint);
+    OnTap(bind, paths::kMiniGame, e, &EndRoute::MiniGame);
+}
+
+}  // namespace
+
+void BuildEventEndRouteList(Scene& scene) {
+    BuildScope scope;
+    const ui::Binder bind(ui::Build(ListTree(), scene));
+    EndRoute* e = Screen(scene, bind, EndRoute::Type::List);
+    e->tabManager = album_widgets::AddTabs(bind.Object(paths::kTabs), paths::kTabCount);
+    e->needPoint = bind.Object(paths::kNeedPoint);
+    e->needPointText = bind.Get<Text>(paths::kNeedPointText);
+    e->decideButton = bind.Get<Button>(paths::kDecide);
+    e->thumnailObject = &widgets::ThumnailRow();
+    e->headerFooterObject = &widgets::SpacerRow();
+    e->content = bind.Object(paths::kContent);
+    e->scrollRect = bind.Get<ScrollRect>(paths::kStrip);
+    e->thumnailMyScroll = widgets::AddPagedScroll(bind.Object(paths::kStrip));
+    OnTap(bind, paths::kDecide, e, &EndRoute::DecideEnd);
+}
+
+void RegisterEventEndRouteScene() { SceneManager::Register(paths::kScene, BuildPair); }
+
+}  // namespace events
