@@ -113,21 +113,10 @@ void CreateStoryManager::InitStoryManager() {
 void CreateStoryManager::GetScenarioList() { StartCoroutine(ScenarioListRoutine()); }
 
 engine::Routine CreateStoryManager::ScenarioListRoutine() {
-    engine::RoutineOf<DevReply> list = ListCall(kStoryFamily, {});
-    DevReply reply = co_await std::move(list);
-    auto paths = DecodePathList(reply.text());
-    if (!paths) {
-        engine::Log::Warning("story form: the record list is not a path list");
-        co_return;
-    }
-    if (!dropdown) co_return;
-    FillRecordSelector(*dropdown, *paths);
-    if (dropdownValue == 0 && PreviewFlag()) {
-        S::scenario.clear();
-        GetScenarioData();
-    }
-    dropdown->RefreshShownValue();
-    dropdown->set_value(dropdownValue);
+    engine::Ref<CreateStoryManager> self = this;
+    return LoadRecordSelector(kStoryFamily, {}, dropdown, "StoryManager", dropdownValue, [self] {
+        if (self) self->GetScenarioData();
+    });
 }
 
 void CreateStoryManager::GetScenarioData() { StartCoroutine(ScenarioDataRoutine()); }

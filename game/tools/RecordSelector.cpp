@@ -1,5 +1,6 @@
 #include "game/tools/RecordSelector.h"
 
+#include "engine/core/Log.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/tools/DevServerProtocol.h"
@@ -26,6 +27,26 @@ void FillRecordSelector(engine::Dropdown& dropdown, const std::vector<std::strin
         S::ScenarioID[Stem(names.back())] = static_cast<int>(i);
     }
     dropdown.AddOptions(names);
+}
+
+engine::Routine LoadRecordSelector(const DevFamily& family, FolderFields folders,
+                                   engine::Ref<engine::Dropdown> dropdown, std::string flag, int index,
+                                   std::function<void()> reload) {
+    engine::RoutineOf<DevReply> list = ListCall(family, std::move(folders));
+    DevReply reply = co_await std::move(list);
+    auto paths = DecodePathList(reply.text());
+    if (!paths) {
+        engine::Log::Warning(std::string("record selector: the list of ") + family.list + " is not a path list");
+        co_return;
+    }
+    if (!dropdown) co_return;
+    FillRecordSelector(*dropdown, *paths);
+    if (index == 0 && PreviewFlagSet(flag)) {
+        S::scenario.clear();
+        reload();
+    }
+    dropdown->RefreshShownValue();
+    dropdown->set_value(index);
 }
 
 std::string SelectedCaption(const engine::Dropdown* dropdown) {

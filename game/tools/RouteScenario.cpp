@@ -98,26 +98,17 @@ void CreateEventRoot_Scenario_Manager::Update() {
         text_Managementid->text = ManagementCodeDisplay(form->FieldText("stage"), form->FieldText("storyNo"));
 }
 
-void CreateEventRoot_Scenario_Manager::GetScenarioList() { StartCoroutine(ScenarioListRoutine()); }
+void CreateEventRoot_Scenario_Manager::GetScenarioList() {
+    // With no event or route chosen the selector keeps its options.
+    if (ScenarioFolders() && dropdown) StartCoroutine(ScenarioListRoutine());
+}
 
 engine::Routine CreateEventRoot_Scenario_Manager::ScenarioListRoutine() {
-    auto folders = ScenarioFolders();
-    if (!folders || !dropdown) co_return;
-    engine::RoutineOf<DevReply> list = ListCall(kRouteScenarioFamily, *folders);
-    DevReply reply = co_await std::move(list);
-    auto paths = DecodePathList(reply.text());
-    if (!paths) {
-        engine::Log::Warning("route scenario form: the scenario list is not a path list");
-        co_return;
-    }
-    if (!dropdown) co_return;
-    FillRecordSelector(*dropdown, *paths);
-    if (dropdownValue == 0 && PreviewFlag()) {
-        S::scenario.clear();
-        GetScenarioData();
-    }
-    dropdown->RefreshShownValue();
-    dropdown->set_value(dropdownValue);
+    engine::Ref<CreateEventRoot_Scenario_Manager> self = this;
+    return LoadRecordSelector(kRouteScenarioFamily, ScenarioFolders().value_or(FolderFields{}), dropdown, kPreviewFlag,
+                              dropdownValue, [self] {
+                                  if (self) self->GetScenarioData();
+                              });
 }
 
 void CreateEventRoot_Scenario_Manager::GetScenarioData() { StartCoroutine(ScenarioDataRoutine()); }

@@ -129,12 +129,11 @@ CreateStillRegistration* CreateStillManager::AddStillRegistration(int insertPos)
 void CreateStillManager::ChangeInsertStillRegistration(int BaseNo, int InsertNo) {
     const int count = static_cast<int>(stillRegistrationList.size());
     if (BaseNo < 0 || BaseNo >= count) return;
-    if (InsertNo > count) InsertNo = count - 1;
-    const int final = std::max(InsertNo, 0);
+    // Past the last row is the bottom, before the first the top.
+    const int final = std::clamp(InsertNo, 0, count - 1);
     engine::Log::Info("BaseNo = " + std::to_string(BaseNo));
     engine::Log::Info("InsertNo = " + std::to_string(final));
-    if (auto& row = stillRegistrationList[static_cast<size_t>(BaseNo)])
-        row->transform()->SetSiblingIndex(std::min(final, count - 1));
+    if (auto& row = stillRegistrationList[static_cast<size_t>(BaseNo)]) row->transform()->SetSiblingIndex(final);
     UpdateStillRegistration(-1);
 }
 
