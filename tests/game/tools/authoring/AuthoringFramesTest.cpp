@@ -1,6 +1,7 @@
 // Pictures of a list and a form of each authoring kind, kept under
 // build/tools-frames/ for a look.
 #include <cctype>
+#include <ostream>
 
 #include "engine/gfx/ImageCodec.h"
 #include "game/tools/EventRoute.h"
@@ -42,6 +43,8 @@ const Kind kKinds[] = {
     {"comment", "Comment", "CommentList", "CommentManager", "commentListObject_", "comment", "CommentRegistration_",
      R"({"id":"N","management_id":"c_N","text_ja":"こんにちは N","text_en":"Hello N"})"},
 };
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 std::string Numbered(std::string text, int n) {
     for (size_t at = text.find('N'); at != std::string::npos; at = text.find('N', at + 1))

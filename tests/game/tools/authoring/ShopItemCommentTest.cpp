@@ -214,4 +214,24 @@ TEST_F(ShopItemCommentTest, CommentsKeepAStoreOfTheirOwnAndEveryLanguage) {
     EXPECT_TRUE(engine::Files::Exists(store + "/comment/CommentRegistration_3.json"));
 }
 
+TEST_F(ShopItemCommentTest, AFailedNumberKeepsTheFormForAnotherTryAndAFailedUploadStillOpensTheList) {
+    tools::RecordForm* form = OpenForm("ShopManager");
+    ASSERT_NE(form, nullptr);
+    Input(rp::Field("Shop", "itemName"))->set_text("Kept");
+    server.FailNext(velq::testing::Fault::Http500(), 1,
+                    std::string(velq::testing::kDevPrefix) + "NewShopRegistrationCount.php");
+    form->Push();
+    ASSERT_TRUE(StepUntil([&] { return !form->isProcessing; }));
+    Driver().Step(3);
+    EXPECT_EQ(ActiveName(), "ShopManager");
+    EXPECT_TRUE(DevCalls("UpLoadShopRegistration.php").empty());
+    EXPECT_EQ(Input(rp::Field("Shop", "itemName"))->text(), "Kept");
+
+    server.FailNext(velq::testing::Fault::Http500(), 1,
+                    std::string(velq::testing::kDevPrefix) + "UpLoadShopRegistration.php");
+    form->Push();
+    ASSERT_TRUE(InScene("ShopList"));
+    EXPECT_EQ(DevCalls("UpLoadShopRegistration.php").size(), 1u);
+}
+
 }  // namespace
