@@ -542,6 +542,8 @@ Routine ADVManager::ReadScript(std::string filename) {
             if (!text) Log::Error("script error: local script \"" + filename + "\" could not be read");
         } else if (auto it = BoolDic.find("StoryManager"); it != BoolDic.end() && it->second) {
             text = story::StorySources::authoringText;
+        } else if (auto rs = BoolDic.find("EventRoot_Scenario_Manager"); rs != BoolDic.end() && rs->second) {
+            text = story::StorySources::routeScenarioText;
         } else {
             std::string folder = engine::Files::Parent(filename);
             std::string path = "scenario/" + (folder.empty() ? "" : folder + "/") + story::FileStem(filename);

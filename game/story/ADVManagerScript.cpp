@@ -224,6 +224,8 @@ Routine ADVManager::EndOfRun(Run* run) {
             StoryExit::Load("ScriptWorkTitle");
         } else if (auto sm = BoolDic.find("StoryManager"); sm != BoolDic.end() && sm->second) {
             StoryExit::Load("StoryManager");
+        } else if (auto rs = BoolDic.find("EventRoot_Scenario_Manager"); rs != BoolDic.end() && rs->second) {
+            StoryExit::Load("EventRoute_Scenario_Manager");
         } else {
             ClearStoryCaches();
             InitBackLog();

@@ -188,6 +188,6 @@ namespace {
 [[maybe_unused]] const bool kStoryExitStatics = engine::World::KeepStatics(
     "StoryExit", story::StoryExit::nextScene, story::StoryExit::nowloading, story::StoryExit::returnUIName,
     story::StoryExit::returnShowType, story::StoryExit::movieFile, story::StoryExit::movieNextScene);
-[[maybe_unused]] const bool kStorySourcesStatics =
-    engine::World::KeepStatics("StorySources", story::StorySources::authoringText);
+[[maybe_unused]] const bool kStorySourcesStatics = engine::World::KeepStatics(
+    "StorySources", story::StorySources::authoringText, story::StorySources::routeScenarioText);
 }  // namespace

@@ -170,6 +170,8 @@ public:
 struct StorySources {
     // The authoring tool's text (played while BoolDic["StoryManager"]).
     static inline std::string authoringText;
+    // The route-scenario form's text (played while BoolDic["EventRoot_Scenario_Manager"]).
+    static inline std::string routeScenarioText;
     enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
 };
 

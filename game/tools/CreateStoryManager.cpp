@@ -7,6 +7,7 @@
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/tools/DevServerProtocol.h"
+#include "game/tools/RecordSelector.h"
 #include "game/tools/StoryManagerPaths.h"
 
 namespace tools {
@@ -16,15 +17,7 @@ namespace {
 using Kind = StoryFormField::Kind;
 using S = ADVManagerStatics;
 
-bool PreviewFlag() {
-    auto it = S::BoolDic.find("StoryManager");
-    return it != S::BoolDic.end() && it->second;
-}
-
-std::string Stem(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
+bool PreviewFlag() { return PreviewFlagSet("StoryManager"); }
 
 }  // namespace
 
@@ -96,12 +89,7 @@ InputFieldCustom* CreateStoryManager::Scrolling(const std::string& name) const {
     return it != inputfields.end() ? dynamic_cast<InputFieldCustom*>(it->second.get()) : nullptr;
 }
 
-std::string CreateStoryManager::SelectedCaption() const {
-    if (!dropdown) return {};
-    const int v = dropdown->value();
-    return v >= 0 && v < static_cast<int>(dropdown->options.size()) ? dropdown->options[static_cast<size_t>(v)].text
-                                                                    : std::string();
-}
+std::string CreateStoryManager::SelectedCaption() const { return tools::SelectedCaption(dropdown.get()); }
 
 void CreateStoryManager::FillForm(const StoryData& data) {
     for (const StoryFormField& f : StoryFormFields()) {
@@ -125,28 +113,10 @@ void CreateStoryManager::InitStoryManager() {
 void CreateStoryManager::GetScenarioList() { StartCoroutine(ScenarioListRoutine()); }
 
 engine::Routine CreateStoryManager::ScenarioListRoutine() {
-    engine::RoutineOf<DevReply> list = ListCall(kStoryFamily, {});
-    DevReply reply = co_await std::move(list);
-    auto paths = DecodePathList(reply.text());
-    if (!paths) {
-        engine::Log::Warning("story form: the record list is not a path list");
-        co_return;
-    }
-    if (!dropdown) co_return;
-    dropdown->ClearOptions();
-    S::ScenarioID.clear();
-    std::vector<std::string> names{""};
-    for (size_t i = 0; i < paths->size(); ++i) {
-        names.push_back(FileNamePart((*paths)[i]));
-        S::ScenarioID[Stem(names.back())] = static_cast<int>(i);
-    }
-    dropdown->AddOptions(names);
-    if (dropdownValue == 0 && PreviewFlag()) {
-        S::scenario.clear();
-        GetScenarioData();
-    }
-    dropdown->RefreshShownValue();
-    dropdown->set_value(dropdownValue);
+    engine::Ref<CreateStoryManager> self = this;
+    return LoadRecordSelector(kStoryFamily, {}, dropdown, "StoryManager", dropdownValue, [self] {
+        if (self) self->GetScenarioData();
+    });
 }
 
 void CreateStoryManager::GetScenarioData() { StartCoroutine(ScenarioDataRoutine()); }
@@ -245,17 +215,7 @@ void CreateStoryManager::PreView(const std::string& fieldName) {
     StartPreview();
 }
 
-void CreateStoryManager::StartPreview() {
-    S::scenario = SelectedCaption();
-    if (S::scenario.empty()) {
-        S::scenario = "Tmp_Scenario";
-        S::ScenarioID["Tmp_Scenario"] = 9999;
-    }
-    S::BoolDic["isNormalPlay()"] = false;
-    S::BoolDic["ScriptWork"] = false;
-    S::BoolDic["StoryManager"] = true;
-    SceneChangeService::Get().LoadScene("Main");
-}
+void CreateStoryManager::StartPreview() { StartStoryPreview(SelectedCaption(), "StoryManager"); }
 
 void CreateStoryManager::HonbunSelectCheck() {
     auto apply =

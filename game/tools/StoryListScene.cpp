@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/tools/CreateStoryList.h"
+#include "game/tools/RecordList.h"
 #include "game/tools/StaffLabels.h"
 #include "game/tools/StoryListPaths.h"
 #include "game/tools/ToolScenes.h"
@@ -32,14 +33,7 @@ ui::Node Tree() {
                        head("ManagementIdHead", 60, 240, "ManagementId"), head("TitleHead", 310, 620, "Title"),
                        head("TargetCharaHead", 940, 260, "TargetChara"), head("StageHead", 1210, 120, "Stage"),
                        head("StoryNoHead", 1340, 120, "StoryNo")}},
-         {.name = "List",
-          .place = At({40, -180}, {1840, 880}),
-          .image = ui::ImageSpec{.color = kTrack},
-          .parts = {ui::MaskPart{.rectangle = true}, ui::ScrollPart{.content = "Content"}},
-          .children = {{.name = "Content",
-                        .place = {ui::Anchor::TopWide, {0, 0}, {0, 0}},
-                        .parts = {ui::LayoutPart{.vertical = true, .spacing = 8, .controlHeight = false},
-                                  ui::SizeFitterPart{}}}}}});
+         ScrollingRows(At({40, -180}, {1840, 880}))});
 }
 
 }  // namespace
