@@ -22,8 +22,10 @@ void RegisterToolScenes() {
 }
 
 bool OpenToolAtStart(const std::string& scene) {
-    const auto& names = ToolSceneNames();
-    if (!StaffToolsEnabled() || std::find(names.begin(), names.end(), scene) == names.end()) {
+    const auto listed = [&scene](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), scene) != names.end();
+    };
+    if (!StaffToolsEnabled() || !(listed(ToolSceneNames()) || listed(AuthoringSceneNames()))) {
         engine::Log::Error("staff tools: \"" + scene + "\" is not a staff tool of this build");
         return false;
     }

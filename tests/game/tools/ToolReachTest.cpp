@@ -8,6 +8,7 @@
 #include "engine/platform/Settings.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/WebPreViewScript.h"
+#include "game/tools/AuthoringScenes.h"
 #include "game/tools/ErrorBackTitle.h"
 #include "game/tools/StaffTools.h"
 #include "game/tools/ToolScenes.h"
@@ -37,7 +38,10 @@ TEST(ToolReach, TheStaffSettingRegistersEveryTool) {
     tools::RegisterToolScenes();
     for (const std::string& name : tools::ToolSceneNames())
         EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
+    for (const std::string& name : tools::AuthoringSceneNames())
+        EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
     EXPECT_FALSE(tools::OpenToolAtStart("MyPage"));
+    EXPECT_TRUE(tools::OpenToolAtStart("EventList")) << "a staff run may start at an authoring tool";
 }
 
 TEST(ToolReach, AStaffRunStartingAtAToolReplacesTheFirstScene) {
