@@ -42,5 +42,7 @@ void RegisterEconomyRoutes(FakeGameServer& server);
 void RegisterRoomsRoutes(FakeGameServer& server);
 // A stage's scenarios and an event's stories for the album, by ID.
 void RegisterAlbumRoutes(FakeGameServer& server);
+// The mini games and the stress check, judged and kept by the server.
+void RegisterMiniGameRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes
