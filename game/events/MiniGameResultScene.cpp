@@ -7,6 +7,7 @@
 #include "game/events/MiniGamePaths.h"
 #include "game/events/MiniGameResult.h"
 #include "game/events/MiniGameScenes.h"
+#include "game/events/MiniGameWiring.h"
 #include "game/events/PlaceGameAnimation.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -25,11 +26,6 @@ constexpr int kResultOrder = 30;  // over the picture
 std::string Cap(const char* key) { return MiniGameCaption(key); }
 
 ui::Place Centred(Vector2 offset, Vector2 size) { return {ui::Anchor::Center, offset, size}; }
-
-ui::Node Hidden(ui::Node node) {
-    node.active = false;
-    return node;
-}
 
 // A point row: its caption and the "before → after" text.
 ui::Node PointRow(const char* name, const char* caption, float y) {
@@ -98,14 +94,6 @@ ui::Node AnimationTree() {
                      Box(paths::kChara, {ui::Anchor::Bottom, {0, 0}, {600, 900}}, {1, 1, 1, 0}),
                      marker(paths::kExcellent, "EXCELLENT!", kAccent), marker(paths::kGreat, "GREAT!", kText),
                      marker(paths::kNice, "NICE!", kDimText)}};
-}
-
-template <class F>
-void OnClick(Button* b, Ref<MiniGameResult> self, F handler) {
-    if (b)
-        b->onClick.AddListener([self, handler] {
-            if (self) handler(*self.get());
-        });
 }
 
 void BindLayers(const ui::Binder& bind, MiniGameResult& r) {

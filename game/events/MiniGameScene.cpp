@@ -7,6 +7,7 @@
 #include "game/events/MiniGameManager.h"
 #include "game/events/MiniGamePaths.h"
 #include "game/events/MiniGameScenes.h"
+#include "game/events/MiniGameWiring.h"
 #include "game/events/QuizScreen.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -80,14 +81,6 @@ ui::Node StartTree() {
                          TextButton("BackButton", At({110, -960}, {300, 100}), Cap("Back"), kButton, 38), SkipPop()});
 }
 
-template <class T, class F>
-void OnClick(const ui::Binder& bind, const std::string& path, Ref<T> self, F handler) {
-    if (auto* b = bind.Get<Button>(path))
-        b->onClick.AddListener([self, handler] {
-            if (self) handler(*self.get());
-        });
-}
-
 ui::Node QuizTree() {
     std::vector<ui::Node> answers;
     for (int i = 0; i < paths::kAnswerCount; ++i)
@@ -129,13 +122,13 @@ void BuildMiniGame(Scene& scene) {
             });
     }
     m->tabManager = tabs;
-    OnClick(bind, paths::kQuizButton, self, [](MiniGameManager& g) { g.MiniGameStart(); });
+    OnClick(bind.Get<Button>(paths::kQuizButton), self, [](MiniGameManager& g) { g.MiniGameStart(); });
     for (int i = 1; i <= paths::kPlaceCount; ++i)
-        OnClick(bind, std::string(paths::kPlaces) + "/Place" + std::to_string(i), self,
+        OnClick(bind.Get<Button>(std::string(paths::kPlaces) + "/Place" + std::to_string(i)), self,
                 [i](MiniGameManager& g) { g.MiniGameStart(i); });
-    OnClick(bind, paths::kSkipButton, self, [](MiniGameManager& g) { g.POPUPShowMiniGameSkip(); });
-    OnClick(bind, paths::kSkipDecide, self, [](MiniGameManager& g) { g.MiniGameSkip(); });
-    OnClick(bind, paths::kSkipClose, self, [](MiniGameManager& g) {
+    OnClick(bind.Get<Button>(paths::kSkipButton), self, [](MiniGameManager& g) { g.POPUPShowMiniGameSkip(); });
+    OnClick(bind.Get<Button>(paths::kSkipDecide), self, [](MiniGameManager& g) { g.MiniGameSkip(); });
+    OnClick(bind.Get<Button>(paths::kSkipClose), self, [](MiniGameManager& g) {
         if (g.POPUP_Skip) g.POPUP_Skip->SetActive(false);
     });
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
@@ -153,7 +146,7 @@ void BuildMiniGameMain(Scene& scene) {
         const std::string answer = std::string(paths::kAnswers) + "/Answer" + std::to_string(i + 1);
         *labels[i] = bind.Get<Text>(answer + "/Text");
         const int no = i + 1;  // the server takes the answer's position
-        OnClick(bind, answer, self, [no](MiniGameQuiz& quiz) { quiz.Answer(no); });
+        OnClick(bind.Get<Button>(answer), self, [no](MiniGameQuiz& quiz) { quiz.Answer(no); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/economy/SceneBack.h"
 #include "game/events/MiniGameLabels.h"
 #include "game/events/MiniGameScenes.h"
+#include "game/events/MiniGameWiring.h"
 #include "game/events/StressCheckMain.h"
 #include "game/events/StressCheckManager.h"
 #include "game/events/StressCheckPaths.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr const char* kCategoryCaptions[paths::kCategoryCount] = {"CategoryA", "CategoryB", "CategoryC", "CategoryAll"};
 
 std::string Cap(const char* key) { return MiniGameCaption(key); }
-
-ui::Node Hidden(ui::Node node) {
-    node.active = false;
-    return node;
-}
 
 // A button whose selected look ("Selected") sits under its caption.
 ui::Node SelectableButton(std::string name, ui::Place place, std::string caption, int fontSize) {
@@ -146,20 +142,11 @@ ui::Node ResultTree() {
          TextButton(paths::kResultHome, At({160, -950}, {300, 100}), Cap("Back"), kButton, 38)});
 }
 
-template <class T, class F>
-void OnClick(Button* b, Ref<T> self, F handler) {
-    if (b)
-        b->onClick.AddListener([self, handler] {
-            if (self) handler(*self.get());
-        });
-}
-
 GaugeMaskScript* WireGauge(const ui::Binder& bind, const std::string& path) {
     GameObject* mask = bind.Object(path + "/Mask");
     if (!mask) return nullptr;
     auto* gauge = mask->AddComponent<GaugeMaskScript>();
     gauge->targets = {bind.Object(path + "/Mask/Fill")};
-    gauge->value = 0;
     return gauge;
 }
 

@@ -56,7 +56,8 @@ protected:
         if (!next.is_null()) route["nextScenarios"] = next;
         const json status = {{"status", "open"}, {"scenarioStatus", json::array({route})}};
         WithPlayer([&](json& p) { p["eventStatus"] = status; });
-        VMS::eventStatus = std::make_shared<VMS::EventStatus>(*engine::Json::ParseRecord<VMS::EventStatus>(status.dump()));
+        VMS::eventStatus =
+            std::make_shared<VMS::EventStatus>(*engine::Json::ParseRecord<VMS::EventStatus>(status.dump()));
         VMS::eventGet = std::make_shared<VMS::EventGet>();
         VMS::eventGet->events.push_back({.eventID = "ev1", .status = 1});
         engine::PlayerPrefs::SetString("velq_event_route_id", "ev1_r1");

@@ -142,6 +142,19 @@ TEST_F(MiniGameStartTest, TheScreenShowsStaminaTrustAndTheCost) {
     SaveFrame("start");
 }
 
+TEST_F(MiniGameStartTest, TheHintIsShownOnTheFirstVisitOnly) {
+    engine::PlayerPrefs::SetInt("velq_tutorial_pop_minigame", 0);
+    ASSERT_TRUE(Change(mp::kScene));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty() && !MyDialog::Instance()->GetShowDialog(); }));
+    EXPECT_EQ(seenDialogs[0], SystemTextManager::GetSystemTextAutoLanguageSelect(
+                                  SystemTextManager::systemTextJson.etc.TutorialMinigame));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_tutorial_pop_minigame", 0), 1);
+    seenDialogs.clear();
+    ASSERT_TRUE(Change(mp::kScene));
+    flow_test::Driver().Step(10);
+    EXPECT_TRUE(seenDialogs.empty());
+}
+
 TEST_F(MiniGameStartTest, AFailedPostIsRefusedWithoutCost) {
     ASSERT_TRUE(OpenStart());
     VMS::MiniGameGaugeSet(3);

@@ -104,8 +104,8 @@ protected:
         flow_test::Driver().Step(2);
         return StepUntil(
             [] {
-                return !ChangeSceneAsync::isProcessing && flow_test::InputActive() &&
-                       !MyDialog::Instance()->GetShowDialog();
+            return !ChangeSceneAsync::isProcessing && flow_test::InputActive() &&
+                   !MyDialog::Instance()->GetShowDialog();
             },
             seconds);
     }
@@ -114,8 +114,8 @@ protected:
     std::string DialogTextShown(double seconds = 20) {
         MyDialog* d = MyDialog::Instance();
         engine::GameObject* panel = nullptr;
-        flow_test::Driver().StepUntilWithin([&] { return (panel = dialog_test::ShownPanel(d->gameObject())) != nullptr; },
-                                            seconds);
+        flow_test::Driver().StepUntilWithin(
+            [&] { return (panel = dialog_test::ShownPanel(d->gameObject())) != nullptr; }, seconds);
         if (!panel) return "<no dialog>";
         const std::string scrolled = dialog_test::TextOf(panel, "Window/Scroll View/Message");
         return scrolled.empty() ? dialog_test::TextOf(panel, "Window/Message") : scrolled;
