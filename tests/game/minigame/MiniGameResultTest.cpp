@@ -146,8 +146,9 @@ TEST_F(MiniGameResultTest, AfterASkipRunPlayAgainIsHiddenAndIgnored) {
     EXPECT_FALSE(Shown(R(mp::kPlayMore)));
     server->ClearCalls();
     engine::GameObject::Find("MiniGameResult")->GetComponent<MiniGameResult>()->PlayMore();
-    flow_test::Driver().Step(5);
-    EXPECT_TRUE(server->CallsTo("minigame/get").empty());
+    // A post would reach the server within this real time.
+    EXPECT_FALSE(flow_test::Driver().StepUntilWithin([this] { return !server->CallsTo("minigame/get").empty(); }, 1.5));
+    EXPECT_EQ(flow_test::ActiveName(), mp::kResultScene);
 }
 
 TEST_F(MiniGameResultTest, WithoutStaminaPlayAgainIsShownButNotInteractable) {

@@ -103,6 +103,21 @@ TEST_F(MiniGameStartTest, SkipButtonsFollowTheCostAndARunSpendsItAll) {
     EXPECT_TRUE(Loaded(mp::kResultScene));
 }
 
+TEST_F(MiniGameStartTest, ASkipTheGaugeNoLongerPaysIsNotSent) {
+    PlaceCost(2);
+    ASSERT_TRUE(OpenStart());
+    VMS::MiniGameGaugeSet(5);
+    ASSERT_TRUE(TapAndSettle(P(mp::kSkipButton)));
+    ASSERT_TRUE(TapAndSettle(Runs(2)));
+    VMS::MiniGameGaugeSet(3);  // spent elsewhere while the pop-up stood open
+    server->ClearCalls();
+    ASSERT_TRUE(TapAndSettle(P(mp::kSkipDecide)));
+    EXPECT_TRUE(server->CallsTo("user/randomgame/play").empty());
+    EXPECT_EQ(Stamina(), 3);
+    EXPECT_FALSE(Shown(P(mp::kSkipPOP)));
+    EXPECT_TRUE(RefillOpen());
+}
+
 TEST_F(MiniGameStartTest, WithoutTheRecordEachRunCostsOne) {
     ASSERT_TRUE(OpenStart());
     VMS::randomGameGet.reset();
