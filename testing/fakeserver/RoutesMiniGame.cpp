@@ -4,8 +4,9 @@
 // its runs would, and the video bonus ("skipCount" 999) adds the world's
 // fixed bonus, never 999 runs. Trust and event mission points are kept in
 // the player. The stress check scores the answers against the question set
-// it handed out, keeps the last three results with their memos, and pays
-// hearts once per category that offers them.
+// it handed out (as one block when it handed none), keeps the last three
+// results with their memos, and pays hearts once per category that
+// offers them.
 #include <algorithm>
 #include <ctime>
 
@@ -195,12 +196,48 @@ int PayIncentive(json& player, const Model& model, const std::string& category) 
     return 0;
 }
 
+// Keeps a finished result, newest first, at most three.
+void KeepResult(json& player, const Model& model, const json& result) {
+    json& history = Own(player, model, "checkGet")["history"];
+    if (!history.is_array()) history = json::array();
+    history.insert(history.begin(), result);
+    while (history.size() > kHistoryKept) history.erase(history.size() - 1);
+}
+
+// A result numbered as the player's next check.
+json NewResult(json& player, const json& body) {
+    const int id = IntOf(player, "stressCheckCount") + 1;
+    player["stressCheckCount"] = id;
+    return {{"id", id},
+            {"stressCheckCount", id},
+            {"date", Now()},
+            {"memo", ""},
+            {"resumeCount", body.value("resumeCount", 0)}};
+}
+
+// Answers the server handed no questions for are scored as one block.
+Reply LooseFinish(const json& body, Model& model, json& player) {
+    int total = 0, count = 0;
+    for (const char* part : kAnswers)
+        for (const auto& a : body.value(part, json::array()))
+            if (a.is_number_integer()) {
+                total += a.get<int>();
+                ++count;
+            }
+    json result = NewResult(player, body);
+    result["all"] = Part(model, total, count, "");
+    KeepResult(player, model, result);
+    result["addPoint"] = 0;
+    return Reply::Json(result);
+}
+
 Reply CheckFinish(const Call& call, Model& model, json& player) {
     const json body = json::parse(call.body, nullptr, false);
-    if (!body.is_object() || !player.contains("checkStarted")) return Reply::Error(400, "no check started");
+    if (!body.is_object() || !body.contains("answerA")) return Reply::Error(400, "answers required");
+    if (!player.contains("checkStarted")) return LooseFinish(body, model, player);
     const json started = player["checkStarted"];
     const json& set = started["questions"];
-    json result = {{"date", Now()}, {"memo", ""}};
+    json result = json::object();  // the parts; numbered once all answers are good
     int total = 0, count = 0;
     for (int g = 0; g < 4; ++g) {
         const json questions = set.value(kGroups[g], json::array());
@@ -221,15 +258,10 @@ Reply CheckFinish(const Call& call, Model& model, json& player) {
     }
     const std::string category = started.value("category", "");
     if (category == "all") result["all"] = Part(model, total, count, "");
-    const int id = IntOf(player, "stressCheckCount") + 1;
-    player["stressCheckCount"] = id;
-    result["id"] = id;
-    result["stressCheckCount"] = id;
-    result["resumeCount"] = body.value("resumeCount", 0);
-    json& history = Own(player, model, "checkGet")["history"];
-    if (!history.is_array()) history = json::array();
-    history.insert(history.begin(), result);
-    while (history.size() > kHistoryKept) history.erase(history.size() - 1);
+    json numbered = NewResult(player, body);
+    numbered.update(result);
+    result = numbered;
+    KeepResult(player, model, result);
     player.erase("checkStarted");
     json reply = result;
     reply["addPoint"] = PayIncentive(player, model, category);
