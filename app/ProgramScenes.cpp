@@ -3,6 +3,7 @@
 #include "game/album/AlbumScenes.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/events/EventEndScenes.h"
+#include "game/events/MiniGameScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/UiScenes.h"
 
@@ -13,6 +14,7 @@ void RegisterProgramScenes() {
     album::RegisterAlbumScenes();
     economy::RegisterEconomyScenes();
     events::RegisterEventEndScenes();
+    events::RegisterMiniGameScenes();
     tools::RegisterToolScenes();
 }
 

@@ -1,6 +1,7 @@
 #include "game/events/StressCheckResultText.h"
 
 #include "engine/data/PlayerPrefs.h"
+#include "game/events/StressCheckHistory.h"
 
 namespace events {
 
@@ -11,12 +12,7 @@ constexpr const char* kDisclaimer =
     "\n・当ストレスチェックは診断ではございません。お客様の判断で必要に応じて専門の医療機関を受診ください。";
 }  // namespace
 
-std::string StressCheckResultText(const ServerRecords::CheckFinish& finish) {
-    std::string text;
-    for (const auto* part : {&finish.A, &finish.B, &finish.C, &finish.D, &finish.all})
-        if (part->has_value()) text += (*part)->comment + "\n";
-    return text;
-}
+std::string StressCheckResultText(const ServerRecords::CheckFinish& finish) { return StressCheckComments(finish); }
 
 std::vector<StressCheckPopup> StressCheckResultPopups(const ServerRecords::CheckFinish& finish) {
     std::vector<StressCheckPopup> popups;

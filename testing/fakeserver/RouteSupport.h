@@ -46,5 +46,7 @@ void RegisterAlbumRoutes(FakeGameServer& server);
 void RegisterShopRoutes(FakeGameServer& server);
 // Leaving an event, the endings of its routes and their rewards, kept per player.
 void RegisterEventEndRoutes(FakeGameServer& server);
+// The mini games and the stress check, judged and kept by the server.
+void RegisterMiniGameRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

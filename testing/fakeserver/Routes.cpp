@@ -306,6 +306,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     RegisterAlbumRoutes(s);
     RegisterShopRoutes(s);
     RegisterEventEndRoutes(s);
+    RegisterMiniGameRoutes(s);
 }
 
 }  // namespace velq::testing

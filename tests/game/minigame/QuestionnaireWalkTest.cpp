@@ -103,7 +103,10 @@ class QuestionnaireServerTest : public EconomyTest {};
 
 TEST_F(QuestionnaireServerTest, FinishBodyReachesTheServerByteExact) {
     engine::PlayerPrefs::DeleteKey("velq_resume_count");
-    ASSERT_TRUE(Fetch("user/check/start"));
+    engine::WWWForm form = MyWebRequest::LangForm();
+    form.AddField("category", "A");
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/check/start", MyWebRequest::OK, form)));
+    VELQMainSystem::eventSystemObj->SetActive(true);
     ASSERT_TRUE(VELQMainSystem::checkStart);
     QuestionnaireWalk walk(*VELQMainSystem::checkStart, Config::GetLanguageCode(),
                            engine::PlayerPrefs::GetInt("velq_resume_count", 1));
