@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/assets/SpriteAtlasManager.h"
@@ -13,6 +14,7 @@
 #include "game/economy/ItemPicture.h"
 #include "game/economy/NoticeLabels.h"
 #include "game/economy/PresentBoxList.h"
+#include "game/economy/PresentBoxPaths.h"
 #include "game/economy/PresentReceive.h"
 
 namespace economy {
@@ -41,7 +43,24 @@ void MailManager::Awake() {
     SetActive(mailCanvas, false);
 }
 
-void MailManager::Start() { CheckSurprisedMark(); }
+void MailManager::Start() {
+    CheckSurprisedMark();
+    if (showOnStart) {
+        showOnStart = false;
+        ShowMail();
+    }
+}
+
+void OpenPresentBox() {
+    if (auto* manager = engine::GameObject::Find(present_paths::kManager)) {
+        if (auto* mail = manager->GetComponent<MailManager>()) {
+            mail->ShowMail();
+            return;
+        }
+    }
+    MailManager::showOnStart = true;
+    engine::SceneManager::LoadSceneAsync(present_paths::kScene, engine::LoadSceneMode::Additive);
+}
 
 void MailManager::Update() {
     if (isChackSurprisedMark) CheckSurprisedMark();

@@ -27,6 +27,8 @@ class MailManager : public engine::MonoBehaviour {
 public:
     static constexpr const char* kReceivedTemplate = "Prefab/Mail/Mail_Item_S_Recieved";
     static inline bool isChackSurprisedMark = false;
+    // The box loaded over a screen that has none opens its list when it starts.
+    static inline bool showOnStart = false;
 
     engine::Ref<engine::GameObject> mailCanvas;
     engine::Ref<engine::ScrollRect> mailScrollRect;
@@ -73,5 +75,9 @@ private:
     void RemoveRows(const std::vector<std::string>& presentIDs);
     void ClearRows();
 };
+
+// Opens the present box over the current screen: the one already loaded, or
+// the "Mail" layer loaded for it.
+void OpenPresentBox();
 
 }  // namespace economy

@@ -6,6 +6,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItem.h"
+#include "game/economy/PresentBox.h"
 #include "game/economy/SceneBack.h"
 #include "game/economy/ShopGachaScenes.h"
 #include "game/economy/ShopWidgets.h"
@@ -109,6 +110,7 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
     m->gachaItemScript = card;
     m->commingSoonText = bind.Get<engine::Text>(paths::kComingSoon);
     m->popUPTitleText = bind.Object(paths::kPopupTitle);
+    m->showMail = OpenPresentBox;
     engine::Ref<TradeManager> self = m;
     if (auto* b = bind.Get<engine::Button>(paths::kTrade))
         b->onClick.AddListener([self] {

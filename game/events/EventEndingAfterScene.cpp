@@ -2,6 +2,7 @@
 // strip and the ways to the present box or the album.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/economy/PresentBox.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventEndingAfter.h"
@@ -73,6 +74,7 @@ void Build(Scene& scene) {
     e->clearText = bind.Get<Text>(paths::kClearText);
     e->clearText2 = bind.Get<Text>(paths::kClearText2);
     e->presentBoxButton = bind.Get<Button>(paths::kPresentBox);
+    if (e->presentBoxButton) e->presentBoxButton->onClick.AddListener(economy::OpenPresentBox);
     e->scenarioCheckButton = bind.Get<Button>(paths::kScenarioCheck);
     if (e->scenarioCheckButton) {
         Ref<EventEndingAfter> self = e;

@@ -5,6 +5,8 @@
 namespace ui_paths::mypage {
 
 constexpr const char* kSceneName = "MyPage";
+// Layers of their own loaded over home: the notice board and the present box.
+constexpr const char* kOverLayers[] = {"Info", "Mail"};
 constexpr const char* kCanvas = "MyPageCanvas";
 constexpr const char* kManager = "MyPageManager";
 constexpr const char* kCharacterStage = "CharacterStage";

@@ -25,7 +25,30 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
     EXPECT_NE(dynamic_cast<economy::RefillOfferPanel*>(&RefillOfferService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<home::KeptHeaderFooter*>(&KeptBarsService::Get()), nullptr);
     // The screens of the layers above the flow replace their placeholders.
-    for (const char* scene : {"Top", "PrivacyPolicy", "MyPage", "SelectCharacter", "Story", "LoginBonus"}) {
+    for (const char* scene : {"Top",
+                              "PrivacyPolicy",
+                              "MyPage",
+                              "SelectCharacter",
+                              "Story",
+                              "LoginBonus",
+                              "Gacha",
+                              "GachaGet",
+                              "Trade",
+                              "Tech",
+                              "Info",
+                              "Mail",
+                              "EventMission",
+                              "EventAffection",
+                              "EventEndRoute",
+                              "EventEndingAfter",
+                              "EventData",
+                              "MiniGame",
+                              "MiniGameMain",
+                              "MiniGameResult",
+                              "MiniGameAnimation",
+                              "StressCheckTop",
+                              "StressCheckMain",
+                              "StressCheckResult"}) {
         engine::SceneManager::LoadScene(scene);
         flow_test::Driver().Step(2);
         EXPECT_EQ(engine::GameObject::Find("PlaceholderCanvas"), nullptr) << scene << " is still a placeholder";
