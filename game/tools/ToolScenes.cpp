@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/tools/DevToolScenes.h"
 #include "game/tools/StaffTools.h"
 #include "game/tools/WebPreViewConfig.h"
 
@@ -16,6 +17,7 @@ void RegisterToolScenes() {
     engine::SceneManager::Register("StoryManager", BuildStoryManager);
     engine::SceneManager::Register("ScriptWorkTitle", BuildScriptWorkTitle);
     engine::SceneManager::Register("ErrorBackTitle", BuildErrorBackTitle);
+    RegisterDevToolScenes();
     WebPreViewConfig::LoadConfigFile();
 }
 
