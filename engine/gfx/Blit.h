@@ -1,7 +1,8 @@
 #pragma once
 // Draws a texture over the whole of a render target through a material (the
-// material's shader sees the source as its texel). Source and target may be
-// the same texture: the source is read from a copy then.
+// material's shader sees the source as its texel). The drawing goes to a
+// scratch target that replaces the target's pixels only at the end, so the
+// source or any texture of the material may be the target itself.
 #include <memory>
 
 #include "engine/gfx/Material.h"

@@ -43,12 +43,16 @@ TEST(MaskCutout, PixelsBelowTheRangeAreCutAndTheRestKept) {
     }
 }
 
-TEST(MaskCutout, ABlitIntoItsOwnSourceReadsTheOldPicture) {
+TEST(MaskCutout, ABlitIntoItsOwnSourceAndMaskReadsTheOldPicture) {
     auto material = TestTransition::CutoutMaterial();
     auto target = engine::RenderTexture::Create(10, 1);
     target->CopyFrom(*Ramp());
+    material->SetTexture("_MaskTex", target);
+    material->SetFloat("_AlphaRange", 0.5f);
     engine::Blit(target, target, *material);
     EXPECT_NEAR(target->GetPixel(7, 0).r, 0.75f, 0.01f);
+    EXPECT_GT(target->GetPixel(7, 0).a, 0.5f);
+    EXPECT_LT(target->GetPixel(2, 0).a, 0.5f);
 }
 
 class TestScreens : public DevToolsTest {};
@@ -68,6 +72,9 @@ TEST_F(TestScreens, TheTransitionWaitsThreeSecondsThenCutsInThirtyFourSteps) {
     EXPECT_EQ(transition->steps(), 0);
     ASSERT_TRUE(Driver().StepUntil([&] { return transition->steps() == 17; }, 400));
     EXPECT_TRUE(raw->enabled());
+    // Half way the left half is cut and the right half still shows.
+    EXPECT_LT(transition->_rendertex->GetPixel(own::kStageWidth / 4, 90).a, 0.5f);
+    EXPECT_GT(transition->_rendertex->GetPixel(own::kStageWidth * 3 / 4, 90).a, 0.5f);
     ASSERT_TRUE(Driver().SaveFrame(sync_test::Frame("transition_half")));
     ASSERT_TRUE(Driver().StepUntil([&] { return transition->steps() == 34; }, 100));
     Driver().Step(5);
