@@ -159,4 +159,19 @@ TEST_F(ProtoPages, AFailedDrawOpensTheErrorScreenOnceTheRequestHasEnded) {
     ASSERT_TRUE(StepUntil([] { return tools_test::ActiveName() == tools::kProtoTitleScene; }));
 }
 
+TEST_F(ProtoPages, OnlyAReplyWithStatus200IsDecoded) {
+    OpenGacha();
+    const std::string envelope = R"({"returnCode":0,"errorMessage":0,"errorDetail":0,"data":"{\"output\":[]}"})";
+    for (int status : {202, 200}) {
+        server.Route(std::string(velq::testing::kProtoPrefix) + "cake/Gacha",
+                     [&](const velq::testing::Call&, velq::testing::Model&) {
+            return velq::testing::Reply{status, envelope, "application/json"};
+        });
+        JsonRequestController* client = WebTest::jrc.get();
+        client->StartConnection("Gacha", "{}");
+        ASSERT_TRUE(StepUntil([&] { return !client->isConnecting(); }));
+        EXPECT_EQ(client->recievedData.has_value(), status == 200) << status;
+    }
+}
+
 }  // namespace

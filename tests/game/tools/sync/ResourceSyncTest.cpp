@@ -311,3 +311,18 @@ TEST(ResourceSyncPictures, AFetchedPictureBecomesATextureAndASpriteFromItsCorner
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DevResourceStore, NamesFromOutsideStayInsideTheStore) {
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {{"sky.png", true},  {"bg/night/sky.png", true}, {"", false},    {"..", false},
+                          {"bg/../x", false}, {"/etc/passwd", false},     {"bg/", false}, {"bg//x", false},
+                          {"a\\b", false},    {".hidden", false},         {"c:x", false}};
+    for (const Case& c : cases) EXPECT_EQ(velq::testing::IsDevResourceName(c.name), c.inside) << c.name;
+}
+
+}  // namespace
