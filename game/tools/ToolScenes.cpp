@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/tools/AuthoringScenes.h"
+#include "game/tools/DevToolScenes.h"
 #include "game/tools/StaffTools.h"
 #include "game/tools/WebPreViewConfig.h"
 
@@ -18,6 +19,7 @@ void RegisterToolScenes() {
     engine::SceneManager::Register("ScriptWorkTitle", BuildScriptWorkTitle);
     engine::SceneManager::Register("ErrorBackTitle", BuildErrorBackTitle);
     RegisterAuthoringScenes();
+    RegisterDevToolScenes();
     WebPreViewConfig::LoadConfigFile();
 }
 
@@ -25,7 +27,8 @@ bool OpenToolAtStart(const std::string& scene) {
     const auto listed = [&scene](const std::vector<std::string>& names) {
         return std::find(names.begin(), names.end(), scene) != names.end();
     };
-    if (!StaffToolsEnabled() || !(listed(ToolSceneNames()) || listed(AuthoringSceneNames()))) {
+    if (!StaffToolsEnabled() ||
+        !(listed(ToolSceneNames()) || listed(AuthoringSceneNames()) || listed(DevToolSceneNames()))) {
         engine::Log::Error("staff tools: \"" + scene + "\" is not a staff tool of this build");
         return false;
     }

@@ -15,7 +15,9 @@
 #include "engine/core/Paths.h"
 #include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/DevServer.h"
+#include "testing/fakeserver/DevSync.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/ProtoServer.h"
 #include "testing/fakeserver/SelfSignedCert.h"
 #include "testing/fakeserver/StateStore.h"
 
@@ -89,6 +91,9 @@ int Run(const Options& o) {
     if (store) server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); });
     if (!o.devStore.empty() && !velq::testing::InstallDevServer(server, o.devStore))
         return Fail("cannot make the development store " + o.devStore);
+    if (!o.devStore.empty() &&
+        !(velq::testing::InstallDevSync(server, o.devStore) && velq::testing::InstallProtoServer(server)))
+        return Fail("cannot make the resource store in " + o.devStore);
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

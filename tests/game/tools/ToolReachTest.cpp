@@ -9,6 +9,7 @@
 #include "game/assets/FileManager.h"
 #include "game/assets/WebPreViewScript.h"
 #include "game/tools/AuthoringScenes.h"
+#include "game/tools/DevToolScenes.h"
 #include "game/tools/ErrorBackTitle.h"
 #include "game/tools/StaffTools.h"
 #include "game/tools/ToolScenes.h"
@@ -40,8 +41,11 @@ TEST(ToolReach, TheStaffSettingRegistersEveryTool) {
         EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
     for (const std::string& name : tools::AuthoringSceneNames())
         EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
+    for (const std::string& name : tools::DevToolSceneNames())
+        EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
     EXPECT_FALSE(tools::OpenToolAtStart("MyPage"));
     EXPECT_TRUE(tools::OpenToolAtStart("EventList")) << "a staff run may start at an authoring tool";
+    EXPECT_TRUE(tools::OpenToolAtStart("ResourcesUpLoad"));
 }
 
 TEST(ToolReach, AStaffRunStartingAtAToolReplacesTheFirstScene) {
