@@ -2,6 +2,7 @@
 
 #include "game/album/AlbumScenes.h"
 #include "game/economy/EconomyScenes.h"
+#include "game/events/EventScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/UiScenes.h"
 
@@ -11,6 +12,7 @@ void RegisterProgramScenes() {
     ui::RegisterUiScenes();
     album::RegisterAlbumScenes();
     economy::RegisterEconomyScenes();
+    events::RegisterEventScenes();
     tools::RegisterToolScenes();
 }
 

@@ -42,5 +42,7 @@ void RegisterEconomyRoutes(FakeGameServer& server);
 void RegisterRoomsRoutes(FakeGameServer& server);
 // A stage's scenarios and an event's stories for the album, by ID.
 void RegisterAlbumRoutes(FakeGameServer& server);
+// Joining events, their routes' progress and their scenarios, per player.
+void RegisterEventRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

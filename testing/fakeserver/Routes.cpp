@@ -304,6 +304,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     RegisterEconomyRoutes(s);
     RegisterRoomsRoutes(s);
     RegisterAlbumRoutes(s);
+    RegisterEventRoutes(s);
 }
 
 }  // namespace velq::testing
