@@ -37,7 +37,9 @@ json& Progress(json& player) {
 std::string Joined(json& player) { return Progress(player).value("joinedEventID", ""); }
 
 const json* ListedEvent(const json& player, const Model& model, const std::string& eventID) {
-    for (const auto& e : View(player, model, "eventGet").value("events", json::array()))
+    const json& get = View(player, model, "eventGet");
+    if (!get.contains("events") || !get["events"].is_array()) return nullptr;
+    for (const auto& e : get["events"])
         if (e.value("eventID", "") == eventID) return &e;
     return nullptr;
 }

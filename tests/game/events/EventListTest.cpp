@@ -19,7 +19,11 @@ std::string Panel(const char* path) { return std::string(rp::kRoot) + "/" + path
 
 class EventListTest : public event_test::EventRoadTest {
 protected:
-    bool OpenList() { return Open(lp::kScene) && StepUntil([] { return Shown(lp::kJoin) || Shown(lp::kJoining); }); }
+    bool OpenList() {
+        if (!Open(lp::kScene)) return false;
+        flow_test::Driver().Step(3);  // the list selects its row a frame after it is built
+        return Shown(lp::kJoin) || Shown(lp::kJoining);
+    }
     void SelectRow(int no) {
         for (int i = 0; i < no; ++i) ASSERT_TRUE(Press(lp::kNext));
         flow_test::Driver().Step(2);
@@ -111,8 +115,8 @@ TEST_F(EventListTest, JoiningAPlayedEventAgainAsksThroughThePanelAndCostsItsGems
     ASSERT_TRUE(Press(lp::kJoin));
     ASSERT_TRUE(StepUntil([] { return Shown(Panel(rp::kDecide)); }));
     EXPECT_EQ(economy::ReplenishManager::type, economy::ReplenishManager::Event);
-    EXPECT_EQ(economy::ReplenishManager::strReplenishText, "You need 20 gems to join the event.");
-    EXPECT_EQ(economy::ReplenishManager::strReplenishText2, "Gems owned: 50");
+    EXPECT_EQ(TextAt(Panel(rp::kMessage)), "You need 20 gems to join the event.");
+    EXPECT_EQ(TextAt(Panel(rp::kMessage2)), "Gems owned: 50");
     flow_test::Driver().Step(10);
     EXPECT_TRUE(CallsTo("event/start").empty());  // nothing before the player agrees
     ASSERT_TRUE(Press(Panel(rp::kDecide)));
@@ -164,13 +168,15 @@ TEST_F(EventListTest, AJoinWhileAnotherEventIsJoinedAsksFirst) {
     server->ClearCalls();
     answers = {false};
     ASSERT_TRUE(Press(lp::kJoin));
-    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty() && flow_test::InputActive(); }));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty() && flow_test::InputActive(); }))
+        << seenDialogs.size() << " " << flow_test::InputActive();
     flow_test::Driver().Step(10);
     EXPECT_EQ(seenDialogs.back(), "You are taking part in an event. Changing now may affect your event progress.");
     EXPECT_TRUE(server->Calls().empty());
 
     answers = {true};
     nextAnswer = 0;
+    answered = nullptr;
     ASSERT_TRUE(Press(lp::kJoin));
     ASSERT_TRUE(Waiting("Main")) << ActiveName();
     std::vector<std::string> order;
