@@ -2,6 +2,7 @@
 // join-again consent through the refill panel, the join on the server, and
 // the event's prologue in the story scene.
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyDialog.h"
@@ -9,6 +10,7 @@
 #include "game/economy/RefillPanel.h"
 #include "game/events/EventList.h"
 #include "game/flow/ServerCall.h"
+#include "game/flow/Stopover.h"
 
 namespace events {
 namespace {
@@ -30,9 +32,8 @@ ReplenishManager* OpenJoinAgain(const VELQMainSystem::VELQEvent& event) {
     ReplenishManager::type = ReplenishManager::Event;
     ReplenishManager::strReplenishText = SystemTextManager::TextReplace(
         Text(etc.toParticipateTheEventYouWillNeedGems), "[num]", {std::to_string(event.needCoin.value_or(0))});
-    ReplenishManager::strReplenishText2 =
-        SystemTextManager::TextReplace(Text(etc.possessionDiamond), "[num]",
-                                       {status && status->coin ? std::to_string(*status->coin) : std::string()});
+    ReplenishManager::strReplenishText2 = SystemTextManager::TextReplace(
+        Text(etc.possessionDiamond), "[num]", {status && status->coin ? std::to_string(*status->coin) : std::string()});
     ReplenishManager::isReplenish = false;
     return economy::RefillPanel::Open(ReplenishManager::Event);
 }
@@ -49,9 +50,9 @@ engine::Routine EventManager::JoinEventCoroutine() {
     if (VELQMainSystem::GetJoiningEvent()) {
         MyDialog* dialog = MyDialog::Instance();
         if (!dialog) co_return;
-        engine::Routine asked = dialog->ShowDialogYESNO(
-            Text(SystemTextManager::systemTextJson.etc.WarningWhenExistParticipatingEvent), "", MyDialog::M, 36, 0.8f,
-            36, 1);
+        engine::Routine asked =
+            dialog->ShowDialogYESNO(Text(SystemTextManager::systemTextJson.etc.WarningWhenExistParticipatingEvent), "",
+                                    MyDialog::M, 36, 0.8f, 36, 1);
         co_await std::move(asked);
         dialog = MyDialog::Instance();
         if (!dialog || !dialog->GetReturnYESNO()) co_return;
@@ -87,9 +88,12 @@ engine::Routine EventManager::JoinEventCoroutine() {
 
     const std::string prologue = VELQMainSystem::GetEventPrologueScenarioIDFromEventStart();
     if (prologue.empty()) {
-        // Nothing to play first: the route choice comes next, as after the prologue.
+        // Nothing to play first: the route choice comes next through the hub
+        // scene, as after a prologue (it fetches the joined event's records).
         engine::Log::Warning("event join: " + eventID + " has no prologue; going to the route choice");
-        if (changeSceneAsync) changeSceneAsync->LoadSceneAsync("EventRoute");
+        VELQMainSystem::isEventStoryPlay = false;
+        Stopover::nextScene = "EventRoute";
+        engine::SceneManager::LoadSceneAsync(Stopover::kSceneName);
         co_return;
     }
     VELQMainSystem::eventScenarioStart.reset();

@@ -47,17 +47,16 @@ eui::Node Tree(const std::vector<std::string>& tabs) {
                             {Label("NeedCoin", At({400, 0}, {480, 80}), "0", 36, kText, TextAnchor::MiddleRight),
                              Label("Progress", At({400, -110}, {480, 80}), "0", 36, kText, TextAnchor::MiddleRight),
                              Label("Limit", At({20, -220}, {860, 80}), "", 32, kText, TextAnchor::MiddleRight)});
-    details.children.insert(details.children.begin(),
-                            {DetailLine("NeedCoinRow", Caption("NeedCoin"), 0),
-                             DetailLine("ProgressRow", Caption("Progress"), -110),
-                             DetailLine("LimitRow", Caption("Limit"), -220)});
-    eui::Node joining = TextButton("JoiningButton", At({1240, -800}, {560, 150}), Caption("GoEvent"), kAccent, 40,
-                                   kDarkText);
+    details.children.insert(details.children.begin(), {DetailLine("NeedCoinRow", Caption("NeedCoin"), 0),
+                                                       DetailLine("ProgressRow", Caption("Progress"), -110),
+                                                       DetailLine("LimitRow", Caption("Limit"), -220)});
+    eui::Node joining =
+        TextButton("JoiningButton", At({1240, -800}, {560, 150}), Caption("GoEvent"), kAccent, 40, kDarkText);
     joining.active = false;
-    return ScreenCanvas(paths::kCanvas,
-                        {std::move(tabView), std::move(strip), std::move(details),
-                         TextButton("JoinButton", At({1240, -800}, {560, 150}), Caption("Join"), kButton, 40),
-                         std::move(joining)});
+    return ScreenCanvas(
+        paths::kCanvas,
+        {std::move(tabView), std::move(strip), std::move(details),
+         TextButton("JoinButton", At({1240, -800}, {560, 150}), Caption("Join"), kButton, 40), std::move(joining)});
 }
 
 }  // namespace

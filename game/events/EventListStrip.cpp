@@ -25,10 +25,10 @@ engine::GameObject* BuildRow(engine::RectTransform* parent) {
     engine::BuildScope scope;
     eui::Node clear = Box("ClearIcon", At({330, -10}, {80, 80}), engine::Color(0.95f, 0.80f, 0.25f));
     clear.active = false;
-    eui::Node node = Box(
-        "EventThumnail", At({0, 0}, {kRowW, kRowH}), kRow,
-        {Box("Thumnail", At({10, -10}, {kRowW - 20, kRowH - 90}), engine::Color(0.85f, 0.87f, 0.92f)), clear,
-         Label("Text", At({10, -kRowH + 75}, {kRowW - 20, 65}), "", 28, kText, engine::TextAnchor::MiddleCenter)});
+    eui::Node node =
+        Box("EventThumnail", At({0, 0}, {kRowW, kRowH}), kRow,
+            {Box("Thumnail", At({10, -10}, {kRowW - 20, kRowH - 90}), engine::Color(0.85f, 0.87f, 0.92f)), clear,
+             Label("Text", At({10, -kRowH + 75}, {kRowW - 20, 65}), "", 28, kText, engine::TextAnchor::MiddleCenter)});
     node.parts.push_back(eui::LayoutElementPart{.preferredWidth = kRowW, .preferredHeight = kRowH});
     engine::GameObject* row = eui::Build(node, parent);
     const eui::Binder bind(row);

@@ -28,9 +28,8 @@ eui::Node Characters(size_t count) {
     for (size_t i = 0; i < count; ++i) {
         eui::Node picture =
             Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, engine::Color(0.32f, 0.36f, 0.52f),
-                {Label("Name", At({0, -560}, {420, 80}),
-                       album_widgets::CharacterTabCaption(static_cast<int>(i) + 1), 40, kText,
-                       TextAnchor::MiddleCenter)});
+                {Label("Name", At({0, -560}, {420, 80}), album_widgets::CharacterTabCaption(static_cast<int>(i) + 1),
+                       40, kText, TextAnchor::MiddleCenter)});
         picture.active = false;
         pictures.push_back(std::move(picture));
     }
@@ -38,15 +37,14 @@ eui::Node Characters(size_t count) {
 }
 
 eui::Node Tree(size_t characters) {
-    eui::Node mission = Box("MissionMarker", At({1240, -720}, {560, 60}), engine::Color(0.85f, 0.35f, 0.35f),
-                            {Label("Text", {eui::Anchor::Fill}, Caption("MissionNeeded"), 30, kText,
-                                   TextAnchor::MiddleCenter)});
+    eui::Node mission =
+        Box("MissionMarker", At({1240, -720}, {560, 60}), engine::Color(0.85f, 0.35f, 0.35f),
+            {Label("Text", {eui::Anchor::Fill}, Caption("MissionNeeded"), 30, kText, TextAnchor::MiddleCenter)});
     mission.active = false;
     return ScreenCanvas(
         paths::kCanvas,
         {Box("Banner", At({60, -20}, {800, 130}), kPanel),
-         Label("HeadLine", At({900, -20}, {960, 130}), "", 44, kAccent, TextAnchor::MiddleLeft),
-         Characters(characters),
+         Label("HeadLine", At({900, -20}, {960, 130}), "", 44, kAccent, TextAnchor::MiddleLeft), Characters(characters),
          Box("Limit", At({540, -180}, {1320, 80}), kRow,
              {Label("Caption", At({20, 0}, {500, 80}), "", 32, kDimText),
               Label("Time", At({520, 0}, {780, 80}), "", 36, kText, TextAnchor::MiddleRight)}),
@@ -79,10 +77,11 @@ void BuildEventMain(engine::Scene& scene) {
     m->content = bind.Object(paths::kContent);
     for (size_t i = 0; i < characters; ++i)
         m->characterImageObjects.push_back(bind.Object(std::string(paths::kCharacters) + "/Chara" + std::to_string(i)));
-    const std::pair<const char*, void (EventMain::*)()> buttons[] = {{paths::kNextButton, &EventMain::NextScenarioStart},
-                                                                     {paths::kFAQ, &EventMain::FAQ},
-                                                                     {paths::kData, &EventMain::EventData},
-                                                                     {paths::kAlbum, &EventMain::ALBUM}};
+    const std::pair<const char*, void (EventMain::*)()> buttons[] = {
+        {paths::kNextButton, &EventMain::NextScenarioStart},
+        {paths::kFAQ, &EventMain::FAQ},
+        {paths::kData, &EventMain::EventData},
+        {paths::kAlbum, &EventMain::ALBUM}};
     for (const auto& [path, op] : buttons)
         if (auto* b = bind.Get<engine::Button>(path))
             b->onClick.AddListener([self, op = op] {

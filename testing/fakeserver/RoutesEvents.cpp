@@ -223,7 +223,8 @@ Reply EventScenarioEnd(const Call& call, Model& model, json& player) {
     if (!Contains(route["read"], id)) route["read"].push_back(id);
     const int choice = FieldInt(call, "choice", 0);
     if (choice >= 1 && choice <= 3) {
-        const int points = IntOf(ScenarioRecord(model, id), ("choice" + std::to_string(choice) + "GetStoryPoint").c_str());
+        const int points =
+            IntOf(ScenarioRecord(model, id), ("choice" + std::to_string(choice) + "GetStoryPoint").c_str());
         route["currentStoryPoint"] = IntOf(route, "currentStoryPoint") + points;
     }
     progress["finished"].push_back({{"scenarioID", id},

@@ -2,6 +2,7 @@
 // their texts, the first join with its prologue, the paid join again through
 // the refill panel, the refusal for too few gems, and the warning while
 // another event is joined.
+#include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/economy/RefillPanelPaths.h"
 #include "game/economy/ReplenishManager.h"
@@ -209,6 +210,39 @@ TEST_F(EventListTest, AFailedJoinLeavesTheScreenAsItWas) {
     EXPECT_EQ(ActiveName(), lp::kScene);
     EXPECT_TRUE(CallsTo("event/scenario/start").empty());
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_event_route_id", ""), "old_route");
+}
+
+}  // namespace
+
+namespace {
+
+class EventJoinRecordTest : public EventListTest {};
+
+TEST_F(EventJoinRecordTest, AStartRecordOfAnotherScenarioIsNeverPlayed) {
+    // A reply that describes some other scenario than the prologue asked for.
+    server->Route("event/scenario/start", [](const velq::testing::Call&, velq::testing::Model&) {
+        return velq::testing::Reply::Json({{"eventScenarioID", "evl_c01_01"}, {"title", "Elsewhere"}});
+    });
+    ASSERT_TRUE(OpenList());
+    ASSERT_TRUE(Press(lp::kJoin));
+    ASSERT_TRUE(StepUntil([this] { return !CallsTo("event/scenario/start").empty() && flow_test::InputActive(); }));
+    flow_test::Driver().Step(30);
+    EXPECT_EQ(ActiveName(), lp::kScene);
+    EXPECT_FALSE(VELQMainSystem::isEventStoryPlay);
+    EXPECT_TRUE(engine::Log::Contains("no start record for the prologue evl_prologue"));
+}
+
+TEST_F(EventJoinRecordTest, AnEventWithoutAPrologueGoesToTheRouteChoice) {
+    WithWorld([](json& d) {
+        json& stories = d["eventWorld"]["ev_lantern"]["stories"];
+        stories.erase(stories.begin());
+    });
+    ASSERT_TRUE(OpenList());
+    server->ClearCalls();
+    ASSERT_TRUE(Press(lp::kJoin));
+    ASSERT_TRUE(Waiting("EventRoute")) << ActiveName();
+    EXPECT_TRUE(CallsTo("event/scenario/start").empty());
+    EXPECT_FALSE(VELQMainSystem::isEventStoryPlay);
 }
 
 }  // namespace

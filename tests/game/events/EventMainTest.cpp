@@ -115,24 +115,43 @@ TEST_P(EventNextTest, NextLeadsWhereTheRouteStands) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, EventNextTest,
-    ::testing::Values(
-        // Not begun: the common stage's first scenario, free, plays at once.
-        NextCase{"FirstScenarioPlays", {}, "ev_lantern_chara01", "Main", "evl_c01_01", ""},
-        NextCase{"MissionPointsOpenTheMissionGate", {"evl_c01_01"}, "ev_lantern_chara01", "EventMission", "evl_c01_02",
-                 "evl_c01_02"},
-        NextCase{"StoryPointsOpenTheAffectionGate", {"evl_c01_01", "evl_c01_02"}, "ev_lantern_chara01",
-                 "EventAffection", "evl_c01_03", "evl_c01_03"},
-        // No mission requirement in the record at all counts as one.
-        NextCase{"AnAbsentMissionPointOpensTheMissionGate", {}, "ev_lantern_chara02", "EventMission", "evl_c02_01",
-                 "evl_c02_01"},
-        NextCase{"TwoEndingsOpenTheEndingChoice", {"evl_c01_01", "evl_c01_02", "evl_c01_03"}, "ev_lantern_chara01",
-                 "EventEndRoute", "", ""},
-        // A cleared route's empty list counts as none: the route begins again.
-        NextCase{"AnEmptyListBeginsTheRouteAgain", {"evl_c01_01", "evl_c01_02", "evl_c01_03", "evl_c01_normal"},
-                 "ev_lantern_chara01", "Main", "evl_c01_01", ""}),
-    [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, EventNextTest,
+                         ::testing::Values(
+                             // Not begun: the common stage's first scenario, free, plays at once.
+                             NextCase{"FirstScenarioPlays", {}, "ev_lantern_chara01", "Main", "evl_c01_01", ""},
+                             NextCase{"MissionPointsOpenTheMissionGate",
+                                      {"evl_c01_01"},
+                                      "ev_lantern_chara01",
+                                      "EventMission",
+                                      "evl_c01_02",
+                                      "evl_c01_02"},
+                             NextCase{"StoryPointsOpenTheAffectionGate",
+                                      {"evl_c01_01", "evl_c01_02"},
+                                      "ev_lantern_chara01",
+                                      "EventAffection",
+                                      "evl_c01_03",
+                                      "evl_c01_03"},
+                             // No mission requirement in the record at all counts as one.
+                             NextCase{"AnAbsentMissionPointOpensTheMissionGate",
+                                      {},
+                                      "ev_lantern_chara02",
+                                      "EventMission",
+                                      "evl_c02_01",
+                                      "evl_c02_01"},
+                             NextCase{"TwoEndingsOpenTheEndingChoice",
+                                      {"evl_c01_01", "evl_c01_02", "evl_c01_03"},
+                                      "ev_lantern_chara01",
+                                      "EventEndRoute",
+                                      "",
+                                      ""},
+                             // A cleared route's empty list counts as none: the route begins again.
+                             NextCase{"AnEmptyListBeginsTheRouteAgain",
+                                      {"evl_c01_01", "evl_c01_02", "evl_c01_03", "evl_c01_normal"},
+                                      "ev_lantern_chara01",
+                                      "Main",
+                                      "evl_c01_01",
+                                      ""}),
+                         [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventMainTest, AfterTheEndingWasShownNextGoesToTheRouteChoiceWithoutStarting) {
     Joined(json::array({"evl_c01_01"}));
@@ -177,6 +196,24 @@ TEST_F(EventMainTest, TheHelpAndDataButtonsReturnToTheHub) {
     ASSERT_TRUE(Press(mp::kData));
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "EventData" && !ChangeSceneAsync::isProcessing; }, 30));
     EXPECT_EQ(ChangeSceneAsync::returnSceneName, (std::vector<std::string>{"EventMain"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventMainTest, AStartRecordOfAnotherScenarioOpensNoGate) {
+    Joined(json::array({"evl_c01_01"}));
+    ASSERT_TRUE(OpenHub());
+    server->Route("event/scenario/start", [](const velq::testing::Call&, velq::testing::Model&) {
+        return velq::testing::Reply::Json({{"eventScenarioID", "evl_c01_03"}, {"route1RequiredMissionPoint", 0}});
+    });
+    ASSERT_TRUE(PressNext());
+    ASSERT_TRUE(Settled());
+    flow_test::Driver().Step(10);
+    EXPECT_EQ(ActiveName(), mp::kScene);
+    EXPECT_TRUE(VELQMainSystem::nextScenarioID.empty());
+    EXPECT_TRUE(engine::Log::Contains("no start record for evl_c01_02"));
 }
 
 }  // namespace

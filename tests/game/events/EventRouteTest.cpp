@@ -20,7 +20,8 @@ TEST(EventRouteProgress, WholePercentOfTheStageAndZeroWithoutACount) {
     const struct {
         std::optional<int> story, count;
         const char* text;
-    } cases[] = {{2, 3, "66%"}, {3, 3, "100%"}, {0, 3, "0%"}, {std::nullopt, 3, "0%"}, {1, 0, "0%"}, {1, std::nullopt, "0%"}};
+    } cases[] = {{2, 3, "66%"},           {3, 3, "100%"}, {0, 3, "0%"},
+                 {std::nullopt, 3, "0%"}, {1, 0, "0%"},   {1, std::nullopt, "0%"}};
     for (const auto& c : cases) {
         Route r;
         r.story = c.story;

@@ -57,15 +57,14 @@ TEST_F(EventStoryRoadTest, TheJoinThePrologueTheRouteAndTheFirstScenarioAreRepor
     EXPECT_EQ(end[0].Field("route"), "1");
     EXPECT_EQ(end[0].Field("choice"), "1");
     const json progress = ServerProgress();
-    EXPECT_EQ(progress["finished"],
-              (json::array({{{"scenarioID", "evl_prologue"},
-                             {"eventStoryID", "ev_lantern_prologue"},
-                             {"route", 1},
-                             {"choice", nullptr}},
-                            {{"scenarioID", "evl_c01_01"},
-                             {"eventStoryID", "ev_lantern_chara01"},
-                             {"route", 1},
-                             {"choice", 1}}})));
+    EXPECT_EQ(
+        progress["finished"],
+        (json::array(
+            {{{"scenarioID", "evl_prologue"},
+              {"eventStoryID", "ev_lantern_prologue"},
+              {"route", 1},
+              {"choice", nullptr}},
+             {{"scenarioID", "evl_c01_01"}, {"eventStoryID", "ev_lantern_chara01"}, {"route", 1}, {"choice", 1}}})));
     EXPECT_EQ(progress["routes"]["ev_lantern_chara01"]["currentStoryPoint"], 5);
     EXPECT_EQ(TextAt(events::main_paths::kHeadLine), "NEXT The Wind Turns");
 }

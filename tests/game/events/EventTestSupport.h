@@ -39,14 +39,16 @@ protected:
         server->WithModel([](velq::testing::Model& m) {
             const json player = m.data["players"][0];
             m = velq::testing::Model::FromFixture("demo");
-            json p = {{"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
+            json p = {
+                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
             p["status"]["coin"] = 50;
             m.data["players"] = json::array({p});
         });
         events::RegisterEventScenes();
         for (const char* name : {"EventMission", "EventAffection", "EventEndRoute", "EventEndingAfter", "EventFAQ",
                                  "EventData", "ScenarioAlbum"})
-            engine::SceneManager::Register(name, [name](engine::Scene& s) { s.CreateRoot(std::string(name) + "Here"); });
+            engine::SceneManager::Register(name,
+                                           [name](engine::Scene& s) { s.CreateRoot(std::string(name) + "Here"); });
         Config::SetLanguageType(Config::English);
         engine::PlayerPrefs::SetInt("velq_tutorial_pop_event", 1);
         engine::PlayerPrefs::SetInt("velq_chara_selected", 1);
@@ -61,8 +63,8 @@ protected:
 
     // The records a screen finds on arrival from home.
     bool Refresh(const std::string& eventID = "ev_lantern") {
-        engine::Coroutine c = engine::RoutineScheduler::Start(
-            FetchAll({"user/status", "character/get", "event/get"}, eventID), nullptr);
+        engine::Coroutine c =
+            engine::RoutineScheduler::Start(FetchAll({"user/status", "character/get", "event/get"}, eventID), nullptr);
         return StepUntil([c] { return c.IsDone(); });
     }
 
@@ -126,7 +128,8 @@ protected:
     // Plays the story scene to its end, taking the first choice.
     bool ReadStory(double seconds = 40) {
         int frame = 0;
-        return StepUntil([] { return ActiveName() != "Main"; }, seconds, [&frame] {
+        return StepUntil([] { return ActiveName() != "Main"; }, seconds,
+                         [&frame] {
             if (ActiveName() != "Main") return;
             ++frame;
             if (ADVManager::select && frame % 20 == 0) {
@@ -141,8 +144,7 @@ protected:
     std::vector<velq::testing::Call> CallsTo(const std::string& path) const { return server->CallsTo(path); }
 
     std::string SavePicture(const std::string& name) {
-        const std::string path =
-            (std::filesystem::path(VELQ_BINARY_DIR) / "event-frames" / (name + ".png")).string();
+        const std::string path = (std::filesystem::path(VELQ_BINARY_DIR) / "event-frames" / (name + ".png")).string();
         EXPECT_TRUE(flow_test::Driver().SaveFrame(path)) << path;
         return path;
     }
