@@ -9,6 +9,10 @@
 // order) and "ends" (endID, endType "happy"/"normal", endTitle, scenarioID,
 // stage 100 or 200). An ID with "prologue" in it is the event's prologue.
 //
+// An event without a world keeps the plain records: "eventGet" as kept (for
+// a player without progress), "eventStart" and "eventStatus", and scenario
+// records made from the scenario ID.
+//
 // The player's progress, player["eventProgress"] (read by the other event
 // routes too):
 //   joinedEventID  string   the event joined now; "" or absent for none
@@ -140,6 +144,7 @@ const json* StoryOf(const json* world, const std::string& scenarioID) {
 
 Reply EventGet(const Call&, Model& model, json& player) {
     json reply = View(player, model, "eventGet");
+    if (!player.contains("eventProgress")) return Reply::Json(reply);
     const std::string joined = Joined(player);
     const json played = Progress(player)["played"];
     for (auto& e : reply["events"]) {
@@ -152,6 +157,7 @@ Reply EventGet(const Call&, Model& model, json& player) {
 
 Reply EventStart(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("eventID");
+    if (!World(model, id)) return Reply::Json(View(player, model, "eventStart"));
     const json* event = ListedEvent(player, model, id);
     if (!event || !event->value("inTime", false)) return Reply::Error(400, "no such event being held");
     json& progress = Progress(player);
@@ -177,7 +183,7 @@ Reply EventStart(const Call& call, Model& model, json& player) {
 Reply EventStatus(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("eventID");
     const json* world = World(model, id);
-    if (!world) return Reply::Error(400, "no such event");
+    if (!world) return Reply::Json(View(player, model, "eventStatus"));
     json& routes = Progress(player)["routes"];
     json status = json::array();
     for (const auto& story : Stories(world))
@@ -199,7 +205,11 @@ std::string ScriptOf(const Model& model, const json& record, const std::string& 
 Reply EventScenarioStart(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("scenarioID");
     if (id.empty()) return Reply::Error(400, "scenarioID required");
-    const json* story = StoryOf(World(model, call.Field("eventID")), id);
+    const json* world = World(model, call.Field("eventID"));
+    const json* story = StoryOf(world, id);
+    if (!world)
+        return Reply::Json(
+            {{"eventScenarioID", id}, {"title", "Event " + id}, {"route1ScenarioData", ScenarioScript(id)}});
     if (!story) return Reply::Error(400, "no such event scenario");
     json reply = ScenarioRecord(model, id);
     reply["route1ScenarioData"] = ScriptOf(model, reply, id);
@@ -214,6 +224,13 @@ Reply EventScenarioStart(const Call& call, Model& model, json& player) {
 Reply EventScenarioEnd(const Call& call, Model& model, json& player) {
     const std::string id = call.Field("scenarioID");
     const json* world = World(model, Joined(player));
+    if (!world) {
+        const json status = View(player, model, "eventStatus");
+        return Reply::Json({{"eventStoryID", call.Field("route")},
+                            {"nextScenarios", json::array()},
+                            {"status", status.value("status", "")},
+                            {"restTime", status.value("restTime", 0)}});
+    }
     const json* story = StoryOf(world, id);
     if (!story) return Reply::Error(400, "no such event scenario");
     const std::string storyID = story->value("eventStoryID", "");

@@ -82,6 +82,8 @@ struct NextCase {
     const char* handedOver;  // nextScenarioID for a gate
 };
 
+inline void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 class EventNextTest : public EventMainTest, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(EventNextTest, NextLeadsWhereTheRouteStands) {
