@@ -21,9 +21,7 @@ constexpr float kTabW = 260, kTabGap = 12;
 // "All", then the selectable characters (index 0 of the list is none).
 std::vector<std::string> TabCaptions() {
     std::vector<std::string> captions = {Caption("AllCharacters")};
-    const auto& get = VELQMainSystem::characterGet;
-    const size_t n = get ? get->characters.size() : 0;
-    for (size_t i = 1; i < n; ++i) captions.push_back(album_widgets::CharacterTabCaption(static_cast<int>(i)));
+    for (std::string& name : CharacterCaptions()) captions.push_back(std::move(name));
     return captions;
 }
 

@@ -62,6 +62,14 @@ engine::GameObject* Place(engine::GameObject* content, const std::string& templ,
 
 std::string Caption(const std::string& key) { return screens::LabelFrom(kEventLabels, key); }
 
+std::vector<std::string> CharacterCaptions() {
+    std::vector<std::string> captions;
+    const auto& get = VELQMainSystem::characterGet;
+    const size_t n = get ? get->characters.size() : 0;
+    for (size_t i = 1; i < n; ++i) captions.push_back(album_widgets::CharacterTabCaption(static_cast<int>(i)));
+    return captions;
+}
+
 void RegisterStripTemplates() {
     engine::Resources::RegisterTemplate(kRowTemplate, BuildRow);
     engine::Resources::RegisterTemplate(kSpacerTemplate, BuildSpacer);

@@ -3,6 +3,7 @@
 // a "header" and a "footer" spacer, the row and spacer templates, the captions
 // without system texts, and the joined event's banner.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -24,6 +25,8 @@ constexpr const char* kStripNext = "Next";
 
 // The caption of key (English when the language has none).
 std::string Caption(const std::string& key);
+// The names of the selectable characters (index 1 on of the character list), in order.
+std::vector<std::string> CharacterCaptions();
 
 void RegisterStripTemplates();
 // A horizontal strip named `name`: the scroll view "View" with its "Content", and arrows.

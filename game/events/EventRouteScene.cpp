@@ -15,15 +15,6 @@ using namespace screens::palette;
 using namespace screens::nodes;
 using engine::TextAnchor;
 
-// Tab t stands for character t + 1 (index 0 of the list is none).
-std::vector<std::string> TabCaptions() {
-    std::vector<std::string> captions;
-    const auto& get = VELQMainSystem::characterGet;
-    const size_t n = get ? get->characters.size() : 0;
-    for (size_t i = 1; i < n; ++i) captions.push_back(album_widgets::CharacterTabCaption(static_cast<int>(i)));
-    return captions;
-}
-
 eui::Node Tree(const std::vector<std::string>& tabs) {
     eui::Node progress = Box("Progress", At({120, -760}, {700, 100}), kRow,
                              {Label("Caption", At({20, 0}, {360, 100}), Caption("Progress"), 34, kDimText),
@@ -39,7 +30,8 @@ eui::Node Tree(const std::vector<std::string>& tabs) {
 
 void BuildEventRoute(engine::Scene& scene) {
     engine::BuildScope scope;
-    const std::vector<std::string> tabs = TabCaptions();
+    // Tab t stands for character t + 1 (index 0 of the list is none).
+    const std::vector<std::string> tabs = CharacterCaptions();
     const album_widgets::ScreenBinder bind(eui::Build(Tree(tabs), scene));
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
     auto* m = scene.CreateRoot("EventRouteManager")->AddComponent<EventRouteManager>();
