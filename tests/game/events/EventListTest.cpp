@@ -6,6 +6,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/economy/RefillPanelPaths.h"
 #include "game/economy/ReplenishManager.h"
+#include "game/events/EventList.h"
 #include "game/events/EventListPaths.h"
 #include "tests/game/events/EventTestSupport.h"
 
@@ -243,6 +244,38 @@ TEST_F(EventJoinRecordTest, AnEventWithoutAPrologueGoesToTheRouteChoice) {
     ASSERT_TRUE(Waiting("EventRoute")) << ActiveName();
     EXPECT_TRUE(CallsTo("event/scenario/start").empty());
     EXPECT_FALSE(VELQMainSystem::isEventStoryPlay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventListTest, ABannerJumpSelectsItsCharactersTabAndEventOnce) {
+    VELQMainSystem::bannerJumpCharaID = "chara02";
+    VELQMainSystem::bannerJumpID = "ev_tide";
+    ASSERT_TRUE(OpenList());
+    auto* list = engine::GameObject::Find("EventManager")->GetComponent<events::EventManager>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tabManager->tabNo, 2);  // Kai, with the tab of all characters first
+    EXPECT_EQ(TextAt(lp::kProgress), "CLEAR!");  // the tide event's row
+    EXPECT_FALSE(VELQMainSystem::bannerJumpCharaID.has_value());
+    EXPECT_FALSE(VELQMainSystem::bannerJumpID.has_value());
+    ASSERT_TRUE(Press(std::string(lp::kTabs) + "/Tab0"));
+    flow_test::Driver().Step(3);
+    EXPECT_EQ(TextAt(lp::kProgress), "0%");  // row 0 again
+}
+
+TEST_F(EventListTest, TheEventHintIsShownTheFirstTimeOnly) {
+    engine::PlayerPrefs::SetInt("velq_tutorial_pop_event", 0);
+    ASSERT_TRUE(OpenList());
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
+    EXPECT_EQ(seenDialogs[0], "Events are time-limited stories. Choose a route to begin.");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_tutorial_pop_event", 0), 1);
+    StepUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(Open(lp::kScene));
+    flow_test::Driver().Step(5);
+    StepUntil([] { return false; }, 0.5);
+    EXPECT_EQ(seenDialogs.size(), 1u);
 }
 
 }  // namespace
