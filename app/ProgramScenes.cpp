@@ -4,6 +4,7 @@
 #include "game/economy/EconomyScenes.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/MiniGameScenes.h"
+#include "game/events/EventScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/UiScenes.h"
 
@@ -15,6 +16,7 @@ void RegisterProgramScenes() {
     economy::RegisterEconomyScenes();
     events::RegisterEventEndScenes();
     events::RegisterMiniGameScenes();
+    events::RegisterEventScenes();
     tools::RegisterToolScenes();
 }
 

@@ -48,5 +48,7 @@ void RegisterShopRoutes(FakeGameServer& server);
 void RegisterEventEndRoutes(FakeGameServer& server);
 // The mini games and the stress check, judged and kept by the server.
 void RegisterMiniGameRoutes(FakeGameServer& server);
+// Joining events, their routes' progress and their scenarios, per player.
+void RegisterEventRoutes(FakeGameServer& server);
 
 }  // namespace velq::testing::routes

@@ -307,6 +307,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     RegisterShopRoutes(s);
     RegisterEventEndRoutes(s);
     RegisterMiniGameRoutes(s);
+    RegisterEventRoutes(s);
 }
 
 }  // namespace velq::testing

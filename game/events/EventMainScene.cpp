@@ -1,0 +1,92 @@
+// The event hub: the banner and the next step at the top, the route's
+// character at the left, the rewards and read results in the strip with the
+// first reward's status below, the event's time, and the buttons.
+#include "game/album/AlbumWidgets.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/events/EventMain.h"
+#include "game/events/EventMainPaths.h"
+#include "game/events/EventScenes.h"
+
+namespace events {
+namespace {
+
+namespace eui = engine::ui;
+namespace paths = main_paths;
+using namespace screens::palette;
+using namespace screens::nodes;
+using engine::TextAnchor;
+
+size_t CharacterCount() {
+    const auto& get = VELQMainSystem::characterGet;
+    const size_t n = get ? get->characters.size() : 0;
+    return n > 1 ? n - 1 : 1;
+}
+
+// A stand-in picture per character, in list order from the first selectable one.
+eui::Node Characters(size_t count) {
+    std::vector<eui::Node> pictures;
+    for (size_t i = 0; i < count; ++i) {
+        eui::Node picture =
+            Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, engine::Color(0.32f, 0.36f, 0.52f),
+                {Label("Name", At({0, -560}, {420, 80}), album_widgets::CharacterTabCaption(static_cast<int>(i) + 1),
+                       40, kText, TextAnchor::MiddleCenter)});
+        picture.active = false;
+        pictures.push_back(std::move(picture));
+    }
+    return Box("Characters", At({60, -180}, {420, 660}), engine::Color::clear(), std::move(pictures));
+}
+
+eui::Node Tree(size_t characters) {
+    eui::Node mission =
+        Box("MissionMarker", At({1240, -720}, {560, 60}), engine::Color(0.85f, 0.35f, 0.35f),
+            {Label("Text", {eui::Anchor::Fill}, Caption("MissionNeeded"), 30, kText, TextAnchor::MiddleCenter)});
+    mission.active = false;
+    return ScreenCanvas(
+        paths::kCanvas,
+        {Box("Banner", At({60, -20}, {800, 130}), kPanel),
+         Label("HeadLine", At({900, -20}, {960, 130}), "", 44, kAccent, TextAnchor::MiddleLeft), Characters(characters),
+         Box("Limit", At({540, -180}, {1320, 80}), kRow,
+             {Label("Caption", At({20, 0}, {500, 80}), "", 32, kDimText),
+              Label("Time", At({520, 0}, {780, 80}), "", 36, kText, TextAnchor::MiddleRight)}),
+         RowStrip("ItemStrip", At({540, -290}, {1320, 340})),
+         Label("ItemText", At({540, -640}, {1320, 70}), "", 34, kText, TextAnchor::MiddleCenter), std::move(mission),
+         TextButton("NextButton", At({1240, -800}, {560, 150}), Caption("Next"), kAccent, 44, kDarkText),
+         TextButton("FAQButton", At({540, -840}, {200, 110}), Caption("FAQ"), kButton, 32),
+         TextButton("DataButton", At({760, -840}, {200, 110}), Caption("Data"), kButton, 32),
+         TextButton("AlbumButton", At({980, -840}, {200, 110}), Caption("Album"), kButton, 32)});
+}
+
+}  // namespace
+
+void BuildEventMain(engine::Scene& scene) {
+    engine::BuildScope scope;
+    const size_t characters = CharacterCount();
+    const album_widgets::ScreenBinder bind(eui::Build(Tree(characters), scene));
+    auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    auto* m = scene.CreateRoot("EventMain")->AddComponent<EventMain>();
+    engine::Ref<EventMain> self = m;
+    m->changeSceneAsync = change;
+    m->banner = bind.Get<engine::Image>(paths::kBanner);
+    m->headLineText = bind.Get<engine::Text>(paths::kHeadLine);
+    m->limitText = bind.Get<engine::Text>(paths::kLimit);
+    m->limitTimeText = bind.Get<engine::Text>(paths::kLimitTime);
+    m->itemText = bind.Get<engine::Text>(paths::kItemText);
+    m->missionObj = bind.Object(paths::kMission);
+    m->thumnailMyScroll = BindStrip(bind.Object(paths::kStrip));
+    m->scrollRect = bind.Get<engine::ScrollRect>(paths::kView);
+    m->content = bind.Object(paths::kContent);
+    for (size_t i = 0; i < characters; ++i)
+        m->characterImageObjects.push_back(bind.Object(std::string(paths::kCharacters) + "/Chara" + std::to_string(i)));
+    const std::pair<const char*, void (EventMain::*)()> buttons[] = {
+        {paths::kNextButton, &EventMain::NextScenarioStart},
+        {paths::kFAQ, &EventMain::FAQ},
+        {paths::kData, &EventMain::EventData},
+        {paths::kAlbum, &EventMain::ALBUM}};
+    for (const auto& [path, op] : buttons)
+        if (auto* b = bind.Get<engine::Button>(path))
+            b->onClick.AddListener([self, op = op] {
+                if (self) (self.get()->*op)();
+            });
+}
+
+}  // namespace events
