@@ -48,7 +48,10 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
                               "MiniGameAnimation",
                               "StressCheckTop",
                               "StressCheckMain",
-                              "StressCheckResult"}) {
+                              "StressCheckResult",
+                              "Event",
+                              "EventRoute",
+                              "EventMain"}) {
         engine::SceneManager::LoadScene(scene);
         flow_test::Driver().Step(2);
         EXPECT_EQ(engine::GameObject::Find("PlaceholderCanvas"), nullptr) << scene << " is still a placeholder";

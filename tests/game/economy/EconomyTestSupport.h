@@ -61,6 +61,16 @@ protected:
         return v;
     }
 
+    // The server's status of the player's present id, or -1 when it has none.
+    int PresentStatus(const std::string& id) {
+        int status = -1;
+        server->WithModel([&](velq::testing::Model& m) {
+            for (const auto& p : m.data["players"][0]["presentGet"]["presents"])
+                if (p.value("presentID", "") == id) status = p.value("status", -1);
+        });
+        return status;
+    }
+
     // Steps until the server has answered count calls to path (real time bounded).
     bool WaitForCalls(const std::string& path, size_t count = 1, double seconds = 10) {
         return Driver().StepUntilWithin([&] { return server->CallsTo(path).size() >= count; }, seconds);

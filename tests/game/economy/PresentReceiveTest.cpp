@@ -20,23 +20,14 @@ protected:
         });
     }
 
-    int Status(const std::string& id) {
-        int status = -1;
-        server->WithModel([&](velq::testing::Model& m) {
-            for (const auto& p : m.data["players"][0]["presentGet"]["presents"])
-                if (p.value("presentID", "") == id) status = p.value("status", -1);
-        });
-        return status;
-    }
-
     size_t UseCalls() { return server->CallsTo("user/present/use").size(); }
 };
 
 TEST_F(PresentReceiveTest, OneIsUsedThenStatusAndListFetched) {
     ASSERT_TRUE(Run(economy::ReceivePresent("p2")));
     EXPECT_TRUE(result);
-    EXPECT_NE(Status("p2"), 1);
-    EXPECT_EQ(Status("p1"), 1);
+    EXPECT_NE(PresentStatus("p2"), 1);
+    EXPECT_EQ(PresentStatus("p1"), 1);
     EXPECT_EQ(server->CallsTo("user/status").size(), 1u);
     EXPECT_EQ(server->CallsTo("user/present/get").size(), 1u);
 }
@@ -52,8 +43,8 @@ TEST_F(PresentReceiveTest, AllStopsAtTheFirstRefusalKeepingEarlierOnes) {
     auto progress = [&](size_t done, size_t total) { steps.emplace_back(done, total); };
     ASSERT_TRUE(Run(economy::ReceiveAllPresents({"p1", "gone", "p3"}, progress)));
     EXPECT_FALSE(result);
-    EXPECT_NE(Status("p1"), 1) << "received before the refusal";
-    EXPECT_EQ(Status("p3"), 1) << "not tried after it";
+    EXPECT_NE(PresentStatus("p1"), 1) << "received before the refusal";
+    EXPECT_EQ(PresentStatus("p3"), 1) << "not tried after it";
     EXPECT_EQ(steps, (std::vector<std::pair<size_t, size_t>>{{1, 3}}));
     EXPECT_EQ(server->CallsTo("user/status").size(), 0u);
 }
@@ -63,7 +54,7 @@ TEST_F(PresentReceiveTest, AllReceivesEachThenRefreshesOnce) {
     ASSERT_TRUE(Run(economy::ReceiveAllPresents({"p1", "p2", "p3"}, [&](size_t done, size_t) { last = done; })));
     EXPECT_TRUE(result);
     EXPECT_EQ(last, 3u);
-    for (const char* id : {"p1", "p2", "p3"}) EXPECT_NE(Status(id), 1) << id;
+    for (const char* id : {"p1", "p2", "p3"}) EXPECT_NE(PresentStatus(id), 1) << id;
     EXPECT_EQ(server->CallsTo("user/status").size(), 1u);
     EXPECT_EQ(server->CallsTo("user/present/get").size(), 1u);
 }

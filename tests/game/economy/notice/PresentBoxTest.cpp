@@ -75,14 +75,6 @@ protected:
             if (r->DescriptionText->text == description) return r;
         return nullptr;
     }
-    int Status(const std::string& id) {
-        int status = -1;
-        server->WithModel([&](velq::testing::Model& m) {
-            for (const auto& p : m.data["players"][0]["presentGet"]["presents"])
-                if (p.value("presentID", "") == id) status = p.value("status", -1);
-        });
-        return status;
-    }
     void OpenBox() {
         Tap(B(paths::kButton));
         ASSERT_TRUE(WaitInput());
@@ -156,7 +148,7 @@ TEST_F(PresentBoxTest, ReceivingOneRemovesOnlyItsRow) {
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"3 gems", "1 gem"}));
     EXPECT_EQ(RowOf("3 gems"), three);
     EXPECT_EQ(RowOf("1 gem"), one);
-    EXPECT_EQ(Status("p2"), 0);
+    EXPECT_EQ(PresentStatus("p2"), 0);
     EXPECT_EQ(ServerInt("coin"), coinBefore + 2);
     EXPECT_EQ(CallPathsNow(), (std::vector<std::string>{"user/present/use", "user/status", "user/present/get"}));
     EXPECT_EQ(server->CallsTo("user/present/use")[0].Field("presentID"), "p2");
@@ -178,9 +170,9 @@ TEST_F(PresentBoxTest, ReceiveAllStopsAtARefusalInTheMiddleAndKeepsWhatWasReceiv
     Settle();
     ASSERT_EQ(seenDialogs.size(), 1u) << "one resend question, answered NO";
     EXPECT_EQ(server->CallsTo("user/present/use").size(), 2u) << "nothing tried after the refusal";
-    EXPECT_EQ(Status("p1"), 0) << "received first, in the reply's order";
-    EXPECT_EQ(Status("p2"), 1);
-    EXPECT_EQ(Status("p3"), 1);
+    EXPECT_EQ(PresentStatus("p1"), 0) << "received first, in the reply's order";
+    EXPECT_EQ(PresentStatus("p2"), 1);
+    EXPECT_EQ(PresentStatus("p3"), 1);
     EXPECT_EQ(ServerInt("coin"), coinBefore + 1);
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"3 gems", "2 gems"}));
     EXPECT_TRUE(On(paths::kProgress));
@@ -199,7 +191,7 @@ TEST_F(PresentBoxTest, ReceiveAllStopsAtARefusalInTheMiddleAndKeepsWhatWasReceiv
     Settle();
     EXPECT_EQ(CallPathsNow(),
               (std::vector<std::string>{"user/present/use", "user/present/use", "user/status", "user/present/get"}));
-    for (const char* id : {"p1", "p2", "p3"}) EXPECT_EQ(Status(id), 0) << id;
+    for (const char* id : {"p1", "p2", "p3"}) EXPECT_EQ(PresentStatus(id), 0) << id;
     EXPECT_EQ(ServerInt("coin"), coinBefore + 6) << "each present paid once";
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(On(paths::kProgress));
