@@ -3,8 +3,8 @@
 #include "game/album/AlbumScenes.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/events/EventEndScenes.h"
-#include "game/events/MiniGameScenes.h"
 #include "game/events/EventScenes.h"
+#include "game/events/MiniGameScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/UiScenes.h"
 
