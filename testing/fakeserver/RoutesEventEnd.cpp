@@ -3,7 +3,8 @@
 //   "endedEventIDs": events the player has left ("event/end");
 //   "clearedEndIDs": endings the player has seen; "event/end/get" marks them
 //   cleared and "event/reward/status" reports the rewards they earn.
-// Leaving needs the joined event ("status" 1 in the player's event list);
+// Leaving needs the joined event ("status" 1 in the player's event list, or
+// the event road's joined event, which leaving then clears);
 // leaving it again is accepted and kept once (the event-over check may ask
 // twice). Its status then reads "closed", so the over check stops asking.
 // The endings are asked for by an event of the player's list.
@@ -26,9 +27,17 @@ bool Listed(const json& state, const char* key, const std::string& id) {
     return list.is_array() && std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// The player's event of that id; joined: only while its status is 1.
+// The event the event road's routes record as joined ("eventProgress"), or "".
+std::string JoinedOnRoad(const json& player) {
+    const auto it = player.find("eventProgress");
+    return it != player.end() && it->is_object() ? it->value("joinedEventID", "") : "";
+}
+
+// The player's event of that id; joined: only while its status is 1 or the
+// road records it as joined.
 bool HasEvent(const json& player, const Model& model, const std::string& id, bool joined) {
     if (id.empty()) return false;
+    if (joined && JoinedOnRoad(player) == id) return true;
     for (const auto& e : View(player, model, "eventGet").value("events", json::array()))
         if (e.value("eventID", "") == id && (!joined || e.value("status", 0) == 1)) return true;
     return false;
@@ -42,6 +51,7 @@ Reply EventEnd(const Call& call, Model& model, json& player) {
     if (!left && !HasEvent(player, model, id, true)) return Reply::Error(400, "not in this event");
     if (!state["endedEventIDs"].is_array()) state["endedEventIDs"] = json::array();
     if (!left) state["endedEventIDs"].push_back(id);
+    if (JoinedOnRoad(player) == id) player["eventProgress"]["joinedEventID"] = "";
     if (player.contains("eventStatus")) player["eventStatus"]["status"] = "closed";
     return Reply::Json({{"accept", "ok"}});
 }
