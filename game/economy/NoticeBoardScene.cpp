@@ -108,6 +108,7 @@ void BuildInfo(Scene& scene) {
     m->upDateOnImageObj = bind.Object(paths::kUpdateOn);
     m->bugOnImageObj = bind.Object(paths::kBugOn);
     m->newsViewCanvas = bind.Object(paths::kDetail);
+    overlay::AddRaiseWhileOpen(bind, {m->newsCanvas.get(), m->newsViewCanvas.get()});
     m->newsViewScrollRect = bind.Get<ScrollRect>(paths::kDetailScroll);
     m->newsViewContent = bind.Object(paths::kDetailContent);
     if (m->newsViewContent)

@@ -1,5 +1,8 @@
 #include "game/economy/NoticePresentScenes.h"
 
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/screens/ScreenWidgets.h"
 
@@ -54,6 +57,22 @@ ui::Node Canvas(const char* name, int sortingOrder, const char* button, float y,
 
 void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn) {
     if (auto* b = bind.Get<engine::Button>(path)) b->onClick.AddListener(std::move(fn));
+}
+
+void RaiseWhileOpen::LateUpdate() {
+    if (!canvas) return;
+    const bool open = std::any_of(panels.begin(), panels.end(), [](const auto& p) { return p && p->activeSelf(); });
+    canvas->sortingOrder = baseOrder + (open ? kRaise : 0);
+}
+
+void AddRaiseWhileOpen(const ui::Binder& bind, std::vector<engine::GameObject*> panels) {
+    engine::GameObject* root = bind.root();
+    auto* canvas = root ? root->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return;
+    auto* raise = root->AddComponent<RaiseWhileOpen>();
+    raise->canvas = canvas;
+    raise->baseOrder = canvas->sortingOrder;
+    for (engine::GameObject* p : panels) raise->panels.emplace_back(p);
 }
 
 }  // namespace overlay

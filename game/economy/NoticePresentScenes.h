@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/WidgetTree.h"
 
 namespace economy {
@@ -29,6 +31,21 @@ ui::Node ScrollList(const char* name, ui::Place place, float spacing, bool centr
 ui::Node Canvas(const char* name, int sortingOrder, const char* button, float y, const std::string& caption,
                 std::vector<ui::Node> panels);
 void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn);
+
+// Both layers lie over the same screens, each with its own sorting order; the
+// one with an open panel goes over the other so that panel covers the other's
+// button.
+class RaiseWhileOpen : public engine::MonoBehaviour {
+public:
+    static constexpr int kRaise = 5;
+    engine::Ref<engine::Canvas> canvas;
+    std::vector<engine::Ref<engine::GameObject>> panels;
+    int baseOrder = 0;
+
+protected:
+    void LateUpdate() override;
+};
+void AddRaiseWhileOpen(const ui::Binder& bind, std::vector<engine::GameObject*> panels);
 
 }  // namespace overlay
 

@@ -76,6 +76,7 @@ void BuildMail(Scene& scene) {
     auto* m = host->AddComponent<MailManager>();
     Ref<MailManager> self = m;
     m->mailCanvas = bind.Object(paths::kBox);
+    overlay::AddRaiseWhileOpen(bind, {m->mailCanvas.get()});
     m->mailScrollRect = bind.Get<ScrollRect>(paths::kScroll);
     m->mailContent = bind.Object(paths::kContent);
     m->mail_item_S_prefab = Resources::LoadTemplate(paths::kRowUnreceived);
