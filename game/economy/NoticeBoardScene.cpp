@@ -58,7 +58,7 @@ ui::Node DetailPanel() {
 }
 
 ui::Node Tree() {
-    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, -170, NoticeCaption("NoticeButton"),
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 40, NoticeCaption("NoticeButton"),
                            {ListPanel(), DetailPanel()});
 }
 

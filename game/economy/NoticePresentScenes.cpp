@@ -45,9 +45,9 @@ ui::Node ScrollList(const char* name, ui::Place place, float spacing, bool centr
                                     ui::SizeFitterPart{}}}}};
 }
 
-ui::Node Canvas(const char* name, int sortingOrder, const char* button, float y, const std::string& caption,
+ui::Node Canvas(const char* name, int sortingOrder, const char* button, float x, const std::string& caption,
                 std::vector<ui::Node> panels) {
-    ui::Node open = TextButton(button, At({1620, y}, {260, 100}), caption, kButton);
+    ui::Node open = TextButton(button, At({x, -25}, {260, 100}), caption, kButton);
     open.children.push_back(UnreadMark("Mark", At({220, 16}, {52, 52})));
     panels.insert(panels.begin(), std::move(open));
     return {.name = name,

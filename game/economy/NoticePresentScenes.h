@@ -27,8 +27,9 @@ ui::Node Tab(const char* name, float x, const std::string& caption);
 // A clipped vertical scroll view whose "Content" fits its rows; centred
 // rows keep their own widths, others take the content's.
 ui::Node ScrollList(const char* name, ui::Place place, float spacing, bool centre);
-// The overlay's canvas (no background) with its opening button and mark at y.
-ui::Node Canvas(const char* name, int sortingOrder, const char* button, float y, const std::string& caption,
+// The overlay's canvas (no background) with its opening button and mark at x
+// in the header's free left part.
+ui::Node Canvas(const char* name, int sortingOrder, const char* button, float x, const std::string& caption,
                 std::vector<ui::Node> panels);
 void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn);
 

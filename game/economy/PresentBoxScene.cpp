@@ -41,7 +41,7 @@ ui::Node BoxPopup() {
 }
 
 ui::Node Tree() {
-    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, -290, NoticeCaption("PresentButton"),
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 330, NoticeCaption("PresentButton"),
                            {BoxPopup()});
 }
 
