@@ -51,7 +51,8 @@ TEST_F(DemoWorldTest, ABoxDrawnEmptyFillsThePresentBoxAndRefusesMore) {
     const json detail = Post("user/gacha/detail", {{"gachaID", "demo_box_all"}})["gachas"];
     ASSERT_EQ(detail["items"].size(), 2u);
     EXPECT_TRUE(detail["items"][1]["have"]);
-    for (const auto& g : Post("user/gacha/get", {})["gachas"]) {
+    const json after = Post("user/gacha/get", {})["gachas"];
+    for (const auto& g : after) {
         if (g["gachaID"] == "demo_box_all") {
             EXPECT_EQ(g["haveItemCount"], 2);
         }
@@ -65,7 +66,8 @@ TEST_F(DemoWorldTest, AFreeKeepsakeSellsOutAfterOneTrade) {
     Post("shopitem/buy", {{"shopItemID", "demo_trade_minato_02"}, {"purchaseType", "point"}, {"amount", "1"}}, 400);
     Post("shopitem/buy", {{"shopItemID", ""}, {"purchaseType", "point"}, {"amount", "1"}}, 400);
     Post("shopitem/buy", {{"shopItemID", "demo_trade_minato_01"}, {"purchaseType", "point"}, {"amount", "1"}}, 400);
-    for (const auto& item : Post("shopitem/get", {})["shopitems"]) {
+    const json items = Post("shopitem/get", {})["shopitems"];
+    for (const auto& item : items) {
         if (item["shopItemID"] == "demo_trade_minato_02") {
             EXPECT_EQ(item["purchasedCount"], 1);
         }
