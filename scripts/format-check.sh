@@ -38,12 +38,18 @@ if [ "$FIX" = 1 ]; then
   exit 0
 fi
 
-bad=()
-for f in "${files[@]}"; do
-  if ! "$CLANG_FORMAT" --dry-run --Werror --style=file "$f" > /dev/null 2>&1; then
-    bad+=("$f")
-  fi
-done
+# One clang-format per file, in batches side by side; each prints the name
+# of a file that is not formatted.
+check_some() {
+  local f
+  for f in "$@"; do
+    "$CLANG_FORMAT" --dry-run --Werror --style=file "$f" > /dev/null 2>&1 || echo "$f"
+  done
+}
+export -f check_some
+export CLANG_FORMAT
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -n 40 -P "$(nproc)" bash -c 'check_some "$@"' _ | sort)
 if [ ${#bad[@]} -ne 0 ]; then
   printf 'not formatted: %s\n' "${bad[@]}"
   echo "format-check: ${#bad[@]} of ${#files[@]} files need formatting (scripts/format-check.sh --fix)"

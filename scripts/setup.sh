@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format clang-tidy
+  build-essential cmake ninja-build ccache pkg-config clang lld libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libunibreak-dev

@@ -133,9 +133,11 @@ ReplenishManager* RefillPanel::Build(Scene& scene) {
             default: break;
         }
     });
-    for (auto [path, delta] : {std::pair{paths::kChooserMinus10, -10}, std::pair{paths::kChooserMinus, -1},
-                               std::pair{paths::kChooserPlus, 1}, std::pair{paths::kChooserPlus10, 10}})
-        OnClick(bind, path, self, [delta](ReplenishManager& r) { r.StepChooser(delta); });
+    for (const auto& step : {std::pair{paths::kChooserMinus10, -10}, std::pair{paths::kChooserMinus, -1},
+                             std::pair{paths::kChooserPlus, 1}, std::pair{paths::kChooserPlus10, 10}}) {
+        const int delta = step.second;
+        OnClick(bind, step.first, self, [delta](ReplenishManager& r) { r.StepChooser(delta); });
+    }
     OnClick(bind, paths::kDecide, self, [](ReplenishManager& r) {
         if (ReplenishManager::type == ReplenishManager::MiniGame)
             r.ReplenishMiniGameGauge();

@@ -23,7 +23,6 @@ using engine::TextAnchor;
 namespace {
 
 constexpr float kCardH = 150;
-constexpr float kViewWidth = 1500;
 
 bool IsSpacer(const engine::GameObject* go) { return go->name == "header" || go->name == "footer"; }
 

@@ -34,7 +34,7 @@ void Remove(engine::Ref<engine::GameObject>& slot) {
 
 void StageDisplay::RebuildCharacters(const story::StageRecord& record) {
     const std::vector<std::string>& cast = ADVManagerStatics::CharaList;
-    auto indexOf = [&cast](const std::string& name) {
+    auto indexOf = [&](const std::string& name) {
         return static_cast<int>(std::find(cast.begin(), cast.end(), name) - cast.begin());
     };
     // Whoever still stands from before the restore and is not in the record goes.

@@ -21,8 +21,7 @@ const char* const kTexts[] = {
     "e\xcc\x81t\xc3\xa9 cafe\xcc\x81 na\xc3\xafve",
     "Привет 日本語 한국어 سلام 12.5%",
     "  leading and trailing  ",
-    "\xe2\x80\x8f"
-    "rtl mark, then latin",
+    "\u200frtl mark, then latin",
     "1234 ٤٥٦ 7",
 };
 

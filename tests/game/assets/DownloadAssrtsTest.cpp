@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint64_t KiB = 1024, MiB = 1024 * 1024, GiB = 1024 * MiB;
+constexpr uint64_t MiB = 1024 * 1024, GiB = 1024 * MiB;
 
 struct SizeCase {
     uint64_t total;
