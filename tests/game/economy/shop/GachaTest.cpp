@@ -78,7 +78,7 @@ TEST_F(GachaTest, PricesScoresAndButtonsFollowTheSelectedGacha) {
 }
 
 TEST_F(GachaTest, ATabWithoutGachasShowsTheNoticeAndNothingCanBePressed) {
-    WithPlayer([](json& p) { p["gachaGet"]["gachas"] = {Gacha("g_one", {"ch01"}, 50, 10, 3)}; });
+    WithPlayer([](json& p) { p["gachaGet"]["gachas"] = json::array({Gacha("g_one", {"ch01"}, 50, 10, 3)}); });
     OpenGacha();
     PickTab(3);
     EXPECT_TRUE(Listed().empty());
