@@ -94,7 +94,10 @@ protected:
         std::vector<Point> points;
         PlayThrough(policy, seen, points);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(seen.size(), stops);
+        if (stops != 0) {
+            ASSERT_EQ(seen.size(), stops);
+        }
+        ASSERT_FALSE(seen.empty());
         story::StoryExit::nextScene.clear();
         for (size_t n = 0; n < seen.size(); ++n) {
             SCOPED_TRACE("stop " + std::to_string(n) + " (block " + std::to_string(points[n].block) + ", line " +
@@ -109,9 +112,12 @@ protected:
                 }
             ASSERT_TRUE(QuickLoadTo(points[n], seen[at].marks));
             Observed back = Observe();
-            EXPECT_TRUE(adv->lastReplay.found);
             EXPECT_EQ(back, seen[at]) << "restored:\n" << back.Describe() << "live:\n" << seen[at].Describe();
-            EXPECT_EQ(stage->rebuilt, seen[at].record);
+            // A point at the very top plays from the start, with no replay.
+            if (points[n].line != 0 || points[n].block != 0) {
+                EXPECT_TRUE(adv->lastReplay.found);
+                EXPECT_EQ(stage->rebuilt, seen[at].record);
+            }
             // Quick load starts the backlog again with the restored block.
             if (!seen[n].choice) {
                 ASSERT_EQ(ADVManager::backlogText.size(), 1u);
@@ -142,6 +148,23 @@ TEST_F(RestoreEqualsLive, SampleScenario) {
     adv = story::FindStoryController();
     ASSERT_NE(adv, nullptr);
     Check({}, 9);
+}
+
+// Every shipped sample scenario, quick loaded at each of its blocks.
+TEST_F(RestoreEqualsLive, EverySampleScenario) {
+    story::StoryServices::files = std::make_shared<story::FolderScriptFiles>();
+    for (const char* name : {"town_morning.txt", "wharf_memories.txt", "yearend_lantern_prologue.txt",
+                             "yearend_lantern_minato_01.txt", "stage_tour.txt"}) {
+        SCOPED_TRACE(name);
+        story::StoryExit::nextScene.clear();
+        ADVManager::routeChoices.clear();
+        ADVManager::scenario = name;
+        engine::SceneManager::LoadScene("Main");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        Check({}, 0);
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 // A rewind keeps the backlog before the chosen entry: the replay adds the
