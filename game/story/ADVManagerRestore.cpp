@@ -557,8 +557,8 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
 }
 
 // A line of the command set above the story: the way play took from it and
-// the host's state after it, as play recorded them; one play has not passed
-// yet is where the replay ends.
+// the host's state after it, as play recorded them. One play never passed (a
+// jump ahead to the next choice) is passed over, as the host is not there.
 ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
     story::IExtensionCommands& host = story::ExtensionCommandService::Get();
     if (!host.Takes(std::string(line))) return StepEnd::GoOn;
@@ -574,7 +574,6 @@ ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line
             return StepEnd::EndLine;
         }
     }
-    s.StopBeforeLine();
     return StepEnd::EndLine;
 }
 
