@@ -2,6 +2,7 @@
 
 #include "game/investigation/ADVManagerEx.h"
 #include "game/investigation/ADVTemplates.h"
+#include "game/investigation/ExtensionSnapshot.h"
 
 namespace investigation {
 
@@ -31,6 +32,20 @@ bool InvestigationHost::Running() {
 std::string InvestigationHost::Label() {
     ADVManagerEx* ex = ex_.get();
     return ex ? ex->LabelJump() : "";
+}
+
+std::shared_ptr<const story::ExtensionState> InvestigationHost::SaveState(engine::GameObject* controller) {
+    ADVManagerEx* ex = controller ? controller->GetComponent<ADVManagerEx>() : nullptr;
+    return ex ? std::make_shared<const ExtensionSnapshot>(ExtensionSnapshot::Of(*ex)) : nullptr;
+}
+
+void InvestigationHost::LoadState(engine::GameObject* controller, std::shared_ptr<const story::ExtensionState> state) {
+    const auto* snapshot = dynamic_cast<const ExtensionSnapshot*>(state.get());
+    ADVManagerEx* ex = controller ? controller->GetComponent<ADVManagerEx>() : nullptr;
+    if (!ex && !snapshot) return;  // nothing of the extension before the point, nothing now
+    if (!ex) ex = ExtensionOf(controller);
+    ex_ = ex;
+    (snapshot ? *snapshot : ExtensionSnapshot{}).ApplyTo(*ex);
 }
 
 }  // namespace investigation

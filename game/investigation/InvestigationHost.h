@@ -16,6 +16,8 @@ public:
     void Start(engine::GameObject* controller, const std::string& line) override;
     bool Running() override;
     std::string Label() override;
+    std::shared_ptr<const story::ExtensionState> SaveState(engine::GameObject* controller) override;
+    void LoadState(engine::GameObject* controller, std::shared_ptr<const story::ExtensionState> state) override;
 
     // The extension beside controller, made with its layers when missing.
     static ADVManagerEx* ExtensionOf(engine::GameObject* controller);

@@ -61,7 +61,8 @@ void PlaceAfter(engine::GameObject* go, engine::RectTransform* parent, const cha
 // The caches borrow templates of the resource store, which the world reset forgets.
 [[maybe_unused]] const bool kCharaCachesStatics = engine::World::KeepStatics(
     "CharaCaches", CharaCaches::BodyObjDic, CharaCaches::FaceObjDic, CharaCaches::BodyObjCacheDic,
-    CharaCaches::FaceObjCacheDic, CharaCaches::BodyObjAlwaysCacheDic, CharaCaches::FaceObjAlwaysCacheDic);
+    CharaCaches::FaceObjCacheDic, CharaCaches::BodyObjAlwaysCacheDic, CharaCaches::FaceObjAlwaysCacheDic,
+    CharaCaches::MadeBodyDic, CharaCaches::MadeFaceDic);
 
 CharaPrefabType CharaPrefabTypeOf(std::string_view imagefile) {
     const std::string stem = engine::Files::Stem(std::string(imagefile));

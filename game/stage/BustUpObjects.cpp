@@ -105,6 +105,10 @@ BustUp::Objects BustUp::BustUpShowCreateObjectFunc(int no, float startposx, floa
     engine::GameObject* faceObj = nullptr;
     if (kind == CharaPrefabType::Designated) faceObj = GetAndInstantiateFaceObject(no, facePrefab, false, ischangediff);
     engine::GameObject* body = GetAndInstantiateBustUpObject(no, startposx, startposy, bodyPrefab, false, ischangediff);
+    if (const std::string* name = NameOf(no)) {
+        if (kind == CharaPrefabType::Designated) CharaCaches::MadeFaceDic[*name] = faceObj;
+        CharaCaches::MadeBodyDic[*name] = body;
+    }
     if (!body) return {nullptr, faceObj};
     const bool common = kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB;
     if (face >= 0 && common) SetFaceType(body, face);

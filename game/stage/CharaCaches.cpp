@@ -32,6 +32,29 @@ bool CharaCaches::TrimCaches() {
     return true;
 }
 
+namespace {
+
+bool Stands(const std::map<std::string, engine::Ref<engine::GameObject>>& made,
+            const std::map<std::string, CharaCaches::TemplatePtr>& templates, const std::string& name) {
+    if (auto it = made.find(name); it != made.end()) return it->second && !it->second->IsDestroyRequested();
+    return templates.count(name) != 0;
+}
+
+}  // namespace
+
+bool CharaCaches::HasBody(const std::string& name) { return Stands(MadeBodyDic, BodyObjDic, name); }
+bool CharaCaches::HasFace(const std::string& name) { return Stands(MadeFaceDic, FaceObjDic, name); }
+
+void CharaCaches::StoreBody(const std::string& name, TemplatePtr t) {
+    BodyObjDic[name] = t;
+    MadeBodyDic.erase(name);
+}
+
+void CharaCaches::StoreFace(const std::string& name, TemplatePtr t) {
+    FaceObjDic[name] = t;
+    MadeFaceDic.erase(name);
+}
+
 void CharaPools::Resize(size_t characters) {
     PreLoadCharaObjectList.assign(characters, {});
     PreLoadCharaFaceObjectList.assign(characters, {});

@@ -112,7 +112,8 @@ engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader sr, std::shared_p
     co_await std::move(scan);
 }
 
-// A macro's nested scan goes on from what this one parked: only the outermost scan resets.
+// A macro's nested scan starts afresh: its reset drops what this scan parked
+// before the call. Every scan ends by dropping an advance asked for meanwhile.
 engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_ptr<const std::string> whole, int depth) {
     engine::Ref<ADVManager> adv = story::FindStoryController();
     // The interpreter's pending jump is followed on a copy: the scan leaves the jump to it.
@@ -142,6 +143,7 @@ engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_pt
             std::string body = name.empty() ? std::string() : adv->ParseMacro(name);
             if (!body.empty()) {
                 auto text = std::make_shared<const std::string>(std::move(body));
+                PreLoadReset();
                 engine::Routine nested = PreLoadScan(story::ScriptReader(text, 0), text, depth + 1);
                 co_await std::move(nested);
             }
@@ -155,6 +157,7 @@ engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_pt
             co_await std::move(step);
         }
     }
+    ADVManagerStatics::enterkey = false;
 }
 
 engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
@@ -184,9 +187,10 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         faceOnly = true;
     } else {
         const CharaPrefabType kind = bustup.KindOf(i);
-        const bool hasBody = CharaCaches::BodyObjDic.count(name) != 0;
+        // A body a vanish destroyed is not ready: the next appearance needs a fresh copy.
+        const bool hasBody = CharaCaches::HasBody(name);
         if (kind == CharaPrefabType::Designated)
-            ready = hasBody && CharaCaches::FaceObjDic.count(name) != 0;
+            ready = hasBody && CharaCaches::HasFace(name);
         else
             ready = hasBody && (kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB);
         if (dir.empty() && !dirs.empty()) dir = dirs[0];
@@ -211,7 +215,7 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
             t = co_await std::move(load);
             CharaCaches::BodyObjCacheDic[stem] = t;
         }
-        CharaCaches::BodyObjDic[name] = t;
+        CharaCaches::StoreBody(name, t);
         co_await engine::NextFrame{};
         parkedBody = ParkBody(i, t);
     }
@@ -223,7 +227,7 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         ft = co_await std::move(load);
         CharaCaches::FaceObjCacheDic[faceStem] = ft;
     }
-    CharaCaches::FaceObjDic[name] = ft;
+    CharaCaches::StoreFace(name, ft);
     engine::Routine park = ParkFace(i, ft, facetmp, faceOnly, parkedBody);
     co_await std::move(park);
 }
@@ -266,12 +270,12 @@ engine::Routine StageDisplay::PreLoadPictureCharacter(int i, std::string bodyFil
     const std::string stem = engine::Files::Stem(bodyFile);
     if (!faceOnly) {
         const engine::Template* t = DressedCommonBody(stem);
-        CharaCaches::BodyObjDic[name] = t;
+        CharaCaches::StoreBody(name, t);
         CharaCaches::BodyObjCacheDic[stem] = t;
         ParkBody(i, t);
     }
     const engine::Template* ft = HiddenCommonFace();
-    CharaCaches::FaceObjDic[name] = ft;
+    CharaCaches::StoreFace(name, ft);
     engine::Routine park = ParkFace(i, ft, facetmp, faceOnly, nullptr);
     co_await std::move(park);
 }

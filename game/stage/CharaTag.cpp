@@ -27,11 +27,10 @@ constexpr int kCrossFadeMs = 166;
 float Fps() { return static_cast<float>(engine::FramePacing::targetFrameRate); }
 
 // absolute=, xpos=, ypos=: from the first " key", after the first "=",
-// leading blanks dropped, up to a space or "]". Not there: none; there but
-// not an integer: logged and none.
+// leading blanks dropped, up to a space or "]". Only asked when the key is
+// there; not an integer: logged and none, which ends the tag's run.
 std::optional<int> TagInt(const std::string& line, const std::string& key) {
     const size_t at = line.find(" " + key);
-    if (at == std::string::npos) return std::nullopt;
     const size_t eq = line.find('=', at);
     std::optional<int> v;
     if (eq != std::string::npos) {
@@ -40,7 +39,7 @@ std::optional<int> TagInt(const std::string& line, const std::string& key) {
         text = text.substr(0, text.find(']'));
         v = story::ParseInt(text);
     }
-    if (!v) engine::Log::Error("stage: " + key + " is not an integer; ignored: " + line);
+    if (!v) engine::Log::Error("stage: " + key + " is not an integer; the character tag ends here: " + line);
     return v;
 }
 
@@ -79,8 +78,9 @@ HideArgs VanishArgs(const TagRun& r, const VanishPlan& p) {
 }  // namespace
 
 // The first step: layer words, face numbers, stored position (with a move),
-// a shake and the state record. True when a cross-fade is due.
-bool StageDisplay::ApplyTagAtOnce(TagRun& r) {
+// a shake and the state record; whether a cross-fade is due, or the run ends
+// at an unreadable number (what came before it stays applied).
+StageDisplay::TagGoesOn StageDisplay::ApplyTagAtOnce(TagRun& r) {
     const size_t i = static_cast<size_t>(r.i);
     const std::string& tmp = r.tmp;
     float& storedX = chara.CharaPosXDic[r.name];
@@ -97,11 +97,12 @@ bool StageDisplay::ApplyTagAtOnce(TagRun& r) {
     r.face = f.face;
     r.cheek = f.cheek;
     r.facestr = f.facename;
-    if (Contains(tmp, " absolute"))
-        if (auto n = TagInt(tmp, "absolute")) {
-            r.layering.layer = *n;
-            r.layering.islayer = true;
-        }
+    if (Contains(tmp, " absolute")) {
+        const std::optional<int> n = TagInt(tmp, "absolute");
+        if (!n) return TagGoesOn::Ended;
+        r.layering.layer = *n;
+        r.layering.islayer = true;
+    }
     r.layering.backlayer = HasWord(tmp, "back");
     r.layering.frontlayer = HasWord(tmp, "front");
     std::vector<std::string>& record = chara.CharaStateDic[r.name];
@@ -117,14 +118,18 @@ bool StageDisplay::ApplyTagAtOnce(TagRun& r) {
     engine::Ref<engine::GameObject> body = present ? slots.CharaObjects[i] : nullptr;
     if (i < slots.CharaFaceObjects.size()) SetFaceNumbers(slots.CharaFaceObjects[i].get(), r.face, r.cheek);
     bool move = false;
-    if (auto x = Contains(tmp, " xpos") ? TagInt(tmp, "xpos") : std::nullopt) {
+    if (Contains(tmp, " xpos")) {
+        const std::optional<int> x = TagInt(tmp, "xpos");
+        if (!x) return TagGoesOn::Ended;
         storedX = static_cast<float>(*x);
         if (present)
             move = true;
         else
             r.posx = storedX;
     }
-    if (auto y = Contains(tmp, " ypos") ? TagInt(tmp, "ypos") : std::nullopt) {
+    if (Contains(tmp, " ypos")) {
+        const std::optional<int> y = TagInt(tmp, "ypos");
+        if (!y) return TagGoesOn::Ended;
         storedY = static_cast<float>(*y);
         if (present)
             move = true;
@@ -144,9 +149,9 @@ bool StageDisplay::ApplyTagAtOnce(TagRun& r) {
         move = move || present;
     }
     if (move) StartOnController(BustUpMove(tmp, body, storedX, storedY));
-    if (r.dress == record[0] && r.dir == record[1]) return false;
+    if (r.dress == record[0] && r.dir == record[1]) return TagGoesOn::Verbs;
     record = {r.dress, r.dir, r.facestr};
-    return present && !HasAnyVanishWord(tmp);
+    return present && !HasAnyVanishWord(tmp) ? TagGoesOn::CrossFade : TagGoesOn::Verbs;
 }
 
 engine::Routine StageDisplay::CrossFade(TagRun r) {
@@ -299,7 +304,9 @@ engine::Routine StageDisplay::CharaFunc(std::string line, int index) {
     r.i = index;
     r.name = names[static_cast<size_t>(index)];
     r.tmp = std::move(line);
-    if (ApplyTagAtOnce(r)) {
+    const TagGoesOn next = ApplyTagAtOnce(r);
+    if (next == TagGoesOn::Ended) co_return;
+    if (next == TagGoesOn::CrossFade) {
         engine::Routine fade = CrossFade(r);
         co_await std::move(fade);
     }

@@ -222,6 +222,7 @@ engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
     for (const auto& [name, y] : record.CharaPosYDic) chara.CharaPosYDic[name] = static_cast<float>(y);
     slots.windowface = record.windowface;
     RebuildCharacters(record);
+    RebuildIcon(record);
     co_await engine::NextFrame{};
 }
 

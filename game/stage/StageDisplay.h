@@ -87,8 +87,10 @@ private:
     void ClearStagePictures();
     // Composes the record's characters on stage, shown, in its drawing order (StageRebuildChara.cpp).
     void RebuildCharacters(const story::StageRecord& record);
+    void RebuildIcon(const story::StageRecord& record);
     // The character tag's steps (CharaTag.cpp).
-    bool ApplyTagAtOnce(TagRun& r);
+    enum class TagGoesOn { Verbs, CrossFade, Ended };
+    TagGoesOn ApplyTagAtOnce(TagRun& r);
     engine::Routine CrossFade(TagRun r);
     engine::Routine VerbChain(TagRun r);
     engine::Routine RiseOrSquatExit(TagRun r, ExitPlan p);

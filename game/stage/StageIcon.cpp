@@ -61,6 +61,21 @@ engine::Routine IconMotion(engine::Ref<engine::GameObject> icon, engine::Ref<eng
 
 }  // namespace
 
+// The icon the replay recorded, shown at once where it stood.
+void StageDisplay::RebuildIcon(const story::StageRecord& record) {
+    StageObjects& O = objects();
+    if (record.loadIcon.empty() || !O.iconParent) return;
+    engine::GameObject* go = engine::GameObject::Create("iconObj", O.iconParent->transform());
+    auto* image = go->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    image->material = O.imageMaterial;
+    image->sprite = engine::LoadSpriteResource("icon/" + record.loadIcon);
+    image->SetNativeSize();
+    image->color = engine::Color::white();
+    Place(go, {record.loadIconPosX, record.loadIconPosY});
+    O.icon = go;
+}
+
 engine::Routine StageDisplay::IconFunc(std::string line) {
     const bool show = HasWord(line, "show"), hide = HasWord(line, "hide");
     if (!show && !hide) co_return;

@@ -89,6 +89,8 @@ engine::Routine StageDisplay::EVFunc(std::string line) {
         cg->sprite = nullptr;
     }
     ClearTwin(prev);
+    // The shared tint of the stage pictures is lifted with the CG.
+    if (const engine::MaterialPtr& tint = objects().imageMaterial) tint->setColor(engine::Color::white());
 }
 
 engine::Routine StageDisplay::EFFunc(std::string line) {

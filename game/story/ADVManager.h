@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/ButtonEvents.h"
+#include "game/story/ExtensionCommands.h"
 #include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
@@ -129,6 +130,11 @@ public:
     // line of its first [seladd and the button pressed. A replay follows them.
     struct RouteChoice {
         int block = 0, line = 0, index = 0;
+        // A line the command set above the story carried out (index unused):
+        // the label it led to and the host's state after it.
+        bool extension = false;
+        std::string label;
+        std::shared_ptr<const story::ExtensionState> state;
         bool operator==(const RouteChoice&) const = default;
     };
     // Per scenario, the choices of its current play in the order made.
@@ -187,6 +193,11 @@ public:
     void SetLongTapFlag(bool flag) override { longtapflag = flag; }
     void SetSkipEndAfterFunction(const std::string& func);
     void SkipEndAfterFunction();
+    // The story screen's skip button: the rest of the story is not played
+    // (refused with a notice while the story has a choice it may not skip).
+    void SkipAPP();
+    // The hub scene opens the return scene ("Story" when none) next.
+    void HandOverToReturnScene();
 
     // --- choices ---------------------------------------------------------------------
     // Puts up the panel for the pending choice lists.
@@ -310,6 +321,7 @@ private:
     StepEnd SilentStopHere(Silent& s, std::string_view line);
     StepEnd SilentSelect(Silent& s, std::string_view line);
     StepEnd SilentNext(Silent& s, std::string_view line);
+    StepEnd SilentExtension(Silent& s, std::string_view line);
     StepEnd SilentAllImage(Silent& s, std::string_view line);
     StepEnd SilentCharaImage(Silent& s, std::string_view line);
     StepEnd SilentBgm(Silent& s, std::string_view line);

@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "game/story/ADVManagerRun.h"
+#include "game/story/ExtensionCommands.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ struct ADVManager::Silent {
     size_t selFrame = std::string::npos, selPos = 0;
     int selLoadline = 0;
     int jumpsSinceBlock = 0;
+    // The host's state after the last of its lines the replay passed.
+    std::shared_ptr<const story::ExtensionState> extensionState;
     long lines = 0;
     int blocks = 0;
 
@@ -125,6 +128,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     s.route = route == routeChoices.end() ? nullptr : &route->second;
 
     SilentReplay(s);
+    story::ExtensionCommandService::Get().LoadState(gameObject(), s.extensionState);
 
     lastReplay = {s.lines, s.blocks, s.stopped};
     // The route goes on from the choices the replay followed.
@@ -403,7 +407,10 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep)
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
-    if (s.nextIsNewBlock) {
+    // A macro body's blocks count nothing and are no restore point: they
+    // keep the number of the main script's block before them.
+    const bool main = s.frames.back().main;
+    if (main && s.nextIsNewBlock) {
         const int index = canAddLoadBlock_ ? loadblock + 1 : loadblock;
         if ((s.goal == Silent::Goal::Block && index >= s.block) ||
             (s.goal == Silent::Goal::Choice && index > s.block)) {
@@ -413,7 +420,7 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
         s.nextIsNewBlock = false;
         s.jumpsSinceBlock = 0;
     }
-    if (canAddLoadBlock_) {
+    if (canAddLoadBlock_ && main) {
         canAddLoadBlock_ = false;
         ++loadblock;
     }
@@ -523,7 +530,7 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
     const RouteChoice* made = nullptr;
     if (s.route && s.routeUsed < s.route->size()) {
         const RouteChoice& c = (*s.route)[s.routeUsed];
-        if (c.block == loadblock && c.line == selline && c.index >= 0 &&
+        if (!c.extension && c.block == loadblock && c.line == selline && c.index >= 0 &&
             c.index < static_cast<int>(seltargetList.size()))
             made = &c;
     }
@@ -546,6 +553,27 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
     targetLine = loadline;
     ClearChoice();
     s.selFrame = std::string::npos;
+    return StepEnd::EndLine;
+}
+
+// A line of the command set above the story: the way play took from it and
+// the host's state after it, as play recorded them. One play never passed (a
+// jump ahead to the next choice) is passed over, as the host is not there.
+ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
+    story::IExtensionCommands& host = story::ExtensionCommandService::Get();
+    if (!host.Takes(std::string(line))) return StepEnd::GoOn;
+    if (s.route && s.routeUsed < s.route->size()) {
+        const RouteChoice& c = (*s.route)[s.routeUsed];
+        if (c.extension && c.block == loadblock && c.line == loadline) {
+            ++s.routeUsed;
+            s.extensionState = c.state;
+            if (!c.label.empty()) {
+                target = c.label;
+                targetLine = loadline;
+            }
+            return StepEnd::EndLine;
+        }
+    }
     return StepEnd::EndLine;
 }
 

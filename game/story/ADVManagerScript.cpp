@@ -180,7 +180,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
             case story::LineKind::Speaker:
                 if (run.visible()) {
                     ApplyBlockFont();
-                    if (canAddLoadBlock_) {
+                    // A macro body's blocks keep the number of the main script's block.
+                    if (canAddLoadBlock_ && run.main) {
                         canAddLoadBlock_ = false;
                         ++loadblock;
                     }
@@ -230,12 +231,7 @@ Routine ADVManager::EndOfRun(Run* run) {
             ClearStoryCaches();
             InitBackLog();
             audiomanager->StopAllAudio();
-            StoryExit::nextScene = returnScene.empty() ? "Story" : returnScene;
-            returnScene.clear();
-            StoryExit::nowloading = true;
-            StoryExit::returnUIName = "Title1";
-            StoryExit::returnShowType = "Show";
-            StoryExit::Load("Stopover");
+            HandOverToReturnScene();
         }
     } else {
         StoryExit::nextScene = isStillRePlay ? "CGmode" : "SceneReplayRoom";
@@ -248,6 +244,15 @@ Routine ADVManager::EndOfRun(Run* run) {
         StoryExit::Load("Stopover");
     }
     run->ended = true;
+}
+
+void ADVManager::HandOverToReturnScene() {
+    StoryExit::nextScene = returnScene.empty() ? "Story" : returnScene;
+    returnScene.clear();
+    StoryExit::nowloading = true;
+    StoryExit::returnUIName = "Title1";
+    StoryExit::returnShowType = "Show";
+    StoryExit::Load("Stopover");
 }
 
 // --- system commands ----------------------------------------------------------------------------
@@ -281,7 +286,7 @@ void ADVManager::SystemCommand(bool visible, std::string_view line) {
 
 Routine ADVManager::MessageBlock(Run* run, std::string first) {
     ApplyBlockFont();
-    if (canAddLoadBlock_) {
+    if (canAddLoadBlock_ && run->main) {
         canAddLoadBlock_ = false;
         ++loadblock;
     }

@@ -22,7 +22,8 @@ std::optional<std::string> FileOrStorage(const std::string& line) {
 }  // namespace
 
 const ADVManager::TagStep ADVManager::kTagSteps[] = {
-    {"extension command", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagExtension},
+    {"extension command", nullptr, TagStep::Modes::Visible, nullptr, &ADVManager::TagExtension,
+     &ADVManager::SilentExtension},
     {"replay end", "replayend]", TagStep::Modes::Visible, nullptr, &ADVManager::TagReplayEnd},
     {"movie", "[movie ", TagStep::Modes::Visible, &ADVManager::TagMovie, nullptr},
     {"name entry", "[name_edit]", TagStep::Modes::Visible, &ADVManager::TagNameEdit, nullptr},
@@ -107,12 +108,16 @@ std::optional<Routine> ADVManager::Hold(Routine r) {
 Routine ADVManager::TagExtension(Run*, TagLine* tag) {
     story::IExtensionCommands& host = story::ExtensionCommandService::Get();
     if (!host.Takes(tag->line)) co_return;
+    const int block = loadblock, line = loadline;
     host.Start(gameObject(), tag->line);
     while (host.Running()) co_await NextFrame{};
-    if (const std::string label = host.Label(); !label.empty()) {
+    const std::string label = host.Label();
+    if (!label.empty()) {
         target = label;
         targetLine = loadline;
     }
+    // A replay takes the same way and puts the host's state back from here.
+    routeChoices[scenario].push_back({block, line, -1, true, label, host.SaveState(gameObject())});
     co_yield true;
 }
 

@@ -120,8 +120,8 @@ void StageRecord::Icon(std::string_view line) {
         loadIconPosX = loadIconPosY = 0;
     }
     int v = 0;
-    if (IntAfter(line, " xpos=", v)) loadIconPosX = static_cast<float>(v);
-    if (IntAfter(line, " ypos=", v)) loadIconPosY = static_cast<float>(v);
+    if (IntAfter(line, " xpos", v)) loadIconPosX = static_cast<float>(v);
+    if (IntAfter(line, " ypos", v)) loadIconPosY = static_cast<float>(v);
 }
 
 void StageRecord::Background(std::string_view line, const std::vector<std::string>& stageList,

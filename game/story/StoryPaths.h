@@ -23,6 +23,7 @@ constexpr const char* kAlphaTransition = "AlphaTransition";
 constexpr const char* kMenuButton = "MenuButton";
 constexpr const char* kBackLogButton = "BackLogButton";
 constexpr const char* kHelpButton = "HelpButton";
+constexpr const char* kSkipButton = "SkipButton";  // skips the rest of the story
 constexpr const char* kBackLogHost = "BackLogUI";
 constexpr const char* kBackLog = "BackLogUI/BackLog";
 constexpr const char* kSystemMenuHost = "SystemMenu";

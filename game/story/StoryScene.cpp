@@ -66,6 +66,7 @@ std::vector<ui::Node> Overlays() {
         CornerButton(paths::kMenuButton, 0),
         CornerButton(paths::kBackLogButton, 1),
         CornerButton(paths::kHelpButton, 2),
+        CornerButton(paths::kSkipButton, 3),
         {.name = paths::kSystemMenuHost, .place = {ui::Anchor::Fill}},
         {.name = paths::kHelpHost, .place = {ui::Anchor::Fill}},
     };
@@ -205,6 +206,9 @@ void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
     });
     onClick(paths::kHelpButton, [self] {
         if (ADVManager* a = self.get()) Button_KihonSousa(*a);
+    });
+    onClick(paths::kSkipButton, [self] {
+        if (ADVManager* a = self.get()) a->SkipAPP();
     });
     if (engine::GameObject* jump = LineJumpEnabled() ? screen.Object(paths::kLineJump) : nullptr)
         JumpToLine::Bind(jump);

@@ -3,8 +3,14 @@
 // continues at the label it reports.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "InvestigationFixture.h"
+#include "game/assets/FileManager.h"
+#include "game/core/MyDialog.h"
 #include "game/investigation/ADVItemList.h"
+#include "game/investigation/ExtensionSnapshot.h"
 #include "game/investigation/InvestigationHost.h"
 #include "game/investigation/TutorialGuide.h"
 #include "tests/game/story/StoryTestSupport.h"
@@ -72,69 +78,138 @@ protected:
         auto c = driver.CompareFrame(Frame(name), Golden(name));
         EXPECT_TRUE(c.same) << c.message << " " << c.diffPath;
     }
+
+    // The sample scenario by taps to its end; atBlock runs at each block it waits on.
+    void PlayDemo(bool shots, const std::function<void()>& atBlock) {
+        auto text =
+            engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+        ASSERT_TRUE(text);
+        Play(*text, "investigation_demo.txt");
+        ASSERT_TRUE(StepUntilWaiting());
+        atBlock();
+        Advance();
+        ex = adv->gameObject()->GetComponent<ADVManagerEx>();
+        ASSERT_NE(ex, nullptr);
+        ASSERT_TRUE(driver.StepUntil([&] { return ex->tutorialGuide.get() != nullptr; }, 300));
+        driver.Tap(ex->tutorialGuide->gameObject());  // a guide that waits only: a tap anywhere
+
+        // Search: the desk opens the pickup window, its picture leads to the hook.
+        driver.StepSeconds(2.5);  // the mode banner has gone
+        TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_desk");
+        TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_ADVPickupImageImage");
+        TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
+        ASSERT_TRUE(StepUntilWaiting());
+        EXPECT_EQ(Shown(), "ロープとかぎ、組み合わせられないかな。");
+        atBlock();
+        Advance();
+
+        // Craft: rope and hook into the grapple.
+        const std::string equip = std::string(adv_paths::kEquipWindow) + "/" + adv_paths::kListPrefix;
+        ASSERT_TRUE(driver.StepUntil([&] { return Icon(equip + "1", 1) != nullptr; }, 300));
+        driver.Step(2);
+        TapIcon(equip + "1", 0);
+        TapIcon(equip + "1", 1);
+        if (shots) Shot("craft.png");
+        driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List1/" + adv_paths::kCraftDo));
+        TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
+
+        // Equip the grapple: the condition takes the story to the questions.
+        ASSERT_TRUE(driver.StepUntil([&] { return Live(adv_paths::kEquipWindow) && Icon(equip + "0", 0); }, 300));
+        driver.Step(1);
+        TapIcon(equip + "0", 0);
+        EXPECT_EQ(Icon(equip + "0", 1), nullptr);  // rope and hook were used up
+        driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List0/" + adv_paths::kEquipDo));
+        EXPECT_EQ(ex->GetEquipItemId(), "grapple");
+
+        // The question put to the character; the grapple is presented instead.
+        const std::string window = std::string(adv_paths::kSelect) + "/ADVChoiceWithChara";
+        ASSERT_TRUE(driver.StepUntil([&] { return Live(window) != nullptr; }, 300));
+        driver.StepSeconds(2.5);  // the mode banner has gone
+        if (shots) Shot("choice_with_chara.png");
+        driver.Tap(Live(window + "/" + adv_paths::kChoiceShowItem));
+        driver.Step(1);
+        const std::string list = std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kListPrefix;
+        driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/Panel/Tab1"));
+        driver.Step(1);
+        TapIcon(list + "1", 0);
+        if (shots) Shot("item_window.png");
+        driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowAttack));
+        EXPECT_EQ(ex->GetDicValue("_attackItemId"), "grapple");
+
+        // The right entry: the character cards, then the end.
+        TapWhenThere(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowClose);
+        ASSERT_TRUE(StepUntilWaiting(3000));
+        EXPECT_EQ(Shown(), "これで窓まで届くね。");
+        EXPECT_EQ(ex->GetDicValue("solved"), "1");
+        EXPECT_EQ(Live(window), nullptr);
+        atBlock();
+        Advance();
+        EXPECT_TRUE(driver.StepUntil([&] { return Ended(); }, 600));
+    }
 };
 
 TEST_F(InvestigationStory, DemoPlaysToTheEndByTaps) {
-    auto text = engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
-    ASSERT_TRUE(text);
-    Play(*text, "investigation_demo.txt");
-    ASSERT_TRUE(StepUntilWaiting());
-    Advance();
-    ex = adv->gameObject()->GetComponent<ADVManagerEx>();
-    ASSERT_NE(ex, nullptr);
-    ASSERT_TRUE(driver.StepUntil([&] { return ex->tutorialGuide.get() != nullptr; }, 300));
-    driver.Tap(ex->tutorialGuide->gameObject());  // a guide that waits only: a tap anywhere
+    PlayDemo(true, [] {});
+}
 
-    // Search: the desk opens the pickup window, its picture leads to the hook.
-    driver.StepSeconds(2.5);  // the mode banner has gone
-    TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_desk");
-    TapWhenThere(std::string(adv_paths::kTouchLayer) + "/ADVTouchArea_ADVPickupImageImage");
-    TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
-    ASSERT_TRUE(StepUntilWaiting());
-    EXPECT_EQ(Shown(), "ロープとかぎ、組み合わせられないかな。");
-    Advance();
+// What a player can tell of the story and the investigation at a block.
+std::string Observe(ADVManager* adv, ADVManagerEx* ex, const std::string& shown) {
+    std::ostringstream o;
+    o << "text=" << shown << "\nblock=" << ADVManager::loadblock << "\n" << adv->stageRecord.Describe();
+    // No extension yet reads as one with nothing in it.
+    const investigation::ExtensionSnapshot s = ex ? investigation::ExtensionSnapshot::Of(*ex)
+                                                  : investigation::ExtensionSnapshot{};
+    for (const auto& [name, value] : s.dicValue) o << name << "=" << value.value_or("(none)") << ";";
+    o << "\nhp=" << s.hp << " items=" << s.listItemData.size() << " recipes=" << s.listCraftInfo.size()
+      << " choices=" << s.listChoiceData.size() << " mode=" << static_cast<int>(s.mode) << " place=" << s.place << "\n";
+    for (const auto* held : {&s.itemList, &s.itemEquip}) {
+        for (const auto& h : *held) o << (h.memo ? h.memo->id : h.item ? h.item->id : h.card ? h.card->id : "?") << ",";
+        o << "\n";
+    }
+    return o.str();
+}
 
-    // Craft: rope and hook into the grapple.
-    const std::string equip = std::string(adv_paths::kEquipWindow) + "/" + adv_paths::kListPrefix;
-    ASSERT_TRUE(driver.StepUntil([&] { return Icon(equip + "1", 1) != nullptr; }, 300));
-    driver.Step(2);
-    TapIcon(equip + "1", 0);
-    TapIcon(equip + "1", 1);
-    Shot("craft.png");
-    driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List1/" + adv_paths::kCraftDo));
-    TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
-
-    // Equip the grapple: the condition takes the story to the questions.
-    ASSERT_TRUE(driver.StepUntil([&] { return Live(adv_paths::kEquipWindow) && Icon(equip + "0", 0); }, 300));
-    driver.Step(1);
-    TapIcon(equip + "0", 0);
-    EXPECT_EQ(Icon(equip + "0", 1), nullptr);  // rope and hook were used up
-    driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List0/" + adv_paths::kEquipDo));
-    EXPECT_EQ(ex->GetEquipItemId(), "grapple");
-
-    // The question put to the character; the grapple is presented instead.
-    const std::string window = std::string(adv_paths::kSelect) + "/ADVChoiceWithChara";
-    ASSERT_TRUE(driver.StepUntil([&] { return Live(window) != nullptr; }, 300));
-    driver.StepSeconds(2.5);  // the mode banner has gone
-    Shot("choice_with_chara.png");
-    driver.Tap(Live(window + "/" + adv_paths::kChoiceShowItem));
-    driver.Step(1);
-    const std::string list = std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kListPrefix;
-    driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/Panel/Tab1"));
-    driver.Step(1);
-    TapIcon(list + "1", 0);
-    Shot("item_window.png");
-    driver.Tap(Live(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowAttack));
-    EXPECT_EQ(ex->GetDicValue("_attackItemId"), "grapple");
-
-    // The right entry: the character cards, then the end.
-    TapWhenThere(std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kWindowClose);
-    ASSERT_TRUE(StepUntilWaiting(3000));
-    EXPECT_EQ(Shown(), "これで窓まで届くね。");
-    EXPECT_EQ(ex->GetDicValue("solved"), "1");
-    EXPECT_EQ(Live(window), nullptr);
-    Advance();
-    EXPECT_TRUE(driver.StepUntil([&] { return Ended(); }, 600));
+// Quick saved at every block and loaded again: the text, the stage and the
+// investigation state are what visible play had there, so the conditions
+// and crafts after the point take the branches play took.
+TEST_F(InvestigationStory, QuickLoadAtEveryBlockGivesWhatPlayHadThere) {
+    MyDialog::RegisterTemplate();
+    engine::GameObject* root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
+    engine::DontDestroyOnLoad(root);
+    FileManager::myDialog = root->GetComponent<MyDialog>();
+    struct Point {
+        int line, block;
+        std::vector<ADVManager::RouteChoice> route;
+        std::map<std::string, int> marks;
+        std::string seen;
+    };
+    std::vector<Point> points;
+    PlayDemo(false, [&] {
+        points.push_back({ADVManager::saveloadline, ADVManager::loadblock,
+                          ADVManager::routeChoices[ADVManager::scenario], ADVManager::AlreadyRead,
+                          Observe(adv, adv->gameObject()->GetComponent<ADVManagerEx>(), Shown())});
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(points.size(), 3u);
+    story::StoryExit::nextScene.clear();
+    for (const Point& p : points) {
+        SCOPED_TRACE("block " + std::to_string(p.block));
+        ADVManager::AlreadyRead = p.marks;
+        ADVManager::quickloadscenario = ADVManager::scenario;
+        ADVManager::quickloadline = p.line;
+        ADVManager::quick_loadblock = p.block;
+        ADVManager::quick_routeChoices = p.route;
+        ADVManager::quickloadname = ADVManager::playername;
+        const int rebuilds = stage->rebuilds;
+        adv->StartCoroutine(adv->QuickLoad());
+        MyDialog* dialog = FileManager::myDialog.get();
+        ASSERT_TRUE(driver.StepUntil([&] { return dialog->GetShowDialog(); }, 120));
+        driver.Step(1);
+        dialog->DecideYESNO(true);
+        ASSERT_TRUE(driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300));
+        ASSERT_TRUE(driver.StepUntil([&] { return adv->messagewait->activeSelf() && !adv->inputDisable; }, 2000));
+        EXPECT_EQ(Observe(adv, adv->gameObject()->GetComponent<ADVManagerEx>(), Shown()), p.seen);
+    }
 }
 
 }  // namespace

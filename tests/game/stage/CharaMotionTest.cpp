@@ -245,13 +245,27 @@ TEST_F(CharaMotionTest, ADressWordWithAVanishWordHasNoCrossFade) {
     EXPECT_EQ(Chara(0), nullptr);
 }
 
-TEST_F(CharaMotionTest, ANonNumberAttributeIsIgnoredWithALogLine) {
-    engine::Log::ClearRecent();
-    PlayToText("[ハル 私服 正面 absolute=front xpos=abc 右 time=0]\nStill comes.\n");
-    EXPECT_TRUE(OnStage(0));
-    EXPECT_EQ(X(0), kRight);
-    EXPECT_TRUE(engine::Log::Contains("absolute is not an integer"));
-    EXPECT_TRUE(engine::Log::Contains("xpos is not an integer"));
+// A number that does not read ends the tag's run where it is read, logged:
+// what came before it stays, no verb runs.
+TEST_F(CharaMotionTest, ANonNumberAttributeEndsTheTagsRunWithALogLine) {
+    struct Case {
+        const char* tag;
+        const char* log;
+        float storedX;
+    };
+    for (const Case& c : {Case{"[ハル 私服 正面 absolute=front 右 time=0]", "absolute is not an integer", 0},
+                          Case{"[ハル 私服 正面 xpos=abc 右 time=0]", "xpos is not an integer", 0},
+                          Case{"[ハル 私服 正面 xpos=120 ypos=abc time=0]", "ypos is not an integer", 120}}) {
+        SCOPED_TRACE(c.tag);
+        engine::Log::ClearRecent();
+        display->chara.CharaPosXDic.clear();
+        PlayToText(std::string(c.tag) + "\nNobody comes.\n");
+        driver.Step(3);
+        EXPECT_FALSE(OnStage(0));
+        EXPECT_EQ(Chara(0), nullptr);
+        EXPECT_TRUE(engine::Log::Contains(c.log));
+        EXPECT_EQ(StoredX("ハル"), c.storedX);
+    }
 }
 
 TEST_F(CharaMotionTest, SquatExitSinksFadesAndLeavesTheRecordHoldingTheLook) {

@@ -42,24 +42,32 @@ TEST_F(CharaPreLoadTest, TheNextScanStartsAgain) {
     EXPECT_EQ(Parked(0), 0u);
 }
 
-TEST_F(CharaPreLoadTest, ThePlayersTapIsNotDropped) {
+// An advance asked for while a scan runs is dropped when it finishes; the
+// caching pass (cache true) leaves it alone.
+TEST_F(CharaPreLoadTest, AFinishedScanDropsAnAdvanceAskedMeanwhile) {
     // The story waits on the eye-catch, which reads no taps.
     Play("[aicatch]\nStart.\n");
     ASSERT_TRUE(driver.StepUntil([] { return engine::GameObject::Find("RenderCanvas/Effect/AiCatch"); }, 30));
     ADVManagerStatics::enterkey = true;
-    const bool done = Scan("[ハル 私服 正面 出]\nText.\n");
+    auto whole = std::make_shared<const std::string>("[ハル 私服 正面 出]\nText.\n");
+    engine::Coroutine caching = adv->StartCoroutine(display->CharaPreLoad(story::ScriptReader(whole, 0), whole, true));
+    EXPECT_TRUE(caching.IsDone());
     EXPECT_TRUE(ADVManagerStatics::enterkey);
-    ADVManagerStatics::enterkey = false;
+    const bool done = Scan(*whole);
+    EXPECT_FALSE(ADVManagerStatics::enterkey);
     ASSERT_TRUE(done);
     EXPECT_EQ(Parked(0), 1u);
 }
 
-TEST_F(CharaPreLoadTest, AMacroCallKeepsWhatTheScanParkedBeforeIt) {
+// The nested scan of a macro starts with its own reset: what the outer scan
+// parked before the call is dropped.
+TEST_F(CharaPreLoadTest, AMacroCallStartsTheScanAfresh) {
     WriteFile("macro.txt", "[macro name=minato_in]\n[ミナト 作業着 正面 出]\n[endmacro]\n");
     PlayToText("Start.\n");
     ASSERT_TRUE(Scan("[ハル 私服 正面 出]\n[minato_in]\nText.\n"));
-    ASSERT_EQ(Parked(0), 1u);
-    EXPECT_TRUE(Live(display->pools.PreLoadCharaObjectList[0][0]));
+    driver.Step(1);
+    EXPECT_EQ(Parked(0), 0u);
+    EXPECT_EQ(engine::GameObject::Find("chara0_preload"), nullptr);
     EXPECT_EQ(Parked(1), 1u);
 }
 
@@ -112,4 +120,27 @@ TEST_F(CharaPreLoadTest, APictureCharacterWithoutTheSharedBodyStaysOff) {
     driver.Step(3);
     EXPECT_FALSE(OnStage(2));
     EXPECT_EQ(Chara(2), nullptr);
+}
+
+// After a vanish the body made for the name is gone, so the next tag is no
+// ready look: a fresh copy is parked with the tag's numbers, -1 included,
+// and the character comes back with face 0, not the template's own number.
+TEST_F(CharaPreLoadTest, ACharacterBackAfterAVanishGetsAFreshCopyWithFaceZero) {
+    engine::Resources::RegisterTemplate("chara/haru_face", [](engine::RectTransform* parent) {
+        engine::GameObject* face = FaceObject(parent);
+        face->GetComponent<stage::ChangeFace>()->face_range = 3;
+        return face;
+    });
+    PlayToText("[ハル 私服 正面 出 time=0]\nHere.\n\n[ハル 消 time=0]\nGone.\n\n[ハル time=0]\nBack.\n");
+    Advance();
+    ASSERT_EQ(Shown(), "Gone.");
+    driver.Step(3);
+    ASSERT_FALSE(OnStage(0));
+    Advance();
+    ASSERT_EQ(Shown(), "Back.");
+    ASSERT_LT(FramesUntilOnStage(0), 400);
+    driver.Step(2);
+    engine::GameObject* face = display->slots.CharaFaceObjects[0].get();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(stage::FaceRootOf(face)->face_range, 0);
 }

@@ -48,6 +48,19 @@ TEST_F(PictureTagsTest, BareEvHideMarksEvAsSeenAndFadesOutOver30Frames) {
     EXPECT_FALSE(L().cgimage_prev->enabled());
 }
 
+// Hiding the CG also lifts a tint left on the shared picture material.
+TEST_F(PictureTagsTest, HidingTheCGMakesThePictureMaterialOpaqueWhite) {
+    Play("[ev file=cg_letter time=0]\n[ev hide time=0]\nGone.\n");
+    display->objects().imageMaterial->setColor(engine::Color(0.2f, 0.3f, 0.4f, 0.5f));
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(L().cgimage->sprite, nullptr);
+    const engine::Color c = display->objects().imageMaterial->color();
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 1.0f);
+    EXPECT_EQ(c.b, 1.0f);
+    EXPECT_EQ(c.a, 1.0f);
+}
+
 TEST_F(PictureTagsTest, EvWithTimeZeroIsOpaqueAfterOneFrame) {
     Play("[ev file=cg_letter time=0]\nShown.\n");
     ASSERT_TRUE(driver.StepUntil([this] { return SpriteName(L().cgimage.get()) == "cg_letter"; }, 200));

@@ -376,3 +376,43 @@ TEST_F(BackLogTest, TheOnDemandWindowIsMadeOnOpeningAndReleasedOnClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the story skips, a tap at the centre of the backlog button or the
+// menu button is deferred: nothing opens until the next block ends the
+// skip, and the backlog button confirms the tap with "sysse_ok".
+TEST_F(BackLogTest, WhileSkippingATapOnTheCornerButtonsIsDeferred) {
+    struct Case {
+        const char* button;
+        const char* action;
+        int oks;
+    };
+    for (const Case& c : {Case{story::paths::kBackLogButton, "BackLogChangeActive()", 1},
+                          Case{story::paths::kMenuButton, "SystemMenuShow()", 0}}) {
+        SCOPED_TRACE(c.button);
+        std::string text;
+        for (int n = 0; n < 40; ++n) text += "Line " + std::to_string(n) + ".\n\n";
+        Play(text);
+        ASSERT_TRUE(StepUntilWaiting());
+        audio->sysSE.clear();
+        S::forceskip = true;
+        S::skip = true;
+        driver.Step(4);
+        ASSERT_TRUE(S::skip);
+        input->Tap(CentreOf(Screen(c.button)));
+        ASSERT_TRUE(
+            driver.StepUntil([this] { return adv->skipend_afterfuncFlag || WindowOpen() || adv->systemmenuobj; }, 10));
+        EXPECT_EQ(adv->skipend_afterfunction, c.action);
+        EXPECT_TRUE(adv->skipend_afterfuncFlag);
+        EXPECT_EQ(CountOf("sysse_ok"), c.oks);
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_EQ(adv->systemmenuobj, nullptr);
+        // The next block ends the skip and runs the action.
+        ASSERT_TRUE(driver.StepUntil([this] { return WindowOpen() || adv->systemmenuobj; }, 30));
+        EXPECT_FALSE(S::skip);
+        S::forceskip = false;
+    }
+}
+
+}  // namespace

@@ -168,7 +168,10 @@ protected:
         int rebuilds = stage->rebuilds;
         adv->StartCoroutine(adv->QuickLoad());
         if (!AnswerDialog(true)) return false;
-        if (!driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300)) return false;
+        // A point at the very top is no restore: the script plays from the start.
+        const bool restore = p.line != 0 || p.block != 0;
+        if (restore && !driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300)) return false;
+        if (!restore) driver.Step(10);
         return StepToStop();
     }
 };

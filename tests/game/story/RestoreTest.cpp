@@ -94,20 +94,34 @@ protected:
         std::vector<Point> points;
         PlayThrough(policy, seen, points);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(seen.size(), stops);
+        if (stops != 0) {
+            ASSERT_EQ(seen.size(), stops);
+        }
+        ASSERT_FALSE(seen.empty());
         story::StoryExit::nextScene.clear();
         for (size_t n = 0; n < seen.size(); ++n) {
             SCOPED_TRACE("stop " + std::to_string(n) + " (block " + std::to_string(points[n].block) + ", line " +
                          std::to_string(points[n].line) + ")");
-            ASSERT_TRUE(QuickLoadTo(points[n], seen[n].marks));
+            // A block of a macro body belongs to the main block before it:
+            // a restore there lands on that block.
+            size_t at = n;
+            for (size_t m = 0; m < n && !seen[n].choice; ++m)
+                if (!seen[m].choice && seen[m].block == seen[n].block) {
+                    at = m;
+                    break;
+                }
+            ASSERT_TRUE(QuickLoadTo(points[n], seen[at].marks));
             Observed back = Observe();
-            EXPECT_TRUE(adv->lastReplay.found);
-            EXPECT_EQ(back, seen[n]) << "restored:\n" << back.Describe() << "live:\n" << seen[n].Describe();
-            EXPECT_EQ(stage->rebuilt, seen[n].record);
+            EXPECT_EQ(back, seen[at]) << "restored:\n" << back.Describe() << "live:\n" << seen[at].Describe();
+            // A point at the very top plays from the start, with no replay.
+            if (points[n].line != 0 || points[n].block != 0) {
+                EXPECT_TRUE(adv->lastReplay.found);
+                EXPECT_EQ(stage->rebuilt, seen[at].record);
+            }
             // Quick load starts the backlog again with the restored block.
             if (!seen[n].choice) {
                 ASSERT_EQ(ADVManager::backlogText.size(), 1u);
-                EXPECT_EQ(ADVManager::backlogText.back(), points[n].lastBacklogText);
+                EXPECT_EQ(ADVManager::backlogText.back(), points[at].lastBacklogText);
             }
         }
     }
@@ -134,6 +148,23 @@ TEST_F(RestoreEqualsLive, SampleScenario) {
     adv = story::FindStoryController();
     ASSERT_NE(adv, nullptr);
     Check({}, 9);
+}
+
+// Every shipped sample scenario, quick loaded at each of its blocks.
+TEST_F(RestoreEqualsLive, EverySampleScenario) {
+    story::StoryServices::files = std::make_shared<story::FolderScriptFiles>();
+    for (const char* name : {"town_morning.txt", "wharf_memories.txt", "yearend_lantern_prologue.txt",
+                             "yearend_lantern_minato_01.txt", "stage_tour.txt"}) {
+        SCOPED_TRACE(name);
+        story::StoryExit::nextScene.clear();
+        ADVManager::routeChoices.clear();
+        ADVManager::scenario = name;
+        engine::SceneManager::LoadScene("Main");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        Check({}, 0);
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 // A rewind keeps the backlog before the chosen entry: the replay adds the
@@ -170,7 +201,56 @@ TEST_F(RestoreTest, RewindKeepsTheBacklogLengthOfPlay) {
         adv->StartRestart();
         ASSERT_TRUE(driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300));
         ASSERT_TRUE(StepToStop());
-        EXPECT_EQ(Observe(), seen[n]);
+        // A macro body's block lands on the main block it belongs to.
+        size_t at = n;
+        for (size_t m = 0; m < n; ++m)
+            if (!seen[m].choice && seen[m].block == seen[n].block) {
+                at = m;
+                break;
+            }
+        Observed expected = seen[at];
+        expected.marks = seen[n].marks;
+        EXPECT_EQ(Observe(), expected);
         EXPECT_EQ(ADVManager::backlogText.size(), p.backlog);
     }
+}
+
+// A block inside a macro body keeps the number of the main script's block
+// before it: read marks, restore points and the backlog's rewind points of
+// the blocks after it follow the main script, and a rewind to the block
+// after the macro lands there.
+TEST_F(RestoreTest, BlocksInAMacroBodyKeepTheMainScriptsNumbers) {
+    WriteFile("macro.txt", "[macro name=aside]\nIn the macro.\n\n[endmacro]\n");
+    Play("First.\n\n[aside]\nSecond.\n\nThird.\n");
+    std::vector<Observed> seen;
+    std::vector<Point> points;
+    PlayThrough({}, seen, points);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].text, "In the macro.");
+    std::vector<int> blocks;
+    for (const Observed& o : seen) blocks.push_back(o.block);
+    EXPECT_EQ(blocks, (std::vector<int>{0, 0, 1, 2}));
+    EXPECT_EQ(seen.back().marks.size(), 3u);
+
+    // The rewind point of the block after the macro, as its backlog entry keeps it.
+    story::StoryExit::nextScene.clear();
+    const int line = points[2].line, block = points[2].block;
+    ADVManager::_loadline = line;
+    ADVManager::_loadblock = block;
+    adv->sceneback = true;
+    adv->inputDisable = true;
+    const int rebuilds = stage->rebuilds;
+    adv->StartRestart();
+    ASSERT_TRUE(driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(Shown(), "Second.");
+    EXPECT_EQ(ADVManager::loadblock, 1);
+
+    // A quick save in the macro's block lands on the main block it belongs to.
+    ASSERT_TRUE(QuickLoadTo(points[1], seen[1].marks));
+    EXPECT_EQ(Shown(), "First.");
+    ASSERT_TRUE(QuickLoadTo(points[3], seen[3].marks));
+    EXPECT_EQ(Shown(), "Third.");
+    EXPECT_EQ(ADVManager::loadblock, 2);
 }
