@@ -98,7 +98,6 @@ template <int N>
 void FaceFrames<N>::ResolveAtlas() {
     if (AtlasFromObjectName() && changeface_ && changeface_->type == ChangeFace::Type::Render) {
         const std::string atlas = AtlasNameOf(NameOf(Ancestor(transform(), 6)), true);
-
         if (!atlas.empty()) spriteatlas = BuiltInFaceAtlas(atlas);
     }
     if (!spriteatlas) spriteatlas = SpriteAtlasManager::spriteAtlas;
