@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
-#include "engine/core/Resources.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "engine/ui/Graphic.h"
 #include "game/assets/WebPreViewScript.h"
