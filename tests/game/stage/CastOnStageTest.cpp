@@ -14,11 +14,13 @@
 #include "engine/gfx/Texture.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
+#include "game/assets/WebPreViewScript.h"
 #include "game/stage/BustUp.h"
 #include "game/stage/CharaCaches.h"
 #include "game/stage/CharaTemplates.h"
 #include "game/stage/FaceParts.h"
 #include "game/stage/FaceTexture.h"
+#include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace stage;
@@ -440,5 +442,46 @@ TEST_F(CastOnStageTest, TheCastDrawnFromAtlasesMatchesTheLooseSpritePictures) {
         for (const BustUp::Objects& made : cast) Remove(made);
         FileManager::spriteDic.clear();
     }
+    for (const std::string& line : problems) ADD_FAILURE() << line;
+}
+
+// A staff preview: ハル's body from the local development folder, ソラ's parts
+// table from the preview server, which dresses her in another look and face.
+TEST_F(CastOnStageTest, AStaffPreviewChangesABodyAPartsTableAndAFaceLayer) {
+    velq::testing::FakeGameServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string dev = engine::Paths::MakeTempFolder("cast_preview");
+    engine::Files::CreateDirectories(dev + "/Data");
+    FileManager::installDataPath = dev + "/Data";
+    const engine::Color tint(0.2f, 0.8f, 0.6f, 1);
+    ASSERT_TRUE(engine::ImageCodec::SavePng(engine::Texture(600, 900, tint),
+                                            dev + "/ExternalResources/chara/preview/haru_casual_front.png"));
+    server.AddFile("characsv/common_typeA_ソラ_私服_正面.csv", "sora_uniform_front,sora_kao_3\n,sora_kao_2\n");
+    WebPreViewScript::preViewFileURL = server.baseUrl() + "files/";
+    WebPreViewScript::preViewMode = WebPreViewScript::ServerAndLocalAndBuildIn;
+    const std::vector<Look> looks = Looks();
+    auto first = [&](const std::string& name) {
+        return *std::find_if(looks.begin(), looks.end(), [&](const Look& l) {
+            return l.name == name && l.dress == "私服" && l.direction == "正面";
+        });
+    };
+    const BustUp::Objects haru = Show(first("ハル"), -400, 0, 0);
+    const BustUp::Objects sora = Show(first("ソラ"), 400, 0, -1);
+    driver.Step(2);
+    ASSERT_TRUE(SaveFrame("cast_preview.png"));
+    WebPreViewScript::preViewMode = WebPreViewScript::BuildIn;
+    WebPreViewScript::preViewFileURL.clear();
+    FileManager::installDataPath.clear();
+    server.Stop();
+    engine::Files::RemoveAll(dev);
+
+    const engine::SpritePtr& body = Child(haru[0], "base")->GetComponent<engine::Image>()->sprite;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->name, "haru_casual_front");
+    EXPECT_NEAR(body->texture->GetPixelBottomUp(300, 450).g, tint.g, 0.01) << "the local picture";
+    EXPECT_EQ(SpriteName(Child(sora[0], "base")->GetComponent<engine::Image>()), "sora_uniform_front");
+    auto* kao = Child(sora[0], "base/face/layer/kao");
+    EXPECT_EQ(kao->GetComponent<ChangeEXTRAParts>()->parts2[1], "sora_kao_2");
+    EXPECT_EQ(SpriteName(kao->GetComponent<engine::Image>()), "sora_kao_3");
     for (const std::string& line : problems) ADD_FAILURE() << line;
 }
