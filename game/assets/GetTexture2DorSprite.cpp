@@ -6,7 +6,8 @@
 engine::TexturePtr GetTexture2DorSprite::Texture2DFromWebRequest(const std::string& url) {
     auto body = preview::FetchBlocking(url);
     if (!body) return nullptr;
-    auto texture = Texture2DFromBinary(*body);
+    // Decoded under its address, so a picture that is neither PNG nor JPEG is logged by name.
+    auto texture = engine::Texture::FromBytes(*body, url);
     if (texture) texture->name = engine::Files::Stem(url);
     return texture;
 }

@@ -97,6 +97,7 @@ ADVCharacterImage::Objects ADVCharacterImage::BustUpShowCreateObjectFunc(int fac
     SetFaceNumbers(faceObj, face, cheek);
     ShowRenderedFace(body, faceObj);
     SetBodyAlpha(body, 0);
+    ApplyPreviewBodyPicture(body);
     return {body, faceObj};
 }
 

@@ -147,8 +147,8 @@ public:
     Objects BustUpShowCompose(int i, float startposx, float startposy, int face, int cheek, bool islayer, int layer,
                               bool frontlayer, bool backlayer);
 
-    // The parts tables of common bodies: "characsv/common_typeA_" (or B) +
-    // name + "_" + dress + "_" + direction from the built-in store.
+    // The parts tables of common bodies: "common_typeA_" (or B) + name + "_" +
+    // dress + "_" + direction, from the preview mode's sources.
     std::string PartsTableStem(CharaPrefabType kind, int i) const;
     void ApplyCommonTypeATable(engine::GameObject* body, const std::string& stem) const;
     void ApplyCommonTypeBTable(engine::GameObject* body, const std::string& stem) const;
@@ -159,6 +159,11 @@ private:
     StageDisplay& stage_;
     CharaLayers layers_;
 };
+
+// A designated body's picture in the preview modes: the picture named like
+// the template's from the preview server or the local folder. BuildIn (and
+// any unknown mode) leaves it as it is.
+void ApplyPreviewBodyPicture(engine::GameObject* body);
 
 // The parts-table rows: lines end at "\n", "\r\n" or "\r"; fields at ",".
 std::vector<std::vector<std::string>> ReadPartsTable(std::string_view text);

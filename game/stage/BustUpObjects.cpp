@@ -118,6 +118,7 @@ BustUp::Objects BustUp::BustUpShowCreateObjectFunc(int no, float startposx, floa
     SetBodyAlpha(body, 0);
     if (kind == CharaPrefabType::CommonTypeA) ApplyCommonTypeATable(body, PartsTableStem(kind, no));
     if (kind == CharaPrefabType::CommonTypeB) ApplyCommonTypeBTable(body, PartsTableStem(kind, no));
+    if (kind == CharaPrefabType::Designated) ApplyPreviewBodyPicture(body);
     return {body, faceObj};
 }
 

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
-#include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTreeJson.h"
 #include "game/stage/BustUp.h"
+#include "game/stage/CharaPictures.h"
 #include "game/stage/FaceParts.h"
 #include "game/stage/FaceRig.h"
 #include "game/stage/FaceTexture.h"
@@ -29,16 +29,6 @@ engine::GameObject* At(engine::GameObject* root, const std::string& path) {
     engine::RectTransform* t = root->transform()->Find(path);
     if (!t) throw std::runtime_error("no object at " + path);
     return t->gameObject();
-}
-
-// Shown by a per-face layer for a face without that layer.
-engine::SpritePtr NoneSprite() {
-    static const engine::SpritePtr none = [] {
-        engine::SpritePtr s = engine::Sprite::Create(std::make_shared<engine::Texture>(1, 1, engine::Color::clear()));
-        s->name = "none";
-        return s;
-    }();
-    return none;
 }
 
 void RigCharatest(engine::GameObject* body, const json& path) {
@@ -67,11 +57,9 @@ void RigExtra(engine::GameObject* body, const json& extra) {
             // A layer whose names are found nowhere shows nothing rather than a blank rectangle.
             auto* image = go->AddComponent<engine::Image>();
             image->raycastTarget = false;
-            image->sprite = NoneSprite();
+            image->sprite = EmptyPicture();
         }
-        auto* layer = go->AddComponent<ChangeEXTRAParts>();
-        layer->parts2 = part.at("names").get<std::vector<std::string>>();
-        layer->noneSprite = NoneSprite();
+        RigLayer(body, part, go)->noneSprite = EmptyPicture();
     }
 }
 

@@ -1,13 +1,18 @@
 #include "game/stage/FaceParts.h"
 
 #include <charconv>
+#include <map>
 #include <random>
 
+#include "engine/app/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "game/assets/FileManager.h"
+#include "game/assets/SpriteAtlasManager.h"
+#include "game/stage/CharaPictures.h"
+#include "game/stage/Split.h"
 
 namespace stage {
 
@@ -27,6 +32,22 @@ engine::RectTransform* Ancestor(engine::RectTransform* t, int levels) {
     return t;
 }
 
+std::string NameOf(engine::RectTransform* t) { return t ? t->gameObject()->name : std::string(); }
+
+// The built-in face atlases by name, missing ones too (so each is looked for once).
+std::map<std::string, engine::SpriteAtlasPtr>& FaceAtlases() {
+    static std::map<std::string, engine::SpriteAtlasPtr> atlases;
+    return atlases;
+}
+[[maybe_unused]] const bool kFaceAtlasStatics = engine::World::AddReset("FaceAtlases", [] { FaceAtlases().clear(); });
+
+// Sprite name of an atlas; none (logged) when the atlas lacks it.
+engine::SpritePtr FromAtlas(const engine::SpriteAtlas& atlas, const std::string& name) {
+    engine::SpritePtr sprite = atlas.GetSprite(name);
+    if (!sprite) engine::Log::Warning("face part " + name + " is not in the atlas " + atlas.name);
+    return sprite;
+}
+
 }  // namespace
 
 double FaceRandom::Next() {
@@ -44,6 +65,21 @@ engine::SpritePtr FacePartSprite(const std::string& name) {
     return sprite;
 }
 
+engine::SpriteAtlasPtr BuiltInFaceAtlas(const std::string& name) {
+    auto [it, added] = FaceAtlases().try_emplace(name);
+    if (added) {
+        it->second = SpriteAtlasManager::LoadAtlasResource("Atlas/" + name);
+        if (!it->second) engine::Log::Warning("face-part atlas Atlas/" + name + " is not in the store");
+    }
+    return it->second;
+}
+
+std::string AtlasNameOf(const std::string& objectName, bool exactlyThree) {
+    const std::vector<std::string> pieces = Split(objectName, '_');
+    if (pieces.size() < 3 || (exactlyThree && pieces.size() != 3)) return "";
+    return pieces[0] + "_" + pieces[1] + "_" + pieces[2] + "_Atlas";
+}
+
 void ChangeFace::LateUpdate() {
     if (face_range == -1) face_range = 0;
 }
@@ -53,8 +89,18 @@ void FaceFrames<N>::Awake() {
     image_ = GetComponent<engine::Image>();
     if (engine::RectTransform* root = Ancestor(transform(), 2))
         changeface_ = root->gameObject()->GetComponent<ChangeFace>();
+    ResolveAtlas();
     prev_range = -1;
     prev_facerange = -1;
+}
+
+template <int N>
+void FaceFrames<N>::ResolveAtlas() {
+    if (AtlasFromObjectName() && changeface_ && changeface_->type == ChangeFace::Type::Render) {
+        const std::string atlas = AtlasNameOf(NameOf(Ancestor(transform(), 6)), true);
+        if (!atlas.empty()) spriteatlas = BuiltInFaceAtlas(atlas);
+    }
+    if (!spriteatlas) spriteatlas = SpriteAtlasManager::spriteAtlas;
 }
 
 template <int N>
@@ -89,6 +135,10 @@ void FaceFrames<N>::SetType(int no) {
         const Names& names = nameList[index];
         if (names.empty()) {
             frames.fill(FacePartSprite("alphaOnly"));
+        } else if (spriteatlas) {
+            // No further fallback: a name the atlas lacks gives an empty picture.
+            for (size_t k = 0; k < frames.size() && k < names.size(); ++k)
+                frames[k] = FromAtlas(*spriteatlas, names[k]);
         } else {
             for (size_t k = 0; k < frames.size() && k < names.size(); ++k) frames[k] = FacePartSprite(names[k]);
         }
@@ -112,7 +162,7 @@ void FaceFrames<N>::Display() {
 template <int N>
 void FaceFrames<N>::Show(const engine::SpritePtr& sprite) {
     if (!image_) return;
-    image_->sprite = sprite;
+    ShowOrHide(image_, sprite);  // an empty frame shows nothing rather than a plain rectangle
     image_->SetNativeSize();
 }
 
@@ -181,6 +231,32 @@ void ChangeCheek::LateUpdate() {
     image_->SetNativeSize();
 }
 
+void ChangeEXTRAParts::Awake() {
+    const std::string name = parentObj ? parentObj->name : NameOf(Ancestor(transform(), 6));
+    // The atlases loaded by name first, then the built-in store.
+    const std::string key = spriteAtlasFileName.empty() ? AtlasNameOf(name, false) : spriteAtlasFileName;
+    if (!key.empty()) {
+        auto it = SpriteAtlasManager::spriteAtlasDic.find(key);
+        const bool loaded = it != SpriteAtlasManager::spriteAtlasDic.end() && it->second;
+        spriteatlas = loaded ? it->second : BuiltInFaceAtlas(key);
+    }
+    prev_facerange = -1;
+    if (engine::RectTransform* root = Ancestor(transform(), 2))
+        changeface_ = root->gameObject()->GetComponent<ChangeFace>();
+}
+
+engine::SpritePtr ChangeEXTRAParts::BuiltIn(const std::string& name) const {
+    if (spriteatlas)
+        if (engine::SpritePtr sprite = spriteatlas->GetSprite(name)) return sprite;
+    return FacePartSprite(name);
+}
+
+engine::SpritePtr ChangeEXTRAParts::Named(const std::string& name) const {
+    engine::SpritePtr sprite = CharaPicture(name, false, [&] { return BuiltIn(name); });
+    if (sprite) FileManager::spriteDic[name] = sprite;
+    return sprite;
+}
+
 void ChangeEXTRAParts::Update() {
     if (!changeface_)
         if (engine::RectTransform* root = Ancestor(transform(), 2))
@@ -189,14 +265,20 @@ void ChangeEXTRAParts::Update() {
     const int f = changeface_->face_range;
     if (f < 0 || f == prev_facerange) return;
     auto* image = GetComponent<engine::Image>();
-    if (image && f < changeface_->faceCount && static_cast<size_t>(f) < parts2.size()) {
-        const std::string& name = parts2[static_cast<size_t>(f)];
-        if (name.empty()) {
-            image->sprite = noneSprite;
-        } else if (engine::SpritePtr s = FacePartSprite(name)) {
-            image->sprite = s;  // a name found nowhere keeps the previous picture
+    const auto index = static_cast<size_t>(f);
+    if (image && f < changeface_->faceCount) {
+        if (!parts.empty()) {
+            if (index < parts.size()) image->sprite = parts[index] ? parts[index] : noneSprite;
+            image->SetNativeSize();
+        } else if (index < parts2.size()) {
+            const std::string& name = parts2[index];
+            if (name.empty()) {
+                image->sprite = noneSprite;
+            } else if (engine::SpritePtr s = Named(name)) {
+                image->sprite = s;  // a name found nowhere keeps the previous picture
+            }
+            image->SetNativeSize();
         }
-        image->SetNativeSize();
     }
     prev_facerange = f;
 }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
 
 namespace stage {
@@ -28,6 +30,13 @@ struct FaceRandom {
 // A sprite by name: the process-wide cache, else "FaceParts/" + name from the
 // built-in store, cached under the name (also when missing).
 engine::SpritePtr FacePartSprite(const std::string& name);
+
+// The built-in atlas "Atlas/" + name, loaded once per name; null (logged once)
+// when the store has none.
+engine::SpriteAtlasPtr BuiltInFaceAtlas(const std::string& name);
+// The atlas a face object's name gives: "a_b_c" -> a + "_" + b + "_" + c + "_Atlas";
+// empty when the name does not have the pieces (exactly three, or at least three).
+std::string AtlasNameOf(const std::string& objectName, bool exactlyThree);
 
 class ChangeFace : public engine::MonoBehaviour {
 public:
@@ -49,6 +58,7 @@ public:
 
     std::vector<Frames> spriteList;  // per face, used while nameList is empty
     std::vector<Names> nameList;  // per face
+    engine::SpriteAtlasPtr spriteatlas;  // the template's; replaced in Awake as the part's kind says
     Frames frames{};
     int prev_facerange = -1;
     int prev_range = -1;
@@ -60,6 +70,10 @@ protected:
     virtual int FrameNumber() const = 0;
     virtual int FirstShownFrame() const { return 0; }
     virtual void BeforeFaceStep() {}
+    // Eyes, mouth and eyebrows of a rendered face take the atlas of the face
+    // object's name; the chin keeps the template's.
+    virtual bool AtlasFromObjectName() const { return true; }
+    void ResolveAtlas();
     void CheckType();
     void SetType(int no);
     void Display();
@@ -121,6 +135,7 @@ public:
 
 protected:
     int FrameNumber() const override { return mouse_ ? mouse_->GetMouseRange() : prev_range; }
+    bool AtlasFromObjectName() const override { return false; }
 
 private:
     MoveMouse* mouse_ = nullptr;
@@ -144,16 +159,24 @@ private:
     bool started_ = false;
 };
 
-// A picture that changes only with the face: one sprite name per face.
+// A picture that changes only with the face: one sprite per face, or one
+// sprite name per face looked up by the preview mode.
 class ChangeEXTRAParts : public engine::MonoBehaviour {
 public:
-    std::vector<std::string> parts2;  // "" shows noneSprite
+    std::vector<engine::SpritePtr> parts;  // per face; null shows noneSprite
+    std::vector<std::string> parts2;  // used while parts is empty; "" shows noneSprite
     engine::SpritePtr noneSprite;
+    engine::Ref<engine::GameObject> parentObj;  // names the atlas; unset: the sixth ancestor
+    std::string spriteAtlasFileName;  // an explicit atlas name
+    engine::SpriteAtlasPtr spriteatlas;
     int prev_facerange = -1;
 
+    void Awake() override;
     void Update() override;
 
 private:
+    engine::SpritePtr Named(const std::string& name) const;
+    engine::SpritePtr BuiltIn(const std::string& name) const;
     ChangeFace* changeface_ = nullptr;
 };
 

@@ -30,8 +30,10 @@ T* Add(engine::GameObject* root, const json& part) {
 
 // Per-face names of a frame part: every list holds n names (eyebrows may be empty).
 template <class T>
-T* AddFrames(engine::GameObject* root, const json& part, size_t n, bool emptyAllowed) {
+T* AddFrames(engine::GameObject* root, const json& part, size_t n, bool emptyAllowed,
+             const engine::SpriteAtlasPtr& atlas) {
     auto* c = Add<T>(root, part);
+    c->spriteatlas = atlas;
     for (const json& face : part.at("names")) {
         auto names = face.get<std::vector<std::string>>();
         if (names.size() != n && !(emptyAllowed && names.empty()))
@@ -50,10 +52,13 @@ void Rig(engine::GameObject* root, const json& rig) {
                                                       : faceRoot->AddComponent<ChangeFace>();
     face->type = render ? ChangeFace::Type::Render : ChangeFace::Type::BaseChild;
     face->faceCount = rig.at("faces").get<int>();
-    MoveEye* eye = rig.contains("eye") ? AddFrames<MoveEye>(root, rig["eye"], 3, false) : nullptr;
-    if (rig.contains("mouse")) AddFrames<MoveMouse>(root, rig["mouse"], 4, false);
-    if (rig.contains("chin")) AddFrames<ChangeChin>(root, rig["chin"], 4, false);
-    if (rig.contains("eyebrow")) AddFrames<ChangeEyebrow>(root, rig["eyebrow"], 3, true)->moveeye = eye;
+    // The template's atlas; a rendered face's own name may give another.
+    engine::SpriteAtlasPtr atlas;
+    if (rig.contains("atlas")) atlas = BuiltInFaceAtlas(rig["atlas"].get<std::string>());
+    MoveEye* eye = rig.contains("eye") ? AddFrames<MoveEye>(root, rig["eye"], 3, false, atlas) : nullptr;
+    if (rig.contains("mouse")) AddFrames<MoveMouse>(root, rig["mouse"], 4, false, atlas);
+    if (rig.contains("chin")) AddFrames<ChangeChin>(root, rig["chin"], 4, false, atlas);
+    if (rig.contains("eyebrow")) AddFrames<ChangeEyebrow>(root, rig["eyebrow"], 3, true, atlas)->moveeye = eye;
     if (rig.contains("cheek")) {
         const json& part = rig["cheek"];
         auto* cheek = Add<ChangeCheek>(root, part);
@@ -63,13 +68,29 @@ void Rig(engine::GameObject* root, const json& rig) {
         cheek->cheek_00 = FacePartSprite(sprites[0]);
         cheek->cheek_01 = FacePartSprite(sprites[1]);
     }
-    for (const json& part : rig.value("layers", json::array())) {
-        auto* layer = Add<ChangeEXTRAParts>(root, part);
-        layer->parts2 = part.at("names").get<std::vector<std::string>>();
-    }
+    for (const json& part : rig.value("layers", json::array())) RigLayer(root, part, At(root, part));
 }
 
 }  // namespace
+
+ChangeEXTRAParts* RigLayer(engine::GameObject* root, const nlohmann::json& part, engine::GameObject* at) {
+    if (!at->GetComponent<engine::Image>()) at->AddComponent<engine::Image>();
+    auto* layer = at->AddComponent<ChangeEXTRAParts>();
+    if (part.contains("sprites")) {
+        for (const std::string& name : part["sprites"].get<std::vector<std::string>>())
+            layer->parts.push_back(name.empty() ? nullptr : FacePartSprite(name));
+    } else {
+        layer->parts2 = part.at("names").get<std::vector<std::string>>();
+    }
+    layer->spriteAtlasFileName = part.value("atlasFile", std::string());
+    if (part.contains("parentObj")) {
+        const std::string path = part["parentObj"].get<std::string>();
+        engine::RectTransform* t = path.empty() ? root->transform() : root->transform()->Find(path);
+        if (!t) throw std::runtime_error("no object at " + path);
+        layer->parentObj = t->gameObject();
+    }
+    return layer;
+}
 
 using nlohmann::json;
 

@@ -8,7 +8,14 @@
 //    "eyebrow": {"path": "parts/eyebrow", "eye": "parts/eye", "names": [[…], []]},
 //    "chin":    {"path": "parts/chin", "names": [[…], …]},
 //    "cheek":   {"path": "cheek", "sprites": ["cheek_0", "cheek_1"]},
-//    "layers":  [{"path": "parts/layer01", "names": ["", "tear"]}]}
+//    "layers":  [{"path": "parts/layer01", "names": ["", "tear"]}],
+//    "atlas": "haru_face_Atlas"}
+//
+// "atlas" is the template's atlas of the eyes, mouth, eyebrows and chin
+// ("Atlas/" + name). A layer gives "names" (looked up by the preview mode) or
+// "sprites" (fixed pictures, "" for none), and optionally "atlasFile" (its
+// atlas by name) and "parentObj" (the path of the object whose name gives its
+// atlas, "" for the top).
 //
 // Sprite names are looked up as the face parts do ("FaceParts/" + name). A
 // "Render" face whose tree has "Canvas/chara/base/face" gets its ChangeFace
@@ -17,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace stage {
@@ -24,6 +33,11 @@ namespace stage {
 // Adds the parts the rig text names to the built face root; false with error
 // set (and nothing half-wired left behind unnoticed) when the rig is bad.
 bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error);
+
+class ChangeEXTRAParts;
+// Adds the per-face layer a rig entry describes to the object at; paths are
+// relative to root. Throws on a bad entry.
+ChangeEXTRAParts* RigLayer(engine::GameObject* root, const nlohmann::json& part, engine::GameObject* at);
 
 // Registers the template templatePath built from the tree treePath and rigged
 // by rigPath (resource paths without extension). False (logged) when either

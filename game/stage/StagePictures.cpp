@@ -8,6 +8,7 @@
 #include "game/assets/GetTexture2DorSprite.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/assets/WebPreViewScript.h"
+#include "game/stage/CharaPictures.h"
 
 namespace stage {
 
@@ -38,16 +39,13 @@ engine::SpritePtr BuiltInBackground(const std::string& withTime, const std::stri
 // for every name, then the local development folder for every name, as the
 // mode allows. Null when the mode has none or none found it.
 engine::TexturePtr PreviewTexture(const std::vector<std::string>& names, const std::string& folder, LocalPath local) {
-    const int mode = WebPreViewScript::preViewMode;
-    const bool server = mode == WebPreViewScript::AllServer || mode == WebPreViewScript::ServerAndLocalAndBuildIn;
-    const bool development = mode == WebPreViewScript::ServerAndLocalAndBuildIn ||
-                             mode == WebPreViewScript::LocalAndBuildIn;
-    if (server)
+    const PreviewSteps steps = PreviewStepsOf(WebPreViewScript::preViewMode);
+    if (steps.server)
         for (const std::string& name : names)
             if (auto texture = GetTexture2DorSprite::Texture2DFromWebRequestAutoExtention(
                     WebPreViewScript::preViewFileURL + folder + name))
                 return texture;
-    if (development)
+    if (steps.local)
         for (const std::string& name : names) {
             const std::string path = (FileManager::Instance()->*local)(name);
             if (path.empty()) continue;
@@ -57,7 +55,7 @@ engine::TexturePtr PreviewTexture(const std::vector<std::string>& names, const s
     return nullptr;
 }
 
-bool BuiltInAllowed() { return WebPreViewScript::preViewMode != WebPreViewScript::AllServer; }
+bool BuiltInAllowed() { return PreviewStepsOf(WebPreViewScript::preViewMode).builtIn; }
 
 engine::SpritePtr Shown(const Texture2D_Sprite& found) {
     return found.texture ? GetTexture2DorSprite::SpriteFromTexture2D(found.texture) : found.sprite;

@@ -14,11 +14,13 @@
 #include "engine/gfx/Texture.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
+#include "game/assets/WebPreViewScript.h"
 #include "game/stage/BustUp.h"
 #include "game/stage/CharaCaches.h"
 #include "game/stage/CharaTemplates.h"
 #include "game/stage/FaceParts.h"
 #include "game/stage/FaceTexture.h"
+#include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/stage/StageFixture.h"
 
 using namespace stage;
@@ -375,4 +377,111 @@ TEST_F(CastOnStageTest, TheMouthFollowsASynthesisedVoiceAndClosesAfterIt) {
     EXPECT_EQ(SpriteName(mouth->GetComponent<engine::Image>()), "cast_mouth_line");
     for (const std::string& line : problems) ADD_FAILURE() << line;
     SoundService::Bind(audio);
+}
+
+// The cast's face parts come from the per-face atlases of the built store.
+// Drawn from the atlases and drawn from the loose "FaceParts/" pictures, the
+// cast gives the same pictures, both equal to the references (recorded from
+// the loose pictures; renew with VELQ_UPDATE_GOLDEN=1 after deleting them).
+TEST_F(CastOnStageTest, TheCastDrawnFromAtlasesMatchesTheLooseSpritePictures) {
+    const std::vector<Look> looks = Looks();
+    auto first = [&](const std::string& name) {
+        return *std::find_if(looks.begin(), looks.end(),
+                             [&](const Look& l) { return l.name == name && l.direction == "正面"; });
+    };
+    struct Shot {
+        std::vector<int> faces;
+        const char* picture;
+    };
+    const Shot shots[] = {{{1, 2, 4}, "cast_atlas_a.png"}, {{3, 0, 1}, "cast_atlas_b.png"}};
+    // Every face part of the three, with the atlas it reads.
+    auto parts = [](const std::vector<BustUp::Objects>& cast) {
+        std::vector<std::pair<engine::Image*, engine::SpriteAtlasPtr*>> out;
+        std::set<engine::RectTransform*> seen;  // a child-kind face lies inside its body
+        for (const BustUp::Objects& made : cast)
+            for (engine::GameObject* top : made)
+                if (top)
+                    top->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+                        if (!seen.insert(t).second) return;
+                        auto* image = t->gameObject()->GetComponent<engine::Image>();
+                        if (auto* eye = t->gameObject()->GetComponent<MoveEye>())
+                            out.push_back({image, &eye->spriteatlas});
+                        if (auto* m = t->gameObject()->GetComponent<MoveMouse>())
+                            out.push_back({image, &m->spriteatlas});
+                        if (auto* b = t->gameObject()->GetComponent<ChangeEyebrow>())
+                            out.push_back({image, &b->spriteatlas});
+                        if (auto* l = t->gameObject()->GetComponent<ChangeEXTRAParts>())
+                            out.push_back({image, &l->spriteatlas});
+                    });
+        return out;
+    };
+    for (const bool loose : {true, false}) {
+        SCOPED_TRACE(loose ? "loose pictures" : "atlases");
+        std::vector<BustUp::Objects> cast = {Show(first("ハル"), -560, 0, 0), Show(first("ミナト"), 0, 0, 0),
+                                             Show(first("ソラ"), 560, 0, -1)};
+        const auto shown = parts(cast);
+        ASSERT_GE(shown.size(), 10u);
+        for (const auto& [image, atlas] : shown) {
+            ASSERT_TRUE(*atlas) << image->gameObject()->name << " reads an atlas";
+            if (loose) *atlas = nullptr;
+        }
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.picture);
+            for (size_t k = 0; k < cast.size(); ++k) SetFace(cast[k], shot.faces[k], k == 0 ? 1 : 0);
+            for (const auto& [image, atlas] : shown) {
+                if (!image->sprite || image->sprite->name == "cast_none") continue;
+                const std::string texture = image->sprite->texture ? image->sprite->texture->name : "";
+                EXPECT_EQ(texture.find("_Atlas_tex") != std::string::npos, !loose)
+                    << image->gameObject()->name << ": " << image->sprite->name << " from " << texture;
+            }
+            const engine::PictureCompare compared =
+                driver.CompareFrame(FramePath(std::string(loose ? "golden/loose_" : "golden/") + shot.picture),
+                                    std::string(VELQ_SOURCE_DIR) + "/tests/game/stage/golden/" + shot.picture);
+            EXPECT_TRUE(compared.same) << compared.message;
+        }
+        for (const BustUp::Objects& made : cast) Remove(made);
+        FileManager::spriteDic.clear();
+    }
+    for (const std::string& line : problems) ADD_FAILURE() << line;
+}
+
+// A staff preview: ハル's body from the local development folder, ソラ's parts
+// table from the preview server, which dresses her in another look and face.
+TEST_F(CastOnStageTest, AStaffPreviewChangesABodyAPartsTableAndAFaceLayer) {
+    velq::testing::FakeGameServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string dev = engine::Paths::MakeTempFolder("cast_preview");
+    engine::Files::CreateDirectories(dev + "/Data");
+    FileManager::installDataPath = dev + "/Data";
+    const engine::Color tint(0.2f, 0.8f, 0.6f, 1);
+    ASSERT_TRUE(engine::ImageCodec::SavePng(engine::Texture(600, 900, tint),
+                                            dev + "/ExternalResources/chara/preview/haru_casual_front.png"));
+    server.AddFile("characsv/common_typeA_ソラ_私服_正面.csv", "sora_uniform_front,sora_kao_3\n,sora_kao_2\n");
+    WebPreViewScript::preViewFileURL = server.baseUrl() + "files/";
+    WebPreViewScript::preViewMode = WebPreViewScript::ServerAndLocalAndBuildIn;
+    const std::vector<Look> looks = Looks();
+    auto first = [&](const std::string& name) {
+        return *std::find_if(looks.begin(), looks.end(), [&](const Look& l) {
+            return l.name == name && l.dress == "私服" && l.direction == "正面";
+        });
+    };
+    const BustUp::Objects haru = Show(first("ハル"), -400, 0, 0);
+    const BustUp::Objects sora = Show(first("ソラ"), 400, 0, -1);
+    driver.Step(2);
+    ASSERT_TRUE(SaveFrame("cast_preview.png"));
+    WebPreViewScript::preViewMode = WebPreViewScript::BuildIn;
+    WebPreViewScript::preViewFileURL.clear();
+    FileManager::installDataPath.clear();
+    server.Stop();
+    engine::Files::RemoveAll(dev);
+
+    const engine::SpritePtr& body = Child(haru[0], "base")->GetComponent<engine::Image>()->sprite;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->name, "haru_casual_front");
+    EXPECT_NEAR(body->texture->GetPixelBottomUp(300, 450).g, tint.g, 0.01) << "the local picture";
+    EXPECT_EQ(SpriteName(Child(sora[0], "base")->GetComponent<engine::Image>()), "sora_uniform_front");
+    auto* kao = Child(sora[0], "base/face/layer/kao");
+    EXPECT_EQ(kao->GetComponent<ChangeEXTRAParts>()->parts2[1], "sora_kao_2");
+    EXPECT_EQ(SpriteName(kao->GetComponent<engine::Image>()), "sora_kao_3");
+    for (const std::string& line : problems) ADD_FAILURE() << line;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/WidgetTreeJson.h"
 #include "game/stage/CharaTables.h"
+#include "game/stage/CharaTemplates.h"
 #include "game/stage/FaceParts.h"
 #include "game/stage/FaceRig.h"
 
@@ -322,6 +323,43 @@ TEST_F(CastStoreTest, TheSampleScenariosVoicesHaveLipSync) {
         EXPECT_EQ(static_cast<int>(frames.size()), (clip->samples() + window - 1) / window);
         EXPECT_NE(std::find(frames.begin(), frames.end(), 2), frames.end()) << "the mouth opens";
     }
+}
+
+// Built as the stage builds them, every face part of the cast reads an atlas
+// holding all its names: a name its atlas lacks would show nothing.
+TEST_F(CastStoreTest, EveryFacePartOfTheCastLiesInTheAtlasItReads) {
+    int parts = 0;
+    for (const char* stem : {"haru_face", "minato_face", "common_typeA"}) {
+        SCOPED_TRACE(stem);
+        const engine::Template* templ = stage::LoadCharaTemplate(stem);
+        ASSERT_TRUE(templ);
+        engine::GameObject* top = engine::Instantiate(*templ);
+        ASSERT_TRUE(top);
+        auto inAtlas = [&](const engine::SpriteAtlasPtr& atlas, const std::string& name, const std::string& part) {
+            ASSERT_TRUE(atlas) << part << " reads no atlas";
+            EXPECT_TRUE(atlas->GetSprite(name)) << part << ": " << name << " is not in " << atlas->name;
+        };
+        top->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+            engine::GameObject* go = t->gameObject();
+            auto frames = [&](const auto* part) {
+                if (!part) return;
+                ++parts;
+                for (const auto& names : part->nameList)
+                    for (const std::string& name : names) inAtlas(part->spriteatlas, name, go->name);
+            };
+            frames(go->GetComponent<stage::MoveEye>());
+            frames(go->GetComponent<stage::MoveMouse>());
+            frames(go->GetComponent<stage::ChangeEyebrow>());
+            frames(go->GetComponent<stage::ChangeChin>());
+            if (const auto* layer = go->GetComponent<stage::ChangeEXTRAParts>()) {
+                ++parts;
+                for (const std::string& name : layer->parts2)
+                    if (!name.empty()) inAtlas(layer->spriteatlas, name, go->name);
+            }
+        });
+        engine::Destroy(top);
+    }
+    EXPECT_GE(parts, 9);  // eyes, mouths, eyebrows and layers of the three faces
 }
 
 }  // namespace
