@@ -1,5 +1,7 @@
 #include "testing/fakeserver/RequestGuard.h"
 
+#include <algorithm>
+
 namespace velq::testing {
 
 namespace {
@@ -22,8 +24,13 @@ std::optional<std::string> NotUtf8Part(const Call& call) {
     if (!IsUtf8(call.token)) return "the token";
     for (const auto& [name, value] : call.query)
         if (!IsUtf8(name) || !IsUtf8(value)) return IsUtf8(name) ? "query field " + name : "a query field name";
-    for (const auto& [name, value] : call.form)
-        if (!IsUtf8(name) || !IsUtf8(value)) return IsUtf8(name) ? "form field " + name : "a form field name";
+    for (const auto& [name, value] : call.form) {
+        // An uploaded file (a multipart part with a file name) is bytes, not text.
+        const bool file = std::any_of(call.parts.begin(), call.parts.end(),
+                                      [&](const Call::Part& p) { return p.name == name && !p.fileName.empty(); });
+        if (!IsUtf8(name)) return "a form field name";
+        if (!file && !IsUtf8(value)) return "form field " + name;
+    }
     return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ inline constexpr const char* kRequestIdHeader = "X-REQUEST-ID";
 
 bool IsUtf8(std::string_view text);
 // The first of the path, the token, the query and the form (names and
-// values) that is not UTF-8, named for the log; nullopt when all are.
+// values; uploaded files excepted) that is not UTF-8, named for the log;
+// nullopt when all are.
 std::optional<std::string> NotUtf8Part(const Call& call);
 
 // The answer kept for this id and path, if any.

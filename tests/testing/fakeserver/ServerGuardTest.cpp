@@ -78,6 +78,11 @@ TEST_F(ServerGuardTest, TextThatIsNotUtf8IsRefusedAndEveryOtherCallStillAnswers)
     EXPECT_EQ(bad->status, 400);
     EXPECT_NE(bad->body.find("not UTF-8"), std::string::npos) << bad->body;
     EXPECT_TRUE(Logged("user/birthday/save")) << "the refusal leaves a log line";
+    httplib::Client raw("127.0.0.1", server->port());
+    httplib::MultipartFormDataItems parts{{"birthday", "\xff\xfe", "", ""}};
+    auto multipart = raw.Post("/user/birthday/save", httplib::Headers{{"X-USER-TOKEN", token}}, parts);
+    ASSERT_TRUE(multipart);
+    EXPECT_EQ(multipart->status, 400) << "a text part is text too";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(client->Post("user/status", {}, token).status, 200);
     EXPECT_FALSE(client->Register("fedcba9876543210").empty());
     auto good = PostRaw("user/birthday/save", "birthday=2000-01-02&lang=ja");
@@ -100,7 +105,7 @@ TEST_F(ServerGuardTest, AChangeThatCannotBeSavedIsUndoneAndLeavesLaterCallsAlone
 TEST_F(ServerGuardTest, OversizeBodiesAreRefusedWith413AndOldBodiesAreNotKept) {
     server->SetMaxBodyBytes(256 * 1024);
     Start();
-    auto big = PostRaw("user/status", "lang=ja&pad=" + std::string(1 << 20, 'x'));
+    auto big = PostRaw("user/status", "{\"pad\": \"" + std::string(1 << 20, 'x') + "\"}", "", "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
     EXPECT_NE(big->body.find("too large"), std::string::npos) << big->body;
