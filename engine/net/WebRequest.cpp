@@ -551,6 +551,7 @@ void WebRequest::Finish(int curlCode) {
         return;
     }
     if (impl.tooLarge) {
+        bodyTooLarge_ = true;
         CloseTempFile(false);
         Complete(WebRequestResult::DataProcessingError,
                  "Reply larger than the allowed " + std::to_string(maxBodyBytes) + " bytes");

@@ -106,6 +106,8 @@ public:
         return result_ == WebRequestResult::ConnectionError || result_ == WebRequestResult::DataProcessingError;
     }
     bool isHttpError() const { return result_ == WebRequestResult::ProtocolError; }
+    // The reply arrived but was longer than maxBodyBytes (a DataProcessingError).
+    bool bodyTooLarge() const { return bodyTooLarge_; }
     const std::string& error() const { return error_; }
     const std::string& downloadPath() const { return downloadPath_; }
 
@@ -157,6 +159,7 @@ private:
     uint64_t downloaded_ = 0;
     uint64_t uploaded_ = 0;
     std::optional<uint64_t> expected_;
+    bool bodyTooLarge_ = false;
 
     std::shared_ptr<WebRequestAsyncOperation> op_;
     std::unique_ptr<Impl> impl_;

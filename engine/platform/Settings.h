@@ -17,7 +17,7 @@ public:
     struct Net {
         // Game-server calls: the largest reply kept, and the whole call's deadline.
         static constexpr const char* kApiMaxReplyBytes = "api_max_reply_bytes";
-        static constexpr int kApiMaxReplyBytesDefault = 4 * 1024 * 1024;
+        static constexpr int kApiMaxReplyBytesDefault = 64 * 1024 * 1024;
         static constexpr const char* kApiTotalTimeout = "api_total_timeout_seconds";
         static constexpr int kApiTotalTimeoutDefault = 120;
         // Content files: a transfer slower than this many bytes a second for

@@ -1,5 +1,8 @@
 #include "game/core/ApiCatalogue.h"
 
+#include <functional>
+#include <set>
+
 namespace {
 
 using D = ReplyDecoders;
@@ -98,4 +101,30 @@ const ApiEndpoint* ApiCatalogue::Find(const std::string& path) {
     for (const ApiEndpoint& e : Table())
         if (path == e.path) return &e;
     return nullptr;
+}
+
+bool ApiCatalogue::SpendsOrGrants(const std::string& path) {
+    static const std::set<std::string, std::less<>> paths = {
+        "user/scenario/finish",
+        "user/sidestory/finish",
+        "user/storypoint/addStoryPoint",
+        "user/missionpoint/add",
+        "user/stamina/add",
+        "user/storypoint/addStoryGauge",
+        "event/storypoint/add",
+        "event/missionpoint/add",
+        "event/start",
+        "event/scenario/end",
+        "event/end",
+        "user/gacha/play",
+        "shopitem/buy",
+        "user/present/add",
+        "user/present/use",
+        "user/loginbonus/add",
+        "user/minigame/play",
+        "user/randomgame/play",
+        "user/check/finish",
+        "user/check/incentive",
+    };
+    return paths.count(path) != 0;
 }

@@ -5,8 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
+#include "game/core/ApiCatalogue.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/SystemTextManager.h"
@@ -28,6 +30,10 @@ std::string CacheBuster() {
 }
 
 bool HasStoredToken() { return !engine::PlayerPrefs::GetString("velq_user_token", "").empty(); }
+
+// The server answered and said no (not "too many requests"): sending the
+// same call again gets the same answer.
+bool IsRefusal(long code) { return code >= 400 && code < 500 && code != 429; }
 
 }  // namespace
 
@@ -87,6 +93,10 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
     using Net = engine::Settings::Net;
     const int totalSeconds = engine::Settings::GetInt(Net::kApiTotalTimeout, Net::kApiTotalTimeoutDefault);
     const int maxReply = engine::Settings::GetInt(Net::kApiMaxReplyBytes, Net::kApiMaxReplyBytesDefault);
+    // The server keeps its first answer per id, so a resend of a lost reply
+    // never spends or grants twice.
+    const bool spends = ApiCatalogue::SpendsOrGrants(url);
+    const std::string requestId = spends ? engine::Crypto::NewGuidHex() : "";
 
     for (;;) {
         if (eventSystemActiveChange) SetInputActive(false);
@@ -97,6 +107,7 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             postJson ? engine::WebRequest::PostRaw(address, *postJson, "application/json")
                      : engine::WebRequest::Post(address, *form);
         request->SetRequestHeader("X-USER-TOKEN", VELQMainSystem::userToken);
+        if (spends) request->SetRequestHeader(kRequestIdHeader, requestId);
         request->stallTimeout = stallSeconds;
         request->connectTimeout = connectSeconds;
         request->timeout = std::max(totalSeconds, 0);
@@ -106,6 +117,19 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         auto sent = request->SendWebRequest();
         co_await sent;
         responseCode = request->responseCode() > 0 ? request->responseCode() : -1;
+
+        if (request->bodyTooLarge()) {
+            // Sending again would bring the same reply: tell and give up.
+            engine::Log::Error("reply over " + std::to_string(maxReply) + " bytes (" + url + ")");
+            if (errorDialogType != NONE && errorDialogType != NONE_RETRY) {
+                if (eventSystemActiveChange) SetInputActive(true);
+                engine::Routine notice =
+                    ShowOK(dialogText ? *dialogText : EtcText(Etc().networkConnectionIsRequiredForGameProgress));
+                co_await std::move(notice);
+            }
+            ret = false;
+            break;
+        }
 
         if (request->isNetworkError()) {
             engine::Log::Warning("network error: " + request->error() + " (" + url + ")");
@@ -124,7 +148,12 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         if (!CheckRequestErrorAndSwitchAPIFunc(*request, url)) break;
 
         const auto& error = VELQMainSystem::apiError;
-        if (error && error->errors == AUTO_RETRY) {
+        // An unreadable reply to a spending call may mean the server acted:
+        // the player is asked before it goes again.
+        const bool unreadable = responseCode != 429;
+        if (error && error->errors == AUTO_RETRY && spends && unreadable) {
+            engine::Log::Error("no automatic resend of " + url + " after an unreadable reply");
+        } else if (error && error->errors == AUTO_RETRY) {
             if (retryCount < maxRetryCount) {
                 ++retryCount;
                 engine::Log::Error("auto retry : " + std::to_string(retryCount));
@@ -161,13 +190,16 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
                 engine::Routine notice =
                     ShowOK(dialogText ? *dialogText : EtcText(Etc().networkConnectionIsRequiredForGameProgress));
                 co_await std::move(notice);
-                resend = errorDialogType == OK_RETRY;
+                resend = errorDialogType == OK_RETRY && !IsRefusal(responseCode);
                 if (!resend) ret = false;
                 break;
             }
             case NOTIFY: break;
             case NONE: ret = false; break;
-            case NONE_RETRY: resend = true; break;
+            case NONE_RETRY:
+                resend = !IsRefusal(responseCode);
+                if (!resend) ret = false;
+                break;
         }
         if (!resend) break;
     }

@@ -22,6 +22,8 @@ public:
     enum ErrorDialogType : int { YESNO = 0, OK = 1, OK_RETRY = 2, NOTIFY = 3, NONE = 4, NONE_RETRY = 5 };
 
     static constexpr const char* AUTO_RETRY = "auto retry error";
+    // The header with the id of a call that spends or grants.
+    static constexpr const char* kRequestIdHeader = "X-REQUEST-ID";
     static constexpr int maxRetryCount = 3;
     static constexpr float intervalRetry = 1.0f;
 

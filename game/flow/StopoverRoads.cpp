@@ -119,7 +119,14 @@ Routine StoryRoad(PassPtr pass) {
         co_return;
     }
     if (VELQMainSystem::isEventStoryPlay) co_return;
-    co_await Call("user/scenario/finish", kRetry, ScenarioFinishForm());
+    const bool reported = co_await Call("user/scenario/finish", kRetry, ScenarioFinishForm());
+    if (!reported) {
+        // Refused: the last finish record belongs to another scenario, so
+        // the road goes home instead of following it.
+        Stopover::nextScene = "MyPage";
+        pass->newPassForHome = true;
+        co_return;
+    }
     auto started = VELQMainSystem::scenarioStart;
     VELQMainSystem::StoryGaugeDec(started && started->requiredTicket ? *started->requiredTicket : 0);
     if (VELQMainSystem::storyGauge == 0) ReviewRule();

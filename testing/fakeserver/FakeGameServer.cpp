@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "testing/fakeserver/DeadlineServer.h"
+#include "testing/fakeserver/RequestGuard.h"
 
 namespace velq::testing {
 
@@ -40,6 +42,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.path = PathOf(req);
     call.hasToken = req.has_header("X-USER-TOKEN");
     call.token = req.get_header_value("X-USER-TOKEN");
+    call.requestId = req.get_header_value(kRequestIdHeader);
     call.contentType = req.get_header_value("Content-Type");
     call.body = req.body;
     call.baseUrl = baseUrl;
@@ -59,6 +62,21 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
 void Send(httplib::Response& res, const Reply& reply) {
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
+}
+
+size_t CallBytes(const Call& call) {
+    size_t bytes = call.body.size();
+    for (const auto& f : call.form) bytes += f.first.size() + f.second.size();
+    return bytes;
+}
+
+// httplib refuses an oversize body itself, with an empty 413.
+httplib::Server::HandlerResponse ExplainRefusal(const httplib::Request& req, httplib::Response& res) {
+    if (res.status != 413 || !res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    engine::Log::Error("game server: 413 for " + (IsUtf8(req.path) ? req.path : std::string("a request")) +
+                       ": body over the bound");
+    Send(res, Reply::Error(413, "request body too large"));
+    return httplib::Server::HandlerResponse::Handled;
 }
 
 }  // namespace
@@ -102,14 +120,14 @@ std::string FakeGameServer::baseUrl() const {
 bool FakeGameServer::Start(int port) {
     if (server_) return false;
     https_ = false;
-    server_ = std::make_unique<httplib::Server>();
+    server_ = MakeDeadlineServer({requestReadSeconds_});
     return Listen(port);
 }
 
 bool FakeGameServer::StartHttps(const std::string& certFile, const std::string& keyFile, int port) {
     if (server_) return false;
-    auto ssl = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
-    if (!ssl->is_valid()) {
+    auto ssl = MakeDeadlineTlsServer(certFile, keyFile, {requestReadSeconds_});
+    if (!ssl) {
         engine::Log::Error("fake server: cannot load " + certFile + " / " + keyFile);
         return false;
     }
@@ -127,6 +145,8 @@ bool FakeGameServer::Listen(int port) {
     // A kept-alive connection holds its worker until it times out, and Stop
     // waits for every worker; one reply per connection ("Connection: close").
     server_->set_keep_alive_max_count(1);
+    server_->set_payload_max_length(maxBodyBytes_);
+    server_->set_error_handler(httplib::Server::HandlerWithResponse(ExplainRefusal));
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
@@ -199,7 +219,16 @@ bool FakeGameServer::SleepUnlessStopped(double seconds) {
 
 std::vector<Call> FakeGameServer::Calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
+}
+
+void FakeGameServer::KeepCall(Call call) {
+    keptCallBytes_ += CallBytes(call);
+    calls_.push_back(std::move(call));
+    while (calls_.size() > 1 && (calls_.size() > kKeptCalls || keptCallBytes_ > kKeptCallBytes)) {
+        keptCallBytes_ -= CallBytes(calls_.front());
+        calls_.pop_front();
+    }
 }
 
 std::vector<Call> FakeGameServer::CallsTo(const std::string& path) const {
@@ -218,6 +247,7 @@ size_t FakeGameServer::CallCount() const {
 void FakeGameServer::ClearCalls() {
     std::lock_guard lock(mutex_);
     calls_.clear();
+    keptCallBytes_ = 0;
 }
 
 bool FakeGameServer::WaitForCalls(size_t n, double timeoutSeconds) const {
@@ -236,18 +266,30 @@ void FakeGameServer::PersistWith(SaveFn save) {
 }
 
 bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
-    // Caller holds the lock.
-    if (!save_) {
-        change(model_);
-        return true;
-    }
+    // Caller holds the lock. A change that throws is undone like one that
+    // cannot be saved, so one bad call never leaves the state unsaveable.
     nlohmann::json before = model_.Persisted();
-    change(model_);
     std::string error;
-    if (save_(model_, error)) return true;
+    try {
+        change(model_);
+        if (!save_ || save_(model_, error)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     model_.RestorePersisted(std::move(before));
     engine::Log::Error("game server: state not saved: " + error);
     return false;
+}
+
+Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
+    if (requestId.empty()) return handler(call, model_);
+    if (const nlohmann::json* player = model_.PlayerByToken(call.token))
+        if (auto kept = KeptAnswer(*player, requestId, call.path)) return *kept;
+    Reply reply = handler(call, model_);
+    // A refusal for want of state (5xx) changed nothing and may be tried again.
+    if (nlohmann::json* player = model_.PlayerByToken(call.token); player && reply.status < 500)
+        KeepAnswer(*player, requestId, call.path, reply);
+    return reply;
 }
 
 void FakeGameServer::AddFile(const std::string& name, std::string content) {
@@ -267,15 +309,21 @@ void FakeGameServer::SendTrickled(httplib::Response& res, std::shared_ptr<const 
 void FakeGameServer::Install() {
     auto api = [this](const httplib::Request& req, httplib::Response& res) {
         Call call = MakeCall(req, baseUrl());
+        const auto notText = NotUtf8Part(call);
         std::optional<Fault> fault;
         Handler handler;
         {
             std::lock_guard lock(mutex_);
-            calls_.push_back(call);
-            fault = TakeFault(call.path);
+            KeepCall(call);
+            if (!notText) fault = TakeFault(call.path);
             if (auto it = routes_.find(call.path); it != routes_.end()) handler = it->second;
         }
         cv_.notify_all();
+        if (notText) {
+            engine::Log::Error("game server: 400 for " + (IsUtf8(call.path) ? call.path : std::string("a call")) +
+                               ": " + *notText + " is not UTF-8");
+            return Send(res, Reply::Error(400, "malformed text: not UTF-8"));
+        }
 
         if (fault) {
             switch (fault->kind) {
@@ -306,7 +354,7 @@ void FakeGameServer::Install() {
         Reply reply;
         {
             std::lock_guard lock(mutex_);
-            if (!ChangeAndSave([&](Model& m) { reply = handler(call, m); }))
+            if (!ChangeAndSave([&](Model&) { reply = Answer(call, call.requestId, handler); }))
                 reply = Reply::Error(500, "state not saved");
         }
         if (fault && fault->kind == Fault::Kind::Trickle) {
@@ -324,7 +372,7 @@ void FakeGameServer::Install() {
         std::shared_ptr<const std::string> content;
         {
             std::lock_guard lock(mutex_);
-            calls_.push_back(call);
+            KeepCall(call);
             fault = TakeFault(call.path);
             content = model_.File(name);
         }

@@ -15,6 +15,7 @@
 // state kept in a file (StateStore, via PersistWith) and a content pack.
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,7 @@ struct Call {
     std::string path;  // without the leading "/", e.g. "user/status"
     bool hasToken = false;
     std::string token;  // "X-USER-TOKEN"
+    std::string requestId;  // "X-REQUEST-ID", "" when absent
     // Form fields: URL-encoded ones in the order sent, multipart ones by name.
     std::vector<std::pair<std::string, std::string>> form;
     std::vector<std::pair<std::string, std::string>> query;
@@ -109,6 +111,13 @@ public:
     // cannot bind. HTTPS when cert and key (PEM files) are given.
     bool Start(int port = 0);
     bool StartHttps(const std::string& certFile, const std::string& keyFile, int port = 0);
+    // Bounds, set before Start: a request body above maxBodyBytes is
+    // refused with 413; a request whose line, headers and body take longer
+    // than requestReadSeconds from the connection's start is cut off.
+    void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+    void SetRequestReadSeconds(int seconds) { requestReadSeconds_ = seconds; }
+    static constexpr size_t kDefaultMaxBodyBytes = 32u << 20;
+
     // Ends stalls early, stops listening and joins the thread.
     void Stop();
     bool running() const;
@@ -132,6 +141,10 @@ public:
     void ClearFaults();
 
     // --- recorded calls, oldest first ---------------------------------------
+    // A ring: the newest kKeptCalls calls, fewer when their bodies and forms
+    // pass kKeptCallBytes (the newest call is always kept).
+    static constexpr size_t kKeptCalls = 2000;
+    static constexpr size_t kKeptCallBytes = 16u << 20;
     std::vector<Call> Calls() const;
     std::vector<Call> CallsTo(const std::string& path) const;
     size_t CallCount() const;
@@ -156,6 +169,11 @@ private:
         int remaining;  // -1: always
     };
     bool Listen(int port);
+    // Caller holds the lock.
+    void KeepCall(Call call);
+    // Runs the route, or answers a resend of a call with a request id from
+    // what the first one got. Caller holds the lock.
+    Reply Answer(const Call& call, const std::string& requestId, const Handler& handler);
     void Install();
     std::optional<Fault> TakeFault(const std::string& path);
     bool SleepUnlessStopped(double seconds);
@@ -175,8 +193,11 @@ private:
     Model model_;
     std::map<std::string, Handler> routes_;
     std::vector<FaultRule> faults_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
+    size_t keptCallBytes_ = 0;
     SaveFn save_;
+    size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+    int requestReadSeconds_ = 15;
 };
 
 // The routes of the game's API; FakeGameServer installs them at creation.

@@ -139,6 +139,23 @@ void OpenInOtherStories(json& player, const Model& model, const std::string& sto
     }
 }
 
+bool Read(const json& player, const std::string& id) {
+    for (const auto& r : player.value("readScenarios", json::array()))
+        if (r == id) return true;
+    return false;
+}
+
+// A read scenario played again (from the story list) is reported like a
+// first play; it grants nothing and leaves the story where it stands.
+Reply ReplayFinish(json& player, const std::string& storyID) {
+    const json* status = storyID.empty() ? nullptr : MainStory(player, storyID);
+    if (!status) return Reply::Error(400, "scenario not started");
+    return Reply::Json({{"storyID", storyID},
+                        {"nextScenarios", status->value("nextScenarios", json::array())},
+                        {"currentStoryPoint", IntOf(*status, "currentStoryPoint")},
+                        {"still", json::array()}});
+}
+
 // What the played route needed and the player lacks, or "".
 std::string RouteRefusal(const Model& model, const json& status, const std::string& id, int route) {
     const json* scenario = WorldScenario(model, id);
@@ -195,6 +212,7 @@ Reply ScenarioFinish(const Call& call, Model& model, json& player) {
         }
     }
     if (last.empty()) player.erase("lastFinish");
+    if (Read(player, id)) return ReplayFinish(player, WorldStory(model, id));
     return Reply::Error(400, "scenario not started");
 }
 

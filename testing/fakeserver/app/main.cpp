@@ -1,5 +1,6 @@
 // The local game server as a program, for playing, staff and tests:
 //   velq_server [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME] [--dev-store DIR]
+//               [--max-body-bytes N] [--request-seconds N]
 // --dev-store also serves the staff tools' development scripts under "dev/",
 // their records kept in DIR. Prints its base address on one line of standard output once it listens,
 // and stops on SIGINT or SIGTERM.
@@ -33,12 +34,24 @@ struct Options {
     std::string fixture = "demo";
     std::string devStore;
     bool https = false;
+    size_t maxBodyBytes = FakeGameServer::kDefaultMaxBodyBytes;
+    int requestSeconds = 15;
 };
 
 bool ParsePort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     port = std::stoi(text);
     return port <= 65535;
+}
+
+// A whole number from 1 to max.
+template <typename T>
+bool ParseCount(const std::string& text, T max, T& out) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long value = std::stoull(text);
+    if (value == 0 || value > static_cast<unsigned long long>(max)) return false;
+    out = static_cast<T>(value);
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -57,6 +70,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.fixture = argv[++i];
         } else if (arg == "--dev-store" && hasValue) {
             o.devStore = argv[++i];
+        } else if (arg == "--max-body-bytes" && hasValue) {
+            if (!ParseCount<size_t>(argv[++i], size_t{1} << 40, o.maxBodyBytes)) return false;
+        } else if (arg == "--request-seconds" && hasValue) {
+            if (!ParseCount<int>(argv[++i], 3600, o.requestSeconds)) return false;
         } else {
             return false;
         }
@@ -88,6 +105,8 @@ int Run(const Options& o) {
     }
 
     FakeGameServer server(std::move(model));
+    server.SetMaxBodyBytes(o.maxBodyBytes);
+    server.SetRequestReadSeconds(o.requestSeconds);
     if (store) server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); });
     if (!o.devStore.empty() && !velq::testing::InstallDevServer(server, o.devStore))
         return Fail("cannot make the development store " + o.devStore);
@@ -134,7 +153,10 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s [--port N] [--state FILE] [--content DIR] [--https] [--fixture NAME] [--dev-store DIR]\n"
-            "  --port 0 (the default) picks a free port; the base address is printed when ready\n",
+            "          [--max-body-bytes N] [--request-seconds N]\n"
+            "  --port 0 (the default) picks a free port; the base address is printed when ready\n"
+            "  a request body over --max-body-bytes (default 32 MiB) is refused with 413; a request\n"
+            "  not read whole within --request-seconds (default 15) of connecting is cut off\n",
             argv[0]);
         return 2;
     }

@@ -58,16 +58,30 @@ TEST_F(MyWebRequestLimitsTest, RedirectOffTheOriginIsANetworkFailureAndNothingGo
     elsewhere.Stop();
 }
 
-TEST_F(MyWebRequestLimitsTest, ReplyPastTheBoundIsANetworkFailureAndIsNotLoggedWhole) {
+TEST_F(MyWebRequestLimitsTest, AGoodReplyPastTheBoundEndsTheCallAfterOneNoticeAndIsNotLoggedWhole) {
     engine::Settings::Set(engine::Settings::Net::kApiMaxReplyBytes, 4000);
     nlohmann::json big = {{"userID", 1}, {"firstName", std::string(20000, 'x')}};
-    server->Route("user/status", FirstThen(Reply::Json(big), 1, StatusReply));
-    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY)));
-    EXPECT_TRUE(result);
+    server->Route("user/status", [big](const Call&, Model&) { return Reply::Json(big); });
+    // Sending again would bring the same reply: even OK_RETRY gives up.
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY), {}, 5));
+    EXPECT_FALSE(result);
     ASSERT_EQ(seenDialogs.size(), 1u);
     EXPECT_EQ(seenDialogs[0].text, NetworkText());
-    ASSERT_NE(VELQMainSystem::userStatus, nullptr);
-    EXPECT_EQ(VELQMainSystem::userStatus->firstName, "Aoi");
+    EXPECT_TRUE(seenDialogs[0].inputActive) << "the player can leave";
+    EXPECT_EQ(server->CallsTo("user/status").size(), 1u);
+    EXPECT_EQ(VELQMainSystem::userStatus, nullptr);
+    for (const auto& l : lines) EXPECT_LT(l.size(), 400u);
+}
+
+TEST_F(MyWebRequestLimitsTest, TheReplyBoundIsFarAboveAnyRealReply) {
+    EXPECT_GE(engine::Settings::GetInt(engine::Settings::Net::kApiMaxReplyBytes,
+                                       engine::Settings::Net::kApiMaxReplyBytesDefault),
+              64 * 1024 * 1024);
+    nlohmann::json large = {{"userID", 1}, {"coin", 35}, {"firstName", std::string(6 * 1024 * 1024, 'x')}};
+    server->Route("user/status", [large](const Call&, Model&) { return Reply::Json(large); });
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY), {}, 10));
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(seenDialogs.empty());
 }
 
 TEST_F(MyWebRequestLimitsTest, LongRepliesAreLoggedAsAShortPrefix) {

@@ -182,6 +182,19 @@ TEST_F(StopoverTest, TheStoryRoadSendsAChoiceWhenThereIsOne) {
     EXPECT_EQ(finish[0].Field("choice"), "3");
 }
 
+TEST_F(StopoverTest, AFinishTheServerRefusesIsToldOnceAndTheRoadGoesHome) {
+    server->Route("user/scenario/finish", [](const velq::testing::Call&, velq::testing::Model&) {
+        return Reply::Error(400, "scenario not started");
+    });
+    PlayedMainScenario();
+    ASSERT_TRUE(Pass("Story", 10));
+    EXPECT_EQ(server->CallsTo("user/scenario/finish").size(), 1u) << "not sent again after the notice";
+    EXPECT_EQ(seenDialogs.size(), 1u);
+    EXPECT_TRUE(server->CallsTo("user/scenario/start").empty()) << "no next scenario from a stale finish";
+    EXPECT_FALSE(server->CallsTo("user/story/get").empty()) << "the home road ran";
+    EXPECT_EQ(ActiveName(), "MyPage");
+}
+
 TEST_F(StopoverTest, TheStoryRoadAfterASideStoryReportsOnlyTheSideStory) {
     VELQMainSystem::isSideStoryPlay = true;
     VELQMainSystem::sideStoryFinish_Post->sideStoryID = "ss001";

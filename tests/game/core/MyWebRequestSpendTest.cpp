@@ -1,0 +1,113 @@
+// Calls that spend or grant, and calls the server refuses: a lost or garbled
+// reply never pays twice and never goes again without the player, and a
+// definite refusal ends the retry road instead of looping.
+#include "testing/fakeserver/ReplyDroppingProxy.h"
+#include "tests/game/core/ClientTestSupport.h"
+#include "tests/testing/fakeserver/ServerClient.h"
+
+using velq::testing::Call;
+using velq::testing::Fault;
+using velq::testing::Model;
+using velq::testing::Reply;
+using velq::testing::ReplyDroppingProxy;
+
+class MyWebRequestSpendTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        StartServer("demo");
+        const std::string token = server_test::ServerClient(server->port()).Register();
+        ASSERT_FALSE(token.empty());
+        SignIn(token);
+    }
+
+    static engine::WWWForm DrawForm() {
+        engine::WWWForm form = MyWebRequest::LangForm();
+        form.AddField("gachaID", "demo_box_harbour");
+        return form;
+    }
+    int Coin() {
+        int coin = -1;
+        server->WithModel([&](Model& m) { coin = (*m.PlayerByToken(VELQMainSystem::userToken))["status"]["coin"]; });
+        return coin;
+    }
+    // Prizes drawn so far: each goes to the present box under a new serial.
+    int Prizes() {
+        int count = 0;
+        server->WithModel(
+            [&](Model& m) { count = m.PlayerByToken(VELQMainSystem::userToken)->value("gachaPresentSerial", 0); });
+        return count;
+    }
+    std::string NetworkText() const { return Etc(EtcTexts().networkConnectionIsRequiredForGameProgress); }
+};
+
+TEST_F(MyWebRequestSpendTest, ADrawWhoseReplyIsLostAfterTheServerDrewIsPaidOnce) {
+    for (auto how : {ReplyDroppingProxy::Drop::Close, ReplyDroppingProxy::Drop::Reset}) {
+        server->WithModel([](Model& m) { (*m.PlayerByToken(VELQMainSystem::userToken))["status"]["coin"] = 50; });
+        const int prizes = Prizes();
+        server->ClearCalls();
+        seenDialogs.clear();
+        ReplyDroppingProxy proxy(server->port(), 1, how);
+        ASSERT_TRUE(proxy.Start());
+        VELQMainSystem::apiURL = proxy.baseUrl();
+        ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(proxy.dropped(), 1);
+        ASSERT_EQ(seenDialogs.size(), 1u);
+        EXPECT_EQ(seenDialogs[0].text, NetworkText());
+        const auto calls = server->CallsTo("user/gacha/play");
+        ASSERT_EQ(calls.size(), 2u) << "the server drew, then got the resend";
+        EXPECT_EQ(calls[0].requestId.size(), 32u);
+        EXPECT_EQ(calls[1].requestId, calls[0].requestId);
+        EXPECT_EQ(Coin(), 45) << "one 5-coin draw";
+        EXPECT_EQ(Prizes(), prizes + 1) << "one prize";
+        proxy.Stop();
+    }
+}
+
+TEST_F(MyWebRequestSpendTest, EachSpendingCallHasItsOwnIdAndOtherCallsCarryNone) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));
+        EXPECT_TRUE(result);
+    }
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY)));
+    const auto draws = server->CallsTo("user/gacha/play");
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_NE(draws[0].requestId, draws[1].requestId);
+    EXPECT_EQ(Coin(), 40);
+    EXPECT_EQ(server->CallsTo("user/status").at(0).requestId, "");
+}
+
+TEST_F(MyWebRequestSpendTest, AGarbledReplyToASpendingCallAsksThePlayerBeforeItGoesAgain) {
+    server->FailNext(Fault::MalformedBody(), 1, "user/gacha/play");
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));
+    EXPECT_TRUE(result);
+    ASSERT_EQ(seenDialogs.size(), 1u) << "the network dialog, not a silent resend";
+    EXPECT_EQ(seenDialogs[0].text, NetworkText());
+    const auto calls = server->CallsTo("user/gacha/play");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].requestId, calls[0].requestId);
+}
+
+struct RefusalCase {
+    MyWebRequest::ErrorDialogType type;
+    size_t dialogs;
+};
+
+TEST_F(MyWebRequestSpendTest, ADefiniteRefusalEndsTheRetryRoadAsTheTypeAllows) {
+    server->Route("user/scenario/finish",
+                  [](const Call&, Model&) { return Reply::Error(400, "scenario not started"); });
+    const RefusalCase cases[] = {
+        {MyWebRequest::OK_RETRY, 1}, {MyWebRequest::OK, 1}, {MyWebRequest::YESNO, 1}, {MyWebRequest::NONE_RETRY, 0}};
+    for (const auto& c : cases) {
+        server->ClearCalls();
+        seenDialogs.clear();
+        engine::WWWForm form = MyWebRequest::LangForm();
+        form.AddField("scenarioID", "prologue_01");
+        // YESNO is answered NO; the others must end by themselves.
+        ASSERT_TRUE(Run(MyWebRequest::Post("user/scenario/finish", c.type, form), {false}, 5)) << c.type;
+        EXPECT_FALSE(result) << c.type;
+        EXPECT_EQ(seenDialogs.size(), c.dialogs) << c.type;
+        EXPECT_EQ(server->CallsTo("user/scenario/finish").size(), 1u) << c.type;
+    }
+}
