@@ -198,29 +198,7 @@ struct WebRequest::Impl {
         Impl& impl = *req->impl_;
         const size_t len = size * count;
         const uint64_t before = impl.down.load(std::memory_order_relaxed);
-        if (!impl.decided) {
-            long code = 0;
-            curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
-            impl.decided = true;
-            impl.toFile = !req->downloadPath_.empty() && code < 400;
-            if (impl.toFile && code == 206) {
-                // Only the rest of what is on disk may follow it.
-                if (!impl.offered || impl.rangeStart != impl.offered) {
-                    impl.fileError = "WebRequest: the server sent a range that does not continue " + req->downloadPath_;
-                    impl.dropPartial = impl.writeFailed = true;
-                    return 0;
-                }
-                impl.resumed.store(impl.offered, std::memory_order_relaxed);
-            }
-            if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
-                impl.writeFailed = true;
-                return 0;
-            }
-            curl_off_t announced = -1;
-            curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            if (!impl.toFile && announced > 0)
-                req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
-        }
+        if (!impl.decided && !Decide(req)) return 0;
         if (req->maxBodyBytes > 0 && impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
             impl.tooLarge = true;
             return 0;
@@ -240,6 +218,34 @@ struct WebRequest::Impl {
         }
         impl.down.store(before + len, std::memory_order_relaxed);
         return len;
+    }
+
+    // Where the body goes, once the reply's headers are in (at its first
+    // byte, or at the end of an empty body); false when it cannot be kept.
+    static bool Decide(WebRequest* req) {
+        Impl& impl = *req->impl_;
+        long code = 0;
+        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl.decided = true;
+        impl.toFile = !req->downloadPath_.empty() && code < 400;
+        if (impl.toFile && code == 206) {
+            // Only the rest of what is on disk may follow it.
+            if (!impl.offered || impl.rangeStart != impl.offered) {
+                impl.fileError = "WebRequest: the server sent a range that does not continue " + req->downloadPath_;
+                impl.dropPartial = impl.writeFailed = true;
+                return false;
+            }
+            impl.resumed.store(impl.offered, std::memory_order_relaxed);
+        }
+        if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
+            impl.writeFailed = true;
+            return false;
+        }
+        curl_off_t announced = -1;
+        curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (!impl.toFile && announced > 0)
+            req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
+        return true;
     }
 
     // Network thread, once the transfer ended: the frame loop then only
@@ -636,12 +642,14 @@ void WebRequest::Finish(int curlCode) {
             return;
         }
         // An empty body never reached the write callback.
-        std::string why;
-        if (!impl.file && !OpenTempFile(&why)) {
-            Log::Error(why);
+        if (!impl.decided && !Impl::Decide(this)) {
+            Log::Error(impl.fileError);
+            CloseTempFile(false);
+            if (impl.dropPartial && resumeDownload) std::remove(PartialPath().c_str());
             Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
             return;
         }
+        resumed_ = impl.resumed.load();
         CloseTempFile(true);
         if (impl.writeFailed) {
             Complete(WebRequestResult::DataProcessingError, "Cannot store the download as " + downloadPath_);
