@@ -34,8 +34,9 @@ void Remove(engine::Ref<engine::GameObject>& slot) {
 
 void StageDisplay::RebuildCharacters(const story::StageRecord& record) {
     const std::vector<std::string>& cast = ADVManagerStatics::CharaList;
-    auto indexOf = [&cast](const std::string& name) {
-        return static_cast<int>(std::find(cast.begin(), cast.end(), name) - cast.begin());
+    auto indexOf = [](const std::string& name) {
+        const std::vector<std::string>& list = ADVManagerStatics::CharaList;
+        return static_cast<int>(std::find(list.begin(), list.end(), name) - list.begin());
     };
     // Whoever still stands from before the restore and is not in the record goes.
     for (size_t i = 0; i < slots.CharaObjects.size(); ++i) {

@@ -332,7 +332,7 @@ void FakeGameServer::Install() {
         cv_.notify_all();
         if (fault && fault->kind == Fault::Kind::Redirect) return res.set_redirect(fault->target, fault->status);
         if (fault && fault->kind == Fault::Kind::Trickle && content) {
-            res.status = 200;
+            res.status = req.ranges.empty() ? 200 : 206;
             return SendTrickled(res, content, "application/octet-stream", fault->seconds);
         }
         if (fault && fault->kind != Fault::Kind::Stall && fault->kind != Fault::Kind::DropConnection) {
