@@ -36,6 +36,8 @@ std::string Script(int options) {
 
 struct Figures {
     double longestMs = 0;
+    int longestFrame = 0;  // 0: the frame that loads the scene and reads the script
+    int shownFrame = -1;  // the frame that put the buttons up
     int frames = 0;
     bool shown = false, pressed = false;
 };
@@ -61,7 +63,11 @@ Figures Measure(int options) {
     auto frame = [&](auto&& step) {
         const auto start = Clock::now();
         step();
-        f.longestMs = std::max(f.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (ms > f.longestMs) {
+            f.longestMs = ms;
+            f.longestFrame = f.frames;
+        }
         ++f.frames;
     };
     frame([] { engine::SceneManager::LoadScene("Main"); });
@@ -70,6 +76,7 @@ Figures Measure(int options) {
         if (adv->messagewait && adv->messagewait->activeSelf()) ADVManager::enterkey = true;
         if (ADVManager::select && adv->SelectPanel()) {
             f.shown = true;
+            f.shownFrame = f.frames - 1;
             adv->PushSelectButton(0);
             f.pressed = true;
         }
@@ -82,8 +89,9 @@ Figures Measure(int options) {
 
 void Report(int options) {
     const Figures f = Measure(options);
-    std::printf("%7d options | %s | longest frame %9.2f ms over %d frames\n", options,
-                f.pressed ? "shown, pressed" : "NOT SHOWN     ", f.longestMs, f.frames);
+    std::printf("%7d options | %s | longest frame %9.2f ms (frame %d; buttons up in frame %d) over %d frames\n",
+                options, f.pressed ? "shown, pressed" : "NOT SHOWN     ", f.longestMs, f.longestFrame, f.shownFrame,
+                f.frames);
     std::fflush(stdout);
 }
 

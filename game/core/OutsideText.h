@@ -8,9 +8,10 @@
 
 namespace outside_text {
 
-// Bytes kept of one notice body, one name, one help text.
+// Bytes kept of one notice body, one name, one title, one help text.
 inline constexpr size_t kNoticeBodyBytes = 32 * 1024;
 inline constexpr size_t kNameBytes = 256;
+inline constexpr size_t kTitleBytes = 1024;
 inline constexpr size_t kHelpBytes = 64 * 1024;
 
 // The text, or its first maxBytes cut back to a whole character, with a
