@@ -15,6 +15,10 @@ TEST_F(DownloadTest, SlowButMovingTransferIsNeverRestarted) {
     // 150 bytes at one every 10 ms, while each frame stands for a second:
     // far under any sensible rate for far longer than the stall time.
     Driver().SetFrameSeconds(1.0);
+    // A settings file of an older version still names a minimum rate: it no
+    // longer applies.
+    engine::Settings::Set("download_min_bytes_per_second", 1000);
+    engine::Settings::Set("download_min_rate_seconds", 1);
     const std::string ui = Content(150, 3);
     AddAsset("ui_android", "android/ui", ui);
     server->FailNext(Fault::Trickle(0.01), 1, "files/android/ui");
