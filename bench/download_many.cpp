@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,17 @@ struct Setup {
     Setup() {
         engine::Log::SetQuiet(true);
         dir = engine::Paths::MakeTempFolder("downloadbench");
-        if (!download_test::SetUpClient(dir) || !server.Start()) std::abort();
+        if (!download_test::SetUpClient(dir)) {
+            std::fprintf(stderr,
+                         "download_many: no system texts or common dialog; set VELQ_RESOURCES to the resources "
+                         "folder (now \"%s\")\n",
+                         engine::Paths::ResourcesPath().c_str());
+            std::exit(1);
+        }
+        if (!server.Start()) {
+            std::fprintf(stderr, "download_many: the local server cannot listen on 127.0.0.1\n");
+            std::exit(1);
+        }
         download_test::UseServer(server);
         for (int i = 0; i < kFiles; ++i) {
             const std::string file = "android/pack" + std::to_string(i);

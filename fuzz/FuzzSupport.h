@@ -50,4 +50,18 @@ inline std::vector<std::string> Parts(const std::string& input, size_t count) {
     return parts;
 }
 
+// For LLVMFuzzerInitialize: runs the target under the plain schedule rather
+// than the entropic one, whose bookkeeping grows with the code an input
+// touches and costs more than the input itself in targets that run much of
+// the game. Flags given on the command line still win (they come later).
+inline void UsePlainSchedule(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char flag[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), flag);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+}
+
 }  // namespace fuzz

@@ -40,6 +40,11 @@ void Forget() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::UsePlainSchedule(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input = fuzz::Text(data, size);
     auto parts = fuzz::Parts(input, 4);
@@ -59,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     M::GetAssetBundleBG("a");
     M::GetAssetBundleBANNER("a");
     Forget();
+    // The log's ring of recent lines would hold this input's memory.
+    engine::Log::ClearRecent();
     return 0;
 }

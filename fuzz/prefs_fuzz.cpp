@@ -33,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerPrefs::DeleteKey("k");
     PlayerPrefs::Save();
     PlayerPrefs::Close();
+    // The log's ring of recent lines would hold this input's memory.
+    engine::Log::ClearRecent();
     return 0;
 }

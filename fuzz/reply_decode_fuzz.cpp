@@ -8,7 +8,8 @@
 #include "game/core/ApiCatalogue.h"
 #include "game/core/VELQMainSystem.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::UsePlainSchedule(argc, argv);
     // The decoders write keys; a store in memory keeps the run fast.
     engine::PlayerPrefs::Open(":memory:");
     fuzz::Folder();
@@ -21,5 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ApiEndpoint& endpoint = all[data[0] % all.size()];
     if (!endpoint.decoder) return 0;
     endpoint.decoder(fuzz::Text(data + 1, size - 1));
+    // The log's ring of recent lines would hold this input's memory.
+    engine::Log::ClearRecent();
     return 0;
 }

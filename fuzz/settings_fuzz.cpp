@@ -21,5 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Settings::GetDouble(key, 1.0);
         Settings::GetBool(key, false);
     }
+    // The log's ring of recent lines would hold this input's memory.
+    engine::Log::ClearRecent();
     return 0;
 }

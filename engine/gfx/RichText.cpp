@@ -4,10 +4,46 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <string_view>
+
+#include <hb.h>
 
 namespace engine {
 
 namespace {
+
+// A tag longer than this is text: no tag the texts use comes near it, and a
+// '<' never looks further for its '>', so reading stays linear.
+constexpr size_t kMaxTagLength = 64;
+// Marks and joiners that extend one character, as in the stream-safe form:
+// more in a row are dropped, so no cluster grows without bound.
+constexpr int kMaxExtenders = 30;
+
+// The code point at s[i] and its length in bytes (0 when malformed).
+char32_t DecodeAt(const std::string& s, size_t i, size_t* length) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    *length = 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    char32_t cp = n == 1 ? b : b & (0x7f >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xc0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3f);
+    }
+    *length = n;
+    return cp;
+}
+
+bool ExtendsCharacter(char32_t cp) {
+    if (cp == 0x200c || cp == 0x200d || (cp >= 0xe0020 && cp <= 0xe007f)) return true;
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), cp)) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+        default: return false;
+    }
+}
 
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -99,16 +135,29 @@ RichText RichText::Parse(const std::string& source, bool richText) {
         return false;
     };
     size_t i = 0;
+    int extenders = 0;
     while (i < source.size()) {
         if (richText && source[i] == '<') {
-            size_t close = source.find('>', i + 1);
-            if (close != std::string::npos && tryTag(source.substr(i + 1, close - i - 1))) {
-                i = close + 1;
+            const size_t window = std::min(source.size() - i - 1, kMaxTagLength + 1);
+            size_t close = std::string_view(source).substr(i + 1, window).find('>');
+            if (close != std::string::npos && tryTag(source.substr(i + 1, close))) {
+                i += close + 2;
                 continue;
             }
         }
-        emit(source[i], i);
-        ++i;
+        size_t length = 0;
+        const char32_t cp = DecodeAt(source, i, &length);
+        if (length == 0) length = 1;
+        if (length > 1 && ExtendsCharacter(cp)) {
+            if (++extenders > kMaxExtenders) {
+                i += length;
+                continue;
+            }
+        } else {
+            extenders = 0;
+        }
+        for (size_t k = 0; k < length; ++k) emit(source[i + k], i + k);
+        i += length;
     }
     out.sourceIndex.push_back(source.size());
     return out;

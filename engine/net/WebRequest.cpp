@@ -138,7 +138,12 @@ struct WebRequest::Impl {
     bool toFile = false;
     bool writeFailed = false;
     bool tooLarge = false;
+    bool dropPartial = false;  // what a resumable transfer kept is of no use
     long status = 0;  // of the response whose headers are arriving
+    uint64_t offered = 0;  // bytes on disk that the range asks past
+    std::optional<uint64_t> rangeStart;  // of a 206 reply
+    std::string etag, lastModified;
+    std::atomic<uint64_t> resumed{0};  // kept bytes the reply continues
     std::string refusedRedirect;
     std::string fileError;  // logged by the frame loop
     FILE* file = nullptr;
@@ -155,6 +160,19 @@ struct WebRequest::Impl {
             const size_t space = line.find(' ');
             impl.status = space == std::string_view::npos ? 0
                                                           : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+            impl.rangeStart.reset();
+            impl.etag.clear();
+            impl.lastModified.clear();
+        } else if (StartsWithNoCase(line, "content-range:")) {
+            // "bytes <first>-<last>/<whole>"
+            const std::string value = Trim(line.substr(14));
+            if (StartsWithNoCase(value, "bytes ") && value.size() > 6 &&
+                std::isdigit(static_cast<unsigned char>(value[6])))
+                impl.rangeStart = std::strtoull(value.c_str() + 6, nullptr, 10);
+        } else if (StartsWithNoCase(line, "etag:")) {
+            impl.etag = Trim(line.substr(5));
+        } else if (StartsWithNoCase(line, "last-modified:")) {
+            impl.lastModified = Trim(line.substr(14));
         } else if (impl.status >= 300 && impl.status < 400 && req->redirects == Redirects::SameOriginHttps &&
                    StartsWithNoCase(line, "location:")) {
             const std::string target = Trim(line.substr(9));
@@ -180,23 +198,10 @@ struct WebRequest::Impl {
         Impl& impl = *req->impl_;
         const size_t len = size * count;
         const uint64_t before = impl.down.load(std::memory_order_relaxed);
-        if (req->maxBodyBytes > 0 && before + len > req->maxBodyBytes) {
+        if (!impl.decided && !Decide(req)) return 0;
+        if (req->maxBodyBytes > 0 && impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
             impl.tooLarge = true;
             return 0;
-        }
-        if (!impl.decided) {
-            long code = 0;
-            curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
-            impl.decided = true;
-            impl.toFile = !req->downloadPath_.empty() && code < 400;
-            if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
-                impl.writeFailed = true;
-                return 0;
-            }
-            curl_off_t announced = -1;
-            curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            if (!impl.toFile && announced > 0)
-                req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
         }
         if (impl.toFile) {
             if (std::fwrite(ptr, 1, len, impl.file) != len) {
@@ -213,6 +218,34 @@ struct WebRequest::Impl {
         }
         impl.down.store(before + len, std::memory_order_relaxed);
         return len;
+    }
+
+    // Where the body goes, once the reply's headers are in (at its first
+    // byte, or at the end of an empty body); false when it cannot be kept.
+    static bool Decide(WebRequest* req) {
+        Impl& impl = *req->impl_;
+        long code = 0;
+        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl.decided = true;
+        impl.toFile = !req->downloadPath_.empty() && code < 400;
+        if (impl.toFile && code == 206) {
+            // Only the rest of what is on disk may follow it.
+            if (!impl.offered || impl.rangeStart != impl.offered) {
+                impl.fileError = "WebRequest: the server sent a range that does not continue " + req->downloadPath_;
+                impl.dropPartial = impl.writeFailed = true;
+                return false;
+            }
+            impl.resumed.store(impl.offered, std::memory_order_relaxed);
+        }
+        if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
+            impl.writeFailed = true;
+            return false;
+        }
+        curl_off_t announced = -1;
+        curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (!impl.toFile && announced > 0)
+            req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
+        return true;
     }
 
     // Network thread, once the transfer ended: the frame loop then only
@@ -475,6 +508,15 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
 
     // No "Expect: 100-continue" round trip before larger bodies.
     impl.headers = curl_slist_append(impl.headers, "Expect:");
+    if (resumeDownload && !downloadPath_.empty()) {
+        impl.offered = Files::Size(PartialPath()).value_or(0);
+        if (impl.offered > 0) {
+            const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
+            impl.headers = curl_slist_append(impl.headers, range.c_str());
+            if (!ifRange.empty() && ifRange.find_first_of("\r\n") == std::string::npos)
+                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + ifRange).c_str());
+        }
+    }
     bool hasType = false;
     for (const auto& [name, value] : headers_) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
@@ -504,8 +546,14 @@ bool WebRequest::OpenTempFile(std::string* why) {
         *why = "WebRequest: cannot create folder " + parent;
         return false;
     }
-    impl.tempPath = downloadPath_ + ".part" + std::to_string(getpid()) + "_" + std::to_string(++tempCounter);
-    impl.file = std::fopen(impl.tempPath.c_str(), "wb");
+    const bool append = impl.resumed.load(std::memory_order_relaxed) > 0;
+    impl.tempPath = resumeDownload
+                        ? PartialPath()
+                        : downloadPath_ + ".part" + std::to_string(getpid()) + "_" + std::to_string(++tempCounter);
+    // Owner-only, like the rest of the data folder.
+    const int fd = ::open(impl.tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+    impl.file = fd < 0 ? nullptr : fdopen(fd, "ab");
+    if (!impl.file && fd >= 0) ::close(fd);
     if (!impl.file) {
         *why = "WebRequest: cannot write " + impl.tempPath;
         impl.tempPath.clear();
@@ -528,9 +576,12 @@ void WebRequest::CloseTempFile(bool keep) {
         impl.writeFailed = true;
         Log::Error("WebRequest: cannot store " + downloadPath_);
     }
-    std::remove(impl.tempPath.c_str());
+    // A cut resumable transfer keeps what arrived for the next request.
+    if (!resumeDownload || impl.dropPartial || keep) std::remove(impl.tempPath.c_str());
     impl.tempPath.clear();
 }
+
+std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuffix; }
 
 void WebRequest::Finish(int curlCode) {
     Impl& impl = *impl_;
@@ -543,6 +594,11 @@ void WebRequest::Finish(int curlCode) {
     curl_off_t length = -1;
     curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) expected_ = static_cast<uint64_t>(length);
+    resumed_ = impl.resumed.load();
+    validator_ = impl.etag.empty() ? impl.lastModified : impl.etag;
+    // The kept part no longer fits what the server holds.
+    if (impl.tooLarge || !impl.refusedRedirect.empty() || responseCode_ == 416) impl.dropPartial = true;
+    if (impl.dropPartial && resumeDownload && !impl.file) std::remove(PartialPath().c_str());
 
     const auto code = static_cast<CURLcode>(curlCode);
     if (!impl.refusedRedirect.empty()) {
@@ -587,12 +643,14 @@ void WebRequest::Finish(int curlCode) {
             return;
         }
         // An empty body never reached the write callback.
-        std::string why;
-        if (!impl.file && !OpenTempFile(&why)) {
-            Log::Error(why);
+        if (!impl.decided && !Impl::Decide(this)) {
+            Log::Error(impl.fileError);
+            CloseTempFile(false);
+            if (impl.dropPartial && resumeDownload) std::remove(PartialPath().c_str());
             Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
             return;
         }
+        resumed_ = impl.resumed.load();
         CloseTempFile(true);
         if (impl.writeFailed) {
             Complete(WebRequestResult::DataProcessingError, "Cannot store the download as " + downloadPath_);
@@ -643,8 +701,11 @@ void WebRequest::Dispose() {
         impl_->easy = nullptr;
     }
     TakeBack();
+    // Released while running: nobody is left to resume it.
+    const bool running = op_ && !isDone();
+    if (running) impl_->dropPartial = true;
     CloseTempFile(false);
-    if (op_ && !isDone()) {
+    if (running) {
         Complete(WebRequestResult::ConnectionError, "Request disposed");
         op_->SetDone();
     } else {
@@ -682,6 +743,7 @@ void WebRequest::PumpAll() {
             req->expected_ = static_cast<uint64_t>(length);
         req->responseCode_ = impl.code.load(std::memory_order_relaxed);
         req->downloaded_ = impl.down.load(std::memory_order_relaxed);
+        req->resumed_ = impl.resumed.load(std::memory_order_relaxed);
         const uint64_t up = impl.up.load(std::memory_order_relaxed);
         if (up != impl.seenUp || req->downloaded_ != impl.seenDown) {
             impl.seenUp = up;

@@ -70,6 +70,13 @@ public:
     // into place only when the whole body arrived, so a cut transfer never
     // leaves a truncated file there. Bodies of HTTP errors stay in memory.
     void DownloadToFile(const std::string& path);
+    // With DownloadToFile: what arrived of a cut transfer stays at the path +
+    // kPartialSuffix, and a later request for that path asks only for the rest
+    // (an HTTP range, guarded by If-Range = ifRange when given). A server that
+    // sends the whole body again starts the file over.
+    bool resumeDownload = false;
+    std::string ifRange;
+    static constexpr const char* kPartialSuffix = ".partial";
 
     int timeout = 0;  // whole request, seconds; 0: none
     int connectTimeout = 30;  // seconds
@@ -113,6 +120,10 @@ public:
 
     DownloadHandler downloadHandler;
     uint64_t downloadedBytes() const { return downloaded_; }
+    // Bytes kept from an earlier transfer that this reply continues.
+    uint64_t resumedBytes() const { return resumed_; }
+    // The reply's ETag, else its Last-Modified: what a resumed request sends as If-Range.
+    const std::string& validator() const { return validator_; }
     // Content-Length of the reply, once its headers arrived.
     std::optional<uint64_t> expectedBytes() const { return expected_; }
     // 0 to 1; 0 while the size is unknown, 1 when done.
@@ -144,6 +155,7 @@ private:
     // Takes the transfer back from the network thread.
     void TakeBack();
     void CloseTempFile(bool keep);
+    std::string PartialPath() const;
 
     friend struct Impl;
     std::string url_;
@@ -157,6 +169,8 @@ private:
     long responseCode_ = 0;
     std::string error_;
     uint64_t downloaded_ = 0;
+    uint64_t resumed_ = 0;
+    std::string validator_;
     uint64_t uploaded_ = 0;
     std::optional<uint64_t> expected_;
     bool bodyTooLarge_ = false;

@@ -20,12 +20,13 @@ public:
         static constexpr int kApiMaxReplyBytesDefault = 64 * 1024 * 1024;
         static constexpr const char* kApiTotalTimeout = "api_total_timeout_seconds";
         static constexpr int kApiTotalTimeoutDefault = 120;
-        // Content files: a transfer slower than this many bytes a second for
-        // that many seconds in a row is dropped and started again.
-        static constexpr const char* kDownloadMinRate = "download_min_bytes_per_second";
-        static constexpr int kDownloadMinRateDefault = 1024;
-        static constexpr const char* kDownloadMinRateSeconds = "download_min_rate_seconds";
-        static constexpr int kDownloadMinRateSecondsDefault = 30;
+        // Content files: a body may outgrow its listed size (a stale list)
+        // up to this many times that size, and never below the floor, so a
+        // hostile server cannot fill the disk.
+        static constexpr const char* kDownloadSizeFactor = "download_size_ceiling_factor";
+        static constexpr int kDownloadSizeFactorDefault = 4;
+        static constexpr const char* kDownloadSizeFloor = "download_size_ceiling_floor_bytes";
+        static constexpr int kDownloadSizeFloorDefault = 16 * 1024 * 1024;
     };
 
     static std::string GetString(const std::string& key, const std::string& fallback);

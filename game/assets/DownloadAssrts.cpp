@@ -101,6 +101,7 @@ void DownloadAssrts::DeleteDownloadAssets() {
     files->DeleteCache();
     // The folder itself stays; only what it held goes.
     engine::Files::CreateDirectories(files->CacheFolderPath());
+    engine::Files::RestrictToOwner(files->CacheFolderPath());
     files->RefreshFileIndex();
     for (const auto& key : TimestampKeys()) engine::PlayerPrefs::DeleteKey(key);
 }
@@ -150,6 +151,43 @@ bool DownloadAssrts::CacheNameFits(const std::string& cacheName) {
     constexpr size_t kTransferSuffix = 32;
     return !cacheName.empty() &&
            cacheName.size() + std::string_view(kStagingSuffix).size() + kTransferSuffix <= kMaxFileNameBytes;
+}
+
+uint64_t DownloadAssrts::SizeCeiling(uint64_t listed) {
+    using Net = engine::Settings::Net;
+    const auto factor = static_cast<uint64_t>(
+        std::max(1, engine::Settings::GetInt(Net::kDownloadSizeFactor, Net::kDownloadSizeFactorDefault)));
+    const auto floor = static_cast<uint64_t>(
+        std::max(0, engine::Settings::GetInt(Net::kDownloadSizeFloor, Net::kDownloadSizeFloorDefault)));
+    return std::max(listed * factor, floor);
+}
+
+bool DownloadAssrts::HasDotSegment(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t start = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (start == std::string::npos) return false;
+    const std::string path = url.substr(start, url.find_first_of("?#", start) - start);
+    size_t at = 0;
+    while (at < path.size()) {
+        const size_t end = std::min(path.find('/', at + 1), path.size());
+        // "%2e" is a dot to the server as well.
+        std::string segment;
+        for (size_t i = at + 1; i < end; ++i) {
+            const bool escapedDot = path[i] == '%' && i + 2 < end && path[i + 1] == '2' &&
+                                    std::tolower(static_cast<unsigned char>(path[i + 2])) == 'e';
+            segment += escapedDot ? '.' : path[i];
+            if (escapedDot) i += 2;
+        }
+        if (segment == "." || segment == "..") return true;
+        at = end;
+    }
+    return false;
+}
+
+void DownloadAssrts::RestrictCacheToOwner(const std::string& cacheFolder) {
+    engine::Files::RestrictToOwner(cacheFolder);
+    for (const auto& name : engine::Files::List(cacheFolder))
+        engine::Files::RestrictToOwner(engine::Files::Join(cacheFolder, name));
 }
 
 int DownloadAssrts::SweepStagingFiles(const std::string& cacheFolder) {
@@ -224,6 +262,7 @@ void DownloadAssrts::Start() {
     if (!engine::Files::IsDirectory(cache) && !engine::Files::CreateDirectories(cache))
         engine::Log::Error("DownloadAssrts: cannot create " + cache);
     SweepStagingFiles(cache);
+    RestrictCacheToOwner(cache);
     if (engine::PlayerPrefs::GetInt("velq_force_cache_clear_107", 0) == 0) {
         DeleteDownloadAssets();
         engine::PlayerPrefs::SetInt("velq_force_cache_clear_107", 1);
@@ -289,6 +328,13 @@ engine::Routine DownloadAssrts::APIAccess() {
         const FileAddress address = SplitFileURL(asset.fileURL);
         const std::string save = SaveFileName(asset.assetID);
         const std::string plain = StoredName(asset.fileURL, address.fileName, save);
+        if (HasDotSegment(asset.fileURL)) {
+            // The client would fetch another address than the one listed.
+            ++refusedCount;
+            engine::Log::Error("DownloadAssrts: refused listed file \"" + asset.assetID + "\": dot segments in \"" +
+                               asset.fileURL + "\"");
+            continue;
+        }
         if (plain.empty() || asset.fileSize < 0 || !CacheNameFits(Encrypt_Decrypt::EncryptionString(plain))) {
             ++refusedCount;
             engine::Log::Error("DownloadAssrts: refused listed file \"" + asset.assetID + "\" at \"" + asset.fileURL +
@@ -399,24 +445,24 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
     const std::string finalPath = folder + "/" + cacheName;
     const std::string stagingPath = finalPath + kStagingSuffix;
 
-    using Net = engine::Settings::Net;
-    const int minRate = engine::Settings::GetInt(Net::kDownloadMinRate, Net::kDownloadMinRateDefault);
-    const int minRateSeconds =
-        engine::Settings::GetInt(Net::kDownloadMinRateSeconds, Net::kDownloadMinRateSecondsDefault);
-
+    const uint64_t ceiling = SizeCeiling(listed);
     int failuresInARow = 0;
+    std::string validator;
+    const std::string partialPath = stagingPath + engine::WebRequest::kPartialSuffix;
     for (;;) {
         float stallTime = 0.0f;
         uint64_t previousBytes = 0;
+        // Kept from the attempt before; shown until the reply says what it continues.
+        const uint64_t kept = engine::Files::Size(partialPath).value_or(0);
         auto request = engine::WebRequest::Get(url);
         request->DownloadToFile(stagingPath);
+        // A restart asks only for what is missing, unless the file changed.
+        request->resumeDownload = true;
+        request->ifRange = validator;
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
-        // A trickle never stalls outright; a body past its listed size is not
-        // kept (a listed size of 0, no size given, sets no bound).
-        request->minBytesPerSecond = minRate;
-        request->minRateSeconds = minRateSeconds;
-        request->maxBodyBytes = listed;
+        // A stale list must not lock anyone out, a hostile server must not fill the disk.
+        request->maxBodyBytes = ceiling;
         request->SendWebRequest();
         bool stalled = false;
         while (!request->isDone()) {
@@ -424,7 +470,9 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
                 stalled = true;
                 break;
             }
-            const uint64_t bytes = request->downloadedBytes();
+            // Only a transfer that stops moving is restarted, however slow it is.
+            const uint64_t received = request->resumedBytes() + request->downloadedBytes();
+            const uint64_t bytes = received > 0 ? received : kept;
             if (bytes <= previousBytes)
                 stallTime += engine::Time::deltaTime;
             else
@@ -443,8 +491,6 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         } else if (request->isNetworkError() || request->isHttpError()) {
             error = request->error();
         } else {
-            // The transfer itself checked the body against its announced
-            // length; a stale listed size must not lock the player out.
             const auto size = engine::Files::Size(stagingPath);
             if (size && *size != listed)
                 engine::Log::Warning("DownloadAssrts: " + saveFileName + " is " + std::to_string(*size) +
@@ -461,10 +507,15 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
                 co_return;
             }
         }
+        if (!request->validator().empty()) validator = request->validator();
 
         LogRestart(type, saveFileName, fileName, url, error, request->responseCode());
         request.reset();
-        if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = 0;
+        // What is kept on disk counts until the next reply says otherwise; an
+        // attempt that added to it was no failure of the file.
+        const uint64_t keptNow = engine::Files::Size(partialPath).value_or(0);
+        if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = keptNow;
+        if (keptNow > kept) failuresInARow = 0;
         if (++failuresInARow >= kAutoRestarts) {
             engine::Routine asked = AskToContinue();
             const bool goOn = co_await std::move(asked);

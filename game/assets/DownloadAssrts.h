@@ -9,10 +9,10 @@
 // A file is streamed to a staging name beside its cache entry and moved over
 // the entry only once it is complete (its announced length), so a crash or a
 // cut connection never leaves a truncated file under a name the readers use.
-// A body past its listed size, or a transfer slower than the minimum rate,
-// is dropped and started again.
-// A file that stalls or fails is fetched again from its first byte; after
-// kAutoRestarts restarts in a row the player is asked whether to go on.
+// A body larger than its listed size is kept with a warning, up to a ceiling.
+// A file that stops moving or fails is asked for again from where it stopped
+// (an HTTP range, when the server allows it); after kAutoRestarts restarts
+// in a row without a new byte the player is asked whether to go on.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -98,6 +98,13 @@ public:
     // the file system's name limit.
     static constexpr size_t kMaxFileNameBytes = 255;
     static bool CacheNameFits(const std::string& cacheName);
+    // The largest body kept for a file listed with this size.
+    static uint64_t SizeCeiling(uint64_t listed);
+    // Whether the address's path holds a "." or ".." segment (the HTTP
+    // client would resolve it and fetch another file).
+    static bool HasDotSegment(const std::string& url);
+    // The cache folder and what it holds, owner-only.
+    static void RestrictCacheToOwner(const std::string& cacheFolder);
     // Removes staging files an interrupted pass left in the cache folder.
     static int SweepStagingFiles(const std::string& cacheFolder);
 

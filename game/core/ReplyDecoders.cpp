@@ -6,6 +6,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/OutsideText.h"
 #include "game/core/VELQMainSystem.h"
 
 using engine::PlayerPrefs;
@@ -127,8 +128,18 @@ bool ReplyDecoders::API_Register(const std::string& text) {
     return true;
 }
 
+namespace {
+
+void BoundName(std::string& first, std::string& last) {
+    first = outside_text::BoundedCopy(first, outside_text::kNameBytes, "first name");
+    last = outside_text::BoundedCopy(last, outside_text::kNameBytes, "last name");
+}
+
+}  // namespace
+
 bool ReplyDecoders::API_UserStatus(const std::string& text) {
     if (!Keep(VMS::userStatus, text, "user/status")) return false;
+    BoundName(VMS::userStatus->firstName, VMS::userStatus->lastName);
     ADVManagerStatics::playername = VMS::userStatus->firstName;
     ADVManagerStatics::playerlastnames = VMS::userStatus->lastName;
     return true;
@@ -136,6 +147,7 @@ bool ReplyDecoders::API_UserStatus(const std::string& text) {
 
 bool ReplyDecoders::API_NameSave(const std::string& text) {
     if (!Keep(VMS::nameSave, text, "user/name/save")) return false;
+    BoundName(VMS::nameSave->firstName, VMS::nameSave->lastName);
     ADVManagerStatics::playername = VMS::nameSave->firstName;
     ADVManagerStatics::playerlastnames = VMS::nameSave->lastName;
     if (VMS::userStatus) {

@@ -1,9 +1,18 @@
 #include "game/economy/NoticeBoardRows.h"
 
 #include "engine/data/PlayerPrefs.h"
+#include "game/core/OutsideText.h"
 #include "game/economy/PresentBoxList.h"
 
 namespace economy {
+
+namespace {
+
+std::string Title(const std::string& title) {
+    return outside_text::BoundedCopy(title, outside_text::kTitleBytes, "notice title");
+}
+
+}  // namespace
 
 std::vector<NoticeRow> NoticeRowsFor(const VELQMainSystem::InfoGet* info, const VELQMainSystem::LimitInfoGet* limited,
                                      const std::string& category) {
@@ -11,13 +20,13 @@ std::vector<NoticeRow> NoticeRowsFor(const VELQMainSystem::InfoGet* info, const 
     if (limited)
         for (const auto& n : limited->limitInfo) {
             if (n.enable != 1 || n.category != category) continue;
-            rows.push_back({NoticeKind::Limited, n.id, n.title, "", n.imagePath,
+            rows.push_back({NoticeKind::Limited, n.id, Title(n.title), "", n.imagePath,
                             !IsNoticeRead(NoticeKind::Limited, category, n.id)});
         }
     if (info)
         for (const auto& n : info->info) {
             if (n.enable != 1 || n.category != category) continue;
-            rows.push_back({NoticeKind::Notice, n.id, n.infoTitle, LocalTimeText(n.infoOpenDate), n.imagePath,
+            rows.push_back({NoticeKind::Notice, n.id, Title(n.infoTitle), LocalTimeText(n.infoOpenDate), n.imagePath,
                             !IsNoticeRead(NoticeKind::Notice, category, n.id)});
         }
     return rows;

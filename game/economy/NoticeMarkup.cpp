@@ -1,5 +1,6 @@
 #include "game/economy/NoticeMarkup.h"
 
+#include "game/core/OutsideText.h"
 #include "game/core/TextLines.h"
 #include "game/story/ScriptText.h"
 
@@ -60,7 +61,8 @@ NoticePicture ReadPicture(std::string_view line, const NoticeContext& ctx) {
 
 std::vector<NoticeBlock> ParseNoticeMarkup(const std::optional<std::string>& body, const NoticeContext& ctx) {
     std::vector<NoticeBlock> blocks(1);
-    std::string_view text = body ? std::string_view(*body) : std::string_view(kNoticeNullBody);
+    std::string_view text = body ? outside_text::Bounded(*body, outside_text::kNoticeBodyBytes, "notice body")
+                                 : std::string_view(kNoticeNullBody);
     for (std::string_view line : SplitNoticeLines(text)) {
         std::string& current = blocks.back().text;
         if (line.empty()) {

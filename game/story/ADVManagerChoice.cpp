@@ -17,7 +17,13 @@ using story::StartsWith;
 
 void ADVManager::SetSelectButton() {
     if (textType == TextType::Normal && messagescript) messagescript->MessageHide();
-    const int n = static_cast<int>(seltextList.size());
+    const int listed = static_cast<int>(seltextList.size());
+    // Only what fits on the screen is built, so one frame's work stays
+    // bounded however many options a script lists.
+    const int n = std::min(listed, story::ChoicePanelCapacity());
+    if (n < listed)
+        Log::Warning("script error: " + Where() + ": " + std::to_string(listed) + " choices, the first " +
+                     std::to_string(n) + " are shown");
     const int k = std::max(0, n - 2);
     engine::RectTransform* area = _selectobj ? _selectobj->transform() : transform();
     engine::GameObject* panel = nullptr;
@@ -117,7 +123,11 @@ Routine ADVManager::PushSelectButtonCoroutine(int no) {
     RememberChoice(no);
     backlogLine.push_back(selline - 1);
     backlogBlock.push_back(loadblock);
-    AppendBacklog("Your choice", ChoiceBacklogText(seltextList, no), "");
+    // The options the player was shown.
+    const auto shown = std::min(seltextList.size(), static_cast<size_t>(story::ChoicePanelCapacity()));
+    AppendBacklog(
+        "Your choice",
+        ChoiceBacklogText({seltextList.begin(), seltextList.begin() + static_cast<std::ptrdiff_t>(shown)}, no), "");
     TrimBacklog();
 
     co_await engine::WaitForSeconds{1.0f};

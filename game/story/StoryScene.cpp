@@ -278,8 +278,16 @@ void Build(engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+constexpr float kChoiceHeight = 120, kChoiceGap = 40;
+}  // namespace
+
+int ChoicePanelCapacity() {
+    return static_cast<int>((static_cast<float>(kStoryHeight) + kChoiceGap) / (kChoiceHeight + kChoiceGap));
+}
+
 engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count) {
-    constexpr float kHeight = 120, kGap = 40;
+    constexpr float kHeight = kChoiceHeight, kGap = kChoiceGap;
     const float top = (static_cast<float>(count) * kHeight + static_cast<float>(count - 1) * kGap) / 2 - kHeight / 2;
     ui::Node panel{.name = paths::kSelect, .place = Centred({0, 0}, kFull)};
     for (int i = 0; i < count; ++i)

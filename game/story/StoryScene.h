@@ -24,5 +24,7 @@ ADVManager* FindStoryController();
 // A choice panel: `count` buttons "SelectButton0".. stacked in the middle,
 // each with a child "Text".
 engine::GameObject* BuildChoicePanel(engine::RectTransform* parent, int count);
+// How many buttons of that panel fit on the screen; more would lie off it.
+int ChoicePanelCapacity();
 
 }  // namespace story

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/OutsideText.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 
@@ -103,7 +104,10 @@ std::string HelpTopicsScreen::GetHelpTitle(const std::string& item) const {
 std::string HelpTopicsScreen::GetHelpText(const std::string& item) const {
     const help::Topic* t = Find(item);
     const auto* e = t ? Entry(*t) : nullptr;
-    return e ? SystemTextManager::GetSystemTextAutoLanguageSelect(*e) : std::string();
+    // The texts may come with downloaded content.
+    return e ? outside_text::BoundedCopy(SystemTextManager::GetSystemTextAutoLanguageSelect(*e),
+                                         outside_text::kHelpBytes, "help text")
+             : std::string();
 }
 
 void HelpTopicsScreen::SetHelpTitle(const std::string& item, engine::Text* text) const {

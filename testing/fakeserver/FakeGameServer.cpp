@@ -44,6 +44,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.token = req.get_header_value("X-USER-TOKEN");
     call.requestId = req.get_header_value(kRequestIdHeader);
     call.contentType = req.get_header_value("Content-Type");
+    call.range = req.get_header_value("Range");
     call.body = req.body;
     call.baseUrl = baseUrl;
     call.time = std::chrono::steady_clock::now();
@@ -379,7 +380,7 @@ void FakeGameServer::Install() {
         cv_.notify_all();
         if (fault && fault->kind == Fault::Kind::Redirect) return res.set_redirect(fault->target, fault->status);
         if (fault && fault->kind == Fault::Kind::Trickle && content) {
-            res.status = 200;
+            res.status = req.ranges.empty() ? 200 : 206;
             return SendTrickled(res, content, "application/octet-stream", fault->seconds);
         }
         if (fault && fault->kind != Fault::Kind::Stall && fault->kind != Fault::Kind::DropConnection) {
@@ -388,9 +389,14 @@ void FakeGameServer::Install() {
         }
         if (!content) return Send(res, Reply{404, "Not Found", "text/plain"});
         if (content->empty()) return Send(res, Reply{200, "", "application/octet-stream"});
-        const size_t half = content->size() / 2;
+        // A fault strikes halfway through what is asked for (a range asks for the rest).
+        const size_t from = req.ranges.empty() || req.ranges[0].first < 0
+                                ? 0
+                                : std::min(content->size(), static_cast<size_t>(req.ranges[0].first));
+        const size_t half = from + (content->size() - from) / 2;
         auto stalled = std::make_shared<bool>(false);
-        res.status = 200;
+        // The server library sends the asked range of the body.
+        res.status = req.ranges.empty() ? 200 : 206;
         res.set_content_provider(
             content->size(), "application/octet-stream",
             [this, content, fault, half, stalled](size_t offset, size_t length, httplib::DataSink& sink) {

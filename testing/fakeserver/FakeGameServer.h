@@ -55,6 +55,7 @@ struct Call {
     };
     std::vector<Part> parts;
     std::string contentType;
+    std::string range;  // the "Range" header
     std::string body;
     std::string baseUrl;  // "http://127.0.0.1:<port>/"
     std::chrono::steady_clock::time_point time;

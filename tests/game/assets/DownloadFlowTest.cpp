@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
                                            FaultCase{"StalledMidFile", Fault::Stall(120), 1, 'A'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DownloadTest, StallRestartsAfterTwentySecondsOfFrameTimeAndTheShareDropsBack) {
+TEST_F(DownloadTest, StallRestartsAfterTwentySecondsOfFrameTimeAndResumesWhereItStopped) {
     const std::string bg = Content(600000, 1);
     AddAsset("bg001_android", "android/bg001", bg);
     server->FailNext(Fault::Stall(120), 1, "files/android/bg001");
@@ -158,20 +158,24 @@ TEST_F(DownloadTest, StallRestartsAfterTwentySecondsOfFrameTimeAndTheShareDropsB
         if (!d || d->downloaded_bytes.empty()) return;
         const uint64_t now = d->downloaded_bytes[0];
         if (now == bg.size() / 2 && stallStart < 0) stallStart = frames;
-        if (now > highest) highest = now;
-        if (highest > 0 && now < highest && !droppedBack) {
-            droppedBack = true;
-            restartFrame = frames;
-        }
+        if (now < highest) droppedBack = true;
+        highest = std::max(highest, now);
+        if (restartFrame < 0 && CountLog("コンティニュータイプA") == 1) restartFrame = frames;
         EXPECT_LE(d->gaugeMaskScript->value, 1.0f);
     }));
     ASSERT_TRUE(InLoading());
-    EXPECT_TRUE(droppedBack);
     ASSERT_GE(stallStart, 0);
     // 20 s at 60 frames a second, counted from the last byte that arrived.
     EXPECT_GE(restartFrame - stallStart, 1199);
     EXPECT_LE(restartFrame - stallStart, 1215);
+    // The second request asks only for the missing half; the share never drops.
+    const auto calls = FileCalls("android/bg001");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].range, "");
+    EXPECT_EQ(calls[1].range, "bytes=" + std::to_string(bg.size() / 2) + "-");
+    EXPECT_FALSE(droppedBack);
     EXPECT_EQ(Cached("bg001"), bg);
+    EXPECT_TRUE(StagingLeftovers().empty());
 }
 
 TEST_F(DownloadTest, FileThatKeepsFailingAsksThenQuitsOnNoKeepingWhatIsStored) {
@@ -207,9 +211,25 @@ TEST_F(DownloadTest, YesAfterRepeatedFailuresTriesAgainAndCompletes) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
-TEST_F(DownloadTest, FileLargerThanListedIsStoppedAndNeverReplacesTheStoredCopy) {
+TEST_F(DownloadTest, FileLargerThanListedIsStoredWithAWarning) {
     engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
-    AddAsset("ui_android", "android/ui", Content(5000, 2), "all", 4000);
+    const std::string fresh = Content(5000, 2);
+    AddAsset("ui_android", "android/ui", fresh, "all", 4000);
+    answers = {true};
+
+    ASSERT_TRUE(RunPass(60));
+    EXPECT_TRUE(InLoading());
+    EXPECT_EQ(Cached("ui"), fresh);
+    EXPECT_EQ(FileCalls("android/ui").size(), 1u);
+    EXPECT_EQ(CountLog("DownloadAssrts: ui is 5000 bytes, listed 4000; kept"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
+}
+
+TEST_F(DownloadTest, FileLargerThanTheCeilingIsStoppedAndNeverReplacesTheStoredCopy) {
+    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFactor, 2);
+    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFloor, 0);
+    engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
+    AddAsset("ui_android", "android/ui", Content(9000, 2), "all", 4000);
     answers = {true, false};
 
     uint64_t most = 0;
@@ -220,8 +240,8 @@ TEST_F(DownloadTest, FileLargerThanListedIsStoppedAndNeverReplacesTheStoredCopy)
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(Cached("ui"), "the copy of an earlier pass");
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
-    // Stopped at the announced length: not one byte past the listed size arrived.
-    EXPECT_LE(most, 4000u);
+    // Stopped at the announced length: not one byte past the ceiling arrived.
+    EXPECT_LE(most, 8000u);
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
 }

@@ -75,6 +75,7 @@ protected:
         if (server) server->Stop();
         engine::Log::SetSink({});
         engine::PlayerPrefs::Close();
+        engine::Files::RemoveAll(folder);
     }
 
     void AddAsset(const std::string& assetID, const std::string& file, const std::string& content,

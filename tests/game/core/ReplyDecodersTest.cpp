@@ -338,3 +338,13 @@ TEST_P(TakeOverCrashTest, AKilledProcessLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, TakeOverCrashTest, ::testing::Values("deleted", "written"));
+
+TEST_F(DecoderTest, NamesFromTheServerAreCutToAWholeCharacterWithinTheBound) {
+    // "あ" is three bytes: the bound falls inside one, which is left out whole.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "あ";
+    ASSERT_TRUE(ReplyDecoders::API_NameSave(R"({"firstName":")" + huge + R"(","lastName":"Sato"})"));
+    EXPECT_EQ(ADVManagerStatics::playername.size(), 255u);
+    EXPECT_EQ(ADVManagerStatics::playername, huge.substr(0, 255));
+    EXPECT_EQ(ADVManagerStatics::playerlastnames, "Sato");
+}

@@ -98,3 +98,19 @@ TEST(NoticeMarkup, SelectedCharacterFromContext) {
 }
 
 }  // namespace
+
+TEST(NoticeMarkupBound, AHugeBodyIsCutWhereItIsRead) {
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    std::string marks = "a", openers;
+    for (int i = 0; i < 100000; ++i) marks += "\u0301";
+    for (int i = 0; i < 100000; ++i) openers += "<color=";
+    for (const Case& c : {Case{"combining marks", marks}, Case{"tag openers", openers}}) {
+        size_t total = 0;
+        for (const NoticeBlock& b : ParseNoticeMarkup(c.body, {})) total += b.text.size();
+        EXPECT_LE(total, 32u * 1024) << c.name;
+        EXPECT_GT(total, 30u * 1024) << c.name;
+    }
+}

@@ -1,5 +1,7 @@
 // Scripts that loop on themselves: every frame still ends, play goes on in
 // the next frame and the loop is logged as a script error with its place.
+#include <algorithm>
+
 #include "StoryTestSupport.h"
 
 namespace {
@@ -67,21 +69,31 @@ TEST_F(StoryTest, MacroCallingItselfTwiceEndsAfterABoundedNumberOfRuns) {
     Advance();
 }
 
-TEST_F(StoryTest, ManyChoicesArePutUpAndPressed) {
-    // Each button is found once, not by a name search per button.
+TEST_F(StoryTest, ManyChoicesPutUpWhatFitsOnTheScreenAndThePressGoesOn) {
+    // Each button is found once, not by a name search per button, and only
+    // the buttons that fit are built: a frame's work stays bounded.
     constexpr int kChoices = 3000;
+    const int shown = story::ChoicePanelCapacity();
+    ASSERT_EQ(shown, 7);  // 120 high with 40 between, on a screen 1080 high
     std::string script;
     for (int i = 0; i < kChoices; ++i)
         script += "[seladd text=\"Way " + std::to_string(i) + "\" target=*w" + std::to_string(i) + "]\n";
-    script += "[select]\n*w0\nFirst way.\n\n*w" + std::to_string(kChoices - 1) + "\nLast way.\n";
+    script += "[select]\n*w0\nFirst way.\n\n*w" + std::to_string(shown - 1) + "\nLast way shown.\n";
     Play(script);
     ASSERT_TRUE(driver.StepUntil([this] { return adv->SelectPanel() != nullptr; }, 10));
-    auto* last = adv->SelectPanel()->transform()->Find("SelectButton" + std::to_string(kChoices - 1));
+    engine::RectTransform* panel = adv->SelectPanel()->transform();
+    EXPECT_EQ(panel->childCount(), shown);
+    EXPECT_EQ(panel->Find("SelectButton" + std::to_string(shown)), nullptr);
+    auto* last = panel->Find("SelectButton" + std::to_string(shown - 1));
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->Find("Text")->gameObject()->GetComponent<engine::Text>()->text,
-              "Way " + std::to_string(kChoices - 1));
-    adv->PushSelectButton(kChoices - 1);
+    EXPECT_EQ(last->Find("Text")->gameObject()->GetComponent<engine::Text>()->text, "Way " + std::to_string(shown - 1));
+    adv->PushSelectButton(shown - 1);
     ASSERT_TRUE(StepUntilWaiting(400));
-    EXPECT_EQ(Shown(), "Last way.");
+    EXPECT_EQ(Shown(), "Last way shown.");
     EXPECT_EQ(adv->SelectPanel(), nullptr);
+    // The backlog lists the options the player saw.
+    const auto entry = std::find(ADVManager::backlogName.begin(), ADVManager::backlogName.end(), "Your choice");
+    ASSERT_NE(entry, ADVManager::backlogName.end());
+    const std::string& listed = ADVManager::backlogText[static_cast<size_t>(entry - ADVManager::backlogName.begin())];
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), shown - 1);
 }

@@ -121,6 +121,17 @@ TEST_F(NoticeMarksTest, RowsListLimitedNoticesFirstUnderTheExactCategory) {
     EXPECT_EQ(bugs[1].id, 2);
 }
 
+TEST_F(NoticeMarksTest, AHugeTitleIsCutToTheTitleBound) {
+    info.info = {N(1, "update")};
+    info.info[0].infoTitle = std::string(200000, 't');
+    limited.limitInfo = {L(2, "update")};
+    limited.limitInfo[0].title = std::string(200000, 'l');
+    const std::vector<NoticeRow> rows = NoticeRowsFor(&info, &limited, "update");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, std::string(1024, 'l'));
+    EXPECT_EQ(rows[1].title, std::string(1024, 't'));
+}
+
 TEST_F(NoticeMarksTest, AMalformedOpenDateShowsNoDate) {
     info.info = {N(1, "update")};
     info.info[0].infoOpenDate = "31/01/2020";
