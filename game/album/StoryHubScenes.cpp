@@ -48,7 +48,9 @@ eui::Node Gauge() {
     eui::Node mask = Box("Mask", At({6, -6}, {628, 36}), Color(1, 1, 1, 0),
                          {Box("Fill", At({0, 0}, {628, 36}), Color(0.95f, 0.55f, 0.62f))});
     mask.parts.push_back(eui::MaskPart{.rectangle = true});
-    return Box("Gauge", At({820, -700}, {640, 48}), kTrack, {mask});
+    // The count sits beside the bar, outside its clipped part.
+    return Box("Gauge", At({820, -700}, {640, 48}), kTrack,
+               {mask, Label("Count", At({660, 0}, {200, 48}), "", 30, kDimText)});
 }
 
 // A caption over a big number.
@@ -85,7 +87,6 @@ std::vector<eui::Node> StoryScreen() {
             Label("GaugeCaption", At({820, -640}, {380, 50}), L("Tickets"), 30, kDimText),
             Label(paths::kGaugeRefillTime, At({1200, -640}, {620, 50}), "", 28, kDimText, TextAnchor::MiddleRight),
             Gauge(),
-            Label(paths::kGaugeCount, At({1480, -700}, {200, 48}), "", 36, kText, TextAnchor::MiddleLeft),
             TextButton(paths::kStartButton, At({1000, -820}, {460, 140}), L("Start"), kAccent, 56, kDarkText),
             TextButton(paths::kSkipButton, At({1500, -840}, {280, 100}), L("Skip"), kButton, 40)};
 }
