@@ -12,6 +12,7 @@
 
 #include "app/ProgramScenes.h"
 #include "app/StartAutopilot.h"
+#include "app/Usage.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Files.h"
@@ -56,21 +57,7 @@ struct Options {
     std::string devServer;
 };
 
-void Usage() {
-    std::printf(
-        "usage: velq [--server URL] [--data DIR] [--headless] [--frames N] [--out DIR] [--demo story|gallery]\n"
-        "            [--staff] [--tool SCENE] [--dev-server URL]\n"
-        "  --server URL game server address (default %s)\n"
-        "  --data DIR   data folder: settings store and download cache (headless default: OUT/data)\n"
-        "  --headless   no window: step frames offscreen and save PNGs\n"
-        "  --frames N   frames to run headless (default 9000)\n"
-        "  --out DIR    where headless pictures go (default ./velq-out)\n"
-        "  --demo NAME  story (the sample scenario) or gallery (the widget gallery) instead of the game\n"
-        "  --staff      offer the staff tools (as the setting staff_tools does)\n"
-        "  --tool SCENE start at a staff tool: ScriptWorkTitle, StoryList, StoryManager, ErrorBackTitle\n"
-        "  --dev-server URL  the development server's base address (default http://127.0.0.1:8642/dev/)\n",
-        kDefaultServer);
-}
+void Usage() { std::fputs(app::UsageText(kDefaultServer).c_str(), stdout); }
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {

@@ -27,8 +27,15 @@ public:
     void AddBinaryData(const std::string& name, std::vector<uint8_t> data, const std::string& fileName = "",
                        const std::string& mimeType = "");
 
+    // One entry of the post, in the order it was added: a field or a file.
+    struct Entry {
+        bool binary;
+        size_t index;  // into fields() or binaryParts()
+    };
+
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<BinaryPart>& binaryParts() const { return parts_; }
+    const std::vector<Entry>& order() const { return order_; }
     bool isMultipart() const { return !parts_.empty(); }
     bool empty() const { return fields_.empty() && parts_.empty(); }
 
@@ -39,6 +46,7 @@ public:
 private:
     std::vector<Field> fields_;
     std::vector<BinaryPart> parts_;
+    std::vector<Entry> order_;
 };
 
 // libcurl's escaping of one component.

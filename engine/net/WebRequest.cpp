@@ -485,13 +485,16 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     }
     if (multipart_) {
         impl.mime = curl_mime_init(e);
-        for (const auto& f : multipart_->fields()) {
+        // Receivers may read parts as a stream, so they go out in the order added.
+        for (const auto& entry : multipart_->order()) {
             curl_mimepart* part = curl_mime_addpart(impl.mime);
-            curl_mime_name(part, f.name.c_str());
-            curl_mime_data(part, f.value.data(), f.value.size());
-        }
-        for (const auto& b : multipart_->binaryParts()) {
-            curl_mimepart* part = curl_mime_addpart(impl.mime);
+            if (!entry.binary) {
+                const auto& f = multipart_->fields()[entry.index];
+                curl_mime_name(part, f.name.c_str());
+                curl_mime_data(part, f.value.data(), f.value.size());
+                continue;
+            }
+            const auto& b = multipart_->binaryParts()[entry.index];
             curl_mime_name(part, b.name.c_str());
             curl_mime_data(part, reinterpret_cast<const char*>(b.data.data()), b.data.size());
             curl_mime_filename(part, b.fileName.c_str());

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -67,18 +69,36 @@ void Dropdown::Show() {
     root->ScreenToLocal(corners[0], topLeft);
     Rect own_r = transform()->rect();
     float height = itemHeight * static_cast<float>(options.size());
+    const bool scrolls = maxListHeight > 0 && height > maxListHeight;
+    const float shown = scrolls ? maxListHeight : height;
 
     GameObject* list = GameObject::Create("Dropdown List", root);
     RectTransform* lt = list->transform();
     lt->pivot = {0, 1};
     lt->anchoredPosition = topLeft;
-    lt->sizeDelta = {own_r.width, height};
+    lt->sizeDelta = {own_r.width, shown};
     list->AddComponent<Image>()->color = listColor;
+    // A long list: the items sit on a content strip that scrolls under a clip.
+    RectTransform* items = lt;
+    if (scrolls) {
+        list->AddComponent<RectMask2D>();
+        GameObject* content = GameObject::Create("Content", lt);
+        items = content->transform();
+        items->anchorMin = {0, 1};
+        items->anchorMax = {1, 1};
+        items->pivot = {0.5f, 1};
+        items->anchoredPosition = {0, 0};
+        items->sizeDelta = {0, height};
+        auto* scroll = list->AddComponent<ScrollRect>();
+        scroll->content = items;
+        scroll->horizontal = false;
+        scroll->vertical = true;
+    }
 
     GameObject* firstSelected = nullptr;
     for (size_t i = 0; i < options.size(); ++i) {
         const OptionData& o = options[i];
-        GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + o.text, lt);
+        GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + o.text, items);
         RectTransform* it = item->transform();
         it->anchorMin = {0, 1};
         it->anchorMax = {1, 1};
@@ -116,6 +136,11 @@ void Dropdown::Show() {
             t->font = caption->font;
             t->fontSize = caption->fontSize;
         }
+    }
+    // The chosen item is in view when the list opens.
+    if (scrolls) {
+        const float top = itemHeight * static_cast<float>(value_) - (shown - itemHeight) / 2;
+        items->anchoredPosition = {0, std::clamp(top, 0.0f, height - shown)};
     }
     list_ = list;
     blocker_ = blocker;

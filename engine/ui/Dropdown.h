@@ -23,6 +23,8 @@ public:
     Event<int> onValueChanged;
     // Look of the list built by Show.
     float itemHeight = 60;
+    // A longer list shows this much of itself and scrolls (0: all of it).
+    float maxListHeight = 0;
     Color listColor{0.95f, 0.95f, 0.95f, 1};
     Color itemTextColor{0.1f, 0.1f, 0.1f, 1};
     Color checkColor{0.3f, 0.5f, 0.9f, 1};

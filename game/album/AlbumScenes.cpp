@@ -1,6 +1,7 @@
 #include "game/album/AlbumScenes.h"
 
 #include "game/album/CGGallery.h"
+#include "game/album/Extra.h"
 #include "game/album/MovieRoom.h"
 #include "game/album/MovieScene.h"
 #include "game/album/MusicRoom.h"
@@ -19,7 +20,8 @@ void RegisterAlbumScenes() {
     ui::RegisterPointUpNoticeTemplates();
     RegisterStoryHubScenes();
     RegisterSelectCharacterScene();
-    // The extras rooms and the movie scene they share.
+    // The extras menu, its rooms and the movie scene they share.
+    RegisterExtraScene();
     RegisterMovieScene();
     RegisterMovieRoomScene();
     RegisterMusicRoomScene();

@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/album/Extra.h"
 #include "game/album/MovieRoom.h"
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MovieScene.h"
@@ -47,11 +48,13 @@ eui::Node Tree() {
     eui::Node hide = Box(paths::kHidePage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color(0, 0, 0, 1));
     hide.group = eui::GroupSpec{.alpha = 0};
     hide.active = false;
-    return ScreenCanvas(paths::kRoomCanvas, {ShowPage(), std::move(hide)});
+    return ScreenCanvas(paths::kRoomCanvas,
+                        {ShowPage(), album::ExtrasBackButton(At({1600, -160}, {290, 80})), std::move(hide)});
 }
 
 void Build(engine::Scene& scene) {
     const eui::Binder bind(eui::Build(Tree(), scene));
+    album::WireExtrasBack(bind.root());
     engine::GameObject* showObj = bind.Object(paths::kShowPage);
     engine::GameObject* hideObj = bind.Object(paths::kHidePage);
     auto* show = showObj->AddComponent<CommonUI>();

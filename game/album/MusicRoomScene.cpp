@@ -2,6 +2,7 @@
 // player on the right (current title, play state, the four play modes) and
 // the controls' key help along the bottom.
 #include "engine/core/SceneManager.h"
+#include "game/album/Extra.h"
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MusicRoom.h"
 #include "game/album/RoomArt.h"
@@ -71,11 +72,12 @@ eui::Node Tree() {
     page.push_back(Label("Help", At({100, -960}, {1720, 60}), L("MusicRoomHelp"), 28, kDimText));
     eui::Node root = Box(paths::kPage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color::clear(), std::move(page));
     root.image->raycast = false;
-    return ScreenCanvas(paths::kCanvas, {std::move(root)});
+    return ScreenCanvas(paths::kCanvas, {std::move(root), album::ExtrasBackButton(At({560, -790}, {440, 90}))});
 }
 
 void Build(engine::Scene& scene) {
     const eui::Binder bind(eui::Build(Tree(), scene));
+    album::WireExtrasBack(bind.root());
     auto* room = scene.CreateRoot("MusicRoom")->AddComponent<MusicRoom>();
     room->commonUI = bind.Object(paths::kPage)->AddComponent<CommonUI>();
     room->commonUI->nextscene = paths::kScene;

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/album/CGGallery.h"
+#include "game/album/Extra.h"
 #include "game/album/PadCGGallery.h"
 #include "game/album/PadCGGalleryPaths.h"
 #include "game/core/AlphaMotion.h"
@@ -73,12 +74,14 @@ eui::Node Tree() {
                             {Label("Text", {eui::Anchor::Fill, {0, 0}, {-120, 0}}, L("PadViewerHelp"), 34, kText)});
     setumei.image->raycast = false;
     eui::Node view = album_widgets::StillViewer({setumei});
-    return ScreenCanvas(paths::kCanvas, {show, hide, view});
+    return ScreenCanvas(paths::kCanvas, {show, album::ExtrasBackButton(At({10, -160}, {135, 80})), hide, view});
 }
 
 void Build(engine::Scene& scene) {
     engine::BuildScope scope;
-    const album_widgets::ScreenBinder bind(eui::Build(Tree(), scene));
+    engine::GameObject* canvas = eui::Build(Tree(), scene);
+    const album_widgets::ScreenBinder bind(canvas);
+    album::WireExtrasBack(canvas);
     auto* screen = scene.CreateRoot("CGmode")->AddComponent<CGmode>();
     engine::Ref<CGmode> self = screen;
     for (int p = 0; p < paths::kPages; ++p) {

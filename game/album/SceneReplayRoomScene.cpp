@@ -2,6 +2,7 @@
 // two columns of nine below it, and the page arrows at the sides.
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
+#include "game/album/Extra.h"
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SceneReplayRoomPaths.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -45,8 +46,12 @@ eui::Node Arrow(const char* name, float x, const char* glyph) {
 
 void Build(engine::Scene& scene) {
     engine::BuildScope scope;
-    const album_widgets::ScreenBinder bind(eui::Build(
-        ScreenCanvas(paths::kCanvas, {Headings(), Grid(), Arrow("pageL", 50, "<"), Arrow("pageR", 1770, ">")}), scene));
+    engine::GameObject* canvas =
+        eui::Build(ScreenCanvas(paths::kCanvas, {Headings(), Grid(), Arrow("pageL", 50, "<"), Arrow("pageR", 1770, ">"),
+                                                 album::ExtrasBackButton(At({1730, -160}, {180, 80}))}),
+                   scene);
+    const album_widgets::ScreenBinder bind(canvas);
+    album::WireExtrasBack(canvas);
     auto* room = scene.CreateRoot("SceneReplayRoom")->AddComponent<SceneReplayRoom>();
     for (int page = 0; page < paths::kCharaPages; ++page) {
         room->replaylistpath.push_back(paths::ListPath(page));

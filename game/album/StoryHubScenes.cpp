@@ -8,6 +8,7 @@
 #include "game/album/StoryManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/GaugeTexts.h"
 #include "game/ui/PointUpNoticePaths.h"
 
 namespace {
@@ -47,7 +48,9 @@ eui::Node Gauge() {
     eui::Node mask = Box("Mask", At({6, -6}, {628, 36}), Color(1, 1, 1, 0),
                          {Box("Fill", At({0, 0}, {628, 36}), Color(0.95f, 0.55f, 0.62f))});
     mask.parts.push_back(eui::MaskPart{.rectangle = true});
-    return Box("Gauge", At({820, -700}, {640, 48}), kTrack, {mask});
+    // The count sits beside the bar, outside its clipped part.
+    return Box("Gauge", At({820, -700}, {640, 48}), kTrack,
+               {mask, Label("Count", At({660, 0}, {200, 48}), "", 30, kDimText)});
 }
 
 // A caption over a big number.
@@ -81,7 +84,8 @@ std::vector<eui::Node> StoryScreen() {
                  Label("Title", At({30, -70}, {940, 130}), "", 64, kText)}),
             Box("Points", At({820, -420}, {1000, 190}), Color(0, 0, 0, 0),
                 {Counter("Story", {0, 0}, L("StoryPoint")), Counter("Mission", {540, 0}, L("MissionPoint"))}),
-            Label("GaugeCaption", At({820, -640}, {600, 50}), L("Tickets"), 30, kDimText),
+            Label("GaugeCaption", At({820, -640}, {380, 50}), L("Tickets"), 30, kDimText),
+            Label(paths::kGaugeRefillTime, At({1200, -640}, {620, 50}), "", 28, kDimText, TextAnchor::MiddleRight),
             Gauge(),
             TextButton(paths::kStartButton, At({1000, -820}, {460, 140}), L("Start"), kAccent, 56, kDarkText),
             TextButton(paths::kSkipButton, At({1500, -840}, {280, 100}), L("Skip"), kButton, 40)};
@@ -167,6 +171,9 @@ void Wire(StoryManager* hub, const eui::Binder& bind) {
         gauge->isStoryOrMiniGame = true;
         hub->StoryGauge_GaugeMaskScript = gauge;
     }
+    if (engine::GameObject* count = object(paths::kGaugeCount)) count->AddComponent<VELQStoryGaugeTextUpdate>();
+    if (engine::GameObject* time = object(paths::kGaugeRefillTime))
+        time->AddComponent<VELQStoryGaugeAfterMinTextUpdate>()->beforeword = L("RefillIn");
     if (has(paths::kCommonChara)) {
         hub->commonCharaImage = bind.Get<engine::Image>(paths::kCommonChara);
         for (int i = 0; i <= kCharacters; ++i) hub->charaGameObjects.push_back(bind.Object(paths::CharaPath(i)));

@@ -172,17 +172,17 @@ void InfoManager::SetTabImages(const std::string& category) {
 bool InfoManager::SetPOPUPText(NoticeKind kind, int id) {
     if (kind == NoticeKind::Notice) {
         const VELQMainSystem::Info* n = FindNotice(id);
-        if (n) SetPOPUPText(kind, id, n->category, n->infoTitle, n->infoData);
+        if (n) SetPOPUPText(id, n->category, n->infoTitle, n->infoData);
         return n != nullptr;
     }
     const VELQMainSystem::LimitInfo* n = FindLimitedNotice(id);
-    if (n) SetPOPUPText(kind, id, n->category, n->title, n->data);
+    if (n) SetPOPUPText(id, n->category, n->title, n->data);
     return n != nullptr;
 }
 
-void InfoManager::SetPOPUPText(NoticeKind kind, int id, const std::string& category, const std::string& title,
+void InfoManager::SetPOPUPText(int id, const std::string& category, const std::string& title,
                                const std::optional<std::string>& body) {
-    MarkNoticeRead(kind, category, id);
+    MarkNoticeRead(category, id);
     SetText(popUpTitleText, title);
     ParseInfoScript(body);
 }
@@ -234,7 +234,7 @@ engine::Routine InfoManager::ShowForceInfo() {
         Input(false);
         const VELQMainSystem::Info& n = info->info[i];
         nowInfoID = n.id;
-        SetPOPUPText(NoticeKind::Notice, n.id, n.category, n.infoTitle, n.infoData);
+        SetPOPUPText(n.id, n.category, n.infoTitle, n.infoData);
         if (dontDisplay) {
             dontDisplay->SetIsOnWithoutNotify(false);
             dontDisplay->gameObject()->SetActive(true);

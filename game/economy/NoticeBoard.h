@@ -88,7 +88,7 @@ private:
 
     // Marks the notice read, sets the title and builds its body; false when it is gone.
     bool SetPOPUPText(NoticeKind kind, int id);
-    void SetPOPUPText(NoticeKind kind, int id, const std::string& category, const std::string& title,
+    void SetPOPUPText(int id, const std::string& category, const std::string& title,
                       const std::optional<std::string>& body);
     engine::GameObject* RowFor(bool banner);
     void FillRow(engine::GameObject* row, const NoticeRow& data, const engine::SpritePtr& picture);

@@ -20,14 +20,13 @@ std::vector<NoticeRow> NoticeRowsFor(const VELQMainSystem::InfoGet* info, const 
     if (limited)
         for (const auto& n : limited->limitInfo) {
             if (n.enable != 1 || n.category != category) continue;
-            rows.push_back({NoticeKind::Limited, n.id, Title(n.title), "", n.imagePath,
-                            !IsNoticeRead(NoticeKind::Limited, category, n.id)});
+            rows.push_back({NoticeKind::Limited, n.id, Title(n.title), "", n.imagePath, !IsNoticeRead(category, n.id)});
         }
     if (info)
         for (const auto& n : info->info) {
             if (n.enable != 1 || n.category != category) continue;
             rows.push_back({NoticeKind::Notice, n.id, Title(n.infoTitle), LocalTimeText(n.infoOpenDate), n.imagePath,
-                            !IsNoticeRead(NoticeKind::Notice, category, n.id)});
+                            !IsNoticeRead(category, n.id)});
         }
     return rows;
 }

@@ -4,19 +4,18 @@
 
 namespace economy {
 
-std::string NoticeReadKey(NoticeKind kind, const std::string& category, int id) {
+std::string NoticeReadKey(const std::string& category, int id) {
     if (category != kNoticeUpdate && category != kNoticeBug) return "";
-    const char* list = kind == NoticeKind::Notice ? "_info_id_" : "_limitinfo_id_";
-    return "velq_readed_" + category + list + std::to_string(id);
+    return "velq_readed_" + category + "_info_id_" + std::to_string(id);
 }
 
-bool IsNoticeRead(NoticeKind kind, const std::string& category, int id) {
-    const std::string key = NoticeReadKey(kind, category, id);
+bool IsNoticeRead(const std::string& category, int id) {
+    const std::string key = NoticeReadKey(category, id);
     return !key.empty() && engine::PlayerPrefs::GetInt(key, 0) == 1;
 }
 
-void MarkNoticeRead(NoticeKind kind, const std::string& category, int id) {
-    const std::string key = NoticeReadKey(kind, category, id);
+void MarkNoticeRead(const std::string& category, int id) {
+    const std::string key = NoticeReadKey(category, id);
     if (key.empty()) return;
     engine::PlayerPrefs::SetInt(key, 1);
     engine::PlayerPrefs::Save();
@@ -30,8 +29,8 @@ bool IsNoticeListed(int enable, const std::string& category) {
 
 namespace {
 
-void Count(NoticeMarks& marks, NoticeKind kind, int enable, const std::string& category, int id) {
-    if (!IsNoticeListed(enable, category) || IsNoticeRead(kind, category, id)) return;
+void Count(NoticeMarks& marks, int enable, const std::string& category, int id) {
+    if (!IsNoticeListed(enable, category) || IsNoticeRead(category, id)) return;
     marks.button = true;
     (category == kNoticeBug ? marks.bug : marks.update) = true;
 }
@@ -41,9 +40,9 @@ void Count(NoticeMarks& marks, NoticeKind kind, int enable, const std::string& c
 NoticeMarks UnreadNoticeMarks(const VELQMainSystem::InfoGet* info, const VELQMainSystem::LimitInfoGet* limited) {
     NoticeMarks marks;
     if (info)
-        for (const auto& n : info->info) Count(marks, NoticeKind::Notice, n.enable, n.category, n.id);
+        for (const auto& n : info->info) Count(marks, n.enable, n.category, n.id);
     if (limited)
-        for (const auto& n : limited->limitInfo) Count(marks, NoticeKind::Limited, n.enable, n.category, n.id);
+        for (const auto& n : limited->limitInfo) Count(marks, n.enable, n.category, n.id);
     return marks;
 }
 

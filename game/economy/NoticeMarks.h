@@ -11,16 +11,17 @@ namespace economy {
 inline constexpr const char* kNoticeUpdate = "update";
 inline constexpr const char* kNoticeBug = "bug";
 
-// Notices and limited notices are numbered apart, so their marks are too.
+// The list a row of the board comes from.
 enum class NoticeKind { Notice, Limited };
 
-// "velq_readed_update_info_id_" + id and "velq_readed_bug_info_id_" + id for
-// a notice, "velq_readed_update_limitinfo_id_" / "velq_readed_bug_limitinfo_id_"
-// for a limited notice; "" for any other category (it is never marked).
-std::string NoticeReadKey(NoticeKind kind, const std::string& category, int id);
-bool IsNoticeRead(NoticeKind kind, const std::string& category, int id);
+// "velq_readed_update_info_id_" + id and "velq_readed_bug_info_id_" + id,
+// shared by notices and limited notices: the id alone names the mark, so
+// reading either of two with one id clears both. "" for any other category
+// (it is never marked).
+std::string NoticeReadKey(const std::string& category, int id);
+bool IsNoticeRead(const std::string& category, int id);
 // Stores 1 under the read key and saves; nothing for another category.
-void MarkNoticeRead(NoticeKind kind, const std::string& category, int id);
+void MarkNoticeRead(const std::string& category, int id);
 
 // "velq_info_id_" + id: the forced notice is not shown again.
 std::string NoticeDontShowKey(int id);

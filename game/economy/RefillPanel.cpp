@@ -1,57 +1,60 @@
 #include "game/economy/RefillPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/RefillPanelPaths.h"
+#include "game/ui/PointUpNotice.h"
+#include "game/ui/PointUpNoticePaths.h"
 
 using namespace engine;
 using namespace screens::palette;
 using namespace screens::nodes;
 namespace paths = economy::refill_paths;
-namespace ui = engine::ui;
+namespace eui = engine::ui;
 
 namespace economy {
 
 namespace {
 
 constexpr int kSortingOrder = 40;  // above the screen, below the common dialog
+// The chooser's list opens under it and scrolls within the screen's lower edge.
+constexpr float kChooserItemHeight = 60;
+constexpr float kChooserListHeight = 240;
 
 std::string GemsCaption(int gems) {
     return SystemTextManager::TextReplace(Caption("GemsButton"), "[num]", {std::to_string(gems)});
 }
 
-ui::Node ButtonRow(const std::string& name) {
-    std::vector<ui::Node> buttons;
+eui::Node ButtonRow(const std::string& name) {
+    std::vector<eui::Node> buttons;
     for (int k = 0; k < paths::kButtonCount; ++k)
         buttons.push_back(TextButton("Gems" + std::to_string(k + 1), At({45.0f + k * 245.0f, 0}, {220, 120}),
                                      GemsCaption(k + 1), kButton, 32));
     return {.name = name, .place = At({0, -330}, {1300, 120}), .children = std::move(buttons)};
 }
 
-ui::Node Chooser() {
+eui::Node Chooser() {
     return {.name = "Chooser",
             .place = At({50, -480}, {1200, 200}),
-            .image = ui::ImageSpec{.color = kRow},
+            .image = eui::ImageSpec{.color = kRow},
             .children = {
                 Label("Before", At({200, -10}, {300, 80}), "", 44, kText, TextAnchor::MiddleRight),
                 Label("Arrow", At({520, -10}, {160, 80}), "→", 44, kAccent, TextAnchor::MiddleCenter),
                 Label("After", At({700, -10}, {300, 80}), "", 44, kAccent, TextAnchor::MiddleLeft),
-                TextButton("Minus10", At({40, -100}, {130, 90}), "-10", kButton, 32),
-                TextButton("Minus", At({180, -100}, {110, 90}), "-1", kButton, 32),
-                Box("ValueBox", At({300, -100}, {320, 90}), Color::white()),
-                Label("Value", At({300, -100}, {320, 90}), "", 34, kDarkText, TextAnchor::MiddleCenter),
-                TextButton("Plus", At({630, -100}, {110, 90}), "+1", kButton, 32),
-                TextButton("Plus10", At({750, -100}, {130, 90}), "+10", kButton, 32),
+                Box("Dropdown", At({200, -100}, {680, 90}), Color::white(),
+                    {Label("Label", At({20, 0}, {600, 90}), "", 34, kDarkText, TextAnchor::MiddleLeft),
+                     Label("Arrow", At({620, 0}, {60, 90}), "▼", 30, kDarkText, TextAnchor::MiddleCenter)}),
                 TextButton("OkButton", At({920, -100}, {240, 90}), Caption("Decide"), kAccent, 34, kDarkText),
             }};
 }
 
-ui::Node Tree() {
-    ui::Node shade =
+eui::Node Tree() {
+    eui::Node shade =
         Modal(paths::kShade, {1300, 800},
               {Label("Title", At({0, -30}, {1300, 70}), Caption("RefillTitle"), 44, kAccent, TextAnchor::MiddleCenter),
                Label("Message", At({60, -110}, {1180, 150}), "", 34, kText, TextAnchor::MiddleCenter),
@@ -59,16 +62,16 @@ ui::Node Tree() {
                ButtonRow("GaugeButtons"), ButtonRow("PointButtons"), Chooser(),
                TextButton("DecideButton", At({450, -650}, {400, 110}), "", kAccent, 36, kDarkText),
                TextButton("CloseButton", At({1190, -20}, {90, 90}), "×", kRow, 48)});
-    shade.children[0].group = ui::GroupSpec{};
+    shade.children[0].group = eui::GroupSpec{};
     return {
         .name = paths::kRoot,
         .active = false,
-        .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kSortingOrder}},
+        .parts = {eui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kSortingOrder}},
         .children = {std::move(shade)}};
 }
 
 template <class F>
-void OnClick(const ui::Binder& bind, const std::string& path, Ref<ReplenishManager> self, F handler) {
+void OnClick(const eui::Binder& bind, const std::string& path, Ref<ReplenishManager> self, F handler) {
     if (auto* b = bind.Get<Button>(path))
         b->onClick.AddListener([self, handler] {
             if (self) handler(*self.get());
@@ -82,7 +85,7 @@ void ShowPartsOf(ReplenishManager& m, ReplenishManager::Type kind) {
                         kind == ReplenishManager::EventAffrction || kind == ReplenishManager::EventMission;
     const bool decide = kind == ReplenishManager::MiniGame || kind == ReplenishManager::Event;
     auto show = [root](const char* path, bool on) {
-        if (GameObject* go = ui::Binder(root).Object(path)) go->SetActive(on);
+        if (GameObject* go = eui::Binder(root).Object(path)) go->SetActive(on);
     };
     show(paths::kGaugeButtons, kind == ReplenishManager::Normal);
     show(paths::kPointButtons, points);
@@ -92,10 +95,34 @@ void ShowPartsOf(ReplenishManager& m, ReplenishManager::Type kind) {
     if (kind == ReplenishManager::MiniGame && m.decideButtonText) m.decideButtonText->text = Caption("Decide");
 }
 
+// The increased-points notice template of a point refill, null for the others.
+const char* EffectTemplateOf(ReplenishManager::Type kind) {
+    switch (kind) {
+        case ReplenishManager::Affection: return pointup_paths::kAffectionTemplate;
+        case ReplenishManager::Mission: return pointup_paths::kMissionTemplate;
+        case ReplenishManager::EventAffrction: return pointup_paths::kEventAffectionTemplate;
+        case ReplenishManager::EventMission: return pointup_paths::kEventMissionTemplate;
+        default: return nullptr;
+    }
+}
+
+// Every point refill shows what the server added, whichever screen opened it.
+std::function<GameObject*()> EffectOf(ReplenishManager::Type kind) {
+    const char* name = EffectTemplateOf(kind);
+    if (!name) return nullptr;
+    return [name]() -> GameObject* {
+        ::ui::RegisterPointUpNoticeTemplates();
+        const Template* notice = Resources::LoadTemplate(name);
+        GameObject* go = notice ? Instantiate(*notice) : nullptr;
+        if (auto* n = go ? go->GetComponent<PointUpNotice>() : nullptr) n->type = PointUpNotice::ReplenishIncreased;
+        return go;
+    };
+}
+
 }  // namespace
 
 ReplenishManager* RefillPanel::Build(Scene& scene) {
-    const ui::Binder bind(ui::Build(Tree(), scene));
+    const eui::Binder bind(eui::Build(Tree(), scene));
     auto* m = bind.root()->AddComponent<ReplenishManager>();
     Ref<ReplenishManager> self = m;
     built_ = m;
@@ -104,7 +131,12 @@ ReplenishManager* RefillPanel::Build(Scene& scene) {
     m->replenishText = bind.Get<Text>(paths::kMessage);
     m->replenishText2 = bind.Get<Text>(paths::kMessage2);
     m->decideButtonText = bind.Get<Text>(paths::kDecideText);
-    m->chooserText = bind.Get<Text>(paths::kChooserValue);
+    if (GameObject* chooser = bind.Object(paths::kChooserDropdown)) {
+        m->dropdown = chooser->AddComponent<Dropdown>();
+        m->dropdown->captionText = bind.Get<Text>(paths::kChooserValue);
+        m->dropdown->itemHeight = kChooserItemHeight;
+        m->dropdown->maxListHeight = kChooserListHeight;
+    }
     m->text_Before = bind.Get<Text>(paths::kBefore);
     m->text_After = bind.Get<Text>(paths::kAfter);
     m->button_OK = bind.Get<Button>(paths::kChooserOk);
@@ -133,11 +165,6 @@ ReplenishManager* RefillPanel::Build(Scene& scene) {
             default: break;
         }
     });
-    for (const auto& step : {std::pair{paths::kChooserMinus10, -10}, std::pair{paths::kChooserMinus, -1},
-                             std::pair{paths::kChooserPlus, 1}, std::pair{paths::kChooserPlus10, 10}}) {
-        const int delta = step.second;
-        OnClick(bind, step.first, self, [delta](ReplenishManager& r) { r.StepChooser(delta); });
-    }
     OnClick(bind, paths::kDecide, self, [](ReplenishManager& r) {
         if (ReplenishManager::type == ReplenishManager::MiniGame)
             r.ReplenishMiniGameGauge();
@@ -161,7 +188,7 @@ ReplenishManager* RefillPanel::Open(ReplenishManager::Type kind, RefillHooks hoo
     }
     ReplenishManager::type = kind;
     m->refilled = std::move(hooks.refilled);
-    m->IncreasedAffection = std::move(hooks.effect);
+    m->IncreasedAffection = hooks.effect ? std::move(hooks.effect) : EffectOf(kind);
     ShowPartsOf(*m, kind);
     m->gameObject()->SetActive(false);
     m->gameObject()->SetActive(true);  // enabling rebuilds the panel from the statics

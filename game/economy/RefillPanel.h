@@ -13,7 +13,8 @@ namespace economy {
 struct RefillHooks {
     // Told after the server accepted a refill.
     std::function<void(ReplenishManager::Type)> refilled;
-    // The increased-points effect after a point refill (null: none).
+    // The increased-points effect after a point refill (null: the notice
+    // template of the type).
     std::function<engine::GameObject*()> effect;
 };
 

@@ -126,12 +126,9 @@ void ReplenishManager::InitPointButtons(Type kind) {
 void ReplenishManager::TextUpdate() {
     const int coin = KnownCoin();
     if (prevCoin != coin) {
-        // A new balance starts the chooser over at the prompt.
         prevCoin = coin;
-        chooserValue = 0;
+        BuildChooser(coin);
     }
-    chooserValue = std::clamp(chooserValue, 0, std::max(coin, 0));
-    SetText(chooserText, chooserValue == 0 ? T(Etc().dropdownText) : std::to_string(chooserValue));
 
     const std::string possession = Possession();
     switch (type) {
@@ -155,17 +152,28 @@ void ReplenishManager::TextUpdate() {
     const std::optional<int> now = CurrentPoint(type);
     SetText(text_Before, OrEmpty(now));
     if (!text_After) return;
-    text_After->text = now ? std::to_string(*now + chooserValue * PerGem(type)) : std::string();
+    text_After->text = now ? std::to_string(*now + Chosen() * PerGem(type)) : std::string();
+}
+
+void ReplenishManager::BuildChooser(int coin) {
+    if (!dropdown) return;
+    // A new balance starts the chooser over at the prompt.
+    dropdown->ClearOptions();
+    std::vector<std::string> options = {T(Etc().dropdownText)};
+    for (int gems = 1; gems <= coin; ++gems) options.push_back(std::to_string(gems));
+    dropdown->AddOptions(options);
+    dropdown->RefreshShownValue();
+    dropdown->onValueChanged.RemoveAllListeners();
+    engine::Ref<ReplenishManager> self = this;
+    dropdown->onValueChanged.AddListener([self](int) {
+        if (!self) return;
+        self->TextUpdate();
+        self->OKButtonUpdate();
+    });
 }
 
 void ReplenishManager::OKButtonUpdate() {
-    if (button_OK) button_OK->set_interactable(chooserValue != 0);
-}
-
-void ReplenishManager::StepChooser(int delta) {
-    chooserValue += delta;
-    TextUpdate();
-    OKButtonUpdate();
+    if (dropdown && button_OK) button_OK->set_interactable(dropdown->value() != 0);
 }
 
 void ReplenishManager::SetShown(bool shown) {
@@ -215,7 +223,7 @@ engine::Routine ReplenishManager::Confirm(std::string question, int fontSize, fl
 
 engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
     const PointRoute* route = RouteOf(kind);
-    if (num == -1) num = chooserValue;
+    if (num == -1) num = Chosen();
     // Nothing to spend, or more than the player has: no question, no call.
     if (!route || num <= 0 || ShortOfGems(num)) co_return;
     std::string storyID;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -54,12 +55,11 @@ public:
     std::vector<engine::Ref<engine::Button>> replenishButtons;
     std::vector<engine::Ref<engine::Button>> replenishAffectionButtons;
     engine::Ref<engine::Text> decideButtonText;
-    // The chooser form: a stepper over 0 (the prompt) .. the gem count, so
-    // thousands of gems need no widget each.
-    engine::Ref<engine::Text> chooserText;
+    // The chooser form: a drop-down of the prompt (value 0) and one option
+    // per gem up to the gem count, so option v spends v gems.
+    engine::Ref<engine::Dropdown> dropdown;
     engine::Ref<engine::Text> text_Before, text_After;
     engine::Ref<engine::Button> button_OK;
-    int chooserValue = 0;
     int prevCoin = -1;
 
     // Bound to the panel's buttons.
@@ -70,8 +70,6 @@ public:
     void ReplenishEventMission(int num);
     void ReplenishMiniGameGauge();
     void ReplenishEvent();
-    // Moves the chooser by delta gems, within 0 .. the gem count.
-    void StepChooser(int delta);
     void Close();
 
     void TextUpdate();
@@ -94,6 +92,8 @@ private:
     void InitReplenishButton();
     void InitPointButtons(Type kind);
     void SetShown(bool shown);
+    int Chosen() const { return dropdown ? dropdown->value() : 0; }
+    void BuildChooser(int coin);
     void Tell(Type kind);
     bool busy_ = false;
 };

@@ -2,10 +2,8 @@
 
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/economy/RefillPanel.h"
 #include "game/events/MiniGamePlayForm.h"
 #include "game/events/MiniGameResult.h"
-#include "game/events/MiniGameStamina.h"
 #include "game/flow/ChangeSceneAsync.h"
 
 using VMS = VELQMainSystem;
@@ -18,34 +16,15 @@ void MiniGameQuiz::Start() {
         if (labels[i]) labels[i]->text = get && i < get->selections.size() ? get->selections[i].selection : "";
 }
 
-void MiniGameQuiz::Update() {
-    if (!refilled_) return;
-    refilled_ = false;
-    if (refillPanel_) refillPanel_->SetActive(false);
-}
-
-void MiniGameQuiz::OpenRefill() {
-    if (!events::MiniGameShortageOpensRefill()) return;
-    engine::Ref<MiniGameQuiz> self = this;
-    economy::RefillHooks hooks;
-    hooks.refilled = [self](economy::ReplenishManager::Type) {
-        if (self) self->refilled_ = true;
-    };
-    if (economy::ReplenishManager* panel = economy::RefillPanel::Open(economy::ReplenishManager::MiniGame, hooks))
-        refillPanel_ = panel->gameObject();
-}
-
 void MiniGameQuiz::Answer(int no) {
     if (!busy_) StartCoroutine(AnswerRoutine(no));
 }
 
 engine::Routine MiniGameQuiz::AnswerRoutine(int no) {
     const auto& get = VMS::miniGameGet;
+    // The start screen asked for stamina before the question was fetched;
+    // the answer itself is not gated, and the gauge stops at 0.
     if (!get) co_return;
-    if (VMS::MiniGameGaugeGet() < kCost) {
-        OpenRefill();
-        co_return;
-    }
     busy_ = true;
     MyWebRequest::SetInputActive(false);
     engine::WWWForm form;

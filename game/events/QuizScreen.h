@@ -1,8 +1,7 @@
 #pragma once
 // The quiz: one question of "minigame/get" with its first three answers.
-// The server judges the answer; an accepted answer costs one stamina and
-// opens the result. The answer is refused before any call while the gauge
-// holds less than that one stamina, so no answer is ever free.
+// The server judges the answer; an accepted answer costs one stamina (the
+// gauge stops at 0) and opens the result.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -22,13 +21,8 @@ public:
 
 protected:
     void Start() override;
-    // A finished refill closes its panel on the next frame.
-    void Update() override;
 
 private:
     engine::Routine AnswerRoutine(int no);
-    void OpenRefill();
     bool busy_ = false;
-    bool refilled_ = false;
-    engine::Ref<engine::GameObject> refillPanel_;
 };

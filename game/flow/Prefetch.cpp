@@ -208,26 +208,27 @@ Routine EventMainChain(ResultPtr r) {
                      Form("eventID", JoiningEventID(), "scenarioID", startID));
 }
 
+const VELQMainSystem::CharacterData* CharacterOfStory(const std::string& characterID) {
+    if (const auto& characters = VELQMainSystem::characterGet)
+        for (const auto& c : characters->characters)
+            if (c.characterID == characterID) return &c;
+    return nullptr;
+}
+
 Routine MyDateChain(ResultPtr r) {
     for (const char* path : kCalls3) {
         co_await Checked(r, path, MyWebRequest::YESNO, Form());
         if (Stopped(r)) co_return;
     }
     auto stories = VELQMainSystem::storyGet;
-    auto characters = VELQMainSystem::characterGet;
     auto rows = VELQMainSystem::mydata;
     if (!stories || !rows) co_return;
-    size_t slot = 0;
-    for (const auto& story : stories->stories) {
+    // Every story keeps its own slot, also one whose character is unknown.
+    for (size_t slot = 0; slot < stories->stories.size(); ++slot) {
+        const auto& story = stories->stories[slot];
         auto row = std::make_shared<VELQMainSystem::MyData>();
-        const VELQMainSystem::CharacterData* chara = nullptr;
-        if (characters)
-            for (const auto& c : characters->characters)
-                if (c.characterID == story.characterID) {
-                    chara = &c;
-                    break;
-                }
-        if (chara) {
+        row->affection.reset();  // no affection until a status gives one
+        if (const auto* chara = CharacterOfStory(story.characterID)) {
             row->charaID = chara->characterID;
             row->storyID = story.storyID;
             auto status = VELQMainSystem::userStatus;
@@ -237,13 +238,13 @@ Routine MyDateChain(ResultPtr r) {
                     row->affection = s.currentStoryPoint;
                     row->trust = s.currentMissionPoint;
                     if (s.currentScenarioID.empty()) continue;
-                    bool ok = co_await Call("user/scenario/start", MyWebRequest::YESNO,
-                                            Form("scenarioID", s.currentScenarioID));
-                    if (ok && VELQMainSystem::scenarioStart) row->scenario = VELQMainSystem::scenarioStart->title;
+                    bool ok = co_await Checked(r, "user/scenario/start", MyWebRequest::YESNO,
+                                               Form("scenarioID", s.currentScenarioID));
+                    if (!ok) co_return;
+                    if (VELQMainSystem::scenarioStart) row->scenario = VELQMainSystem::scenarioStart->title;
                 }
         }
         if (slot < rows->size()) (*rows)[slot] = row;
-        if (chara) ++slot;
     }
 }
 

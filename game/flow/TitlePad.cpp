@@ -26,7 +26,7 @@ void SysVoice(const std::string& name) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySysVoiceStart(name);
 }
 
-constexpr std::array<std::array<int, 2>, 4> kRest = {{{-223, 202}, {-205, 150}, {-183, 78}, {-123, 0}}};
+constexpr std::array<std::array<int, 2>, 5> kRest = {{{-223, 202}, {-205, 150}, {-183, 78}, {-123, 0}, {-40, -90}}};
 constexpr int kRestMilliseconds = 200;
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The pad title "Title": a press-start page, then a menu of four entries on
+// The pad title "Title": a press-start page, then a menu of five entries on
 // a curve; the highlighted entry slides out and slides back when it loses
 // the highlight.
+#include <iterator>
+
 #include "engine/core/SceneManager.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -26,7 +28,9 @@ struct PadEntry {
 constexpr PadEntry kEntries[] = {{"PadStart", "DownloadAssets"},
                                  {"PadName", "NameInput"},
                                  {"PadConfig", "Config_Main"},
-                                 {"PadTransfer", "DateTransfer"}};
+                                 {"PadTransfer", "DateTransfer"},
+                                 {"PadExtras", "Extra"}};
+constexpr int kEntryCount = static_cast<int>(std::size(kEntries));
 constexpr int kSlide = 60;  // how far the highlighted entry stands out
 
 ui::Node EntryNode(int i) {
@@ -46,7 +50,7 @@ ui::Node Tree() {
     const std::string appName =
         SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.appName);
     std::vector<ui::Node> entries;
-    for (int i = 0; i < 4; ++i) entries.push_back(EntryNode(i));
+    for (int i = 0; i < kEntryCount; ++i) entries.push_back(EntryNode(i));
     ui::Node title1{
         .name = paths::kTitle1,
         .place = {ui::Anchor::Fill},
@@ -86,7 +90,7 @@ void BuildPadTitle(Scene& scene) {
         root->AddComponent<SetFocusButton>()->startfocus = b;
     }
     auto* menu = bind.Object(paths::kTitle2)->AddComponent<TitleCustomMoveButton>();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kEntryCount; ++i) {
         const std::string entry = paths::kEntry + std::to_string(i);
         GameObject* on = bind.Object(entry + "/On");
         GameObject* off = bind.Object(entry + "/Off");

@@ -16,8 +16,7 @@ namespace {
 using Describe = const RecordDescription& (*)();
 
 // The families whose list and form are the generic ones.
-constexpr Describe kPlainForms[] = {EventDescription, EventRouteDescription, ShopDescription, ItemDescription,
-                                    CommentDescription};
+constexpr Describe kPlainForms[] = {EventDescription, EventRouteDescription, ShopDescription, ItemDescription};
 
 }  // namespace
 
@@ -28,6 +27,12 @@ void RegisterAuthoringScenes() {
         engine::SceneManager::Register(d.listScene, [&d](engine::Scene& s) { BuildRecordList(s, d); });
         engine::SceneManager::Register(d.formScene, [&d](engine::Scene& s) { BuildRecordForm(s, d); });
     }
+    // The comment scenes are halves: a form into the shop store, a second shop list.
+    const RecordDescription& comment = CommentDescription();
+    engine::SceneManager::Register(comment.formScene, [&comment](engine::Scene& s) { BuildRecordForm(s, comment); });
+    const RecordDescription& commentList = CommentListDescription();
+    engine::SceneManager::Register(commentList.listScene,
+                                   [&commentList](engine::Scene& s) { BuildRecordList(s, commentList); });
     const RecordDescription& scenario = RouteScenarioDescription();
     engine::SceneManager::Register(scenario.listScene, [&scenario](engine::Scene& s) { BuildRecordList(s, scenario); });
     engine::SceneManager::Register(scenario.formScene, BuildRouteScenarioForm);
@@ -41,6 +46,8 @@ const std::vector<std::string>& AuthoringSceneNames() {
             names.push_back(describe().listScene);
             names.push_back(describe().formScene);
         }
+        names.push_back(CommentListDescription().listScene);
+        names.push_back(CommentDescription().formScene);
         names.push_back(RouteScenarioDescription().listScene);
         names.push_back(RouteScenarioDescription().formScene);
         names.push_back(CreateStillManager::kSceneName);

@@ -134,11 +134,19 @@ engine::RoutineOf<DevReply> NewNumberCall(const DevFamily& family) {
     co_yield reply;
 }
 
-engine::RoutineOf<DevReply> UploadCall(const DevFamily& family, FolderFields folders, std::string id,
-                                       std::string json) {
-    engine::WWWForm form = FormOf(folders);
+engine::WWWForm UploadForm(const DevFamily& family, const FolderFields& folders, const std::string& id,
+                           const std::string& json) {
+    engine::WWWForm form = FormOf(family.uploadFileFirst ? FolderFields{} : folders);
     form.AddBinaryData("file", std::vector<uint8_t>(json.begin(), json.end()),
                        std::string(family.filePrefix) + id + ".json", family.mimeType);
+    if (family.uploadFileFirst)
+        for (const auto& [name, value] : folders) form.AddField(name, value);
+    return form;
+}
+
+engine::RoutineOf<DevReply> UploadCall(const DevFamily& family, FolderFields folders, std::string id,
+                                       std::string json) {
+    const engine::WWWForm form = UploadForm(family, folders, id, json);
     engine::RoutineOf<DevReply> send = Send(WebRequest::Post(Script(family.upload), form));
     DevReply reply = co_await std::move(send);
     co_yield reply;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/net/WWWForm.h"
 
 namespace tools {
 
@@ -25,6 +26,7 @@ struct DevFamily {
     const char* mimeType;  // of the uploaded file part
     bool listIsPost;  // the route families send their folder fields
     const char* sceneAfterUpload;  // "" when the form stays
+    bool uploadFileFirst = false;  // the event-route upload sends the file before its folder
 };
 
 extern const DevFamily kStoryFamily;
@@ -62,6 +64,10 @@ engine::RoutineOf<DevReply> ListCall(const DevFamily& family, FolderFields folde
 engine::RoutineOf<DevReply> RecordCall(const DevFamily& family, FolderFields folders, std::string path);
 engine::RoutineOf<DevReply> DeleteCall(const DevFamily& family, FolderFields folders, std::string path);
 engine::RoutineOf<DevReply> NewNumberCall(const DevFamily& family);
+// The upload's form, its parts in the family's order (the event route sends
+// the file before its folder, every other family the folders first).
+engine::WWWForm UploadForm(const DevFamily& family, const FolderFields& folders, const std::string& id,
+                           const std::string& json);
 engine::RoutineOf<DevReply> UploadCall(const DevFamily& family, FolderFields folders, std::string id, std::string json);
 engine::RoutineOf<DevReply> ImageFetch(std::string filename);
 engine::RoutineOf<DevReply> ImageUpload(std::vector<uint8_t> png);

@@ -10,9 +10,6 @@ extern const DevFamily kEventRouteFamily;
 extern const DevFamily kRouteScenarioFamily;
 extern const DevFamily kShopFamily;
 extern const DevFamily kItemFamily;
-// Comments keep a store of their own rather than sharing the shop's files
-// and numbers.
-extern const DevFamily kCommentFamily;
 extern const DevFamily kStillFamily;
 
 }  // namespace tools

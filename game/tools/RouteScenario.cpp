@@ -18,6 +18,8 @@ namespace {
 using K = FieldKind;
 using S = ADVManagerStatics;
 
+constexpr const char* kNeedPointControl = "needPoint";
+
 bool PreviewFlag() { return PreviewFlagSet(CreateEventRoot_Scenario_Manager::kPreviewFlag); }
 
 // The nine fields of one block's three choices, in file order.
@@ -48,7 +50,9 @@ std::vector<RecordField> ScenarioFields() {
     f.push_back({"honbun02Select", K::Selector, "Honbun02Choices", choices});
     AddChoices(f, "02");
     f.push_back({"gouryu", K::MultiLine, "Gouryu"});
-    f.push_back({"needPoint", K::Number, "NeedPoint"});
+    // The needed points are always saved as 0; their field is neither filled nor read.
+    f.push_back({"needPoint", K::Kept, "", {}, 0});
+    f.push_back({"", K::Number, "NeedPoint", {}, nullptr, std::string(kNeedPointControl)});
     f.push_back({"selectData01", K::Kept});
     f.push_back({"selectData02", K::Kept});
     return f;
@@ -82,8 +86,11 @@ const RecordDescription& RouteScenarioDescription() {
         .handOver = &CreateEventRoot_Scenario_Manager::static_data,
         .listBackScene = CreateEventRoot_List::kSceneName,
         .complete =
-            [](Record& r) { r["management_id"] = ManagementCode(NumberOf(r, "stage"), NumberOf(r, "storyNo")); },
-    };
+            [](Record& r) {
+        r["management_id"] = ManagementCode(NumberOf(r, "stage"), NumberOf(r, "storyNo"));
+        r["needPoint"] = 0;
+        },
+        };
     return d;
 }
 
@@ -143,7 +150,8 @@ void CreateEventRoot_Scenario_Manager::BackUpForm() {
     bak_inputfield.clear();
     bak_dropdown.clear();
     if (form) {
-        for (const auto& [name, field] : form->inputfields) bak_inputfield[name] = form->FieldText(name);
+        for (const auto& [name, field] : form->inputfields)
+            if (name != kNeedPointControl) bak_inputfield[name] = form->FieldText(name);
         for (const auto& [name, selector] : form->dropdowns) bak_dropdown[name] = form->SelectorValue(name);
     }
     dropdownValue = dropdown ? dropdown->value() : 0;

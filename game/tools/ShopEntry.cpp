@@ -64,28 +64,47 @@ const RecordDescription& ItemDescription() {
     return d;
 }
 
+namespace {
+// The comment's four texts have no control and are always saved as null.
+constexpr const char* kCommentTexts[] = {"text_ja", "text_en", "text_fr", "text_de"};
+}  // namespace
+
 const RecordDescription& CommentDescription() {
-    static const RecordDescription d{
-        .canvas = "Comment",
-        .family = &kCommentFamily,
-        .listScene = CommentDataList::kSceneName,
-        .formScene = CommentDataCreateManager::kSceneName,
-        .listTitle = "CommentListTitle",
-        .newLabel = "NewComment",
-        .rowPrefix = "commentListObject_",
-        .fields = {{"id", K::Kept},
-                   {"management_id", K::Text, "ManagementId"},
-                   {"text_ja", K::MultiLine, "TextJa"},
-                   {"text_en", K::MultiLine, "TextEn"},
-                   {"text_fr", K::MultiLine, "TextFr"},
-                   {"text_de", K::MultiLine, "TextDe"},
-                   // The picture is looked at, not stored in the comment.
-                   {"", K::Picture, "ImageURL", {}, nullptr, "ImageURL"}},
-        .columns = {{"management_id", "text_managementID", "ManagementId", 300},
-                    {"text_ja", "text_name", "TextJa", 900}},
-        .handOver = &CommentDataCreateManager::static_data,
-        .countControl = true,
-    };
+    static const RecordDescription d = [] {
+        // Comments live in the shop store: shop numbers, shop file names,
+        // and the form returns to the shop list.
+        RecordDescription c{
+            .canvas = "Comment",
+            .family = &kShopFamily,
+            .listScene = CreateShopList::kSceneName,
+            .formScene = CommentDataCreateManager::kSceneName,
+            .listTitle = "ShopListTitle",
+            .newLabel = "NewShopEntry",
+            .rowPrefix = "shopListObject_",
+            .fields = {{"id", K::Kept}, {"management_id", K::Text, "ManagementId"}},
+            .columns = {},
+            .handOver = &CommentDataCreateManager::static_data,
+            .countControl = true,
+            .complete =
+                [](Record& r) {
+            for (const char* key : kCommentTexts) r[key] = nullptr;
+            },
+            };
+        for (const char* key : kCommentTexts) c.fields.push_back({key, K::Kept});
+        // The picture is looked at, not stored in the comment.
+        c.fields.push_back({"", K::Picture, "ImageURL", {}, nullptr, "ImageURL"});
+        return c;
+    }();
+    return d;
+}
+
+const RecordDescription& CommentListDescription() {
+    // A second shop list: shop rows, and editing opens the shop form.
+    static const RecordDescription d = [] {
+        RecordDescription c = ShopDescription();
+        c.listScene = CommentDataList::kSceneName;
+        return c;
+    }();
     return d;
 }
 

@@ -46,6 +46,8 @@ struct CommentDataList {
 
 const RecordDescription& ShopDescription();
 const RecordDescription& ItemDescription();
+// The comment form (saving into the shop store) and the second shop list.
 const RecordDescription& CommentDescription();
+const RecordDescription& CommentListDescription();
 
 }  // namespace tools

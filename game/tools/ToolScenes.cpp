@@ -23,12 +23,16 @@ void RegisterToolScenes() {
     WebPreViewConfig::LoadConfigFile();
 }
 
+std::vector<std::string> StartableToolSceneNames() {
+    std::vector<std::string> names = ToolSceneNames();
+    for (const auto* more : {&AuthoringSceneNames(), &DevToolSceneNames()})
+        names.insert(names.end(), more->begin(), more->end());
+    return names;
+}
+
 bool OpenToolAtStart(const std::string& scene) {
-    const auto listed = [&scene](const std::vector<std::string>& names) {
-        return std::find(names.begin(), names.end(), scene) != names.end();
-    };
-    if (!StaffToolsEnabled() ||
-        !(listed(ToolSceneNames()) || listed(AuthoringSceneNames()) || listed(DevToolSceneNames()))) {
+    const std::vector<std::string> names = StartableToolSceneNames();
+    if (!StaffToolsEnabled() || std::find(names.begin(), names.end(), scene) == names.end()) {
         engine::Log::Error("staff tools: \"" + scene + "\" is not a staff tool of this build");
         return false;
     }

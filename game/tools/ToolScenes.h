@@ -2,6 +2,7 @@
 // The staff tools' scenes. They exist only when the staff tools are on
 // (StaffToolsEnabled); a player's run registers none of them.
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -22,5 +23,8 @@ void RegisterToolScenes();
 // the tool scene replaces it. False (and a log line) when the tools are off
 // or the name is not a tool's.
 bool OpenToolAtStart(const std::string& scene);
+// Every scene a staff run may start at: the tools, the authoring and the
+// development screens.
+std::vector<std::string> StartableToolSceneNames();
 
 }  // namespace tools

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/Gauges.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/FooterManager.h"
@@ -43,13 +44,14 @@ ui::Node StaminaGauge() {
     return {.name = "Stamina",
             .place = At({0, -70}, {660, 50}),
             .children = {Label("Caption", At({10, 0}, {180, 50}), "", 28, kDimText),
-                         Box("Gauge", At({200, -10}, {450, 30}), kTrack,
+                         Box("Gauge", At({200, -10}, {300, 30}), kTrack,
                              {{.name = "Mask",
                                .place = {ui::Anchor::Fill},
                                .parts = {ui::MaskPart{.rectangle = true}},
                                .children = {{.name = "Fill",
                                              .place = {ui::Anchor::Fill},
-                                             .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}}})}};
+                                             .image = ui::ImageSpec{.color = kAccent, .raycast = false}}}}}),
+                         Label("Count", At({510, 0}, {150, 50}), "", 26, kText, TextAnchor::MiddleRight)}};
 }
 
 ui::Node PageNames() {
@@ -186,6 +188,7 @@ HeaderManager* WireHeader(const ui::Binder& bind) {
         gauge->isStoryOrMiniGame = true;
         header->MiniGameGauge_GaugeMaskScript = gauge;
     }
+    bind.Object(hp::kStaminaCount)->AddComponent<VELQMiniGameGaugeTextUpdate>();
     bind.Object(hp::kGemCount)->AddComponent<VELQGemTextUpdate>();
     bind.Object(hp::kHeartCount)->AddComponent<VELQHeartTextUpdate>();
     auto* names = root->AddComponent<HeaderPagenameManager>();

@@ -12,6 +12,7 @@ constexpr const char* kGemCount = "Bar/StatusUI/Gems/Count";
 constexpr const char* kHeartCount = "Bar/StatusUI/Hearts/Count";
 constexpr const char* kStaminaMask = "Bar/StatusUI/Stamina/Gauge/Mask";
 constexpr const char* kStaminaFill = "Bar/StatusUI/Stamina/Gauge/Mask/Fill";
+constexpr const char* kStaminaCount = "Bar/StatusUI/Stamina/Count";
 constexpr const char* kPageNameUI = "Bar/PageNameUI";
 constexpr const char* kPageNames = "Bar/PageNameUI/PageNames";
 constexpr const char* kDescriptionView = "Bar/PageNameUI/DescriptionView";

@@ -27,6 +27,7 @@ constexpr const char* kHeartOffer = "StressCheckRecoveryPOP";
 constexpr const char* kHeartOfferTitle = "StressCheckRecoveryPOP/Window/Title";
 constexpr const char* kHeartOfferMain = "StressCheckRecoveryPOP/Window/Main";
 constexpr const char* kHeartOfferClose = "StressCheckRecoveryPOP/Window/CloseButton";
+constexpr const char* kHeartOfferGo = "StressCheckRecoveryPOP/Window/GoButton";  // to "StressCheckTop"
 constexpr const char* kStoryButton = "Menu/StoryButton";
 // The buttons to the other screens, named by the scene each opens.
 inline std::string MenuButton(const std::string& scene) { return "Menu/" + scene + "Button"; }

@@ -35,11 +35,13 @@ struct MenuEntry {
     const char* scene;
     const char* label;
 };
-constexpr std::array<MenuEntry, 5> kMenu = {{{"SelectCharacter", "SelectCharacter"},
+constexpr const char* kExtras = "Extra";
+constexpr std::array<MenuEntry, 6> kMenu = {{{"SelectCharacter", "SelectCharacter"},
                                              {"ScenarioAlbum", "ScenarioAlbum"},
                                              {"ImageAlbum", "ImageAlbum"},
                                              {"VoiceAlbum", "VoiceAlbum"},
-                                             {"MyDate", "MyDate"}}};
+                                             {"MyDate", "MyDate"},
+                                             {kExtras, "Extras"}}};
 
 // A strip: the picture inside a clipping view, with arrows when it pages.
 ui::Node Strip(const char* name, ui::Place place, Vector2 view, bool arrows) {
@@ -63,7 +65,9 @@ ui::Node Menu() {
                   .place = At({1000, -606}, {860, 210}),
                   .children = {TextButton("StoryButton", At({0, 0}, {860, 100}), HomeLabel("StoryStart"), kAccent, 44,
                                           kDarkText)}};
-    constexpr float kW = 160, kGap = 15;
+    // The row of small buttons shares the story button's width.
+    constexpr float kGap = 12;
+    constexpr float kW = (860 - kGap * static_cast<float>(kMenu.size() - 1)) / static_cast<float>(kMenu.size());
     for (size_t i = 0; i < kMenu.size(); ++i)
         menu.children.push_back(TextButton(std::string(kMenu[i].scene) + "Button",
                                            At({static_cast<float>(i) * (kW + kGap), -110}, {kW, 100}),
@@ -77,7 +81,8 @@ ui::Node HeartOffer() {
         {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
          Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
          Label("Note", At({80, -400}, {940, 80}), HomeLabel("HeartOfferNote"), 26, kDimText, TextAnchor::MiddleCenter),
-         TextButton("CloseButton", At({370, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
+         TextButton("GoButton", At({160, -510}, {360, 100}), HomeLabel("HeartOfferGo"), kAccent, 36, kDarkText),
+         TextButton("CloseButton", At({580, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
     pop.active = false;
     return pop;
 }
@@ -179,6 +184,10 @@ void Build(Scene& scene) {
     };
     OnClick(bind, mp::kStoryButton, open("Story"));
     for (const MenuEntry& e : kMenu) OnClick(bind, mp::MenuButton(e.scene), open(e.scene));
+    // The extras menu's way back leads home.
+    OnClick(bind, mp::MenuButton(kExtras), [change] {
+        if (change) change->SetReturnScene();
+    });
 
     GameObject* offer = offerBind.Object(mp::kHeartOffer);
     if (offer) {
@@ -189,6 +198,11 @@ void Build(Scene& scene) {
     Ref<GameObject> offerRef = offer;
     OnClick(offerBind, mp::kHeartOfferClose, [offerRef] {
         if (offerRef) offerRef->SetActive(false);
+    });
+    // The offer leads to the check it offers hearts for.
+    OnClick(offerBind, mp::kHeartOfferGo, [offerRef, go = open("StressCheckTop")] {
+        if (offerRef) offerRef->SetActive(false);
+        go();
     });
 }
 

@@ -78,15 +78,6 @@ const std::vector<DevFamily>& Families() {
          "UpLoadItemRegistration.php",
          "ItemRegistration_",
          {}},
-        // Comments keep a store of their own, apart from the shop's files and numbers.
-        {"comment",
-         "GetCommentRegistrationList.php",
-         "GetCommentRegistrationData.php",
-         "DeleteCommentRegistrationData.php",
-         "NewCommentRegistrationCount.php",
-         "UpLoadCommentRegistration.php",
-         "CommentRegistration_",
-         {}},
         {"still", "", "GetStillRegistrationData.php", "", "", "UpLoadStillRegistration.php", "StillRegistration_", {}},
     };
     return kFamilies;

@@ -24,7 +24,9 @@ std::optional<std::string> NotUtf8Part(const Call& call) {
     if (!IsUtf8(call.token)) return "the token";
     for (const auto& [name, value] : call.query)
         if (!IsUtf8(name) || !IsUtf8(value)) return IsUtf8(name) ? "query field " + name : "a query field name";
-    for (const auto& [name, value] : call.form) {
+    for (const auto& field : call.form) {
+        const std::string& name = field.first;
+        const std::string& value = field.second;
         // An uploaded file (a multipart part with a file name) is bytes, not text.
         const bool file = std::any_of(call.parts.begin(), call.parts.end(),
                                       [&](const Call::Part& p) { return p.name == name && !p.fileName.empty(); });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -319,6 +322,41 @@ TEST_F(WebRequestTest, MultipartUploadSendsFieldsAndFile) {
             EXPECT_EQ(part.contentType, "application/json");
         }
     }
+}
+
+TEST_F(WebRequestTest, MultipartPartsGoOutInTheOrderAdded) {
+    // A receiver of its own that reads the parts as they stream in (the game
+    // server files them by name).
+    httplib::Server raw;
+    std::vector<std::string> names;
+    std::string bytes;
+    raw.Post("/upload", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& read) {
+        read(
+            [&](const httplib::MultipartFormData& part) {
+            names.push_back(part.name + (part.filename.empty() ? "" : ":" + part.filename));
+            bytes += "|";
+            return true;
+            },
+            [&](const char* data, size_t size) {
+            bytes.append(data, size);
+            return true;
+        });
+        res.set_content("ok", "text/plain");
+    });
+    const int port = raw.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&raw] { raw.listen_after_bind(); });
+    WWWForm form;
+    form.AddField("mode", "route");
+    form.AddBinaryData("file", {'a', 'b'}, "route.json", "application/json");
+    form.AddField("dirname", "ev01");
+    auto req = WebRequest::Post("http://127.0.0.1:" + std::to_string(port) + "/upload", form);
+    Run(req);
+    raw.stop();
+    serving.join();
+    EXPECT_EQ(req->responseCode(), 200);
+    EXPECT_EQ(names, (std::vector<std::string>{"mode", "file:route.json", "dirname"}));
+    EXPECT_EQ(bytes, "|route|ab|ev01");
 }
 
 TEST_F(WebRequestTest, PostRawSendsTheBodyWithItsType) {

@@ -165,6 +165,37 @@ TEST_F(WidgetsTest, DropdownShowsListAndChoosingUpdatesCaption) {
     EXPECT_EQ(dd->value(), 2) << "out-of-range values clamp";
 }
 
+TEST_F(WidgetsTest, ALongDropdownListScrollsWithinItsHeightAndOpensOnTheChosenItem) {
+    GameObject* obj = MakeImage("dd", canvas, {0, 300}, {300, 60})->gameObject();
+    auto* dd = obj->AddComponent<Dropdown>();
+    dd->captionText = MakeRect("Label", obj, {0, 0}, {300, 60})->AddComponent<Text>();
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) many.push_back(std::to_string(i));
+    dd->AddOptions(many);
+    dd->maxListHeight = 300;
+    dd->SetValueWithoutNotify(30);
+    Frame();
+    Tap(At({0, 300}));
+    ASSERT_TRUE(dd->IsExpanded());
+    EXPECT_FLOAT_EQ(dd->list()->transform()->rect().height, 300);
+    RectTransform* content = dd->list()->transform()->Find("Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->childCount(), 40);
+    // Item 30 sits in the middle of the shown part: 30 * 60 - (300 - 60) / 2 scrolled.
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 1680);
+    // The list's middle row is item 30; a tap there keeps it, one row lower is 31.
+    Tap(At({0, 270 - 150 - 60}));
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(dd->value(), 31);
+    // A short list needs no scrolling.
+    dd->ClearOptions();
+    dd->AddOptions(std::vector<std::string>{"a", "b"});
+    Tap(At({0, 300}));
+    ASSERT_TRUE(dd->IsExpanded());
+    EXPECT_EQ(dd->list()->transform()->Find("Content"), nullptr);
+    EXPECT_FLOAT_EQ(dd->list()->transform()->rect().height, 120);
+}
+
 TEST_F(WidgetsTest, InputFieldTypingMaskingLimitsAndEndEdit) {
     GameObject* obj = MakeImage("field", canvas, {0, 0}, {400, 60})->gameObject();
     auto* label = MakeRect("Text", obj, {0, 0}, {400, 60})->AddComponent<Text>();

@@ -1,7 +1,7 @@
 // The gauge texts: counts, the time to the next refill, and no change while
 // a call blocks input.
 #include "game/core/ApplicationManager.h"
-#include "game/economy/GaugeTexts.h"
+#include "game/core/widgets/GaugeTexts.h"
 #include "tests/game/economy/EconomyTestSupport.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "game/economy/RefillOfferPanel.h"
 #include "game/economy/RefillPanel.h"
 #include "game/economy/RefillPanelPaths.h"
+#include "game/ui/PointUpNoticePaths.h"
 #include "tests/game/economy/EconomyTestSupport.h"
 
 namespace {
@@ -59,6 +60,20 @@ protected:
 
     static std::string P(const std::string& path) { return engine::ui::Join(paths::kRoot, path); }
 
+    // Opens the chooser and taps the option of that many gems (one the open list shows).
+    void ChooseByTap(int gems) {
+        Tap(P(paths::kChooserDropdown));
+        auto* dropdown = RefillPanel::Find()->dropdown.get();
+        ASSERT_TRUE(dropdown && dropdown->IsExpanded());
+        const std::string item = "Item " + std::to_string(gems) + ": " + std::to_string(gems);
+        engine::RectTransform* content = dropdown->list()->transform()->Find("Content");
+        engine::RectTransform* row = (content ? content : dropdown->list()->transform())->Find(item);
+        ASSERT_NE(row, nullptr) << item;
+        Driver().Tap(row->gameObject());
+        Frames();
+        ASSERT_FALSE(dropdown->IsExpanded());
+    }
+
     static bool PanelOpen() {
         engine::GameObject* go = Find(paths::kRoot);
         return go && go->activeInHierarchy();
@@ -76,6 +91,17 @@ protected:
             ASSERT_TRUE(WaitForCalls(call));
         }
         ASSERT_TRUE(WaitInput());
+        Frames(3);
+    }
+    // The increased-points notice of an accepted point refill, closed by its button.
+    void CloseNotice(const char* headline) {
+        ASSERT_TRUE(Driver().StepUntil([] { return engine::GameObject::Find("IncreasedNotice") != nullptr; }, 10));
+        engine::GameObject* notice = engine::GameObject::Find("IncreasedNotice");
+        Frames(2);
+        auto* text = notice->transform()->Find(pointup_paths::kHeadline)->gameObject()->GetComponent<engine::Text>();
+        EXPECT_EQ(text->text.rfind(headline, 0), 0u) << text->text;
+        notice->transform()->Find(pointup_paths::kClose)->gameObject()->GetComponent<engine::Button>()->Press();
+        ASSERT_TRUE(Driver().StepUntil([] { return engine::GameObject::Find("IncreasedNotice") == nullptr; }, 10));
         Frames(3);
     }
 
@@ -117,39 +143,42 @@ TEST_F(RefillPanelTest, NoGemsOpensNothingAndSwitchesEveryButtonOff) {
     EXPECT_EQ(Interactable(m->replenishAffectionButtons), std::vector<bool>(5, false));
     EXPECT_EQ(TextAt(paths::kChooserValue), "選択してください");
     EXPECT_FALSE(m->button_OK->interactable());
-    Tap(P(paths::kChooserPlus));
-    EXPECT_EQ(m->chooserValue, 0);
+    ASSERT_EQ(m->dropdown->options.size(), 1u) << "only the prompt";
+    m->dropdown->set_value(1);
+    EXPECT_EQ(m->dropdown->value(), 0);
     EXPECT_FALSE(m->button_OK->interactable());
 }
 
-TEST_F(RefillPanelTest, ChooserStaysBetweenThePromptAndTheGemCount) {
+TEST_F(RefillPanelTest, TheChooserOffersOneOptionPerGemAfterThePrompt) {
     FetchPlayer();  // 35 gems, story point 40
     ReplenishManager* m = Open(ReplenishManager::Affection);
+    ASSERT_NE(m->dropdown, nullptr);
+    ASSERT_EQ(m->dropdown->options.size(), 36u);
+    EXPECT_EQ(m->dropdown->options[0].text, "選択してください");
+    EXPECT_EQ(m->dropdown->options[35].text, "35");
     EXPECT_EQ(TextAt(paths::kBefore), "40");
     EXPECT_EQ(TextAt(paths::kAfter), "40");
-    for (int i = 0; i < 5; ++i) Tap(P(paths::kChooserPlus10));
-    EXPECT_EQ(m->chooserValue, 35);
-    EXPECT_EQ(TextAt(paths::kChooserValue), "35");
-    EXPECT_EQ(TextAt(paths::kAfter), "390");
+    EXPECT_FALSE(m->button_OK->interactable());
+    ChooseByTap(3);
+    EXPECT_EQ(TextAt(paths::kChooserValue), "3");
+    EXPECT_EQ(TextAt(paths::kAfter), "70");
     EXPECT_TRUE(m->button_OK->interactable());
-    Tap(P(paths::kChooserMinus));
-    EXPECT_EQ(m->chooserValue, 34);
-    for (int i = 0; i < 5; ++i) Tap(P(paths::kChooserMinus10));
-    EXPECT_EQ(m->chooserValue, 0);
+    m->dropdown->set_value(35);
+    EXPECT_EQ(TextAt(paths::kAfter), "390");
+    m->dropdown->set_value(0);
     EXPECT_FALSE(m->button_OK->interactable());
 
     // Reopened with the same balance the choice stays; a new balance starts over.
-    Tap(P(paths::kChooserPlus));
-    Tap(P(paths::kChooserPlus));
+    ChooseByTap(2);
     m->Close();
     m = Open(ReplenishManager::Affection);
-    EXPECT_EQ(m->chooserValue, 2);
+    EXPECT_EQ(m->dropdown->value(), 2);
     m->Close();
     SetCoin(5000);
     m = Open(ReplenishManager::Affection);
-    EXPECT_EQ(m->chooserValue, 0);
-    for (int i = 0; i < 300; ++i) m->StepChooser(10);
-    EXPECT_EQ(m->chooserValue, 3000);
+    EXPECT_EQ(m->dropdown->value(), 0);
+    EXPECT_EQ(m->dropdown->options.size(), 5001u);
+    m->dropdown->set_value(3000);
     EXPECT_EQ(TextAt(paths::kAfter), "30040");
 }
 
@@ -193,6 +222,7 @@ struct PointCase {
     const char* token;
     const char* path;
     const char* question;
+    const char* headline;  // of the increased-points notice
 };
 
 class PointRefillTest : public RefillPanelTest, public ::testing::WithParamInterface<PointCase> {
@@ -226,12 +256,14 @@ TEST_P(PointRefillTest, PostsItsPathAndShowsTheNewPoint) {
     const int perGem = c.type == ReplenishManager::Affection || c.type == ReplenishManager::EventAffrction ? 10 : 100;
     ReplenishManager::limitEventAffection = 999999;
     Open(c.type);
-    for (int i = 0; i < 4; ++i) Tap(P(paths::kChooserPlus));
+    RefillPanel::Find()->dropdown->set_value(4);
     EXPECT_EQ(TextAt(paths::kBefore), std::to_string(before));
     EXPECT_EQ(TextAt(paths::kAfter), std::to_string(before + 4 * perGem));
 
     TapAndAnswer(paths::kChooserOk, true, c.path);
     EXPECT_EQ(seenDialogs.back().text, c.question);
+    EXPECT_TRUE(PanelOpen()) << "the panel waits behind the notice";
+    CloseNotice(c.headline);
     const auto calls = server->CallsTo(c.path);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Field("usePoint"), "4");
@@ -252,13 +284,13 @@ TEST_P(PointRefillTest, PostsItsPathAndShowsTheNewPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Types, PointRefillTest,
     ::testing::Values(PointCase{ReplenishManager::Affection, "mid_story", "token-mid-story",
-                                "user/storypoint/addStoryPoint", "ジェムで好感度を上げますか？"},
+                                "user/storypoint/addStoryPoint", "ジェムで好感度を上げますか？", "好感度が4"},
                       PointCase{ReplenishManager::Mission, "mid_story", "token-mid-story", "user/missionpoint/add",
-                                "ジェムでミッションポイントを上げますか？"},
+                                "ジェムでミッションポイントを上げますか？", "ミッションポイントが4"},
                       PointCase{ReplenishManager::EventAffrction, "in_event", "token-in-event", "event/storypoint/add",
-                                "ジェムで好感度を上げますか？"},
+                                "ジェムで好感度を上げますか？", "好感度が4"},
                       PointCase{ReplenishManager::EventMission, "in_event", "token-in-event", "event/missionpoint/add",
-                                "ジェムでミッションポイントを上げますか？"}));
+                                "ジェムでミッションポイントを上げますか？", "ミッションポイントが4"}));
 
 class InEventRefillTest : public RefillPanelTest {
 protected:
@@ -275,7 +307,7 @@ TEST_F(InEventRefillTest, EventMissionChooserShowsBeforeAndAfter) {
     engine::PlayerPrefs::SetString("velq_event_route_id", "ev01_st");
     VMS::SetEventCurrentMissionPoint(250);
     Open(ReplenishManager::EventMission);
-    for (int i = 0; i < 4; ++i) Tap(P(paths::kChooserPlus));
+    RefillPanel::Find()->dropdown->set_value(4);
     EXPECT_EQ(TextAt(paths::kBefore), "250");
     EXPECT_EQ(TextAt(paths::kAfter), "650");
 }
@@ -348,8 +380,11 @@ TEST_P(RefillPanelPictureTest, GaugeAndChooser) {
     EXPECT_GT(DistinctColours(), 5u);
     m->Close();
     Open(ReplenishManager::Affection);
-    for (int i = 0; i < 3; ++i) Tap(P(paths::kChooserPlus));
+    ChooseByTap(3);
     SaveFrame(std::string("economy_refill_points_") + GetParam().name);
+    // And with the list open.
+    Tap(P(paths::kChooserDropdown));
+    SaveFrame(std::string("economy_refill_chooser_open_") + GetParam().name);
     EXPECT_GT(DistinctColours(), 5u);
 }
 
@@ -368,6 +403,7 @@ TEST_F(RefillPanelTest, TheHubsOfferEndsWithThePanel) {
     EXPECT_EQ(Interactable(RefillPanel::Find()->replenishAffectionButtons),
               (std::vector<bool>{true, true, false, false, false}));
     TapAndAnswer(std::string(paths::kPointButtons) + "/Gems2", true, "user/storypoint/addStoryPoint");
+    CloseNotice("");
     ASSERT_TRUE(Driver().StepUntil([&] { return bought.IsDone(); }, 30));
     EXPECT_TRUE(bought.Result());
     EXPECT_EQ(server->CallsTo("user/storypoint/addStoryPoint")[0].Field("usePoint"), "2");

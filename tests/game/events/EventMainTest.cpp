@@ -49,7 +49,7 @@ TEST_F(EventMainTest, TheHubShowsTheNextStepTheRowsAndTheTimes) {
     // Three rewards, then two of the three read results (one has no picture).
     EXPECT_EQ(RowNames(mp::kContent).size(), 7u);
     EXPECT_EQ(RowCaption(mp::kContent, 1), "Already acquired");
-    EXPECT_EQ(RowCaption(mp::kContent, 2), "The connection timed out.");  // failed, though it has a time
+    EXPECT_EQ(RowCaption(mp::kContent, 2), "Expired");  // failed, though it has a time
     EXPECT_EQ(RowCaption(mp::kContent, 3), "Time left 23h 59m");  // 86399 s
     EXPECT_EQ(RowCaption(mp::kContent, 4), "Already acquired");
     EXPECT_EQ(RowCaption(mp::kContent, 5), "Time left 1d 0h");  // the event's rest time

@@ -209,7 +209,9 @@ TEST_F(PrefetchTest, LoginBonusDueClaimsUsesAndRefreshesTheStatus) {
 
 TEST_F(PrefetchTest, MyDateFillsOneRowPerStoryAndLeavesAStoryWithoutCharacterAtItsDefaults) {
     WithPlayer([](json& p) {
-        p["storyGet"]["stories"].push_back({{"storyID", "st_orphan"}, {"characterID", "ch99"}});
+        // The unknown character's story comes first: the stories after it keep their own rows.
+        auto& stories = p["storyGet"]["stories"];
+        stories.insert(stories.begin(), json{{"storyID", "st_orphan"}, {"characterID", "ch99"}});
         p["status"]["scenarioStatus"][0]["currentScenarioID"] = "sc001_003";
         p["status"]["scenarioStatus"][0]["nextScenarios"] = json::array({{{"scenarioID", "sc001_003"}}});
     });
@@ -218,15 +220,31 @@ TEST_F(PrefetchTest, MyDateFillsOneRowPerStoryAndLeavesAStoryWithoutCharacterAtI
     EXPECT_EQ(CallPaths(), (Paths{"app/version/get", "user/storystatus/get", "user/story/get", "character/get",
                                   "user/scenario/start"}));
     ASSERT_NE(VELQMainSystem::mydata, nullptr);
+    const auto& rows = *VELQMainSystem::mydata;
+    ASSERT_EQ(rows.size(), VELQMainSystem::storyGet->stories.size());
+    for (size_t i = 0; i < rows.size(); ++i) ASSERT_NE(rows[i], nullptr) << "slot " << i;
+    EXPECT_EQ(rows[0]->charaID, "");
+    EXPECT_EQ(rows[0]->storyID, "");
+    EXPECT_EQ(rows[0]->affection, std::nullopt) << "a default row has no affection";
+    EXPECT_EQ(rows[0]->trust, 0);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->storyID, VELQMainSystem::storyGet->stories[i].storyID) << "slot " << i;
     auto* row = VELQMainSystem::GetMyDataByStoryId("st001");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->charaID, "ch01");
     EXPECT_EQ(row->scenario, "Scenario sc001_003");
-    for (const auto& r : *VELQMainSystem::mydata)
-        if (r && r->storyID.empty()) {
-            EXPECT_EQ(r->charaID, "");
-        }
     EXPECT_EQ(ActiveName(), "MyDate");
+}
+
+TEST_F(PrefetchTest, MyDateEndsTheChangeWhenAScenarioStartFails) {
+    WithPlayer([](json& p) { p["status"]["scenarioStatus"][0]["currentScenarioID"] = "sc001_003"; });
+    ASSERT_TRUE(Change("MyPage"));
+    server->FailAlways(velq::testing::Fault::Http500(), "user/scenario/start");
+    answers = {false};
+    ASSERT_TRUE(Change("MyDate"));
+    EXPECT_EQ(ActiveName(), "Origin");
+    EXPECT_FALSE(ChangeSceneAsync::isProcessing);
+    EXPECT_TRUE(flow_test::InputActive());
 }
 
 TEST_F(PrefetchTest, AFailedCheckedCallEndsTheChangeOnTheCurrentScreen) {

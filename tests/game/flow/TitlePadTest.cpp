@@ -21,7 +21,7 @@ protected:
         TitleFlowTest::SetUp();
         SoundService::Bind(sound);
         TitleCustomMoveButton::focus = 0;
-        for (const char* s : {"DownloadAssets", "NameInput"})
+        for (const char* s : {"DownloadAssets", "NameInput", "Extra"})
             engine::SceneManager::Register(s, [](engine::Scene& scene) { scene.CreateRoot("Arrived"); });
     }
     void OpenMenu() {
@@ -57,8 +57,8 @@ TEST_F(TitlePadTest, PressStartShowsTheMenuOnItsFirstEntry) {
 TEST_F(TitlePadTest, TheMenuWrapsAtBothEnds) {
     OpenMenu();
     Pad("Dup");
-    EXPECT_EQ(TitleCustomMoveButton::focus, 3);
-    EXPECT_TRUE(Highlighted(3));
+    EXPECT_EQ(TitleCustomMoveButton::focus, 4);  // the last of the five entries
+    EXPECT_TRUE(Highlighted(4));
     Pad("Ddown");
     EXPECT_EQ(TitleCustomMoveButton::focus, 0);
     Pad("Ddown");
@@ -90,6 +90,13 @@ TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
     OpenMenu();
     EXPECT_TRUE(Highlighted(1));
     EXPECT_FALSE(Highlighted(0));
+}
+
+TEST_F(TitlePadTest, TheLastEntryOpensTheExtrasMenu) {
+    OpenMenu();
+    Pad("Dup");
+    Driver().PressButton("Circle");
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Extra"; }));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The quiz against the server: a right and a wrong answer judged by it, the
-// stamina an accepted answer costs, a refused post, and an answer the gauge
-// cannot pay for.
+// stamina an accepted answer costs, a refused post, and an answer sent with
+// the gauge empty.
 #include "game/events/MiniGamePaths.h"
 #include "tests/game/minigame/MiniGameTestSupport.h"
 
@@ -82,14 +82,15 @@ TEST_F(QuizTest, ARefusedPostCostsNothingAndTheAnswerCanBeSentAgain) {
     EXPECT_EQ(Stamina(), 1);
 }
 
-TEST_F(QuizTest, WithoutStaminaTheAnswerIsNotSent) {
+TEST_F(QuizTest, WithoutStaminaTheAnswerIsStillSentAndTheGaugeStaysAtZero) {
     ASSERT_TRUE(OpenQuiz());
     VMS::MiniGameGaugeSet(0);
     server->ClearCalls();
     ASSERT_TRUE(TapAndSettle(Answer(2)));
-    EXPECT_TRUE(server->CallsTo("user/minigame/play").empty()) << "an answer the gauge cannot pay is not free";
+    EXPECT_EQ(server->CallsTo("user/minigame/play").size(), 1u) << "the answer itself is not gated";
     EXPECT_EQ(Stamina(), 0);
-    EXPECT_TRUE(RefillOpen());
+    EXPECT_FALSE(RefillOpen());
+    EXPECT_TRUE(Loaded(mp::kResultScene));
 }
 
 TEST_F(QuizTest, PlayAgainAfterAQuizBringsTheNextQuestion) {

@@ -3,6 +3,7 @@
 #include "engine/data/Clock.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/DateTime.h"
+#include "game/core/widgets/GaugeTexts.h"
 #include "game/ui/HeaderHooterCommonScript.h"
 #include "tests/game/ui/HomeTestSupport.h"
 
@@ -143,6 +144,21 @@ TEST_F(HeaderFooterTest, TheStaminaGaugeIsDrawnOnChangeAndNeverBeyondFull) {
         flow_test::Driver().Step();
         EXPECT_FLOAT_EQ(gauge->value, drawn) << stamina;
         EXPECT_EQ(manager->prevMiniGameGauge, stamina);
+    }
+}
+
+TEST_F(HeaderFooterTest, TheStaminaCountShowsTheGaugeOrTheTimeToItsRefill) {
+    Load("MyPage");
+    auto* count = home_test::Find(home_test::Header(ui_paths::header::kStaminaCount))->GetComponent<engine::Text>();
+    ASSERT_NE(count, nullptr);
+    for (int stamina : {3, 0}) {
+        VELQMainSystem::MiniGameGaugeSet(stamina);
+        flow_test::Driver().Step(2);
+        const int now = VELQMainSystem::MiniGameGaugeGet();
+        EXPECT_EQ(count->text, VELQMiniGameGaugeTextUpdate::GetRemainTimeText(
+                                   now, VELQMainSystem::miniGameGaugeMax, VELQMainSystem::MiniGameGaugeRecoverMinutes))
+            << stamina;
+        EXPECT_FALSE(count->text.empty());
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(NoticeBoardTest, TheListShowsOneCategoryWithMarksThatReadingClears) {
     EXPECT_EQ(TextAt(std::string(paths::kListContent) + "/Banner_News_S/" + paths::kRowMain), "")
         << "a limited notice has no date";
 
-    // Reading notice 1 leaves the limited notice 1 unread.
+    // Reading notice 1 reads the limited notice 1 with it: the id names the mark.
     Tap(Row("Update one"));
     Frames(3);
     EXPECT_EQ(DetailTitle(), "Update one");
@@ -141,7 +141,7 @@ TEST_F(NoticeBoardTest, TheListShowsOneCategoryWithMarksThatReadingClears) {
     EXPECT_TRUE(Shown(paths::kList));
     EXPECT_FALSE(Shown(paths::kDetail));
     EXPECT_FALSE(RowMark("Update one"));
-    EXPECT_TRUE(RowMark("Limited one"));
+    EXPECT_FALSE(RowMark("Limited one"));
     EXPECT_TRUE(RowMark("Update five"));
 
     Tap(P(paths::kBugTab));

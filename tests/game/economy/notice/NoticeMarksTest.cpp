@@ -48,12 +48,10 @@ protected:
 };
 
 TEST(NoticeKeys, TheStoredNamesOfTheMarks) {
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "update", 7), "velq_readed_update_info_id_7");
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "bug", 7), "velq_readed_bug_info_id_7");
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Limited, "update", 7), "velq_readed_update_limitinfo_id_7");
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Limited, "bug", 7), "velq_readed_bug_limitinfo_id_7");
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "campaign", 7), "");
-    EXPECT_EQ(NoticeReadKey(NoticeKind::Notice, "", 7), "");
+    EXPECT_EQ(NoticeReadKey("update", 7), "velq_readed_update_info_id_7");
+    EXPECT_EQ(NoticeReadKey("bug", 7), "velq_readed_bug_info_id_7");
+    EXPECT_EQ(NoticeReadKey("campaign", 7), "");
+    EXPECT_EQ(NoticeReadKey("", 7), "");
     EXPECT_EQ(NoticeDontShowKey(12), "velq_info_id_12");
 }
 
@@ -80,31 +78,34 @@ TEST_F(NoticeMarksTest, EachTabFollowsItsOwnCategoryAndReadingClearsIt) {
     EXPECT_TRUE(m.button);
     EXPECT_TRUE(m.update);
     EXPECT_TRUE(m.bug);
-    MarkNoticeRead(NoticeKind::Limited, "bug", 2);
+    MarkNoticeRead("bug", 2);
     m = Marks();
     EXPECT_TRUE(m.update);
     EXPECT_FALSE(m.bug);
-    MarkNoticeRead(NoticeKind::Notice, "update", 1);
+    MarkNoticeRead("update", 1);
     EXPECT_FALSE(Marks().button);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_update_info_id_1"), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_bug_limitinfo_id_2"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_bug_info_id_2"), 1);
 }
 
-TEST_F(NoticeMarksTest, ANoticeAndALimitedNoticeWithOneIdKeepSeparateMarks) {
+TEST_F(NoticeMarksTest, ANoticeAndALimitedNoticeWithOneIdShareTheirMark) {
     info.info = {N(5, "update")};
     limited.limitInfo = {L(5, "update")};
-    MarkNoticeRead(NoticeKind::Notice, "update", 5);
-    EXPECT_TRUE(IsNoticeRead(NoticeKind::Notice, "update", 5));
-    EXPECT_FALSE(IsNoticeRead(NoticeKind::Limited, "update", 5));
-    EXPECT_TRUE(Marks().update) << "the limited notice is still unread";
+    EXPECT_TRUE(Marks().update);
+    MarkNoticeRead("update", 5);  // reading either one
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_readed_update_info_id_5"), 1);
+    const NoticeMarks m = Marks();
+    EXPECT_FALSE(m.update) << "the limited notice is read with it";
+    EXPECT_FALSE(m.button);
+    for (const NoticeRow& row : NoticeRowsFor(&info, &limited, "update")) EXPECT_FALSE(row.unread) << row.id;
     Reopen();
-    EXPECT_TRUE(IsNoticeRead(NoticeKind::Notice, "update", 5)) << "saved at once";
+    EXPECT_TRUE(IsNoticeRead("update", 5)) << "saved at once";
 }
 
 TEST_F(NoticeMarksTest, RowsListLimitedNoticesFirstUnderTheExactCategory) {
     info.info = {N(1, "update"), N(2, "bug"), N(3, "update", 0), N(4, ""), N(5, "update")};
     limited.limitInfo = {L(6, "update"), L(7, "update", 0), L(8, "bug")};
-    MarkNoticeRead(NoticeKind::Notice, "update", 5);
+    MarkNoticeRead("update", 5);
     const std::vector<NoticeRow> rows = NoticeRowsFor(&info, &limited, "update");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].kind, NoticeKind::Limited);

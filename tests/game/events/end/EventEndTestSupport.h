@@ -15,6 +15,7 @@
 #include "game/economy/ReplenishManager.h"
 #include "game/events/EventEndScenes.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/ui/PointUpNoticePaths.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using VMS = VELQMainSystem;
@@ -117,6 +118,16 @@ protected:
                              std::string(economy::refill_paths::kPointButtons) + "/Gems1"));
         ASSERT_TRUE(AnswerDialog(true));
         ASSERT_TRUE(Driver().StepUntilWithin([&] { return server->CallsTo(call).size() >= 1; }, 10));
+        // The increased-points notice comes first; its close ends the refill.
+        ASSERT_TRUE(
+            Driver().StepUntilWithin([] { return engine::GameObject::Find("IncreasedNotice") != nullptr; }, 10));
+        Driver().Step(2);
+        engine::GameObject::Find("IncreasedNotice")
+            ->transform()
+            ->Find(pointup_paths::kClose)
+            ->gameObject()
+            ->GetComponent<engine::Button>()
+            ->Press();
         ASSERT_TRUE(Driver().StepUntilWithin([&] { return InputActive() && !RefillOpen(); }, 10));
     }
 

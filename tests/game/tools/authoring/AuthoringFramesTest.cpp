@@ -40,8 +40,8 @@ const Kind kKinds[] = {
      R"("setsumei":"Ten gems.\n","ImageURL":"banner.png"})"},
     {"item", "Item", "ItemList", "ItemManager", "itemListObject_", "item", "ItemRegistration_",
      R"({"id":"N","management_id":"item_N","itemName":"Key N","effect":N,"ImageURL":"banner.png"})"},
-    {"comment", "Comment", "CommentList", "CommentManager", "commentListObject_", "comment", "CommentRegistration_",
-     R"({"id":"N","management_id":"c_N","text_ja":"こんにちは N","text_en":"Hello N"})"},
+    {"comment", "Shop", "CommentList", "ShopManager", "shopListObject_", "shop", "ShopRegistration_",
+     R"({"id":"N","management_id":"c_N","text_ja":null,"text_en":null,"text_fr":null,"text_de":null})"},
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }

@@ -2,6 +2,7 @@
 // event and route on as folder fields, and each form saves every field of
 // the edited record in file order.
 #include "game/tools/EventRoute.h"
+#include "game/tools/RecordFamilies.h"
 #include "game/tools/RouteScenario.h"
 #include "tests/game/tools/authoring/AuthoringTestSupport.h"
 
@@ -124,7 +125,7 @@ TEST_F(EventChainTest, TheListsHandTheChosenEventAndRouteOnAsFolderFields) {
     Driver().Step(2);
     EXPECT_EQ(Text(rp::FormId("EventRouteScenario")), "5");
     EXPECT_EQ(Input(rp::Field("EventRouteScenario", "title"))->text(), "Scene");
-    EXPECT_EQ(Input(rp::Field("EventRouteScenario", "needPoint"))->text(), "30");
+    EXPECT_EQ(Input(rp::Field("EventRouteScenario", "needPoint"))->text(), "");  // never filled
     EXPECT_FALSE(CreateEventRoot_Scenario_Manager::static_data);
 
     // Back up the chain.
@@ -228,14 +229,16 @@ TEST_F(EventChainTest, ARouteSaveWritesEveryFieldOfTheEditedRouteIntoTheEventsFo
 TEST_F(EventChainTest, AScenarioSaveKeepsWhatTheFormDoesNotShowAndCarriesBothFolders) {
     PutChain();
     ChooseRoute();
-    CreateEventRoot_Scenario_Manager::static_data = nlohmann::ordered_json::parse(
-        R"({"id":"5","title":"Scene","targetChara":"mio","selectData01":[{"selectText":"s","trust":1,"text":"t"}]})");
+    CreateEventRoot_Scenario_Manager::static_data =
+        nlohmann::ordered_json::parse(R"({"id":"5","title":"Scene","targetChara":"mio","needPoint":30,)"
+                                      R"("selectData01":[{"selectText":"s","trust":1,"text":"t"}]})");
     ASSERT_TRUE(Open("EventRoute_Scenario_Manager",
                      [&] { return !DevCalls("GetEventRoute_Scenario_RegistrationList.php").empty(); }));
     Driver().Step(3);
     Input(rp::Field("EventRouteScenario", "stage"))->set_text("abc");
     Input(rp::Field("EventRouteScenario", "storyNo"))->set_text("3");
     Input(rp::Field("EventRouteScenario", "honbun01Select02_Trust"))->set_text(" +5 ");
+    Input(rp::Field("EventRouteScenario", "needPoint"))->set_text("40");
     Driver().Step(1);
     EXPECT_EQ(Text("EventRouteScenarioFormCanvas/Form/TopBar/text_Managementid"), "1_abc_3");
     Press(rp::FormSave("EventRouteScenario"));
@@ -246,6 +249,7 @@ TEST_F(EventChainTest, AScenarioSaveKeepsWhatTheFormDoesNotShowAndCarriesBothFol
     EXPECT_EQ(saved["stage"], 0);
     EXPECT_EQ(saved["storyNo"], 3);
     EXPECT_EQ(saved["honbun01Select02_Trust"], 5);
+    EXPECT_EQ(saved["needPoint"], 0);  // neither read from the form nor kept
     EXPECT_EQ(saved["targetChara"], "mio");
     EXPECT_EQ(saved["selectData01"][0]["text"], "t");
     EXPECT_TRUE(saved["selectData02"].is_null());
@@ -271,6 +275,23 @@ TEST_F(EventChainTest, ADeleteListsTheRemainingRoutesFromRowZero) {
     auto deletes = DevCalls("DeleteEventRoute_RegistrationData.php");
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].FieldNames(), (std::vector<std::string>{"dirname", "filename"}));
+}
+
+// The parts of each upload in the order sent, as names ("file" for the record).
+std::vector<std::string> UploadOrder(const tools::DevFamily& family, const tools::FolderFields& folders) {
+    const engine::WWWForm form = tools::UploadForm(family, folders, "5", "{}");
+    std::vector<std::string> names;
+    for (const auto& entry : form.order())
+        names.push_back(entry.binary ? form.binaryParts()[entry.index].name : form.fields()[entry.index].name);
+    return names;
+}
+
+TEST(UploadOrder, TheRouteSendsItsFileFirstAndTheScenarioItsFoldersFirst) {
+    EXPECT_EQ(UploadOrder(tools::kEventRouteFamily, {{"dirname", "ev.json"}}),
+              (std::vector<std::string>{"file", "dirname"}));
+    EXPECT_EQ(UploadOrder(tools::kRouteScenarioFamily, {{"dirname1", "ev.json"}, {"dirname2", "r.json"}}),
+              (std::vector<std::string>{"dirname1", "dirname2", "file"}));
+    EXPECT_EQ(UploadOrder(tools::kEventFamily, {}), (std::vector<std::string>{"file"}));
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(RouteScenarioPreviewTest, APreviewSetsOnlyItsFlagAndComesBackWithTheFormA
     EXPECT_EQ(Typed("stage"), "2");
     EXPECT_EQ(Typed("honbun01"), "First passage.\n");
     EXPECT_EQ(Typed("gouryu"), "Closing.\n");
+    EXPECT_EQ(Typed("needPoint"), "");  // not part of the backup
     EXPECT_EQ(Typed("honbun01Select02_SelectText"), "Go left");
     EXPECT_EQ(Typed("honbun01Select02"), "You went left.\n");
     EXPECT_EQ(Typed("honbun01Select02_Trust"), "3");

@@ -1,5 +1,5 @@
 // Shop entries, items and comments: the picture preview's sizes, number
-// fields as staff type them, and each family in its own store.
+// fields as staff type them, each family's store, comments in the shop's.
 #include "engine/core/Log.h"
 #include "engine/data/Crypto.h"
 #include "engine/gfx/ImageCodec.h"
@@ -181,37 +181,53 @@ TEST_F(ShopItemCommentTest, ANewItemGetsTheServersNumberAndItsRowShowsTheEffect)
     ASSERT_TRUE(Open("ItemList", [] { return Text(Row("Item", "itemListObject_", 0, "text_effect")) == "4"; }));
 }
 
-TEST_F(ShopItemCommentTest, CommentsKeepAStoreOfTheirOwnAndEveryLanguage) {
-    Put("comment/CommentRegistration_2.json",
+TEST_F(ShopItemCommentTest, CommentsAreSavedIntoTheShopStoreWithTheirTextsNull) {
+    // Editing: the hand-over gives the number and the code; its texts are not kept.
+    tools::CommentDataCreateManager::static_data = nlohmann::ordered_json::parse(
         R"({"id":"2","management_id":"c2","text_ja":"こんにちは","text_en":"Hello","text_fr":null,"text_de":"Hallo"})");
-    ASSERT_TRUE(
-        Open("CommentList", [] { return Text(Row("Comment", "commentListObject_", 0, "text_name")) == "こんにちは"; }));
-    EXPECT_TRUE(DevCalls("GetShopRegistrationList.php").empty());
-    Press(Row("Comment", "commentListObject_", 0, rp::kRowEdit));
-    ASSERT_TRUE(InScene("CommentManager"));
-    Driver().Step(3);
-    tools::RecordForm* form = Form("CommentManager");
+    tools::RecordForm* form = OpenForm("CommentManager");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Text(rp::FormId("Comment")), "2");
+    EXPECT_FALSE(tools::CommentDataCreateManager::static_data);
     Input(rp::Field("Comment", "management_id"))->set_text("c2b");
-    ASSERT_TRUE(StepUntil([&] { return !form->isProcessing; }));
     form->Push();
-    ASSERT_TRUE(InScene("CommentList"));
-    auto saved = Saved("comment/CommentRegistration_2.json");
+    ASSERT_TRUE(InScene("ShopList"));
+    auto saved = Saved("shop/ShopRegistration_2.json");
     EXPECT_EQ(Keys(saved),
               (std::vector<std::string>{"id", "management_id", "text_ja", "text_en", "text_fr", "text_de"}));
+    EXPECT_EQ(saved["id"], "2");
     EXPECT_EQ(saved["management_id"], "c2b");
-    EXPECT_EQ(saved["text_en"].get<std::string>().rfind("Hello", 0), 0u);
-    EXPECT_FALSE(engine::Files::Exists(store + "/shop/ShopRegistration_2.json"));
-    EXPECT_TRUE(DevCalls("UpLoadShopRegistration.php").empty());
-    // A new comment takes its number from the comment store, not the shop's.
-    Put("shop/ShopRegistration_5.json", R"({"id":"5"})");
+    for (const char* key : {"text_ja", "text_en", "text_fr", "text_de"}) EXPECT_TRUE(saved[key].is_null()) << key;
+    auto uploads = DevCalls("UpLoadShopRegistration.php");
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_EQ(uploads[0].parts.size(), 1u);
+    EXPECT_EQ(uploads[0].parts[0].name, "file");
+    EXPECT_EQ(uploads[0].parts[0].fileName, "ShopRegistration_2.json");
+    EXPECT_EQ(uploads[0].parts[0].contentType, "ShopRegistration/json");
+
+    // A new comment takes the shop's next number.
     form = OpenForm("CommentManager");
+    ASSERT_NE(form, nullptr);
     form->Push();
-    ASSERT_TRUE(InScene("CommentList"));
-    EXPECT_EQ(DevCalls("NewCommentRegistrationCount.php").size(), 1u);
-    EXPECT_TRUE(DevCalls("NewShopRegistrationCount.php").empty());
-    EXPECT_TRUE(engine::Files::Exists(store + "/comment/CommentRegistration_3.json"));
+    ASSERT_TRUE(InScene("ShopList"));
+    EXPECT_EQ(DevCalls("NewShopRegistrationCount.php").size(), 1u);
+    EXPECT_TRUE(engine::Files::Exists(store + "/shop/ShopRegistration_3.json")) << "after the shop's number 2";
+}
+
+TEST_F(ShopItemCommentTest, TheCommentListIsASecondShopListThatEditsInTheShopForm) {
+    Put("shop/ShopRegistration_4.json",
+        R"({"id":"4","management_id":"c4","text_ja":null,"text_en":null,"text_fr":null,"text_de":null})");
+    ASSERT_TRUE(
+        Open("CommentList", [] { return Text(Row("Shop", "shopListObject_", 0, "text_managementID")) == "c4"; }));
+    EXPECT_EQ(Text(Row("Shop", "shopListObject_", 0, "text_type")), "0");
+    EXPECT_EQ(Text(Row("Shop", "shopListObject_", 0, "text_name")), "");
+    EXPECT_EQ(Text(Row("Shop", "shopListObject_", 0, "text_price")), "0");
+    EXPECT_EQ(DevCalls("GetShopRegistrationList.php").size(), 1u);
+    Press(Row("Shop", "shopListObject_", 0, rp::kRowEdit));
+    ASSERT_TRUE(InScene("ShopManager"));
+    Driver().Step(3);
+    EXPECT_EQ(Text(rp::FormId("Shop")), "4");
+    EXPECT_EQ(Input(rp::Field("Shop", "management_id"))->text(), "c4");
 }
 
 TEST_F(ShopItemCommentTest, AFailedNumberKeepsTheFormForAnotherTryAndAFailedUploadStillOpensTheList) {

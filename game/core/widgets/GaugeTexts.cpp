@@ -1,11 +1,18 @@
-#include "game/economy/GaugeTexts.h"
+#include "game/core/widgets/GaugeTexts.h"
+
+#include <cstdio>
 
 #include "engine/data/Clock.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/economy/EconomyText.h"
 
 namespace {
+
+std::string TwoDigits(long long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
 
 bool InputAllowed() {
     const auto& input = VELQMainSystem::eventSystemObj;
@@ -73,7 +80,7 @@ std::string VELQStoryGaugeAfterMinTextUpdate::Format(const std::string& before, 
     const long long minutes = (spanSeconds / 60) % 60;
     if (minutes < 0) return before + " 00h:00m " + after;
     const long long hours = (spanSeconds / 3600) % 24;
-    return before + " " + economy::TwoDigits(hours) + " h " + economy::TwoDigits(minutes) + " m " + after;
+    return before + " " + TwoDigits(hours) + " h " + TwoDigits(minutes) + " m " + after;
 }
 
 void VELQStoryGaugeAfterMinTextUpdate::Awake() {

@@ -1,0 +1,26 @@
+#pragma once
+// The extras menu "Extra" and the way back from its rooms: scene names and
+// widget paths shared by the builders and the tests.
+#include <array>
+
+namespace extra_paths {
+
+constexpr const char* kScene = "Extra";
+constexpr const char* kCanvas = "ExtraCanvas";
+constexpr const char* kLabels = "Json/RoomLabels";
+constexpr const char* kBack = "BackButton";
+// Every room carries this button under its canvas; it opens the extras menu.
+constexpr const char* kRoomBack = "ExtrasBackButton";
+
+struct Entry {
+    const char* button;  // "Menu/" + button
+    const char* scene;
+    const char* label;
+};
+constexpr std::array<Entry, 4> kEntries = {{{"ReplayButton", "SceneReplayRoom", "ExtraReplay"},
+                                            {"CGButton", "CGmode", "ExtraCG"},
+                                            {"MovieButton", "MovieRoom", "ExtraMovie"},
+                                            {"MusicButton", "MusicRoom", "ExtraMusic"}}};
+constexpr const char* kMenu = "Menu/";
+
+}  // namespace extra_paths
