@@ -31,6 +31,7 @@ constexpr int kStoryPictures = 40;
 // The download screen is blank until it asks for the size and while it shows the progress:
 // its pictures are taken a few frames into each.
 constexpr const char* kDownload = "DownloadAssets";
+constexpr int kAskedAfter = 30;  // the question has faded in
 constexpr int kDrawnAfter = 3;
 
 // The first active button of that name below the root.
@@ -132,7 +133,7 @@ void StartAutopilot::PictureDownload() {
     const bool showing = !asking && progress && progress->activeInHierarchy();
     sizeFrames_ = asking ? sizeFrames_ + 1 : 0;
     progressFrames_ = showing ? progressFrames_ + 1 : 0;
-    if (sizeFrames_ == kDrawnAfter) SavePicture(std::string(kDownload) + "_size");
+    if (sizeFrames_ == kAskedAfter) SavePicture(std::string(kDownload) + "_size");
     if (progressFrames_ == kDrawnAfter) SavePicture(std::string(kDownload) + "_progress");
 }
 
@@ -143,7 +144,7 @@ void StartAutopilot::AnswerDialog() {
         return;
     }
     // The size question is answered once its picture is taken.
-    if (current_ == kDownload && sizeFrames_ <= kDrawnAfter) return;
+    if (current_ == kDownload && sizeFrames_ <= kAskedAfter) return;
     for (engine::RectTransform* panel : dialog->gameObject()->transform()->children()) {
         engine::GameObject* go = panel->gameObject();
         if (!go->activeSelf() || go == answered_) continue;
