@@ -18,6 +18,8 @@ std::string Footer(const char* path) { return std::string(ui_paths::footer::kRoo
 std::string In(const char* canvas, const char* path) { return std::string(canvas) + "/" + path; }
 
 Act Tap(std::string what) { return {Act::Tap, std::move(what)}; }
+Act Wait(std::string scene) { return {Act::Wait, std::move(scene)}; }
+const Act kRead{Act::Read, ""};
 
 }  // namespace
 
@@ -46,6 +48,10 @@ const std::vector<Road>& HomeRoads() {
         {"Gacha", {Tap(Footer(ui_paths::footer::kGachaButton))}, {}},
         {"Event", {Tap(Footer(ui_paths::footer::kEventButton))}, {}},
         {"FREE", {Tap(Footer(ui_paths::footer::kFreeButton))}, {}},
+        // The demo event: joined from the list (its price asked and answered), then its route.
+        {"EventRoute",
+         {Tap(Footer(ui_paths::footer::kEventButton)), Wait("Event"), Tap("JoinButton"), Wait("Main"), kRead},
+         {}},
         {"Info",
          {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kButton))},
          {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kListClose))},

@@ -9,10 +9,11 @@
 namespace tour {
 
 // One thing the player does: tap an object (a path from a scene root, or the
-// name of the first active button of that name), or press a key.
+// name of the first active button of that name), press a key, wait until a
+// screen has settled, or read the story that is up to its end.
 struct Act {
-    enum Kind { Tap, Key } kind = Tap;
-    std::string what;  // for Key: "Return", "Space", "Escape"
+    enum Kind { Tap, Key, Wait, Read } kind = Tap;
+    std::string what;  // for Key: "Return", "Space", "Escape"; for Wait: the scene
 };
 
 // The way on from a screen of the start: the first of the controls that is up.

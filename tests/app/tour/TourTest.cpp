@@ -136,6 +136,8 @@ protected:
     }
 
     bool Do(const tour::Act& act) {
+        if (act.kind == tour::Act::Wait) return Settle(act.what);
+        if (act.kind == tour::Act::Read) return ReadStory();
         if (act.kind == tour::Act::Key) {
             Driver().PressKey(KeyOf(act.what));
             return true;
@@ -144,6 +146,27 @@ protected:
         if (!go) return false;
         Driver().Tap(go);
         return true;
+    }
+
+    // One step of reading: a tap on a message now and then, the first choice when asked.
+    void ReadOn(int frame) {
+        if (frame % kStoryTapEvery != 0) return;
+        if (engine::GameObject* choice = ADVManager::select ? ActiveButtonNamed("SelectButton0") : nullptr)
+            Driver().Tap(choice);
+        else
+            Driver().PressKey(engine::KeyCode::Return);
+    }
+
+    // Reads the story scene to its end.
+    bool ReadStory(double seconds = 60) {
+        int frame = 0;
+        return Driver().StepUntilWithin(
+            [&] {
+            if (ActiveName() != "Main") return true;
+            if (InputOpen() && !DialogUp()) ReadOn(++frame);
+            return false;
+            },
+            seconds);
     }
 
     // The start: each screen is looked at once it settles, then left by its control;
@@ -167,12 +190,7 @@ protected:
                 return false;
             }
             if (name == "Main") {
-                if (frames % kStoryTapEvery == 0) {
-                    if (engine::GameObject* choice = ADVManager::select ? ActiveButtonNamed("SelectButton0") : nullptr)
-                        Driver().Tap(choice);
-                    else
-                        Driver().PressKey(engine::KeyCode::Return);
-                }
+                ReadOn(frames);
                 return false;
             }
             if (frames < kSettleFrames) return false;
