@@ -52,6 +52,11 @@ const std::vector<Road>& HomeRoads() {
         {"EventRoute",
          {Tap(Footer(ui_paths::footer::kEventButton)), Wait("Event"), Tap("JoinButton"), Wait("Main"), kRead},
          {}},
+        // Joined, the event button asks to go on with it; the route chosen, its main screen opens.
+        {"EventMain",
+         {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
+          Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventRoute"), Tap("DecideButton")},
+         {}},
         {"Info",
          {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kButton))},
          {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kListClose))},

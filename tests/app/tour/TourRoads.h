@@ -13,7 +13,7 @@ namespace tour {
 // screen has settled, or read the story that is up to its end.
 struct Act {
     enum Kind { Tap, Key, Wait, Read } kind = Tap;
-    std::string what;  // for Key: "Return", "Space", "Escape"; for Wait: the scene
+    std::string what;  // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path
 };
 
 // The way on from a screen of the start: the first of the controls that is up.

@@ -136,7 +136,8 @@ protected:
     }
 
     bool Do(const tour::Act& act) {
-        if (act.kind == tour::Act::Wait) return Settle(act.what);
+        if (act.kind == tour::Act::Wait)
+            return act.what.find('/') == std::string::npos ? Settle(act.what) : Settle("", act.what);
         if (act.kind == tour::Act::Read) return ReadStory();
         if (act.kind == tour::Act::Key) {
             Driver().PressKey(KeyOf(act.what));
