@@ -12,6 +12,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
+#include "game/assets/DownloadAssetsPaths.h"
 #include "game/core/MyDialog.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/story/ADVManager.h"
@@ -27,6 +28,11 @@ constexpr int kPressEvery = 30;  // a screen may need several controls, one afte
 constexpr int kStoryTapEvery = 45;
 constexpr int kStoryPictureEvery = 40;
 constexpr int kStoryPictures = 40;
+// The download screen is blank until it asks for the size and while it shows the progress:
+// its pictures are taken a few frames into each.
+constexpr const char* kDownload = "DownloadAssets";
+constexpr int kAskedAfter = 30;  // the question has faded in
+constexpr int kDrawnAfter = 3;
 
 // The first active button of that name below the root.
 engine::Button* ButtonIn(engine::GameObject* root, const std::string& name) {
@@ -89,7 +95,8 @@ void StartAutopilot::OnFrame() {
             storyRead_ = true;
     }
     ++framesOnScreen_;
-    if (framesOnScreen_ == kPictureFrame && !name.empty()) SavePicture(name);
+    if (framesOnScreen_ == kPictureFrame && !name.empty() && name != kDownload) SavePicture(name);
+    if (name == kDownload) PictureDownload();
     AnswerDialog();
     if (framesOnScreen_ >= kPressFrame && (framesOnScreen_ - kPressFrame) % kPressEvery == 0) PressRoadControl();
     if (name == "Main") ReadStory();
@@ -116,12 +123,28 @@ void StartAutopilot::ReadStory() {
     }
 }
 
+void StartAutopilot::PictureDownload() {
+    MyDialog* dialog = MyDialog::Instance();
+    const bool asking = dialog && dialog->GetShowDialog();
+    engine::GameObject* progress = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (engine::RectTransform* t = root->transform()->Find(download::paths::kLoadingLayer))
+            progress = t->gameObject();
+    const bool showing = !asking && progress && progress->activeInHierarchy();
+    sizeFrames_ = asking ? sizeFrames_ + 1 : 0;
+    progressFrames_ = showing ? progressFrames_ + 1 : 0;
+    if (sizeFrames_ == kAskedAfter) SavePicture(std::string(kDownload) + "_size");
+    if (progressFrames_ == kDrawnAfter) SavePicture(std::string(kDownload) + "_progress");
+}
+
 void StartAutopilot::AnswerDialog() {
     MyDialog* dialog = MyDialog::Instance();
     if (!dialog || !dialog->GetShowDialog()) {
         answered_ = nullptr;
         return;
     }
+    // The size question is answered once its picture is taken.
+    if (current_ == kDownload && sizeFrames_ <= kAskedAfter) return;
     for (engine::RectTransform* panel : dialog->gameObject()->transform()->children()) {
         engine::GameObject* go = panel->gameObject();
         if (!go->activeSelf() || go == answered_) continue;

@@ -31,12 +31,15 @@ private:
     // Taps through the story scene, saving pictures of it on the way.
     void ReadStory();
     void SavePicture(const std::string& label);
+    // The download screen's pictures: at its size question and at its progress.
+    void PictureDownload();
 
     std::string outDir_;
     std::string current_;
     int framesOnScreen_ = 0;
     bool storyRead_ = false;
     int storyPictures_ = 0;
+    int sizeFrames_ = 0, progressFrames_ = 0;
     void* answered_ = nullptr;
     std::vector<std::string> screens_, pictures_;
 };

@@ -212,10 +212,12 @@ add_custom_target(velq_demo_content ALL
     -DBUILD=${PROJECT_BINARY_DIR} -DOUT=${VELQ_DEMO_CONTENT} -P ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Packing the demo content" VERBATIM)
 add_dependencies(velq_demo_content velq_stage_art velq_pack)
-if(TARGET test_fakeserver)
-  add_dependencies(test_fakeserver velq_demo_content)
-  target_compile_definitions(test_fakeserver PRIVATE VELQ_DEMO_CONTENT="${VELQ_DEMO_CONTENT}")
-endif()
+foreach(t test_fakeserver test_app_tour)
+  if(TARGET ${t})
+    add_dependencies(${t} velq_demo_content)
+    target_compile_definitions(${t} PRIVATE VELQ_DEMO_CONTENT="${VELQ_DEMO_CONTENT}")
+  endif()
+endforeach()
 
 # Cast art, voices, music and movies are built by targets of their own: pack after them, whatever they are called.
 function(velq_demo_content_after_outputs)

@@ -2,8 +2,9 @@
 # at build time, packed into the asset archives a player's build reads (with
 # their manifests and the archive list), and a built-in store under the build
 # folder: resources/ linked in, plus the rendered built-in pictures.
-#   stage-store/AssetBundles/{assetbundlelist,bg_stage,cg_stage,...}_android
-#   stage-store/{bg,cutin,icon}/*.png
+#   stage-store/AssetBundles/{assetbundlelist,bg_stage,cg_stage,banner_stage,ui_stage,...}_android
+#   stage-store/{bg,cutin,icon,card}/*.png
+#   stage-store/SpriteAtlas/items.png with its atlas description for every language
 if(NOT TARGET velq_svg_render)
   return()
 endif()
@@ -15,8 +16,12 @@ set(VELQ_STAGE_STORE ${PROJECT_BINARY_DIR}/stage-store)
 set(art ${PROJECT_BINARY_DIR}/stage-art)
 set(bundles ${VELQ_STAGE_STORE}/AssetBundles)
 set(platform _android)
-file(MAKE_DIRECTORY ${bundles} ${art}/pack/bg_stage ${art}/pack/cg_stage ${art}/manifests/bg ${art}/manifests/cg
-     ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cg ${VELQ_STAGE_STORE}/cutin ${VELQ_STAGE_STORE}/icon)
+set(kinds bg cg banner ui)  # one archive "<kind>_stage" each
+foreach(kind ${kinds})
+  file(MAKE_DIRECTORY ${art}/pack/${kind}_stage ${art}/manifests/${kind})
+endforeach()
+file(MAKE_DIRECTORY ${bundles} ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cg ${VELQ_STAGE_STORE}/cutin
+     ${VELQ_STAGE_STORE}/icon ${VELQ_STAGE_STORE}/card ${VELQ_STAGE_STORE}/SpriteAtlas)
 
 # The built-in store's own entries, linked.
 file(GLOB entries RELATIVE ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/resources/*)
@@ -28,8 +33,9 @@ endforeach()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELQ_STAGE_SRC}/pictures.txt)
 file(STRINGS ${VELQ_STAGE_SRC}/pictures.txt lines)
-set(bg_pngs)
-set(cg_pngs)
+foreach(kind ${kinds})
+  set(${kind}_pngs)
+endforeach()
 set(builtin_pngs)
 foreach(line ${lines})
   if(line MATCHES "^#" OR line STREQUAL "")
@@ -37,20 +43,20 @@ foreach(line ${lines})
   endif()
   string(REPLACE " " ";" words "${line}")
   list(POP_FRONT words where name drawing width height)
-  if(where STREQUAL "bg")
-    set(out ${art}/pack/bg_stage/${name}.png)
-    list(APPEND bg_pngs ${out})
-  elseif(where STREQUAL "cg")
-    set(out ${art}/pack/cg_stage/${name}.png)
-    list(APPEND cg_pngs ${out})
+  if(where IN_LIST kinds)
+    set(out ${art}/pack/${where}_stage/${name}.png)
+    list(APPEND ${where}_pngs ${out})
   elseif(where STREQUAL "bg_builtin")
     set(out ${VELQ_STAGE_STORE}/bg/${name}.png)
     list(APPEND builtin_pngs ${out})
   elseif(where STREQUAL "cg_builtin")
     set(out ${VELQ_STAGE_STORE}/cg/${name}.png)
     list(APPEND builtin_pngs ${out})
-  elseif(where STREQUAL "cutin" OR where STREQUAL "icon")
+  elseif(where STREQUAL "cutin" OR where STREQUAL "icon" OR where STREQUAL "card")
     set(out ${VELQ_STAGE_STORE}/${where}/${name}.png)
+    list(APPEND builtin_pngs ${out})
+  elseif(where STREQUAL "atlas")
+    set(out ${VELQ_STAGE_STORE}/SpriteAtlas/${name}.png)
     list(APPEND builtin_pngs ${out})
   else()
     message(FATAL_ERROR "pictures.txt: unknown place '${where}' for ${name}")
@@ -63,7 +69,7 @@ endforeach()
 
 # One picture archive per category with its manifest, then the category's manifest archive.
 set(packed)
-foreach(kind bg cg)
+foreach(kind ${kinds})
   set(archive ${bundles}/${kind}_stage${platform})
   set(manifest ${art}/manifests/${kind}/${kind}_stage.manifest)
   add_custom_command(OUTPUT ${archive} ${manifest}
@@ -78,8 +84,25 @@ foreach(kind bg cg)
   list(APPEND packed ${archive} ${list_archive})
 endforeach()
 
-file(WRITE ${art}/list/AssetBundleList.json
-  "{\"list\":[{\"fileName\":\"bg_stage\",\"category\":\"bg\"},{\"fileName\":\"cg_stage\",\"category\":\"cg\"}]}\n")
+set(entries)
+foreach(kind ${kinds})
+  list(APPEND entries "{\"fileName\":\"${kind}_stage\",\"category\":\"${kind}\"}")
+endforeach()
+list(JOIN entries "," entries)
+file(WRITE ${art}/list/AssetBundleList.json "{\"list\":[${entries}]}\n")
+
+# The built-in item atlas: the cells of items.svg, left to right, under the names the rewards use.
+set(cells)
+set(x 0)
+foreach(item gem heart story still)
+  list(APPEND cells "{\"name\":\"${item}\",\"rect\":[${x},0,160,160]}")
+  math(EXPR x "${x} + 160")
+endforeach()
+list(JOIN cells "," cells)
+foreach(lang de fr en ja pt es ru id ko ar it)
+  file(WRITE ${VELQ_STAGE_STORE}/SpriteAtlas/UISpriteAtlas_InitialData_${lang}.json
+    "{\"texture\":\"items.png\",\"sprites\":[${cells}]}\n")
+endforeach()
 add_custom_command(OUTPUT ${bundles}/assetbundlelist${platform}
   COMMAND velq_pack ${art}/list ${bundles}/assetbundlelist${platform}
   DEPENDS velq_pack ${art}/list/AssetBundleList.json

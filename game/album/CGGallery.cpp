@@ -18,6 +18,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/LayoutHelpers.h"
+#include "game/core/widgets/PictureSlot.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void CGmode_VELQ::SetStillLine(int no) {
             if (engine::RectTransform* caption = cell->transform()->Find(cg_paths::kNoImage))
                 caption->gameObject()->SetActive(false);
             if (auto* image = cell->GetComponent<engine::Image>()) {
+                MarkPictureSlot(cell);
                 image->sprite = sprite;
                 image->color = engine::Color::white();  // the picture as drawn, not the cell's tint
             }

@@ -8,8 +8,11 @@
 #include "game/album/StoryHubPaths.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/BarSpace.h"
+#include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/PictureSlot.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ using namespace screens::palette;
 using namespace screens::nodes;
 using engine::Color;
 using engine::TextAnchor;
+using screens::bars::Below;
 
 constexpr Color kCardTints[] = {{0.36f, 0.55f, 0.80f}, {0.80f, 0.45f, 0.42f}, {0.45f, 0.70f, 0.48f},
                                 {0.70f, 0.56f, 0.82f}, {0.85f, 0.68f, 0.35f}, {0.42f, 0.70f, 0.76f}};
@@ -33,16 +37,19 @@ std::string CardName(int no) {
 
 eui::Node Tree() {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, -40}, {1720, 90}), L("Title_SelectCharacter"), 52, kAccent)};
-    constexpr float kW = 520, kH = 400, kGap = 60;
+        Label("Title", At({100, Below(0)}, {1720, 64}), L("Title_SelectCharacter"), 46, kAccent)};
+    // Two rows between the header and the footer, which stay up once a character was chosen.
+    constexpr float kW = 520, kH = 300, kGap = 60;
     constexpr float kLeft = (1920 - 3 * kW - 2 * kGap) / 2;
     for (int i = 0; i < paths::kCharacters; ++i) {
         const float x = kLeft + static_cast<float>(i % 3) * (kW + kGap);
-        const float y = -170 - static_cast<float>(i / 3) * (kH + 50);
+        const float y = Below(74 + static_cast<float>(i / 3) * (kH + 20));
         eui::Node card = TextButton(paths::CharaButton(i + 1), At({x, y}, {kW, kH}), "", kCardTints[i], 44, kText);
-        card.children[0].place = At({0, -kH + 100}, {kW, 90});
+        card.children[0].place = At({0, -220}, {kW, 76});
         card.children[0].text->text = CardName(i + 1);
-        card.children.push_back(Box("Portrait", At({kW / 2 - 90, -40}, {180, 220}), Color(1, 1, 1, 0.3f)));
+        card.children.push_back({.name = "Portrait",
+                                 .place = At({kW / 2 - 80, -16}, {160, 200}),
+                                 .image = eui::ImageSpec{.raycast = false, .sprite = screens::CardPicture(i + 1)}});
         children.push_back(std::move(card));
     }
     return ScreenCanvas(paths::kCanvas, std::move(children));
@@ -55,11 +62,13 @@ void Build(engine::Scene& scene) {
     screen->changeSceneAsync = change;
     screen->prefabSeasonSelectDialog = paths::kSeasonTemplate;
     engine::Ref<SelectCharacter> self = screen;
-    for (int no = 1; no <= paths::kCharacters; ++no)
+    for (int no = 1; no <= paths::kCharacters; ++no) {
+        MarkPictureSlot(bind.Object(paths::CharaButton(no) + "/Portrait"));
         if (auto* b = bind.Get<engine::Button>(paths::CharaButton(no)))
             b->onClick.AddListener([self, no] {
                 if (self) self->SetSelectCharacter(no);
             });
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The five story hub screens and the mission-clear notice, declared as
 // widget trees on the 1920 x 1080 canvas: the character on the left, the
-// next scenario and its points on the right, the choices side by side.
+// next scenario and its points on the right, the choices side by side, all
+// between the kept header and footer.
 #include <functional>
 
 #include "engine/core/SceneManager.h"
 #include "game/album/StoryHubPaths.h"
 #include "game/album/StoryManager.h"
+#include "game/core/screens/BarSpace.h"
+#include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/GaugeTexts.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/ui/PointUpNoticePaths.h"
 
 namespace {
@@ -19,6 +23,7 @@ using namespace screens::palette;
 using namespace screens::nodes;
 using engine::Color;
 using engine::TextAnchor;
+using screens::bars::Below;
 
 constexpr int kCharacters = 6;
 // One tint per character number (0 is no character).
@@ -29,12 +34,16 @@ constexpr Color kCharaTints[kCharacters + 1] = {
 
 std::string L(const std::string& key) { return screens::LabelFrom(paths::kLabels, key); }
 
+std::string PortraitPath(int no) { return paths::CharaPath(no) + "/Portrait"; }
+
 eui::Node Characters() {
-    eui::Node holder{.name = "Characters", .place = At({100, -150}, {620, 880})};
+    eui::Node holder{.name = "Characters", .place = At({100, Below(74)}, {620, 630})};
     for (int i = 0; i <= kCharacters; ++i) {
-        eui::Node card = Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, kCharaTints[i],
-                             {Box("Head", {eui::Anchor::Top, {0, -120}, {260, 260}}, Color(1, 1, 1, 0.35f)),
-                              Box("Body", {eui::Anchor::Bottom, {0, 0}, {480, 480}}, Color(1, 1, 1, 0.25f))});
+        eui::Node card = Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, kCharaTints[i]);
+        if (i > 0)
+            card.children.push_back({.name = "Portrait",
+                                     .place = {eui::Anchor::Center, {0, 0}, {440, 550}},
+                                     .image = eui::ImageSpec{.raycast = false, .sprite = screens::CardPicture(i)}});
         card.active = false;
         holder.children.push_back(std::move(card));
     }
@@ -49,7 +58,7 @@ eui::Node Gauge() {
                          {Box("Fill", At({0, 0}, {628, 36}), Color(0.95f, 0.55f, 0.62f))});
     mask.parts.push_back(eui::MaskPart{.rectangle = true});
     // The count sits beside the bar, outside its clipped part.
-    return Box("Gauge", At({820, -700}, {640, 48}), kTrack,
+    return Box("Gauge", At({820, Below(492)}, {640, 48}), kTrack,
                {mask, Label("Count", At({660, 0}, {200, 48}), "", 30, kDimText)});
 }
 
@@ -73,28 +82,29 @@ std::vector<eui::Node> RefillHosts() {
 
 eui::Node EndPicture(engine::Vector2 pos) {
     return {.name = paths::kEndThumnail,
-            .place = At(pos, {360, 200}),
+            .place = At(pos, {600, 200}),
             .image = eui::ImageSpec{.color = Color(1, 1, 1, 1), .raycast = false}};
 }
 
 std::vector<eui::Node> StoryScreen() {
-    return {Characters(),
-            Box("NextStory", At({820, -170}, {1000, 220}), kPanel,
-                {Label("Caption", At({30, -16}, {940, 50}), L("NextStory"), 30, kDimText),
-                 Label("Title", At({30, -70}, {940, 130}), "", 64, kText)}),
-            Box("Points", At({820, -420}, {1000, 190}), Color(0, 0, 0, 0),
-                {Counter("Story", {0, 0}, L("StoryPoint")), Counter("Mission", {540, 0}, L("MissionPoint"))}),
-            Label("GaugeCaption", At({820, -640}, {380, 50}), L("Tickets"), 30, kDimText),
-            Label(paths::kGaugeRefillTime, At({1200, -640}, {620, 50}), "", 28, kDimText, TextAnchor::MiddleRight),
-            Gauge(),
-            TextButton(paths::kStartButton, At({1000, -820}, {460, 140}), L("Start"), kAccent, 56, kDarkText),
-            TextButton(paths::kSkipButton, At({1500, -840}, {280, 100}), L("Skip"), kButton, 40)};
+    return {
+        Characters(),
+        Box("NextStory", At({820, Below(74)}, {1000, 170}), kPanel,
+            {Label("Caption", At({30, -12}, {940, 44}), L("NextStory"), 30, kDimText),
+             Label("Title", At({30, -58}, {940, 104}), "", 56, kText)}),
+        Box("Points", At({820, Below(260)}, {1000, 170}), Color(0, 0, 0, 0),
+            {Counter("Story", {0, 0}, L("StoryPoint")), Counter("Mission", {540, 0}, L("MissionPoint"))}),
+        Label("GaugeCaption", At({820, Below(444)}, {380, 44}), L("Tickets"), 30, kDimText),
+        Label(paths::kGaugeRefillTime, At({1200, Below(444)}, {620, 44}), "", 28, kDimText, TextAnchor::MiddleRight),
+        Gauge(),
+        TextButton(paths::kStartButton, At({1000, Below(564)}, {460, 136}), L("Start"), kAccent, 56, kDarkText),
+        TextButton(paths::kSkipButton, At({1500, Below(582)}, {280, 100}), L("Skip"), kButton, 40)};
 }
 
 // One side of a choice: its button, its refill button and the points it needs.
 eui::Node Side(std::string name, engine::Vector2 pos, const std::string& caption, bool refill = true) {
     eui::Node side =
-        Box(std::move(name), At(pos, {760, 520}), kPanel,
+        Box(std::move(name), At(pos, {760, 480}), kPanel,
             {Label("Caption", At({30, -20}, {700, 70}), caption, 44, kAccent, TextAnchor::MiddleCenter),
              Label("RequiredCaption", At({30, -120}, {700, 50}), L("Required"), 30, kDimText, TextAnchor::MiddleCenter),
              Label("Required", At({30, -170}, {700, 120}), "-", 64, kText, TextAnchor::MiddleCenter),
@@ -105,30 +115,30 @@ eui::Node Side(std::string name, engine::Vector2 pos, const std::string& caption
 }
 
 eui::Node Current(engine::Vector2 pos, const std::string& caption) {
-    return Box("Current", At(pos, {560, 150}), kPanel,
-               {Label("Caption", At({20, -10}, {520, 50}), caption, 30, kDimText, TextAnchor::MiddleCenter),
-                Label("Value", At({20, -55}, {520, 90}), "-", 52, kText, TextAnchor::MiddleCenter)});
+    return Box("Current", At(pos, {560, 140}), kPanel,
+               {Label("Caption", At({20, -8}, {520, 46}), caption, 30, kDimText, TextAnchor::MiddleCenter),
+                Label("Value", At({20, -54}, {520, 80}), "-", 52, kText, TextAnchor::MiddleCenter)});
 }
 
 std::vector<eui::Node> ChoiceScreen(const std::string& happy, const std::string& normal) {
-    return {Side("Happy", {160, -170}, happy), Side("Normal", {1000, -170}, normal),
-            Current({680, -760}, L("StoryPoint"))};
+    return {Side("Happy", {160, Below(74)}, happy), Side("Normal", {1000, Below(74)}, normal),
+            Current({680, Below(564)}, L("StoryPoint"))};
 }
 
 std::vector<eui::Node> MissionScreen() {
-    eui::Node side = Side("Normal", {580, -170}, L("MissionGoal"));
+    eui::Node side = Side("Normal", {580, Below(74)}, L("MissionGoal"));
     side.children[3] = TextButton("RefillButton", At({150, -330}, {460, 130}), L("Refill"), kButton, 40);
     side.children.pop_back();
-    return {side, Current({680, -760}, L("MissionPoint")),
-            TextButton(paths::kStartButton, At({1400, -820}, {400, 120}), L("Start"), kAccent, 48, kDarkText)};
+    return {side, Current({680, Below(564)}, L("MissionPoint")),
+            TextButton(paths::kStartButton, At({1400, Below(580)}, {400, 120}), L("Start"), kAccent, 48, kDarkText)};
 }
 
 std::vector<eui::Node> AffectionScreen() {
-    return {Box("Caption", At({160, -160}, {1600, 90}), Color(0, 0, 0, 0),
+    return {Box("Caption", At({160, Below(74)}, {1600, 70}), Color(0, 0, 0, 0),
                 {Label("Story", {eui::Anchor::Fill}, L("AffectionStory"), 38, kText, TextAnchor::MiddleCenter),
                  Label("Ending", {eui::Anchor::Fill}, L("AffectionEnding"), 38, kText, TextAnchor::MiddleCenter)}),
-            Side("Normal", {580, -270}, L("Affection")), EndPicture({1460, -300}),
-            Current({680, -820}, L("StoryPoint"))};
+            Side("Normal", {160, Below(154)}, L("Affection")), EndPicture({1000, Below(170)}),
+            Current({1000, Below(400)}, L("StoryPoint"))};
 }
 
 std::vector<eui::Node> Contents(StoryManager::SceneName name) {
@@ -215,8 +225,8 @@ void Bind(StoryManager* hub, const eui::Binder& bind) {
 
 void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     std::vector<eui::Node> children = Contents(name);
-    children.insert(children.begin(), Label(paths::kTitle, At({100, -40}, {1720, 90}),
-                                            L(std::string("Title_") + StoryManager::NameOf(name)), 52, kAccent));
+    children.insert(children.begin(), Label(paths::kTitle, At({100, Below(0)}, {1720, 64}),
+                                            L(std::string("Title_") + StoryManager::NameOf(name)), 46, kAccent));
     for (eui::Node& host : RefillHosts()) children.push_back(std::move(host));
     const eui::Binder bind(eui::Build(ScreenCanvas(paths::kCanvas, std::move(children)), scene));
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
@@ -225,6 +235,9 @@ void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     hub->changeSceneAsync = change;
     Wire(hub, bind);
     Bind(hub, bind);
+    if (name == StoryManager::StoryMissionAffection) MarkPictureSlot(bind.Object(paths::kEndThumnail));
+    if (name == StoryManager::Story)
+        for (int no = 1; no <= kCharacters; ++no) MarkPictureSlot(bind.Object(PortraitPath(no)));
 }
 
 // The mission is cleared: a notice over the hub; closing it leaves the hub

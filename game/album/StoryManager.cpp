@@ -1,4 +1,5 @@
 #include "game/album/StoryManager.h"
+#include "game/core/widgets/PictureSlot.h"
 
 #include <algorithm>
 
@@ -187,6 +188,7 @@ void StoryManager::InitEndThumnail() {
     if (!endThumnail) return;
     const auto& start = VELQMainSystem::scenarioStart;
     if (sceneName == StoryMissionAffection) endThumnail->gameObject()->SetActive(start && OpensAnEnding(*start));
+    MarkPictureSlot(endThumnail->gameObject());
     const std::string name = EndPictureName(VELQMainSystem::selectCharaNumber);
     engine::SpritePtr sprite = MyAssetBundleManager::GetAssetBundleBANNER(name);
     if (!sprite) {

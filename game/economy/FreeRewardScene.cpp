@@ -1,6 +1,7 @@
 // The free-reward screen: the selected character on the left, the fragments
 // held and the video offer (or the waiting time) on the right.
 #include "engine/core/SceneManager.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/EconomyScenes.h"
@@ -10,6 +11,7 @@
 
 using namespace engine;
 using namespace screens::palette;
+using screens::bars::Below;
 using namespace screens::nodes;
 namespace paths = economy::free_paths;
 namespace ui = engine::ui;
@@ -46,12 +48,12 @@ ui::Node CharaLayer(const char* name, bool cool) {
         charas.push_back(
             {.name = "Chara" + std::to_string(i + 1),
              .place = {ui::Anchor::Fill},
-             .children = {Box("Image", At({250, -20}, {400, 480}), c),
-                          Box("Comment", At({50, -520}, {800, 110}), kRow,
+             .children = {Box("Image", At({270, -10}, {360, 430}), c),
+                          Box("Comment", At({50, -450}, {800, 110}), kRow,
                               {Label("Text", {ui::Anchor::Fill}, Caption(cool ? "FreeCoolComment" : "FreeComment"), 34,
                                      kText, TextAnchor::MiddleCenter)})}});
     }
-    return {.name = name, .place = At({120, -240}, {900, 640}), .children = std::move(charas)};
+    return {.name = name, .place = At({120, Below(130)}, {900, 570}), .children = std::move(charas)};
 }
 
 ui::Node Tree() {
@@ -70,16 +72,16 @@ ui::Node Tree() {
     small.active = large.active = false;
     ui::Node cool = CharaLayer("CoolTimeLayer", true);
     cool.active = false;
-    ui::Node time = Box("TimeFrame", At({1100, -520}, {700, 140}), kRow,
+    ui::Node time = Box("TimeFrame", At({1100, Below(360)}, {700, 140}), kRow,
                         {Label("Text", {ui::Anchor::Fill}, "", 48, kText, TextAnchor::MiddleCenter)});
     time.active = false;
     return ScreenCanvas(
         paths::kCanvas,
-        {Label("Title", At({0, -30}, {1920, 100}), Caption("FreeTitle"), 56, kAccent, TextAnchor::MiddleCenter),
-         Label("Lead", At({120, -150}, {1680, 60}), Caption("FreeLead"), 36, kDimText, TextAnchor::MiddleCenter),
-         CharaLayer("CharaLayer", false), std::move(cool), FragmentStates(At({1100, -240}, {700, 200})),
-         TextButton("WatchButton", At({1100, -520}, {700, 140}), Caption("FreeWatch"), kAccent, 44, kDarkText),
-         std::move(time), TextButton("BackButton", At({1500, -900}, {300, 140}), Caption("Back"), kButton, 38),
+        {Label("Title", At({0, Below(0)}, {1920, 64}), Caption("FreeTitle"), 44, kAccent, TextAnchor::MiddleCenter),
+         Label("Lead", At({120, Below(66)}, {1680, 50}), Caption("FreeLead"), 32, kDimText, TextAnchor::MiddleCenter),
+         CharaLayer("CharaLayer", false), std::move(cool), FragmentStates(At({1100, Below(130)}, {700, 200})),
+         TextButton("WatchButton", At({1100, Below(360)}, {700, 140}), Caption("FreeWatch"), kAccent, 44, kDarkText),
+         std::move(time), TextButton("BackButton", At({1500, Below(560)}, {300, 130}), Caption("Back"), kButton, 38),
          std::move(small), std::move(large)});
 }
 

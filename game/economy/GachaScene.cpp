@@ -1,9 +1,11 @@
 // The box gacha: the character tabs along the top, the carousel of gachas,
 // the owned / total counts, the two draw buttons with their prices, the
-// prize list and the help; the prize panels over everything. "GachaGet" is
+// prize list and the help, all between the kept header and footer; the prize
+// panels over everything. "GachaGet" is
 // the short presentation laid over the screen after a draw.
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
 #include "game/economy/EconomyLabels.h"
@@ -24,8 +26,10 @@ using namespace screens::palette;
 using namespace screens::nodes;
 using engine::Color;
 using engine::TextAnchor;
+using screens::bars::Below;
 
 constexpr float kEntryWidth = 560;
+constexpr float kButtonsY = Below(622), kButtonsH = 84;
 
 int TabCount() {
     const auto& get = VELQMainSystem::characterGet;
@@ -41,11 +45,11 @@ std::vector<std::string> TabCaptions() {
 // A draw button: its caption over its gem price "Price".
 eui::Node DrawButton(const char* name, float x, const std::string& caption, Color color) {
     return {.name = name,
-            .place = At({x, -800}, {440, 150}),
+            .place = At({x, kButtonsY}, {440, kButtonsH}),
             .image = eui::ImageSpec{.color = color},
             .parts = {eui::ButtonPart{}},
-            .children = {Label("Text", At({0, -15}, {440, 60}), caption, 38, kDarkText, TextAnchor::MiddleCenter),
-                         Label("Price", At({0, -80}, {440, 55}), "0", 36, kDarkText, TextAnchor::MiddleCenter)}};
+            .children = {Label("Text", At({0, -2}, {440, 48}), caption, 30, kDarkText, TextAnchor::MiddleCenter),
+                         Label("Price", At({0, -44}, {440, 40}), "0", 26, kDarkText, TextAnchor::MiddleCenter)}};
 }
 
 eui::Node PrizePanel(const char* name, const std::string& title) {
@@ -60,25 +64,25 @@ eui::Node PrizePanel(const char* name, const std::string& title) {
 
 eui::Node Tree() {
     eui::Node coming =
-        Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
+        Label("CommingSoonText", At({210, Below(250)}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
     coming.active = false;
-    eui::Node progress = Label("Progress", At({960, -690}, {750, 70}), "", 34, kAccent, TextAnchor::MiddleRight);
+    eui::Node progress = Label("Progress", At({960, Below(544)}, {750, 70}), "", 34, kAccent, TextAnchor::MiddleRight);
     progress.active = false;
     return ScreenCanvas(
         paths::kCanvas,
-        {Label("Title", At({60, -25}, {600, 80}), ShopCaption("GachaTitle"), 52, kAccent),
-         TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240),
-         Carousel("Carousel", At({210, -240}, {1500, 420}), kEntryWidth), coming,
-         Box("Score", At({210, -680}, {700, 90}), kPanel,
-             {Label("Caption", At({20, 0}, {360, 90}), ShopCaption("Owned"), 34, kDimText),
-              Label("Have", At({380, 0}, {120, 90}), "0", 40, kText, TextAnchor::MiddleRight),
-              Label("Slash", At({500, 0}, {40, 90}), "/", 40, kDimText, TextAnchor::MiddleCenter),
-              Label("Total", At({540, 0}, {120, 90}), "0", 40, kText, TextAnchor::MiddleLeft)}),
+        {Label("Title", At({60, Below(0)}, {600, 64}), ShopCaption("GachaTitle"), 40, kAccent),
+         TabScroll("TabScroll", At({160, Below(66)}, {1600, 76}), TabCaptions(), 240),
+         Carousel("Carousel", At({210, Below(148)}, {1500, 390}), kEntryWidth), coming,
+         Box("Score", At({210, Below(544)}, {700, 70}), kPanel,
+             {Label("Caption", At({20, 0}, {360, 70}), ShopCaption("Owned"), 34, kDimText),
+              Label("Have", At({380, 0}, {120, 70}), "0", 40, kText, TextAnchor::MiddleRight),
+              Label("Slash", At({500, 0}, {40, 70}), "/", 40, kDimText, TextAnchor::MiddleCenter),
+              Label("Total", At({540, 0}, {120, 70}), "0", 40, kText, TextAnchor::MiddleLeft)}),
          progress, DrawButton("OneDrawButton", 210, ShopCaption("DrawOne"), kAccent),
          DrawButton("AllDrawButton", 690, ShopCaption("DrawAll"), Color(0.90f, 0.55f, 0.60f)),
-         TextButton("PrizeListButton", At({1170, -800}, {300, 150}), ShopCaption("PrizeList"), kButton, 36),
-         TextButton("HelpButton", At({1510, -800}, {200, 150}), "?", kRow, 56),
-         TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
+         TextButton("PrizeListButton", At({1170, kButtonsY}, {300, kButtonsH}), ShopCaption("PrizeList"), kButton, 36),
+         TextButton("HelpButton", At({1510, kButtonsY}, {120, kButtonsH}), "?", kRow, 50),
+         TextButton("BackButton", At({1660, kButtonsY}, {200, kButtonsH}), Caption("Back"), kButton, 36),
          PrizePanel("ItemListPOPUP", ShopCaption("PrizeList")), PrizePanel("DrawItemListPOPUP", ShopCaption("Drawn"))});
 }
 

@@ -1,6 +1,7 @@
 #include "game/economy/ItemPicture.h"
 
 #include "game/assets/SpriteAtlasManager.h"
+#include "game/core/widgets/PictureSlot.h"
 
 namespace economy {
 
@@ -22,7 +23,9 @@ engine::SpritePtr ItemSprite(const std::string& path) {
 }
 
 void SetItemPicture(engine::Image* image, const std::string& path) {
-    if (image) image->sprite = ItemSprite(path);
+    if (!image) return;
+    MarkPictureSlot(image->gameObject());
+    image->sprite = ItemSprite(path);
 }
 
 }  // namespace economy

@@ -2,6 +2,7 @@
 // the right, the video offer and the way back below.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/LoginBonusManager.h"
@@ -73,9 +74,11 @@ void BuildLoginBonus(Scene& scene) {
     for (int i = 0; i < paths::kSlotCount; ++i) {
         const std::string slot = std::string(paths::kComing) + "/Slot" + std::to_string(i);
         m->sinceTomorrowLoginBonusImage.push_back(bind.Get<Image>(slot + "/Image"));
+        MarkPictureSlot(bind.Object(slot + "/Image"));
         m->sinceTomorrowLoginBonusNumText.push_back(bind.Get<Text>(slot + "/Count"));
         m->sinceTomorrowLoginBonusDayText.push_back(bind.Get<Text>(slot + "/Day"));
     }
+    MarkPictureSlots(bind, {paths::kTodayImage, paths::kRewardImage});
     m->rewardItemImage = bind.Get<Image>(paths::kRewardImage);
     m->rewardText = bind.Get<Text>(paths::kRewardText);
     m->rewardNumText = bind.Get<Text>(paths::kRewardNum);

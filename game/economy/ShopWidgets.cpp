@@ -8,6 +8,7 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/GachaPaths.h"
 #include "game/ui/Thumbnail.h"
@@ -59,6 +60,7 @@ GachaItemScript* BindItemCard(engine::GameObject* card) {
     const eui::Binder bind(card);
     auto* item = card->AddComponent<GachaItemScript>();
     item->itemIcon = bind.Get<engine::Image>(p::kRowIcon);
+    MarkPictureSlot(bind.Object(p::kRowIcon));
     item->titleText = bind.Get<engine::Text>(p::kRowTitle);
     item->subText = bind.Get<engine::Text>(p::kRowSub);
     item->missing = bind.Object(p::kRowMissing);
@@ -105,6 +107,7 @@ engine::GameObject* MakeThumbnail(engine::RectTransform* parent, const std::stri
     const eui::Binder bind(go);
     auto* thumb = go->AddComponent<ThumnailScript>();
     thumb->thumnail = bind.Get<engine::Image>("Picture");
+    MarkPictureSlot(bind.Object("Picture"));
     thumb->text = bind.Get<engine::Text>("Text");
     return go;
 }

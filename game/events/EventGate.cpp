@@ -7,6 +7,7 @@
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/flow/ChangeSceneAsync.h"
 
 namespace events {
@@ -30,6 +31,7 @@ void SetEventBanner(engine::Image* image) {
     if (!image) return;
     const std::string path = VELQMainSystem::GetEventCurrentBannerPath();
     if (path.empty()) return;
+    MarkPictureSlot(image->gameObject());
     if (engine::SpritePtr sprite = MyAssetBundleManager::GetAssetBundleBANNER(engine::Files::Stem(path))) {
         image->sprite = std::move(sprite);
         image->preserveAspect = true;

@@ -1,7 +1,9 @@
 // The event list: the character tabs at the top, the strip of events in the
 // middle, the selected event's join price, progress and time below it, and
-// the join and go buttons at the bottom right.
+// the join and go buttons at the bottom right, all between the kept header
+// and footer.
 #include "game/album/AlbumWidgets.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/events/EventList.h"
 #include "game/events/EventListPaths.h"
@@ -15,8 +17,10 @@ namespace paths = list_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
 using engine::TextAnchor;
+using screens::bars::Below;
 
 constexpr float kTabW = 260, kTabGap = 12;
+constexpr float kLineH = 64, kLineGap = 8;
 
 // "All", then the selectable characters (index 0 of the list is none).
 std::vector<std::string> TabCaptions() {
@@ -26,35 +30,38 @@ std::vector<std::string> TabCaptions() {
 }
 
 eui::Node DetailLine(const char* name, const std::string& caption, float y) {
-    return Box(name, At({0, y}, {900, 80}), kRow, {Label("Caption", At({20, 0}, {380, 80}), caption, 32, kDimText)});
+    return Box(name, At({0, y}, {900, kLineH}), kRow,
+               {Label("Caption", At({20, 0}, {380, kLineH}), caption, 30, kDimText)});
 }
 
 eui::Node Tree(const std::vector<std::string>& tabs) {
     const float stripW = static_cast<float>(tabs.size()) * (kTabW + kTabGap);
-    eui::Node tabStrip = album_widgets::TabStrip("Tabs", At({0, 0}, {stripW, 90}), tabs, kTabW, kTabGap);
+    eui::Node tabStrip = album_widgets::TabStrip("Tabs", At({0, 0}, {stripW, 80}), tabs, kTabW, kTabGap);
     eui::Node tabView{.name = "TabView",
-                      .place = At({120, -40}, {1680, 90}),
+                      .place = At({120, Below(0)}, {1680, 80}),
                       .parts = {eui::MaskPart{.rectangle = true},
                                 eui::ScrollPart{.content = "Tabs", .horizontal = true, .vertical = false}},
                       .children = {std::move(tabStrip)}};
-    eui::Node strip = RowStrip("EventStrip", At({120, -170}, {1680, 420}));
+    eui::Node strip = RowStrip("EventStrip", At({120, Below(90)}, {1680, 400}));
     eui::Node soon = Label("CommingSoon", At({90, -150}, {1500, 120}), "", 44, kDimText, TextAnchor::MiddleCenter);
     soon.active = false;
     strip.children.push_back(std::move(soon));
-    eui::Node details = Box("Details", At({120, -640}, {900, 300}), engine::Color::clear(),
-                            {Label("NeedCoin", At({400, 0}, {480, 80}), "0", 36, kText, TextAnchor::MiddleRight),
-                             Label("Progress", At({400, -110}, {480, 80}), "0", 36, kText, TextAnchor::MiddleRight),
-                             Label("Limit", At({20, -220}, {860, 80}), "", 32, kText, TextAnchor::MiddleRight)});
+    constexpr float kLine2 = -(kLineH + kLineGap), kLine3 = 2 * kLine2;
+    eui::Node details =
+        Box("Details", At({120, Below(500)}, {900, 3 * kLineH + 2 * kLineGap}), engine::Color::clear(),
+            {Label("NeedCoin", At({400, 0}, {480, kLineH}), "0", 34, kText, TextAnchor::MiddleRight),
+             Label("Progress", At({400, kLine2}, {480, kLineH}), "0", 34, kText, TextAnchor::MiddleRight),
+             Label("Limit", At({20, kLine3}, {860, kLineH}), "", 30, kText, TextAnchor::MiddleRight)});
     details.children.insert(details.children.begin(), {DetailLine("NeedCoinRow", Caption("NeedCoin"), 0),
-                                                       DetailLine("ProgressRow", Caption("Progress"), -110),
-                                                       DetailLine("LimitRow", Caption("Limit"), -220)});
+                                                       DetailLine("ProgressRow", Caption("Progress"), kLine2),
+                                                       DetailLine("LimitRow", Caption("Limit"), kLine3)});
     eui::Node joining =
-        TextButton("JoiningButton", At({1240, -800}, {560, 150}), Caption("GoEvent"), kAccent, 40, kDarkText);
+        TextButton("JoiningButton", At({1240, Below(560)}, {560, 140}), Caption("GoEvent"), kAccent, 40, kDarkText);
     joining.active = false;
-    return ScreenCanvas(
-        paths::kCanvas,
-        {std::move(tabView), std::move(strip), std::move(details),
-         TextButton("JoinButton", At({1240, -800}, {560, 150}), Caption("Join"), kButton, 40), std::move(joining)});
+    return ScreenCanvas(paths::kCanvas,
+                        {std::move(tabView), std::move(strip), std::move(details),
+                         TextButton("JoinButton", At({1240, Below(560)}, {560, 140}), Caption("Join"), kButton, 40),
+                         std::move(joining)});
 }
 
 }  // namespace

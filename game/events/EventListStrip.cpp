@@ -10,6 +10,7 @@
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/MyScroll.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/economy/ItemPicture.h"
 
 namespace events {
@@ -143,6 +144,7 @@ std::string FirstPicture(const std::string& paths) { return paths.substr(0, path
 
 void InitBanner(engine::Image* banner) {
     if (!banner) return;
+    MarkPictureSlot(banner->gameObject());
     engine::SpritePtr sprite =
         MyAssetBundleManager::GetAssetBundleBANNER(economy::PictureName(VELQMainSystem::GetEventCurrentBannerPath()));
     if (!sprite) {

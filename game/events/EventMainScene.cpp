@@ -38,7 +38,7 @@ eui::Node Characters(size_t count) {
 
 eui::Node Tree(size_t characters) {
     eui::Node mission =
-        Box("MissionMarker", At({1240, -720}, {560, 60}), engine::Color(0.85f, 0.35f, 0.35f),
+        Box("MissionMarker", At({1240, -676}, {560, 56}), engine::Color(0.85f, 0.35f, 0.35f),
             {Label("Text", {eui::Anchor::Fill}, Caption("MissionNeeded"), 30, kText, TextAnchor::MiddleCenter)});
     mission.active = false;
     return ScreenCanvas(
@@ -48,12 +48,12 @@ eui::Node Tree(size_t characters) {
          Box("Limit", At({540, -180}, {1320, 80}), kRow,
              {Label("Caption", At({20, 0}, {500, 80}), "", 32, kDimText),
               Label("Time", At({520, 0}, {780, 80}), "", 36, kText, TextAnchor::MiddleRight)}),
-         RowStrip("ItemStrip", At({540, -290}, {1320, 340})),
-         Label("ItemText", At({540, -640}, {1320, 70}), "", 34, kText, TextAnchor::MiddleCenter), std::move(mission),
-         TextButton("NextButton", At({1240, -800}, {560, 150}), Caption("Next"), kAccent, 44, kDarkText),
-         TextButton("FAQButton", At({540, -840}, {200, 110}), Caption("FAQ"), kButton, 32),
-         TextButton("DataButton", At({760, -840}, {200, 110}), Caption("Data"), kButton, 32),
-         TextButton("AlbumButton", At({980, -840}, {200, 110}), Caption("Album"), kButton, 32)});
+         RowStrip("ItemStrip", At({540, -290}, {1320, 320})),
+         Label("ItemText", At({540, -615}, {1320, 56}), "", 32, kText, TextAnchor::MiddleCenter), std::move(mission),
+         TextButton("NextButton", At({1240, -740}, {560, 130}), Caption("Next"), kAccent, 44, kDarkText),
+         TextButton("FAQButton", At({540, -750}, {200, 110}), Caption("FAQ"), kButton, 32),
+         TextButton("DataButton", At({760, -750}, {200, 110}), Caption("Data"), kButton, 32),
+         TextButton("AlbumButton", At({980, -750}, {200, 110}), Caption("Album"), kButton, 32)});
 }
 
 }  // namespace

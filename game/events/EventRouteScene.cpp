@@ -16,13 +16,13 @@ using namespace screens::nodes;
 using engine::TextAnchor;
 
 eui::Node Tree(const std::vector<std::string>& tabs) {
-    eui::Node progress = Box("Progress", At({120, -760}, {700, 100}), kRow,
+    eui::Node progress = Box("Progress", At({120, -740}, {700, 100}), kRow,
                              {Label("Caption", At({20, 0}, {360, 100}), Caption("Progress"), 34, kDimText),
                               Label("Value", At({380, 0}, {300, 100}), "0%", 40, kText, TextAnchor::MiddleRight)});
     return ScreenCanvas(paths::kCanvas, {Box("Banner", At({560, -20}, {800, 130}), kPanel),
                                          album_widgets::TabStrip("Tabs", At({120, -170}, {1680, 90}), tabs, 260),
                                          RowStrip("RouteStrip", At({120, -300}, {1680, 420})), std::move(progress),
-                                         TextButton("DecideButton", At({1240, -760}, {560, 150}), Caption("Decide"),
+                                         TextButton("DecideButton", At({1240, -740}, {560, 130}), Caption("Decide"),
                                                     kAccent, 40, kDarkText)});
 }
 

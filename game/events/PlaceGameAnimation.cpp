@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MiniGameResult.h"
 
@@ -21,6 +22,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 
 void SetPicture(engine::Image* image, const std::string& path) {
     if (!image) return;
+    MarkPictureSlot(image->gameObject());
     image->sprite = MyAssetBundleManager::GetAssetBundleUI(MiniGameAnimation::SpriteName(path));
     if (image->sprite)
         image->color = engine::Color::white();  // the stand-in colour gives way to the picture

@@ -7,6 +7,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
 #include "game/core/widgets/FocusAndCursor.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/HomeBannerManager.h"
 #include "game/ui/HomeCommentScript.h"
@@ -133,6 +134,7 @@ ui::Node OfferCanvas() {
 void Build(Scene& scene) {
     const ui::Binder bind(ui::Build(Tree(), scene));
     const ui::Binder offerBind(ui::Build(OfferCanvas(), scene));
+    MarkPictureSlots(bind, {mp::kBannerImage, mp::kLinkBannerImage, mp::kCharacterImage});
     GameObject* host = scene.CreateRoot(mp::kManager);
     Ref<ChangeSceneAsync> change = host->AddComponent<ChangeSceneAsync>();
     host->AddComponent<MyPageManager>()->StressCheckRecoveryPOP = offerBind.Object(mp::kHeartOffer);

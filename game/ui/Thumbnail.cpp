@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/assets/MyAssetBundleManager.h"
+#include "game/core/widgets/PictureSlot.h"
 
 void ThumnailScript::SetThumnailImage(const std::string& filename) {
+    if (thumnail) MarkPictureSlot(thumnail->gameObject());
     engine::SpritePtr sprite = MyAssetBundleManager::GetAssetBundleBANNER(filename);
     if (!sprite || !thumnail) return;
     thumnail->sprite = std::move(sprite);

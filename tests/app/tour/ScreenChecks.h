@@ -1,0 +1,23 @@
+#pragma once
+// What a player would see wrong on a screen: a picture slot drawn without a
+// picture (a white box), and a button whose centre does not take a tap
+// because something lies over it. Each fault is one line naming the object.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace tour {
+
+// Every active, enabled image marked as a picture slot that has no picture.
+std::vector<std::string> EmptyPictureSlots();
+// Every active, interactable button on the screen (or below `within`, a
+// layer that lies over the screen on purpose) whose centre is not topped by
+// itself or one of its children. Buttons off the screen or clipped away by a
+// scroll view are not the player's to tap there.
+std::vector<std::string> CoveredButtons(const engine::GameObject* within = nullptr);
+
+// "Root/child/.../name" of an object, for the fault lines.
+std::string PathOf(const engine::GameObject* go);
+
+}  // namespace tour

@@ -1,0 +1,248 @@
+// The tour: the program with its real bindings against the local server's
+// demo world and content pack. A fresh player goes from the language choice
+// to home by taps and keys only, then takes every road of the table from
+// home. On each screen, once it has settled, no picture slot may be empty
+// and every button must take a tap at its centre; a picture of each screen
+// is saved into <build>/tour/.
+#include <algorithm>
+#include <map>
+
+#include "app/ProgramScenes.h"
+#include "engine/app/World.h"
+#include "engine/core/Files.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/MyDialog.h"
+#include "game/story/ADVManager.h"
+#include "game/ui/HeaderFooterPaths.h"
+#include "testing/fakeserver/ContentPack.h"
+#include "tests/app/tour/ScreenChecks.h"
+#include "tests/app/tour/TourRoads.h"
+#include "tests/game/flow/FlowTestSupport.h"
+
+#ifndef VELQ_DEMO_CONTENT
+#define VELQ_DEMO_CONTENT ""
+#endif
+
+namespace {
+
+using flow_test::ActiveName;
+using flow_test::Driver;
+
+constexpr int kSettleFrames = 20;  // a screen has laid itself out and finished its openings
+constexpr int kStoryTapEvery = 12;
+
+engine::GameObject* ActiveButtonNamed(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    for (engine::Scene* scene : engine::SceneManager::AllScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+                engine::GameObject* go = t->gameObject();
+                auto* b = go->GetComponent<engine::Button>();
+                if (!found && go->name == name && go->activeInHierarchy() && b && b->IsInteractable()) found = go;
+            });
+    return found;
+}
+
+// A path from a scene root, or a button's name.
+engine::GameObject* Target(const std::string& what) {
+    if (what.find('/') == std::string::npos) return ActiveButtonNamed(what);
+    engine::GameObject* go = Driver().Find(what);
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+engine::KeyCode KeyOf(const std::string& name) {
+    if (name == "Space") return engine::KeyCode::Space;
+    if (name == "Escape") return engine::KeyCode::Escape;
+    return engine::KeyCode::Return;
+}
+
+class TourTest : public flow_test::FlowTest {
+protected:
+    TourTest() { startsWithRuntimeInit = true; }
+
+    void SetUp() override {
+        if (std::string(VELQ_DEMO_CONTENT).empty()) GTEST_SKIP() << "this build has no demo content pack";
+        FlowTest::SetUp();
+        std::string error;
+        bool packed = false;
+        server->WithModel([&](velq::testing::Model& m) {
+            m = velq::testing::Model::FromFixture("demo");
+            packed = velq::testing::UseContentPack(VELQ_DEMO_CONTENT, m, error);
+        });
+        ASSERT_TRUE(packed) << error;
+        engine::World::Reset();
+        engine::Paths::SetPersistentDataPath(folder);
+        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
+        VELQMainSystem::appVersion = "1.0.0";
+        Startup::RuntimeInit(&app::RegisterProgramScenes);
+        VELQMainSystem::apiURL = server->apiUrl();
+        pictures = std::string(VELQ_BINARY_DIR) + "/tour";
+        engine::Files::RemoveAll(pictures);
+        engine::Files::CreateDirectories(pictures);
+    }
+
+    static bool InputOpen() { return flow_test::InputActive() && !ChangeSceneAsync::isProcessing; }
+    static bool DialogUp() {
+        MyDialog* dialog = MyDialog::Instance();
+        return dialog && dialog->GetShowDialog();
+    }
+
+    // Taps the answer of a shown dialog: YES, OK or close, whichever it has.
+    void TapDialogAnswer() {
+        MyDialog* dialog = MyDialog::Instance();
+        for (engine::RectTransform* panel : dialog->gameObject()->transform()->children()) {
+            if (!panel->gameObject()->activeSelf()) continue;
+            for (const char* name : {"YesButton", "OkButton", "CloseButton"})
+                if (engine::RectTransform* t = panel->Find(std::string("Window/") + name);
+                    t && t->gameObject()->activeInHierarchy()) {
+                    Driver().Tap(t->gameObject());
+                    return;
+                }
+        }
+    }
+
+    // Steps until the screen is scene (with the object at shown up, when given) and has
+    // settled, answering dialogs on the way.
+    bool Settle(const std::string& scene, const std::string& shown = "", double seconds = 30) {
+        int still = 0;
+        return Driver().StepUntilWithin(
+            [&] {
+            if (DialogUp() && InputOpen()) TapDialogAnswer();
+            const bool there = shown.empty() ? ActiveName() == scene : Target(shown) != nullptr;
+            still = there && InputOpen() && !DialogUp() ? still + 1 : 0;
+            return still >= kSettleFrames;
+            },
+            seconds);
+    }
+
+    // Home opens its pop-ups (a notice to read, an offer) one after the other: the player closes each.
+    bool SettleHome() {
+        for (int opened = 0; opened < 8; ++opened) {
+            if (!Settle("MyPage")) return false;
+            engine::GameObject* close = ActiveButtonNamed("CloseButton");
+            if (!close) return true;
+            Driver().Tap(close);
+        }
+        return false;
+    }
+
+    // The checks and the picture of the screen that is up.
+    void Look(const std::string& label, const engine::GameObject* layer = nullptr) {
+        const std::string name = std::to_string(++looked) + "_" + label;
+        Driver().SaveFrame(pictures + "/" + name + ".png");
+        for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
+        for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        seen.push_back(label);
+    }
+
+    bool Do(const tour::Act& act) {
+        if (act.kind == tour::Act::Wait)
+            return act.what.find('/') == std::string::npos ? Settle(act.what) : Settle("", act.what);
+        if (act.kind == tour::Act::Read) return ReadStory();
+        if (act.kind == tour::Act::Key) {
+            Driver().PressKey(KeyOf(act.what));
+            return true;
+        }
+        engine::GameObject* go = Target(act.what);
+        if (!go) return false;
+        Driver().Tap(go);
+        return true;
+    }
+
+    // One step of reading: a tap on a message now and then, the first choice when asked.
+    void ReadOn(int frame) {
+        if (frame % kStoryTapEvery != 0) return;
+        if (engine::GameObject* choice = ADVManager::select ? ActiveButtonNamed("SelectButton0") : nullptr)
+            Driver().Tap(choice);
+        else
+            Driver().PressKey(engine::KeyCode::Return);
+    }
+
+    // Reads the story scene to its end.
+    bool ReadStory(double seconds = 60) {
+        int frame = 0;
+        return Driver().StepUntilWithin(
+            [&] {
+            if (ActiveName() != "Main") return true;
+            if (InputOpen() && !DialogUp()) ReadOn(++frame);
+            return false;
+            },
+            seconds);
+    }
+
+    // The start: each screen is looked at once it settles, then left by its control;
+    // the story is read by taps, taking the first choice.
+    bool PlayStartRoad(double seconds) {
+        std::map<std::string, std::vector<std::string>> leave;
+        for (const auto& step : tour::StartRoad()) leave[step.scene] = step.controls;
+        std::string current;
+        int frames = 0;
+        return Driver().StepUntilWithin(
+            [&] {
+            const std::string name = ActiveName();
+            if (name != current) {
+                current = name;
+                frames = 0;
+            }
+            ++frames;
+            if (!InputOpen()) return false;
+            if (DialogUp()) {
+                TapDialogAnswer();
+                return false;
+            }
+            if (name == "Main") {
+                ReadOn(frames);
+                return false;
+            }
+            if (frames < kSettleFrames) return false;
+            if (name == "MyPage") return true;
+            if (frames == kSettleFrames && std::find(seen.begin(), seen.end(), name) == seen.end()) Look(name);
+            auto it = leave.find(name);
+            if (it == leave.end() || frames % kSettleFrames != 0) return false;
+            for (const std::string& control : it->second)
+                if (engine::GameObject* go = Target(control)) {
+                    Driver().Tap(go);
+                    break;
+                }
+            return false;
+            },
+            seconds);
+    }
+
+    std::string pictures;
+    int looked = 0;
+    std::vector<std::string> seen, faults;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
+    ASSERT_TRUE(PlayStartRoad(240)) << "stuck on " << ActiveName() << Lines(seen);
+    ASSERT_TRUE(SettleHome());
+    Look("MyPage");
+    const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
+    for (const tour::Road& road : tour::HomeRoads()) {
+        bool went = true;
+        for (const tour::Act& act : road.there) went = went && Do(act);
+        if (!went || !Settle(road.scene, road.shown)) {
+            faults.push_back(road.scene + ": not reached from home; on " + ActiveName());
+            Driver().SaveFrame(pictures + "/" + std::to_string(++looked) + "_" + road.scene + "_missed.png");
+            if (ActiveName() == "MyPage") continue;
+        } else {
+            Look(road.scene, road.shown.empty() ? nullptr : Target(road.shown));
+        }
+        if (engine::GameObject* go = road.shown.empty() ? Target(home) : nullptr) {
+            Driver().Tap(go);
+        } else {
+            for (const tour::Act& act : road.back) Do(act);
+        }
+        ASSERT_TRUE(SettleHome()) << "no way home from " << road.scene << "; on " << ActiveName() << Lines(faults);
+    }
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+}  // namespace
