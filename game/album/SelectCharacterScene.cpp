@@ -10,6 +10,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void Build(engine::Scene& scene) {
     screen->changeSceneAsync = change;
     screen->prefabSeasonSelectDialog = paths::kSeasonTemplate;
     engine::Ref<SelectCharacter> self = screen;
+    // A pad or key player starts on the first character.
+    screen->gameObject()->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(paths::CharaButton(1));
     for (int no = 1; no <= paths::kCharacters; ++no)
         if (auto* b = bind.Get<engine::Button>(paths::CharaButton(no)))
             b->onClick.AddListener([self, no] {

@@ -8,6 +8,7 @@
 #include "game/album/StoryManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/ui/PointUpNoticePaths.h"
 
 namespace {
@@ -218,6 +219,9 @@ void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     hub->changeSceneAsync = change;
     Wire(hub, bind);
     Bind(hub, bind);
+    // A pad or key player starts on the start button where the screen has one.
+    if (auto* start = bind.Get<engine::Button>(paths::kStartButton))
+        hub->gameObject()->AddComponent<SetFocusButton>()->startfocus = start;
 }
 
 // The mission is cleared: a notice over the hub; closing it leaves the hub

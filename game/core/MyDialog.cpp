@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/MyDialogPaths.h"
 
 namespace {
 
@@ -11,6 +14,31 @@ engine::Ref<MyDialog>& TheInstance() {
 }
 
 constexpr float kInterstitialSeconds = 3.0f;
+
+// The answer a key or pad player gets first: YES, OK or CLOSE.
+engine::GameObject* FirstAnswer(engine::GameObject* panel) {
+    for (const char* path : {dialog_paths::kYesButton, dialog_paths::kOkButton, dialog_paths::kCloseButton})
+        if (engine::RectTransform* t = panel->transform()->Find(path))
+            if (t->gameObject()->activeInHierarchy() && t->gameObject()->GetComponent<engine::Selectable>())
+                return t->gameObject();
+    return nullptr;
+}
+
+// Return and "Circle" answer the dialog through the selection; what was
+// selected before comes back when it closes.
+engine::Ref<engine::GameObject> SelectAnswer(engine::GameObject* panel) {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    if (!es) return nullptr;
+    engine::Ref<engine::GameObject> before(es->currentSelectedGameObject());
+    if (engine::GameObject* answer = FirstAnswer(panel)) es->SetSelectedGameObject(answer);
+    return before;
+}
+
+void RestoreSelection(const engine::Ref<engine::GameObject>& before) {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    if (!es) return;
+    es->SetSelectedGameObject(before && before->activeInHierarchy() ? before.get() : nullptr);
+}
 
 }  // namespace
 
@@ -61,6 +89,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     }
     panel.obj->SetActive(true);
     StartFade(panel.obj.get(), AlphaMotion::SHOW);
+    const engine::Ref<engine::GameObject> selectedBefore = SelectAnswer(panel.obj.get());
 
     if (engine::Text* t = panel.text.get()) {
         t->text = text;
@@ -92,6 +121,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     if (panel.obj) panel.obj->SetActive(false);
     decide = false;
     showDialog = false;
+    RestoreSelection(selectedBefore);
 }
 
 engine::Routine MyDialog::ShowDialogYESNO(std::string text, std::string titleText, POPSIZE popsize, int fontSize,

@@ -14,7 +14,8 @@ float GaugeMaskScript::StaminaStep(float v) {
 
 void GaugeMaskScript::LateUpdate() {
     if (slider) value = slider->value();
-    if (value == prevValue && type == prevType) return;
+    if (drawn_ && value == prevValue && type == prevType) return;
+    drawn_ = true;
     const float v = isStoryOrMiniGame ? StaminaStep(value) : value;
     engine::RectTransform* mask = transform();
     const bool horizontal = type == LeftToRight || type == RightToLeft;
