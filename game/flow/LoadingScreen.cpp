@@ -76,7 +76,8 @@ void PlaceDotsAndTips(const ui::Binder& bind) {
 }  // namespace
 
 LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& canvasName, const std::string& title) {
-    ui::Node mask = Fill("Mask", {0, 0}, {kBarWidth, kBarHeight}, Color(1, 1, 1, 1),
+    // The mask clips by its rectangle and is not drawn: slid out of the bar it must not show.
+    ui::Node mask = Fill("Mask", {0, 0}, {kBarWidth, kBarHeight}, Color(1, 1, 1, 0),
                          {Fill("Fill", {0, 0}, {kBarWidth, kBarHeight}, Color(0.3f, 0.78f, 0.95f, 1))});
     mask.parts.push_back(ui::MaskPart{.rectangle = true});
     ui::Node tree{.name = canvasName,

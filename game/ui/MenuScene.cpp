@@ -35,8 +35,9 @@ constexpr std::pair<const char*, const char*> kScreens[] = {
     {paths::kHelp, "Help"}, {paths::kFaq, "FAQ"}, {paths::kLinks, "OsusumeGame"}, {paths::kBirthday, "BirthDayRegist"}};
 
 engine::ui::Node Entry(const char* path, const char* label, int index) {
-    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 150.0f;
-    return TextButton(Leaf(path), At({x, y}, {740, 124}), L(label), kRow, 40);
+    // Six rows of two fit above the screen's lower edge.
+    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 130.0f;
+    return TextButton(Leaf(path), At({x, y}, {740, 110}), L(label), kRow, 40);
 }
 
 engine::ui::Node Tree() {
