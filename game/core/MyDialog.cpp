@@ -24,14 +24,16 @@ engine::GameObject* FirstAnswer(engine::GameObject* panel) {
     return nullptr;
 }
 
+engine::Ref<engine::GameObject> CurrentSelection() {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    return engine::Ref<engine::GameObject>(es ? es->currentSelectedGameObject() : nullptr);
+}
+
 // Return and "Circle" answer the dialog through the selection; what was
 // selected before comes back when it closes.
-engine::Ref<engine::GameObject> SelectAnswer(engine::GameObject* panel) {
+void SelectAnswer(engine::GameObject* panel) {
     engine::EventSystem* es = engine::EventSystem::current.get();
-    if (!es) return nullptr;
-    engine::Ref<engine::GameObject> before(es->currentSelectedGameObject());
-    if (engine::GameObject* answer = FirstAnswer(panel)) es->SetSelectedGameObject(answer);
-    return before;
+    if (engine::GameObject* answer = es && panel ? FirstAnswer(panel) : nullptr) es->SetSelectedGameObject(answer);
 }
 
 void RestoreSelection(const engine::Ref<engine::GameObject>& before) {
@@ -89,7 +91,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     }
     panel.obj->SetActive(true);
     StartFade(panel.obj.get(), AlphaMotion::SHOW);
-    const engine::Ref<engine::GameObject> selectedBefore = SelectAnswer(panel.obj.get());
+    const engine::Ref<engine::GameObject> selectedBefore = CurrentSelection();
 
     if (engine::Text* t = panel.text.get()) {
         t->text = text;
@@ -109,10 +111,15 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
         }
     }
 
-    // A press during the fade-in counts; the fade-out starts from there.
+    // A press during the fade-in counts; the fade-out starts from there. The
+    // answer takes the selection a frame on, so the press that asked is not
+    // taken for the answer.
+    bool answerSelected = false;
     while (!decide) {
         co_await engine::NextFrame{};
         if (!self) co_return;
+        if (!answerSelected && !decide) SelectAnswer(panel.obj.get());
+        answerSelected = true;
     }
     StartFade(panel.obj.get(), AlphaMotion::HIDE);
     engine::Routine hidden = WaitFade(panel.obj);

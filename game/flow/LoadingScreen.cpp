@@ -104,7 +104,12 @@ LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& c
     if (engine::GameObject* maskObj = bind.Object("Gauge/Mask")) {
         parts.gauge = maskObj->AddComponent<GaugeMaskScript>();
         parts.gauge->targets.push_back(bind.Object("Gauge/Mask/Fill"));
+        // The bar is laid out empty, as its value 0 draws it: the gauge only
+        // redraws once the value changes.
         parts.gauge->value = 0;
+        maskObj->transform()->anchoredPosition.x = -kBarWidth;
+        if (engine::GameObject* fill = bind.Object("Gauge/Mask/Fill"))
+            fill->transform()->anchoredPosition.x = kBarWidth;
     }
     return parts;
 }

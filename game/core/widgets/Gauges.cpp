@@ -14,8 +14,7 @@ float GaugeMaskScript::StaminaStep(float v) {
 
 void GaugeMaskScript::LateUpdate() {
     if (slider) value = slider->value();
-    if (drawn_ && value == prevValue && type == prevType) return;
-    drawn_ = true;
+    if (value == prevValue && type == prevType) return;
     const float v = isStoryOrMiniGame ? StaminaStep(value) : value;
     engine::RectTransform* mask = transform();
     const bool horizontal = type == LeftToRight || type == RightToLeft;

@@ -28,11 +28,6 @@ protected:
     void Awake() override { prevValue = value; }
     // After every other per-frame step, so this frame's value is drawn.
     void LateUpdate() override;
-
-private:
-    // The first frame always draws: a value set before Awake would otherwise
-    // match prevValue and leave the scene's full bar standing.
-    bool drawn_ = false;
 };
 
 // The text shows the gems of the last player status; written only while

@@ -27,7 +27,7 @@ std::vector<std::string> RoadControls(const std::string& screen) {
     if (screen == "Top") return {"StartButton"};
     if (screen == "SelectCharacter") return {"Season1st", "p29_character1"};
     if (screen == "LoginBonus") return {"BackButton"};
-    if (screen == "Story") return {"HomeButton"};  // the kept footer's way home
+    if (screen == "Story") return {"HomeButton", "StartButton"};  // home, else on with the prologue
     return {};
 }
 
@@ -77,6 +77,8 @@ protected:
             if ((target = FindActive(name))) break;
         engine::EventSystem* es = engine::EventSystem::current.get();
         engine::GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+        lastSelected = selected ? selected->name : "(none)";
+        lastTarget = target ? target->name : "(none)";
         if (!target || !selected) return;
         if (selected == target) {
             engine::InputDriver::TapKey(engine::KeyCode::Return);
@@ -92,6 +94,7 @@ protected:
 
     static constexpr int kSettle = 40, kEvery = 20;
     std::vector<std::string> seen;
+    std::string lastSelected, lastTarget;
     std::string current_;
     int frames_ = 0;
 };
@@ -102,8 +105,8 @@ TEST_F(KeysRoadTest, AFreshPlayerReachesHomeByKeysAlone) {
         PressOn();
         return ActiveName() == "MyPage" && !ChangeSceneAsync::isProcessing;
         },
-        240);
-    ASSERT_TRUE(home) << ::testing::PrintToString(seen);
+        90);
+    ASSERT_TRUE(home) << ::testing::PrintToString(seen) << " selected " << lastSelected << ", going for " << lastTarget;
     EXPECT_EQ(seen.front() == "LanguageSelect" || seen.at(1) == "LanguageSelect", true)
         << ::testing::PrintToString(seen);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "SelectCharacter"), seen.end());

@@ -123,8 +123,9 @@ TEST_F(MyDialogTest, KeysAndThePadAnswerTheDialogAndTheSelectionComesBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Coroutine ask = AskMiddle("Download?");
+        driver.Step();
         EXPECT_EQ(es->currentSelectedGameObject(), ButtonOf(dialog->yesno, dialog_paths::kYesButton)->gameObject());
-        driver.Step(12);
+        driver.Step(11);
         c.press();
         ASSERT_TRUE(driver.StepUntil([&] { return ask.IsDone(); }, 40));
         EXPECT_TRUE(dialog->GetReturnYESNO());
