@@ -6,6 +6,7 @@
 #include "game/events/EventScenes.h"
 #include "game/events/MiniGameScenes.h"
 #include "game/tools/ToolScenes.h"
+#include "game/ui/TapEffect.h"
 #include "game/ui/UiScenes.h"
 
 namespace app {
@@ -18,6 +19,8 @@ void RegisterProgramScenes() {
     events::RegisterMiniGameScenes();
     events::RegisterEventScenes();
     tools::RegisterToolScenes();
+    // The tap effect follows every tap of the run.
+    TapEffect::Instance();
 }
 
 }  // namespace app

@@ -116,7 +116,9 @@ void StartAutopilot::ReadStory() {
             choice->Press();
             return;
         }
-    if (framesOnScreen_ % kStoryTapEvery == 0) engine::InputDriver::TapKey(engine::KeyCode::Return);
+    // Return would answer a choice on its focused first option.
+    if (framesOnScreen_ % kStoryTapEvery == 0 && !ADVManager::select)
+        engine::InputDriver::TapKey(engine::KeyCode::Return);
     if (framesOnScreen_ % kStoryPictureEvery == 0 && storyPictures_ < kStoryPictures) {
         ++storyPictures_;
         SavePicture("Main_" + std::to_string(framesOnScreen_));

@@ -49,19 +49,7 @@ bool ParseInteger(std::string_view s, long long& out) {
     return true;
 }
 
-bool ParseReal(std::string_view s, double& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    double d = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return false;
-    out = d;
-    return true;
-}
-
-// Any JSON number or integer string as a 64-bit integer; doubles truncate
-// toward zero.
+// A JSON integer as a 64-bit integer; doubles and text are not integers here.
 bool ToInteger(const nlohmann::json& v, long long& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<unsigned long long>();
@@ -73,32 +61,21 @@ bool ToInteger(const nlohmann::json& v, long long& out) {
         out = v.get<long long>();
         return true;
     }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d)) return false;
-        d = std::trunc(d);
-        if (d < -9.2233720368547758e18 || d >= 9.2233720368547758e18) return false;
-        out = static_cast<long long>(d);
-        return true;
-    }
-    if (v.is_string()) return ParseInteger(v.get_ref<const std::string&>(), out);
     return false;
 }
 
 bool ToReal(const nlohmann::json& v, double& out) {
-    if (v.is_number()) {
-        out = v.get<double>();
-        return true;
-    }
-    if (v.is_string()) return ParseReal(v.get_ref<const std::string&>(), out);
-    return false;
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return true;
 }
 
 }  // namespace
 
 bool Read(const nlohmann::json& v, int& out) {
     long long n = 0;
-    if (!ToInteger(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    const bool converted = v.is_string() ? ParseInteger(v.get_ref<const std::string&>(), n) : ToInteger(v, n);
+    if (!converted || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(n);
     return true;
 }
@@ -119,18 +96,14 @@ bool Read(const nlohmann::json& v, bool& out) {
         out = v.get<bool>();
         return true;
     }
-    if (v.is_number()) {
-        out = v.get<double>() != 0.0;
-        return true;
-    }
     if (!v.is_string()) return false;
     std::string s(Trim(v.get_ref<const std::string&>()));
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (s == "true" || s == "1") {
+    if (s == "true") {
         out = true;
         return true;
     }
-    if (s == "false" || s == "0") {
+    if (s == "false") {
         out = false;
         return true;
     }
@@ -142,7 +115,7 @@ bool Read(const nlohmann::json& v, std::string& out) {
         out = v.get<std::string>();
         return true;
     }
-    if (v.is_number()) {
+    if (v.is_number_integer()) {
         out = v.dump();
         return true;
     }

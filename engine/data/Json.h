@@ -4,10 +4,11 @@
 //     VELQ_JSON_FIELDS(Type, field1, field2, ...)
 // gives it from_json/to_json. Reading never throws: an absent key or an
 // explicit null keeps the field's default (null sets a std::optional to
-// nullopt), a value of the wrong type keeps the default too, and the start-up
-// conversions apply (string "12" to int, int to long long and string, number
-// or "true"/"1" to bool, number or numeric string to float). Floats are
-// written as doubles.
+// nullopt). Besides the plain JSON types only the start-up conversions apply
+// (a double narrowed to float, an integer widened to long long, decimal text
+// to int, "true"/"false" text to bool, an integer to its decimal text); any
+// other value fails the read of the whole record, never a silent default.
+// Floats are written as doubles.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,12 +26,12 @@ namespace Json {
 
 // Value readers: true when v converts, and then out holds the value;
 // otherwise out is unchanged.
-bool Read(const nlohmann::json& v, int& out);  // integer, double (truncated), "12"
-bool Read(const nlohmann::json& v, long long& out);  // integer, double (truncated), "12"
-bool Read(const nlohmann::json& v, float& out);  // number, "1.5"
-bool Read(const nlohmann::json& v, double& out);  // number, "1.5"
-bool Read(const nlohmann::json& v, bool& out);  // bool, number (non-zero), "true"/"false"/"1"/"0"
-bool Read(const nlohmann::json& v, std::string& out);  // string, number (12 -> "12")
+bool Read(const nlohmann::json& v, int& out);  // integer, " -12 "
+bool Read(const nlohmann::json& v, long long& out);  // integer
+bool Read(const nlohmann::json& v, float& out);  // number
+bool Read(const nlohmann::json& v, double& out);  // number
+bool Read(const nlohmann::json& v, bool& out);  // bool, " TRUE "/"false" in any case
+bool Read(const nlohmann::json& v, std::string& out);  // string, integer (12 -> "12")
 
 template <class T>
 concept Record = requires(const nlohmann::json& j, T& v) {
@@ -59,12 +60,13 @@ bool Read(const nlohmann::json& v, std::optional<T>& out) {
     return true;
 }
 
-// An element that does not convert stays default, so indexes keep their place.
+// An element that does not convert fails the whole list.
 template <class T>
 bool Read(const nlohmann::json& v, std::vector<T>& out) {
     if (!v.is_array()) return false;
     std::vector<T> items(v.size());
-    for (size_t i = 0; i < v.size(); ++i) Read(v[i], items[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!v[i].is_null() && !Read(v[i], items[i])) return false;
     out = std::move(items);
     return true;
 }
@@ -73,7 +75,10 @@ template <class T>
 bool Read(const nlohmann::json& v, std::map<std::string, T>& out) {
     if (!v.is_object()) return false;
     std::map<std::string, T> items;
-    for (auto it = v.begin(); it != v.end(); ++it) Read(it.value(), items[it.key()]);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        T& item = items[it.key()];
+        if (!it.value().is_null() && !Read(it.value(), item)) return false;
+    }
     out = std::move(items);
     return true;
 }
@@ -81,21 +86,20 @@ bool Read(const nlohmann::json& v, std::map<std::string, T>& out) {
 template <Record T>
 bool Read(const nlohmann::json& v, T& out) {
     if (!v.is_object()) return false;
-    velq_json_read_fields(v, out);
-    return true;
+    return velq_json_read_fields(v, out);
 }
 
 // One field of a record: absent or null keeps the default (null clears an
-// optional), a value that does not convert keeps the default.
+// optional); false when the value does not convert.
 template <class T>
-void ReadField(const nlohmann::json& object, const char* key, T& field) {
+bool ReadField(const nlohmann::json& object, const char* key, T& field) {
     auto it = object.find(key);
-    if (it == object.end()) return;
+    if (it == object.end()) return true;
     if (it->is_null()) {
         if constexpr (requires { field.reset(); }) field.reset();
-        return;
+        return true;
     }
-    Read(*it, field);
+    return Read(*it, field);
 }
 
 // Writers: the JSON form of a value (floats as doubles, empty optionals as null).
@@ -165,13 +169,15 @@ std::optional<T> ParseRecord(std::string_view text, const std::string& context =
 #define VELQ_JSON_FOR_EACH_HELPER(m, a, ...) m(a) __VA_OPT__(VELQ_JSON_FOR_EACH_AGAIN VELQ_JSON_PARENS(m, __VA_ARGS__))
 #define VELQ_JSON_FOR_EACH_AGAIN() VELQ_JSON_FOR_EACH_HELPER
 
-#define VELQ_JSON_READ_ONE(f) ::engine::Json::ReadField(j, #f, v.f);
+#define VELQ_JSON_READ_ONE(f) ok = ::engine::Json::ReadField(j, #f, v.f) && ok;
 #define VELQ_JSON_WRITE_ONE(f) j[#f] = ::engine::Json::Write(v.f);
 
 // Use in the record's namespace, after its definition.
 #define VELQ_JSON_FIELDS(Type, ...)                                                                          \
-    [[maybe_unused]] inline void velq_json_read_fields(const nlohmann::json& j, Type& v) {                   \
+    [[maybe_unused]] inline bool velq_json_read_fields(const nlohmann::json& j, Type& v) {                   \
+        bool ok = true;                                                                                      \
         VELQ_JSON_FOR_EACH(VELQ_JSON_READ_ONE, __VA_ARGS__)                                                  \
+        return ok;                                                                                           \
     }                                                                                                        \
     [[maybe_unused]] inline void velq_json_write_fields(nlohmann::json& j, const Type& v) {                  \
         VELQ_JSON_FOR_EACH(VELQ_JSON_WRITE_ONE, __VA_ARGS__)                                                 \

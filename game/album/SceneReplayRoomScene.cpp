@@ -2,6 +2,7 @@
 // two columns of nine below it, and the page arrows at the sides.
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
+#include "game/album/ChangePageButtonEvent.h"
 #include "game/album/Extra.h"
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SceneReplayRoomPaths.h"
@@ -60,6 +61,13 @@ void Build(engine::Scene& scene) {
     for (int i = 0; i < SceneReplayRoom::kButtons; ++i) {
         room->buttons.push_back(bind.Get<engine::Button>(paths::Button(i)));
         room->buttonTexts.push_back(bind.Get<engine::Text>(paths::Button(i) + "/Text"));
+        // Left on the left column goes back a page, right on the right column on.
+        if (engine::GameObject* entry = bind.Object(paths::Button(i))) {
+            auto* turn = entry->AddComponent<ChangePageButtonEvent>();
+            turn->sceneReplayRoom = room;
+            turn->isLeft = i < SceneReplayRoom::kButtons / 2;
+            turn->isRight = !turn->isLeft;
+        }
     }
     room->pageL = bind.Object(paths::kPageL);
     room->pageR = bind.Object(paths::kPageR);

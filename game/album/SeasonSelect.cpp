@@ -5,6 +5,7 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 
 void SelectSeasonDialog::Initialize(bool isEnable2nd, OnCallback action) {
     if (buttonSeason2nd) buttonSeason2nd->set_interactable(isEnable2nd);
@@ -71,6 +72,8 @@ engine::GameObject* Build(engine::RectTransform* parent) {
     on(paths::kSeason1st, &SelectSeasonDialog::OnClickSeason1st);
     on(paths::kSeason2nd, &SelectSeasonDialog::OnClickSeason2nd);
     on(paths::kSeasonClose, &SelectSeasonDialog::OnClickClose);
+    // The dialog takes the pad and keys on its first season.
+    dialog->gameObject()->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(paths::kSeason1st);
     return root;
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/PictureSlot.h"
 
 namespace {
@@ -62,6 +63,8 @@ void Build(engine::Scene& scene) {
     screen->changeSceneAsync = change;
     screen->prefabSeasonSelectDialog = paths::kSeasonTemplate;
     engine::Ref<SelectCharacter> self = screen;
+    // A pad or key player starts on the first character.
+    screen->gameObject()->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(paths::CharaButton(1));
     for (int no = 1; no <= paths::kCharacters; ++no) {
         MarkPictureSlot(bind.Object(paths::CharaButton(no) + "/Portrait"));
         if (auto* b = bind.Get<engine::Button>(paths::CharaButton(no)))

@@ -11,6 +11,7 @@
 #include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "game/ui/PointUpNoticePaths.h"
@@ -238,6 +239,9 @@ void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     if (name == StoryManager::StoryMissionAffection) MarkPictureSlot(bind.Object(paths::kEndThumnail));
     if (name == StoryManager::Story)
         for (int no = 1; no <= kCharacters; ++no) MarkPictureSlot(bind.Object(PortraitPath(no)));
+    // A pad or key player starts on the start button where the screen has one.
+    if (auto* start = bind.Get<engine::Button>(paths::kStartButton))
+        hub->gameObject()->AddComponent<SetFocusButton>()->startfocus = start;
 }
 
 // The mission is cleared: a notice over the hub; closing it leaves the hub

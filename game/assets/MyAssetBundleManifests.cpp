@@ -79,7 +79,9 @@ ManifestKind AdvBt() {
 void FillTable(const ManifestKind& kind, const M::BundlePtr& manifest, const std::string& name, bool routine) {
     kind.table->clear();
     if (!M::IsOpen(manifest)) {
-        if (!kind.list->empty())
+        // The start-up's quiet read is followed by the loading pass's own,
+        // which tells it: one line a pass.
+        if (routine && !kind.list->empty())
             Log::Error(std::string("manifest archive ") + name + " could not be opened; " + kind.archive +
                        " gives no entries");
         return;
@@ -127,7 +129,9 @@ void LoadSync(const ManifestKind& kind) {
     Place place = FindManifest(kind, prefix);
     Log::Info(prefix + place.name);
     M::BundlePtr bundle = ArchiveFiles::Registered(place.name);
-    if (!bundle) bundle = ArchiveFiles::Open(PathOf(place));
+    // A manifest that is not there is told once, by the loading pass's own read.
+    if (const std::string path = PathOf(place); !bundle && engine::Files::Exists(path))
+        bundle = ArchiveFiles::Open(path);
     Store(place.name, bundle);
     FillTable(kind, bundle, place.name, false);
 }
@@ -139,7 +143,7 @@ engine::Routine LoadAsync(ManifestKind kind) {
     M::BundlePtr bundle = ArchiveFiles::Registered(place.name);
     if (!bundle) {
         std::string path = PathOf(place);
-        if (!path.empty()) {
+        if (!path.empty() && engine::Files::Exists(path)) {
             auto request = engine::AssetBundle::LoadFromFileAsync(path);
             co_await request;
             bundle = request->assetBundle;

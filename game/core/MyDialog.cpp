@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/MyDialogPaths.h"
 
 namespace {
 
@@ -11,6 +14,33 @@ engine::Ref<MyDialog>& TheInstance() {
 }
 
 constexpr float kInterstitialSeconds = 3.0f;
+
+// The answer a key or pad player gets first: YES, OK or CLOSE.
+engine::GameObject* FirstAnswer(engine::GameObject* panel) {
+    for (const char* path : {dialog_paths::kYesButton, dialog_paths::kOkButton, dialog_paths::kCloseButton})
+        if (engine::RectTransform* t = panel->transform()->Find(path))
+            if (t->gameObject()->activeInHierarchy() && t->gameObject()->GetComponent<engine::Selectable>())
+                return t->gameObject();
+    return nullptr;
+}
+
+engine::Ref<engine::GameObject> CurrentSelection() {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    return engine::Ref<engine::GameObject>(es ? es->currentSelectedGameObject() : nullptr);
+}
+
+// Return and "Circle" answer the dialog through the selection; what was
+// selected before comes back when it closes.
+void SelectAnswer(engine::GameObject* panel) {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    if (engine::GameObject* answer = es && panel ? FirstAnswer(panel) : nullptr) es->SetSelectedGameObject(answer);
+}
+
+void RestoreSelection(const engine::Ref<engine::GameObject>& before) {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    if (!es) return;
+    es->SetSelectedGameObject(before && before->activeInHierarchy() ? before.get() : nullptr);
+}
 
 }  // namespace
 
@@ -61,6 +91,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     }
     panel.obj->SetActive(true);
     StartFade(panel.obj.get(), AlphaMotion::SHOW);
+    const engine::Ref<engine::GameObject> selectedBefore = CurrentSelection();
 
     if (engine::Text* t = panel.text.get()) {
         t->text = text;
@@ -80,10 +111,15 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
         }
     }
 
-    // A press during the fade-in counts; the fade-out starts from there.
+    // A press during the fade-in counts; the fade-out starts from there. The
+    // answer takes the selection a frame on, so the press that asked is not
+    // taken for the answer.
+    bool answerSelected = false;
     while (!decide) {
         co_await engine::NextFrame{};
         if (!self) co_return;
+        if (!answerSelected && !decide) SelectAnswer(panel.obj.get());
+        answerSelected = true;
     }
     StartFade(panel.obj.get(), AlphaMotion::HIDE);
     engine::Routine hidden = WaitFade(panel.obj);
@@ -92,6 +128,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     if (panel.obj) panel.obj->SetActive(false);
     decide = false;
     showDialog = false;
+    RestoreSelection(selectedBefore);
 }
 
 engine::Routine MyDialog::ShowDialogYESNO(std::string text, std::string titleText, POPSIZE popsize, int fontSize,

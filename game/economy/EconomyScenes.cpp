@@ -6,6 +6,7 @@
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/LoginBonusPaths.h"
 #include "game/economy/NoticePresentScenes.h"
+#include "game/economy/PresentBox.h"
 #include "game/economy/RefillOfferPanel.h"
 #include "game/economy/ShopGachaScenes.h"
 
@@ -19,6 +20,7 @@ void RegisterEconomyScenes() {
     // The refill offer of the story screens is the economy's panel; start-up
     // binds the flow's services first, so this binding stands.
     RefillOfferService::Bind(std::make_shared<RefillOfferPanel>());
+    PresentMarkService::Bind(std::make_shared<PresentBoxMark>());
 }
 
 }  // namespace economy

@@ -2,6 +2,7 @@
 // the right, the video offer and the way back below.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/EconomyScenes.h"
@@ -94,6 +95,8 @@ void BuildLoginBonus(Scene& scene) {
         });
     }
     BindBack(scene, bind.Get<Button>(paths::kBack));
+    // A pad or key player starts on the way back.
+    host->AddComponent<SetFocusButton>()->startfocus = bind.Get<Button>(paths::kBack);
 }
 
 }  // namespace economy

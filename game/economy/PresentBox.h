@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/services/IPresentMark.h"
 
 namespace economy {
 
@@ -74,6 +75,12 @@ private:
     void SetListControls(int status, bool hasRows);
     void RemoveRows(const std::vector<std::string>& presentIDs);
     void ClearRows();
+};
+
+// What a share present (or any screen below the economy) asks of the box.
+class PresentBoxMark : public IPresentMark {
+public:
+    void Recheck() override { MailManager::isChackSurprisedMark = true; }
 };
 
 // Opens the present box over the current screen: the one already loaded, or

@@ -28,19 +28,8 @@ namespace {
 constexpr std::array<const char*, 3> kCalls1 = {"user/status", "info/get", "limitinfo/get"};
 
 constexpr auto kRetry = MyWebRequest::OK_RETRY;
-constexpr const char* kAdsAppKey = "ads_app_key";
-constexpr const char* kAdsAppKeyDefault = "velq-ads";
 
 bool ConsentMissing() { return PlayerPrefs::GetInt("velq_first_privacy_policy", 0) == 0; }
-
-// Reads one manifest until its archive opened, within the bound.
-Routine ReadManifest(Routine (*read)(), const char* name) {
-    for (int i = 0; i < Loading::kManifestTries; ++i) {
-        bool ok = co_await read();
-        if (ok) co_return;
-    }
-    engine::Log::Error(std::string("Loading: the manifest ") + name + " could not be read; its pictures stay unlisted");
-}
 
 }  // namespace
 
@@ -135,10 +124,12 @@ Routine Loading::LaterPass() {
                                      VELQMainSystem::userToken);
     // Reads the list when none is held, then registers every entry by its category.
     co_await MyAssetBundleManager::RegisterAssetBundleList();
-    co_await ReadManifest(MyAssetBundleManager::BG_AssetBundleManifestLoadAsync, "BG");
-    co_await ReadManifest(MyAssetBundleManager::CG_AssetBundleManifestLoadAsync, "CG");
-    co_await ReadManifest(MyAssetBundleManager::BANNER_AssetBundleManifestLoadAsync, "BANNER");
-    co_await ReadManifest(MyAssetBundleManager::UI_AssetBundleManifestLoadAsync, "UI");
+    // One read each: a manifest that is not there now does not appear by
+    // reading again, and the read itself logs the failure once.
+    co_await MyAssetBundleManager::BG_AssetBundleManifestLoadAsync();
+    co_await MyAssetBundleManager::CG_AssetBundleManifestLoadAsync();
+    co_await MyAssetBundleManager::BANNER_AssetBundleManifestLoadAsync();
+    co_await MyAssetBundleManager::UI_AssetBundleManifestLoadAsync();
     engine::RoutineScheduler::Start(SpriteAtlasManager::SpriteAtlasCache(), nullptr);
     engine::RoutineScheduler::Start(SpriteAtlasManager::ADVBTSpriteAtlasCache(), nullptr);
     co_await engine::NextFrame{};

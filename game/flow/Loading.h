@@ -18,8 +18,9 @@ class Loading : public engine::MonoBehaviour {
 public:
     static constexpr const char* kSceneName = "Loading";
     static constexpr const char* kPrologueStoryID = "prologue_story_1";
-    // A manifest that cannot be read is read again, up to this many times.
-    static constexpr int kManifestTries = 30;
+    // The advertising key in the settings file, and its built-in value.
+    static constexpr const char* kAdsAppKey = "ads_app_key";
+    static constexpr const char* kAdsAppKeyDefault = "velq-ads";
 
     FileManager* fileManager = nullptr;
     engine::Ref<engine::Text> text;

@@ -16,7 +16,8 @@ struct LoadingScreenParts {
     GaugeMaskScript* gauge = nullptr;
 };
 
-// Builds the canvas "<canvasName>" with "Gauge/Mask/Fill", "Percent" and "NowLoading".
+// Builds the canvas "<canvasName>" with "Gauge/Mask/Fill", "Percent", "Tips" (one
+// shown at a time) and "NowLoading" with its row of lit dots "NowLoading/Dots".
 LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& canvasName, const std::string& title);
 
 // Writes the gauge and its text: value 0..1, text "<percent>%".

@@ -6,6 +6,7 @@
 #include "engine/gfx/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/NameEntry.h"
 #include "game/flow/NameEntryPaths.h"
@@ -50,10 +51,13 @@ void BuildChangeName(Scene& scene) {
     entry->enterButton = bind.Get<Button>(paths::kEnter);
     entry->changeSceneAsync = change;
     Ref<NameInput_InputField> self = entry;
-    if (auto* b = bind.Get<Button>(paths::kEnter))
+    if (auto* b = bind.Get<Button>(paths::kEnter)) {
         b->onClick.AddListener([self] {
             if (self) self->Decide();
         });
+        // A pad or key player starts on Enter; up leads to the fields.
+        entry->gameObject()->AddComponent<SetFocusButton>()->startfocus = b;
+    }
 }
 
 // --- the kana grid ---------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
@@ -29,6 +30,9 @@ void PrivacyPolicy::Start() {
     const bool prologue = DigestUnread();
     if (goPrologueButton) goPrologueButton->SetActive(prologue);
     if (goTopButton) goTopButton->SetActive(!prologue);
+    // A pad or key player starts on the way on that is shown.
+    engine::GameObject* shown = (prologue ? goPrologueButton : goTopButton).get();
+    if (engine::EventSystem* es = engine::EventSystem::current.get(); es && shown) es->SetSelectedGameObject(shown);
 }
 
 void PrivacyPolicy::Prologue() {

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/platform/PortObjects.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/DownloadAssetsScene.h"
@@ -110,6 +112,9 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     ApplicationManager::Instance();
     ADVManagerStatics::BoolDic["isNormalPlay()"] = true;
     if (!SystemTextManager::InitSystemText()) engine::Log::Error("Startup: the system texts could not be read");
+    // 8 and 9: the advertising client's event receiver and the share client's set-up.
+    engine::GameObject::Create(engine::AdEventReceiver::kName)->AddComponent<engine::AdEventReceiver>();
+    engine::GameObject::Create(engine::ShareSetup::kName)->AddComponent<engine::ShareSetup>();
     SpriteAtlasManager::SpriteAtlasCache_InitialData();
     // The kept bars come from the layer that draws them (bound with its scenes).
     KeptBarsService::Get().CreateHeader();
@@ -119,6 +124,8 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     input->AddComponent<engine::EventSystem>();
     VELQMainSystem::eventSystemObj = input;
     ADVManagerStatics::BoolDic["StoryManager"] = false;
+    KeptObject(engine::OfferWallObject::kName, true)->AddComponent<engine::OfferWallObject>()->appKey =
+        engine::Settings::GetString(Loading::kAdsAppKey, Loading::kAdsAppKeyDefault);
     VELQMainSystem::selectCharaNumber = PlayerPrefs::GetInt("velq_select_chara_number", 0);
     VELQMainSystem::selectStoryID = PlayerPrefs::GetString("velq_select_story_id", "");
     CountLaunch("velq_resume_count");

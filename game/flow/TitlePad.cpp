@@ -11,6 +11,7 @@
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/CommonUI.h"
 #include "game/core/widgets/MotionMove.h"
+#include "game/core/widgets/PadInput.h"
 #include "game/core/widgets/ReturnMemory.h"
 #include "game/core/widgets/ScreenHandOver.h"
 
@@ -53,20 +54,12 @@ void TitleCustomMoveButton::Highlight(int entry) {
     if (entry < static_cast<int>(on.size())) SetActive(on[static_cast<size_t>(entry)], true);
 }
 
-float TitleCustomMoveButton::Direction(const std::string& axis, const char* minus, const char* plus) const {
-    float value = Input::GetAxisRaw(axis);
-    if (Input::GetButton(minus)) value = -1;
-    if (Input::GetButton(plus)) value = 1;
-    if (Input::GetButtonDown(axis)) value = value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
-    return value;
-}
-
 void TitleCustomMoveButton::Update() {
     if (changescene) return;
     const int entries = static_cast<int>(on.size());
     if (time >= wait && entries > 0) {
-        const float h = Direction(m_HorizontalAxis, "Dleft", "Dright");
-        const float v = Direction(m_VerticalAxis, "Ddown", "Dup");
+        const float h = PadDirection::Horizontal(m_HorizontalAxis);
+        const float v = PadDirection::Vertical(m_VerticalAxis);
         focus -= static_cast<int>(std::trunc(v));
         if (focus >= entries) focus = 0;
         if (focus < 0) focus = entries - 1;

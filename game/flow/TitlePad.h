@@ -33,7 +33,6 @@ protected:
 private:
     void Highlight(int entry);
     void Confirm();
-    float Direction(const std::string& axis, const char* minus, const char* plus) const;
     int startFrame_ = -1;
 };
 

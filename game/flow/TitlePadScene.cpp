@@ -9,6 +9,7 @@
 #include "game/core/widgets/CommonUI.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/MotionMove.h"
+#include "game/core/widgets/ReturnMemory.h"
 #include "game/flow/TitlePad.h"
 #include "game/flow/TitlePadPaths.h"
 #include "game/flow/TitleScene.h"
@@ -107,6 +108,8 @@ void BuildPadTitle(Scene& scene) {
     }
     menu->returnUIName = paths::kTitle2;
     menu->returnShowType = "show";
+    // Coming back, the title opens the panel a choice was made on.
+    root->AddComponent<ReturnSelectUI>()->returnUI = {bind.Object(paths::kTitle1), bind.Object(paths::kTitle2)};
 }
 
 }  // namespace

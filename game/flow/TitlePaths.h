@@ -8,6 +8,7 @@ constexpr const char* kStartButton = "StartButton";
 constexpr const char* kTransferButton = "TransferButton";
 constexpr const char* kContactButton = "ContactButton";
 constexpr const char* kVersion = "Version";
+constexpr const char* kSparkle = "SparkleHolder/Sparkle";
 
 // The take-over panel; its widgets are below kWindow.
 constexpr const char* kTransferPanel = "DataTransferCanvas";

@@ -7,6 +7,9 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
+#include "game/core/widgets/SceneHelpers.h"
+#include "game/core/widgets/Sparkle.h"
 #include "game/flow/PrivacyPolicyScene.h"
 #include "game/flow/PushSetup.h"
 #include "game/flow/TakeOver.h"
@@ -55,6 +58,11 @@ ui::Node Tree() {
          Box("Horizon", At({0, -600}, {1920, 40}), Color(0.95f, 0.75f, 0.45f, 0.6f)),
          Box("Sea", At({0, -640}, {1920, 440}), Color(0.08f, 0.12f, 0.24f)),
          Label(paths::kLogo, At({0, -160}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
+         // The sparkle rises from below the logo's end and fades.
+         Box("SparkleHolder", At({1460, -330}, {80, 80}), Color::clear(),
+             {{.name = "Sparkle",
+               .place = {ui::Anchor::Center, {0, 0}, {36, 36}},
+               .image = ui::ImageSpec{.color = Color(1.0f, 0.95f, 0.7f), .raycast = false}}}),
          TextButton(paths::kStartButton, At({560, -720}, {800, 130}), TitleLabel("Start"), Color(1, 1, 1, 0.08f), 56,
                     kAccent),
          TextButton(paths::kTransferButton, At({1320, -960}, {280, 80}), TitleLabel("Transfer"), kRow, 28),
@@ -74,7 +82,11 @@ void OnClick(const ui::Binder& bind, const char* path, Ref<TopManager> self, F h
 }  // namespace
 
 void BuildTitle(Scene& scene) {
-    const ui::Binder bind(ui::Build(Tree(), scene));
+    GameObject* root = ui::Build(Tree(), scene);
+    const ui::Binder bind(root);
+    // Shown once the localised pictures are in; a pad or key player starts on Start.
+    root->AddComponent<CanvasGroupAutoLoadSceneAlpha>();
+    if (GameObject* sparkle = bind.Object(paths::kSparkle)) sparkle->AddComponent<kirakira01Animation>();
     PushNotification::EnsureOne();
     auto* top = scene.CreateRoot("TopManager")->AddComponent<TopManager>();
     Ref<TopManager> self = top;
@@ -83,8 +95,10 @@ void BuildTitle(Scene& scene) {
     top->inputField_password = bind.Get<InputField>(paths::kPasswordField);
     top->notes = bind.Get<Text>(paths::kNotes);
     top->ReadText = bind.Get<Text>(paths::kReadText);
-    if (auto* start = bind.Get<Button>(paths::kStartButton))
+    if (auto* start = bind.Get<Button>(paths::kStartButton)) {
         start->onClick.AddListener([] { SceneManager::LoadSceneAsync("DownloadAssets"); });
+        top->gameObject()->AddComponent<SetFocusButton>()->startfocus = start;
+    }
     OnClick(bind, paths::kTransferButton, self, &TopManager::ShowTransferCanvas);
     OnClick(bind, paths::kContactButton, self, &TopManager::ContactButton);
     OnClick(bind, paths::kDecideButton, self, &TopManager::DecideTransfer);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/VELQMainSystem.h"
@@ -79,6 +80,10 @@ void ADVManager::SetSelectButton() {
             if (image && b->spriteState.pressedSprite) image->sprite = b->spriteState.pressedSprite;
         });
     }
+    // A pad or key player answers on the first option.
+    if (!buttons.empty() && buttons[0] && buttons[0]->gameObject()->activeInHierarchy())
+        if (engine::EventSystem* es = engine::EventSystem::current.get())
+            es->SetSelectedGameObject(buttons[0]->gameObject());
 }
 
 void ADVManager::PushSelectButton(int no) {

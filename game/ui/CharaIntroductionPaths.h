@@ -16,6 +16,12 @@ inline std::string PageName(int k) { return Page(k) + "/Name"; }
 inline std::string PageProfile(int k) { return Page(k) + "/Profile"; }
 inline std::string PageVoice(int k, int v) { return Page(k) + "/Voice" + std::to_string(v + 1); }
 inline std::string PageSynopsis(int k) { return Page(k) + "/Synopsis"; }
+// The character's bust-up over the page's portrait: body and face parents.
+constexpr const char* kBustUp = "BustUp";
+constexpr const char* kBustUpBody = "BustUp/Body";
+constexpr const char* kBustUpFace = "BustUp/Face";
+// The cut-out transition layer over the screen, idle until a control plays it.
+constexpr const char* kTransition = "Transition";
 inline std::string PageRoute(int k) { return Page(k) + "/Route"; }
 
 }  // namespace chara_intro_paths

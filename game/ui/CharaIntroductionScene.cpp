@@ -2,14 +2,20 @@
 // shows the character's name, a portrait card, the profile, two sample
 // voices, the synopsis and the route choice.
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/SceneHelpers.h"
+#include "game/ui/BustUpShow.h"
+#include "game/ui/ChangeImageLanguageType.h"
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/CharacterTabStrip.h"
+#include "game/ui/UITransition.h"
 
 namespace {
 
@@ -45,6 +51,29 @@ eui::Node Page(int k, const ui::CharaIntroductionPage& page) {
     return node;
 }
 
+// A mask picture that rises from the bottom, cut out at the transition's threshold.
+engine::TexturePtr RisingMask() {
+    constexpr int kW = 16, kH = 16;
+    auto tex = std::make_shared<engine::Texture>(kW, kH, engine::Color::white());
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) tex->SetPixel(x, y, engine::Color(1, 1, 1, static_cast<float>(y) / (kH - 1)));
+    return tex;
+}
+
+void PlaceTransition(engine::GameObject* layer) {
+    if (!layer) return;
+    layer->AddComponent<engine::Mask>()->showMaskGraphic = false;
+    auto* raw = layer->AddComponent<engine::RawImage>();
+    raw->set_enabled(false);
+    auto* transition = layer->AddComponent<UITransition>();
+    transition->_material = std::make_shared<engine::Material>();
+    transition->_tex = RisingMask();
+    transition->_rendertex = engine::RenderTexture::Create(16, 16);
+    raw->texture = transition->_rendertex;
+    layer->AddComponent<CameraTargetTextureUnLoad>()->targetTexture = raw;
+    layer->AddComponent<GroupFade>();
+}
+
 void Build(engine::Scene& scene) {
     const std::vector<ui::CharaIntroductionPage> pages = ui::LoadCharaIntroductionPages();
     const int count = static_cast<int>(pages.size());
@@ -52,7 +81,15 @@ void Build(engine::Scene& scene) {
         Label("Title", At({100, -40}, {1720, 90}), L("CharaIntroductionTitle"), 52, kAccent),
         ui::CharacterTabStrip(At({160, -150}, {1600, 90}), count, 300)};
     for (int k = 0; k < count; ++k) children.push_back(Page(k, pages[k]));
+    // Drawn over the pages' portraits, taking no taps.
+    children.push_back(
+        {.name = paths::kBustUp,
+         .place = At({160, -280}, {520, 680}),
+         .children = {{.name = "Body", .place = {eui::Anchor::Bottom, {0, 0}, {1, 1}}},
+                      {.name = "Face", .place = {eui::Anchor::Center, {0, 0}, {1, 1}}, .active = false}}});
+    children.push_back({.name = paths::kTransition, .place = {eui::Anchor::Fill}, .group = eui::GroupSpec{}});
     const eui::Binder bind(eui::Build(ScreenCanvas(paths::kCanvas, std::move(children)), scene));
+    PlaceTransition(bind.Object(paths::kTransition));
 
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
     TabManager* tabsManager = ui::BindCharacterTabStrip(bind, "Tabs", count, 0);
@@ -60,9 +97,24 @@ void Build(engine::Scene& scene) {
     screen->TAB1 = tabsManager;
     screen->changeSceneAsync = change;
     engine::Ref<CharacterIntroductionScript> self = screen;
+    // Entry k of the bust-ups is character k (0: none), as the selection counts.
+    auto* bust = screen->gameObject()->AddComponent<CommonCharacterBustUpShow>();
+    bust->fileList = {{"", "", 0}, {"minato_casual", "", 0}, {"haru_casual", "", 0}};
+    bust->CharaCreateParent = bind.Object(paths::kBustUpBody);
+    bust->FaceCreateParent = bind.Object(paths::kBustUpFace);
+    if (engine::GameObject* body = bind.Object(paths::kBustUpBody)) body->transform()->localScale = {0.5f, 0.5f, 1};
+    engine::Ref<CommonCharacterBustUpShow> bustRef = bust;
     for (int k = 0; k < count; ++k) {
         tabsManager->bgList.push_back(bind.Object(paths::Page(k)));
         if (auto& icon = tabsManager->tabList[k].Icon) icon->SetActive(false);  // no new marks here
+        // A downloaded portrait of the current language replaces the page's plain one.
+        if (engine::GameObject* portrait = bind.Object(paths::Page(k) + "/Portrait"))
+            portrait->AddComponent<ChangeImageLanguageType>()->baseFileName =
+                "chara_intro_" + std::to_string(k + 1) + ".png";
+        if (auto* tab = bind.Get<engine::Button>(paths::Tab(k)))
+            tab->onClick.AddListener([bustRef, k] {
+                if (bustRef) bustRef->ChangeBustUp(k + 1);
+            });
         for (size_t v = 0; v < pages[k].voices.size(); ++v)
             bind.Get<engine::Button>(paths::PageVoice(k, static_cast<int>(v)))
                 ->onClick.AddListener([self, file = pages[k].voices[v]] {

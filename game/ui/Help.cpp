@@ -1,10 +1,10 @@
 #include "game/ui/Help.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/OutsideText.h"
 #include "game/core/SystemTextManager.h"
@@ -61,12 +61,15 @@ std::string WithoutTabs(std::string text) {
 }
 
 std::pair<std::string, std::string> SplitLongText(const std::string& text) {
-    if (text.size() < kSplitLength) return {text, ""};
-    const size_t at = text.rfind('\n', kSplitLength - 1);
-    engine::Log::Info("index = " + (at == std::string::npos ? std::string("-1") : std::to_string(at)));
+    // The limit counts characters, not bytes: a Japanese character takes three.
+    const engine::Utf8::Decoded chars = engine::Utf8::Decode(text);
+    if (chars.text.size() < kSplitLength) return {text, ""};
+    const size_t at = chars.text.rfind(U'\n', kSplitLength - 1);
+    engine::Log::Info("index = " + (at == std::u32string::npos ? std::string("-1") : std::to_string(at)));
     // Without a line break to split at, the text is shown whole.
-    if (at == std::string::npos) return {text, ""};
-    return {text.substr(0, at), text.substr(at)};
+    if (at == std::u32string::npos) return {text, ""};
+    const size_t byte = chars.offsets[at];
+    return {text.substr(0, byte), text.substr(byte)};
 }
 
 }  // namespace help
@@ -182,38 +185,4 @@ void HelpManager::ShowToiawase() {
     if (toiawaseContentSizeFitter) toiawaseContentSizeFitter->SetLayoutVertical();
     if (toiawaseScrollRect) toiawaseScrollRect->set_verticalNormalizedPosition(1);
     if (popUpObj_toiawase) popUpObj_toiawase->SetActive(true);
-}
-
-void TipsScript::Awake() {
-    if (TipsList.empty()) return;
-    if (TipsList[0]) TipsList[0]->SetActive(true);
-    prevNo = 0;
-}
-
-void TipsScript::ShowOnly(int index) {
-    for (size_t i = 0; i < TipsList.size(); ++i)
-        if (TipsList[i]) TipsList[i]->SetActive(static_cast<int>(i) == index);
-    prevNo = index;
-}
-
-void TipsScript::RandomShow() {
-    const int n = static_cast<int>(TipsList.size());
-    // With one tip there is no other to find: it stays.
-    if (n < 2) return;
-    static std::mt19937 rng{std::random_device{}()};
-    int index = prevNo;
-    while (index == prevNo) index = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    ShowOnly(index);
-}
-
-void TipsScript::ChangeTipsAdd() {
-    const int n = static_cast<int>(TipsList.size());
-    if (n == 0) return;
-    ShowOnly(prevNo + 1 < n ? prevNo + 1 : 0);
-}
-
-void TipsScript::ChangeTipsDec() {
-    const int n = static_cast<int>(TipsList.size());
-    if (n == 0) return;
-    ShowOnly(prevNo - 1 < 0 ? n - 1 : prevNo - 1);
 }

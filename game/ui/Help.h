@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/widgets/Tips.h"
 
 namespace help {
 struct Topic {
@@ -76,23 +77,6 @@ public:
 class EventFAQ : public HelpTopicsScreen {
 public:
     EventFAQ() : HelpTopicsScreen(help::kEventFaqTopics) {}
-};
-
-// Pages through tip objects, one visible at a time.
-class TipsScript : public engine::MonoBehaviour {
-public:
-    std::vector<engine::Ref<engine::GameObject>> TipsList;
-    int prevNo = -1;
-
-    void RandomShow();
-    void ChangeTipsAdd();
-    void ChangeTipsDec();
-
-protected:
-    void Awake() override;
-
-private:
-    void ShowOnly(int index);
 };
 
 void RegisterHelpScenes();

@@ -14,5 +14,6 @@ constexpr const char* kHelp = "Entries/HelpButton";
 constexpr const char* kFaq = "Entries/FaqButton";
 constexpr const char* kLinks = "Entries/LinksButton";
 constexpr const char* kBirthday = "Entries/BirthdayButton";
+constexpr const char* kLanguage = "Entries/LanguageButton";
 
 }  // namespace ui::menu_paths

@@ -6,6 +6,9 @@
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
+#include "game/core/widgets/SceneHelpers.h"
+#include "game/flow/ChangeScene.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/MenuPaths.h"
 #include "game/ui/MenuScript.h"
@@ -32,8 +35,9 @@ constexpr std::pair<const char*, const char*> kScreens[] = {
     {paths::kHelp, "Help"}, {paths::kFaq, "FAQ"}, {paths::kLinks, "OsusumeGame"}, {paths::kBirthday, "BirthDayRegist"}};
 
 engine::ui::Node Entry(const char* path, const char* label, int index) {
-    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 150.0f;
-    return TextButton(Leaf(path), At({x, y}, {740, 124}), L(label), kRow, 40);
+    // Six rows of two fit above the screen's lower edge.
+    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 130.0f;
+    return TextButton(Leaf(path), At({x, y}, {740, 110}), L(label), kRow, 40);
 }
 
 engine::ui::Node Tree() {
@@ -47,8 +51,8 @@ engine::ui::Node Tree() {
                        Entry(paths::kInquire, "MenuInquire", 2), Entry(paths::kInquiryPage, "MenuInquiryPage", 3),
                        Entry(paths::kHelp, "MenuHelp", 4), Entry(paths::kFaq, "MenuFaq", 5),
                        Entry(paths::kLinks, "MenuLinks", 6), Entry(paths::kBirthday, "MenuBirthday", 7),
-                       Entry(paths::kClearCache, "MenuClearCache", 8),
-                       Entry(paths::kTitleScreen, "MenuTitleScreen", 9)}}});
+                       Entry(paths::kClearCache, "MenuClearCache", 8), Entry(paths::kTitleScreen, "MenuTitleScreen", 9),
+                       Entry(paths::kLanguage, "MenuLanguage", 11)}}});
 }
 
 template <class T, class F>
@@ -66,9 +70,19 @@ void ChangeOnClick(const engine::ui::Binder& bind, const char* path, Ref<ChangeS
         });
 }
 
+constexpr const char* kEntries[] = {paths::kConfig,     paths::kTransfer,    paths::kInquire, paths::kInquiryPage,
+                                    paths::kHelp,       paths::kFaq,         paths::kLinks,   paths::kBirthday,
+                                    paths::kClearCache, paths::kTitleScreen, paths::kLanguage};
+
 void BuildMenu(Scene& scene) {
     const engine::ui::Binder bind(engine::ui::Build(Tree(), scene));
     GameObject* host = scene.CreateRoot("Menu");
+    // A pad or key player starts on the first entry and hears each move.
+    host->AddComponent<SetFocusButton>()->startfocus = bind.Get<Button>(paths::kConfig);
+    for (const char* entry : kEntries)
+        if (GameObject* go = bind.Object(entry)) go->AddComponent<OnMovePlaySysSEButtonEvent>();
+    // The screens that need nothing of the server open directly.
+    Ref<SceneChangeTab> direct = host->AddComponent<SceneChangeTab>();
     Ref<MenuScript> menu = host->AddComponent<MenuScript>();
     Ref<WebPage> page = host->AddComponent<WebPage>();
     Ref<ChangeSceneAsync> change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
@@ -78,7 +92,18 @@ void BuildMenu(Scene& scene) {
     ChangeOnClick(bind, paths::kConfig, change, screens::kConfigScene);
     ChangeOnClick(bind, paths::kTransfer, change, screens::kDataTransferScene);
     ChangeOnClick(bind, paths::kTitleScreen, change, "Top");
-    for (const auto& [path, target] : kScreens) ChangeOnClick(bind, path, change, target);
+    for (const auto& [path, target] : kScreens)
+        if (auto* b = bind.Get<Button>(path))
+            b->onClick.AddListener([direct, next = std::string(target)] {
+                if (direct) direct->ChangeScene(next);
+            });
+    // The language screen: the header's back button leads back to the menu.
+    if (auto* b = bind.Get<Button>(paths::kLanguage))
+        b->onClick.AddListener([change] {
+            if (!change) return;
+            change->LoadSceneAsync(screens::kLanguageSelectScene);
+            change->SetReturnScene();
+        });
 }
 
 }  // namespace

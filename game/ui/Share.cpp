@@ -9,6 +9,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/services/IPresentMark.h"
 #include "game/ui/ScreenCapture.h"
 
 namespace {
@@ -118,6 +119,6 @@ engine::Routine TwitterAction::IncentiveReceive() {
     engine::Routine presents = MyWebRequest::Post("user/present/get", MyWebRequest::OK_RETRY, std::nullopt, false);
     co_await std::move(presents);
     engine::Routine status = MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY, std::nullopt, false);
-    co_await std::move(status);
+    if (co_await std::move(status)) PresentMarkService::Get().Recheck();
     SetInput(true);
 }

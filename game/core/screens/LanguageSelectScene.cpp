@@ -6,6 +6,8 @@
 #include "game/core/screens/LanguageSelectPaths.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FocusAndCursor.h"
+#include "game/core/widgets/SceneHelpers.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -57,14 +59,18 @@ void BuildLanguageSelect(Scene& scene) {
     auto* screen = host->AddComponent<ConfigLanguageSelect>();
     screen->initialActivationHeaderObj = bind.Object(paths::kInitialHeader);
     Ref<ConfigLanguageSelect> self = screen;
+    // A pad or key player starts on the first language and hears each move.
+    host->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(paths::Button(kEntries[0].name));
     for (const Entry& e : kEntries) {
         const std::string button = paths::Button(e.name);
         screen->*e.label = bind.Get<Text>(ui::Join(button, paths::kButtonCaption));
         const int type = e.type;
-        if (auto* b = bind.Get<engine::Button>(button))
+        if (auto* b = bind.Get<engine::Button>(button)) {
             b->onClick.AddListener([self, type] {
                 if (self) self->SetLanguageType(type);
             });
+            b->gameObject()->AddComponent<OnMovePlaySysSEButtonEvent>();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/services/IKeptBars.h"
 #include "game/core/services/IRefillOffer.h"
+#include "game/economy/PresentBox.h"
 #include "game/economy/RefillOfferPanel.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
@@ -23,6 +24,7 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
     Startup::RuntimeInit(&app::RegisterProgramScenes);
     for (const auto& b : flow::ServiceBindings()) EXPECT_TRUE(b.bound) << b.name << " is left on its stand-in";
     EXPECT_NE(dynamic_cast<economy::RefillOfferPanel*>(&RefillOfferService::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<economy::PresentBoxMark*>(&PresentMarkService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<home::KeptHeaderFooter*>(&KeptBarsService::Get()), nullptr);
     // The screens of the layers above the flow replace their placeholders.
     for (const char* scene : {"Top",

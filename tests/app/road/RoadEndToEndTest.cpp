@@ -5,35 +5,20 @@
 // the hub's report and home; then a second launch that goes on from home.
 #include <algorithm>
 
-#include "app/ProgramScenes.h"
 #include "app/StartAutopilot.h"
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
-#include "tests/game/flow/FlowTestSupport.h"
+#include "tests/app/road/ProgramProcess.h"
 
 namespace {
 
 using flow_test::ActiveName;
 using nlohmann::json;
 
-class RoadTest : public flow_test::FlowTest {
+class RoadTest : public road_test::ProgramRoadTest {
 protected:
-    RoadTest() { startsWithRuntimeInit = true; }
-
-    void SetUp() override {
-        FlowTest::SetUp();
-        server->WithModel([](velq::testing::Model& m) { m = velq::testing::Model::FromFixture("demo"); });
-    }
-
     void NewProcess() {
-        engine::World::Reset();
-        engine::Settings::Set("api_stall_timeout_seconds", 2);
-        engine::Settings::Set("api_connect_timeout_seconds", 2);
-        engine::Paths::SetPersistentDataPath(folder);
-        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
-        VELQMainSystem::appVersion = "1.0.0";
-        Startup::RuntimeInit(&app::RegisterProgramScenes);
-        VELQMainSystem::apiURL = server->apiUrl();
+        StartProcess();
         // The pictures of every screen on the road stay beside the build, a folder per launch.
         pictures = std::string(VELQ_BINARY_DIR) + "/road-frames/launch" + std::to_string(++launches);
         engine::Files::CreateDirectories(pictures);

@@ -45,7 +45,9 @@ namespace {
 
 using namespace engine;
 
-TEST(JsonTest, LenientScalarConversions) {
+// Only the start-up conversions: decimal text to int, "true"/"false" text to
+// bool, an integer to its text, integers widened and doubles narrowed.
+TEST(JsonTest, OnlyTheStartUpConversions) {
     struct Case {
         const char* text;
         std::optional<int> asInt;
@@ -54,21 +56,23 @@ TEST(JsonTest, LenientScalarConversions) {
         std::optional<bool> asBool;
         std::optional<std::string> asString;
     } cases[] = {
-        {"12", 12, 12, 12.0, true, "12"},
-        {"0", 0, 0, 0.0, false, "0"},
-        {"-7", -7, -7, -7.0, true, "-7"},
-        {"12.75", 12, 12, 12.75, true, "12.75"},
-        {"\"12\"", 12, 12, 12.0, std::nullopt, "12"},
-        {"\" 34 \"", 34, 34, 34.0, std::nullopt, " 34 "},
-        {"\"1.5\"", std::nullopt, std::nullopt, 1.5, std::nullopt, "1.5"},
+        {"12", 12, 12, 12.0, std::nullopt, "12"},
+        {"0", 0, 0, 0.0, std::nullopt, "0"},
+        {"-7", -7, -7, -7.0, std::nullopt, "-7"},
+        {"12.75", std::nullopt, std::nullopt, 12.75, std::nullopt, std::nullopt},
+        {"\"12\"", 12, std::nullopt, std::nullopt, std::nullopt, "12"},
+        {"\" -34 \"", -34, std::nullopt, std::nullopt, std::nullopt, " -34 "},
+        {"\"1.5\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "1.5"},
         {"\"abc\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "abc"},
         {"\"true\"", std::nullopt, std::nullopt, std::nullopt, true, "true"},
+        {"\" TRUE \"", std::nullopt, std::nullopt, std::nullopt, true, " TRUE "},
         {"\"False\"", std::nullopt, std::nullopt, std::nullopt, false, "False"},
-        {"\"1\"", 1, 1, 1.0, true, "1"},
+        {"\"1\"", 1, std::nullopt, std::nullopt, std::nullopt, "1"},
         {"true", std::nullopt, std::nullopt, std::nullopt, true, std::nullopt},
-        {"3000000000", std::nullopt, 3000000000LL, 3e9, true, "3000000000"},
-        {"\"3000000000\"", std::nullopt, 3000000000LL, 3e9, std::nullopt, "3000000000"},
-        {"18446744073709551615", std::nullopt, std::nullopt, 1.8446744073709552e19, true, "18446744073709551615"},
+        {"3000000000", std::nullopt, 3000000000LL, 3e9, std::nullopt, "3000000000"},
+        {"\"3000000000\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "3000000000"},
+        {"18446744073709551615", std::nullopt, std::nullopt, 1.8446744073709552e19, std::nullopt,
+         "18446744073709551615"},
         {"[1]", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"{}", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"\"\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, ""},
@@ -96,9 +100,9 @@ TEST(JsonTest, LenientScalarConversions) {
 
 TEST(JsonTest, RecordReadsAllFieldKinds) {
     auto h = Json::ParseRecord<rec::History>(R"({
-        "id": "12", "stamp": 1700000000123, "rate": 1.25, "total": "2.5", "enable": 1,
+        "id": "12", "stamp": 1700000000123, "rate": 1.25, "total": 2.5, "enable": "TRUE",
         "date": "2024-01-02 03:04:05", "big": 5, "opt": 0.1, "flag": "false", "memo": "m",
-        "counts": [1, "2", 3.0], "points": {"a": 1, "b": "2"},
+        "counts": [1, "2", 3], "points": {"a": 1, "b": "2"},
         "answers": [{"questionNumber": 3, "text": "yes"}, {"questionNumber": null}, {}],
         "best": {"text": 7}, "last": {"questionNumber": "4"}})");
     ASSERT_TRUE(h);
@@ -124,7 +128,7 @@ TEST(JsonTest, RecordReadsAllFieldKinds) {
     EXPECT_EQ(h->last.questionNumber, 4);
 }
 
-TEST(JsonTest, AbsentNullAndWrongTypesKeepDefaults) {
+TEST(JsonTest, AbsentAndNullKeepDefaults) {
     struct Case {
         const char* name;
         const char* text;
@@ -132,8 +136,6 @@ TEST(JsonTest, AbsentNullAndWrongTypesKeepDefaults) {
         {"absent", R"({})"},
         {"null", R"({"id": null, "rate": null, "date": null, "counts": null, "answers": null, "last": null,
                      "points": null, "enable": null})"},
-        {"wrong type", R"({"id": "x", "rate": [1], "date": {}, "counts": 5, "answers": "no", "last": 3,
-                           "points": [], "enable": "maybe", "stamp": true})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,18 +159,31 @@ TEST(JsonTest, AbsentNullAndWrongTypesKeepDefaults) {
     EXPECT_EQ(h->big, std::nullopt);
 }
 
+// A value that does not convert fails the record; no default stands in for it.
+TEST(JsonTest, AValueThatDoesNotConvertFailsTheRecord) {
+    for (const char* text :
+         {R"({"id": "x"})", R"({"id": "12x"})", R"({"id": 1.5})", R"({"rate": "1.5"})", R"({"enable": 1})",
+          R"({"enable": "1"})", R"({"enable": "maybe"})", R"({"date": {}})", R"({"date": 2.5})", R"({"stamp": "5"})",
+          R"({"counts": 5})", R"({"counts": [1, "x"]})", R"({"answers": [{"text": "a"}, "bad"]})",
+          R"({"last": {"questionNumber": "n"}})", R"({"points": {"a": true}})", R"({"best": 3})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Json::ParseRecord<rec::History>(text));
+    }
+}
+
 TEST(JsonTest, NestedVectorsOfRecords) {
-    json j = json::parse(R"([[{"text": "a"}, {"text": 1}], [], "bad", [{"questionNumber": 2.9}]])");
+    json j = json::parse(R"([[{"text": "a"}, {"text": 1}], [], null, [{"questionNumber": "2"}]])");
     std::vector<std::vector<rec::Answer>> grid;
     ASSERT_TRUE(Json::Read(j, grid));
     ASSERT_EQ(grid.size(), 4u);
     ASSERT_EQ(grid[0].size(), 2u);
     EXPECT_EQ(grid[0][1].text, "1");
     EXPECT_TRUE(grid[1].empty());
-    EXPECT_TRUE(grid[2].empty());  // not an array: stays default, keeps its index
+    EXPECT_TRUE(grid[2].empty());  // null: stays default, keeps its index
     EXPECT_EQ(grid[3][0].questionNumber, 2);
+    EXPECT_FALSE(Json::Read(json::parse(R"([[], "bad"])"), grid));
 
-    auto single = Json::ParseRecord<rec::Single>(R"({"byKey": {"a": [{"text": "t"}], "b": 4}})");
+    auto single = Json::ParseRecord<rec::Single>(R"({"byKey": {"a": [{"text": "t"}], "b": null}})");
     ASSERT_TRUE(single);
     EXPECT_EQ(single->byKey.at("a").at(0).text, "t");
     EXPECT_TRUE(single->byKey.at("b").empty());

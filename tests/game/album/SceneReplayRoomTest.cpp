@@ -160,3 +160,29 @@ TEST_F(SceneReplayRoomTest, TheRoomIsPicturedInJapaneseAndEnglish) {
         EXPECT_TRUE(flow_test::Driver().SaveFrame(prefix + rp::kScene + ".png"));
     }
 }
+
+// The pad's right on the right column turns the page on, its left on the
+// left column back; neither passes the first or the last page.
+TEST_F(SceneReplayRoomTest, ThePadsLeftAndRightOnTheEntriesTurnThePage) {
+    ASSERT_TRUE(Open(rp::kScene));
+    SceneReplayRoom* room = Room();
+    FillList(room, 40);  // pages 0 to 2
+    auto* events = engine::EventSystem::current.get();
+    auto select = [&](int i) { events->SetSelectedGameObject(ButtonAt(rp::Button(i))->gameObject()); };
+    select(0);
+    flow_test::Driver().PressButton("Dleft");
+    EXPECT_EQ(room->GetScenarioPage(), 0) << "left on the first page";
+    select(12);
+    flow_test::Driver().PressButton("Dright");
+    EXPECT_EQ(room->GetScenarioPage(), 1);
+    select(12);
+    flow_test::Driver().PressButton("Dleft");
+    EXPECT_EQ(room->GetScenarioPage(), 1) << "a right-column entry does not go back";
+    select(3);
+    flow_test::Driver().PressButton("Dleft");
+    EXPECT_EQ(room->GetScenarioPage(), 0);
+    room->SetScenarioPage(2);
+    select(12);
+    flow_test::Driver().PressButton("Dright");
+    EXPECT_EQ(room->GetScenarioPage(), 2) << "right on the last page";
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Paths.h"
@@ -11,6 +12,7 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/DialogHelper.h"
@@ -101,6 +103,39 @@ TEST_F(MyDialogTest, TheAnswerHoldsUntilTheNextQuestionAndOkClearsIt) {
     engine::ui::Binder(dialog->ok.get()).Get<engine::Button>(dialog_paths::kOkButton)->Press();
     ASSERT_TRUE(driver.StepUntil([&] { return ok.IsDone(); }, 40));
     EXPECT_FALSE(dialog->GetReturnYESNO());
+}
+
+// A player with only keys or a pad: the dialog takes the selection, Return or
+// "Circle" answers it, and the screen's selection comes back afterwards.
+TEST_F(MyDialogTest, KeysAndThePadAnswerTheDialogAndTheSelectionComesBack) {
+    auto* es = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::GameObject* screenButton = engine::GameObject::Create("ScreenButton");
+    screenButton->AddComponent<engine::Button>();
+    driver.Step();
+    es->SetSelectedGameObject(screenButton);
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+    } cases[] = {
+        {"Return", [&] { driver.PressKey(engine::KeyCode::Return); }},
+        {"Circle", [&] { driver.PressButton("Circle"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Coroutine ask = AskMiddle("Download?");
+        driver.Step();
+        EXPECT_EQ(es->currentSelectedGameObject(), ButtonOf(dialog->yesno, dialog_paths::kYesButton)->gameObject());
+        driver.Step(11);
+        c.press();
+        ASSERT_TRUE(driver.StepUntil([&] { return ask.IsDone(); }, 40));
+        EXPECT_TRUE(dialog->GetReturnYESNO());
+        EXPECT_EQ(es->currentSelectedGameObject(), screenButton);
+        engine::Coroutine ok = host->StartCoroutine(dialog->ShowDialogOK("Done."));
+        driver.Step(12);
+        c.press();
+        ASSERT_TRUE(driver.StepUntil([&] { return ok.IsDone(); }, 40));
+        EXPECT_EQ(es->currentSelectedGameObject(), screenButton);
+    }
 }
 
 struct SizeCase {

@@ -62,7 +62,7 @@ using AllRecords = ::testing::Types<
     VELQMainSystem::CheckIncentive, VELQMainSystem::CheckIncentivePlayCount>;
 TYPED_TEST_SUITE(RecordDecodeTest, AllRecords);
 
-// A value of a type that the lenient readers refuse for the field's kind.
+// A value of a type that the readers refuse for the field's kind.
 json WrongTypeFor(const json& v) {
     if (v.is_string()) return json::object();
     if (v.is_number()) return json::array();
@@ -78,14 +78,16 @@ TYPED_TEST(RecordDecodeTest, EmptyObjectKeepsDefaults) {
     EXPECT_EQ(engine::Json::Write(*r), defaults);
 }
 
-TYPED_TEST(RecordDecodeTest, EveryFieldOfTheWrongTypeKeepsItsDefault) {
+// No default stands in for a value that does not convert: any one such
+// field fails the record, and a key no field has is ignored.
+TYPED_TEST(RecordDecodeTest, AnyFieldOfTheWrongTypeFailsTheRecord) {
     const json defaults = engine::Json::Write(TypeParam{});
-    json broken = json::object();
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) broken[it.key()] = WrongTypeFor(it.value());
-    broken["keyThatNoFieldHas"] = "ignored";
-    auto r = engine::Json::ParseRecord<TypeParam>(broken.dump());
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(engine::Json::Write(*r), defaults) << broken.dump();
+    EXPECT_TRUE(engine::Json::ParseRecord<TypeParam>(R"({"keyThatNoFieldHas": "ignored"})").has_value());
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        json broken = json::object();
+        broken[it.key()] = WrongTypeFor(it.value());
+        EXPECT_FALSE(engine::Json::ParseRecord<TypeParam>(broken.dump()).has_value()) << broken.dump();
+    }
 }
 
 TYPED_TEST(RecordDecodeTest, ExplicitNullsLeaveDefaultsOrNoValue) {

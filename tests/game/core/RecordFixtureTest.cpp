@@ -20,21 +20,20 @@ T Parse(const std::string& text) {
 
 TEST(RecordFixture, UserStatusMixedReply) {
     auto s = Parse<VMS::UserStatus>(R"({
-        "userID": "42", "firstName": "Aoi", "lastName": null, "point": 12.9,
-        "birthday": null, "coinFragments": "x", "platform": 7,
+        "userID": "42", "firstName": "Aoi", "lastName": null, "point": 12,
+        "birthday": null, "platform": 7,
         "scenarioStatus": [
             {"storyID": "story1_1", "currentStoryPoint": null, "currentMissionPoint": "5",
-             "nextScenarios": [{"scenarioID": "s2", "requiredTicket": 1}, "broken", {"stage": 100}]},
-            17
+             "nextScenarios": [{"scenarioID": "s2", "requiredTicket": 1}, null, {"stage": 100}]},
+            null
         ]})");
     EXPECT_EQ(s.userID, 42);  // numeric string converts
     EXPECT_EQ(s.firstName, "Aoi");
     EXPECT_EQ(s.lastName, "");  // null keeps the default
-    EXPECT_EQ(s.point, 12);  // truncated
+    EXPECT_EQ(s.point, 12);
     EXPECT_FALSE(s.coin.has_value());  // absent: no value, not 0
-    EXPECT_FALSE(s.coinFragments.has_value());
     EXPECT_EQ(s.platform, "7");
-    ASSERT_EQ(s.scenarioStatus.size(), 2u);  // a broken element keeps its place
+    ASSERT_EQ(s.scenarioStatus.size(), 2u);  // a null element keeps its place
     const auto& st = s.scenarioStatus[0];
     EXPECT_FALSE(st.currentStoryPoint.has_value());
     EXPECT_EQ(st.currentMissionPoint, 5);
@@ -43,6 +42,13 @@ TEST(RecordFixture, UserStatusMixedReply) {
     EXPECT_EQ(st.nextScenarios[1].scenarioID, "");
     EXPECT_EQ(st.nextScenarios[2].stage, 100);
     EXPECT_EQ(s.scenarioStatus[1].storyID, "");
+}
+
+// What the start-up conversions do not cover refuses the whole reply.
+TEST(RecordFixture, AUserStatusWithAValueThatDoesNotConvertIsRefused) {
+    for (const char* text : {R"({"point": 12.9})", R"({"coinFragments": "x"})",
+                             R"({"scenarioStatus": [{"nextScenarios": ["broken"]}]})", R"({"scenarioStatus": [17]})"})
+        EXPECT_FALSE(engine::Json::ParseRecord<VMS::UserStatus>(text).has_value()) << text;
 }
 
 TEST(RecordFixture, RouteChoiceDefaultsToOne) {
@@ -59,8 +65,8 @@ TEST(RecordFixture, SingleObjectsWhereOthersHaveArrays) {
     EXPECT_EQ(detail.gachas->gachaID, "g1");
     ASSERT_EQ(detail.gachas->items.size(), 1u);
     EXPECT_TRUE(detail.gachas->items[0].have);
-    // An array where one object is expected is refused, not guessed at.
-    EXPECT_FALSE(Parse<VMS::GachaDetail>(R"({"gachas": [{"gachaID": "g1"}]})").gachas.has_value());
+    // An array where one object is expected refuses the reply, not guessed at.
+    EXPECT_FALSE(engine::Json::ParseRecord<VMS::GachaDetail>(R"({"gachas": [{"gachaID": "g1"}]})").has_value());
     EXPECT_EQ(Parse<VMS::GachaGet>(R"({"gachas": [{"gachaID": "a"}, {"gachaID": "b"}]})").gachas.size(), 2u);
 
     auto play =

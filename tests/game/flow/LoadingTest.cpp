@@ -1,9 +1,13 @@
 // The loading scene: the first pass routes to consent, digest, prologue or
 // title; the later pass registers the content by category and opens the hub.
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/flow/Loading.h"
+#include "game/flow/LoadingScreen.h"
 #include "game/flow/Stopover.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
@@ -128,6 +132,57 @@ TEST_F(LoadingTest, LaterPassOpensSoundArchivesAtOnceAndOnlyListsPictureArchives
     EXPECT_TRUE(MyAssetBundleManager::IsOpen(open["voice_ch01"]));
     EXPECT_TRUE(MyAssetBundleManager::IsOpen(open["extra_pack"]));
     EXPECT_FALSE(MyAssetBundleManager::IsOpen(open["cg_ch01"]));
+}
+
+// A banner archive listed without its manifest: the later pass reads the
+// manifest once and says so in one line, instead of reading it again and again.
+TEST_F(LoadingTest, AMissingBannerManifestIsReadOnceAndToldOnce) {
+    VELQMainSystem::isInitialDataLoaded = true;
+    engine::PlayerPrefs::SetInt("velq_first_privacy_policy", 0);
+    ASSERT_TRUE(flow_test::PackArchive(
+        folder + "/Cache/" + Encrypt_Decrypt::EncryptionString("assetbundlelist"),
+        {{"AssetBundleList.json", R"({"list":[{"fileName":"banner_home","category":"banner"}]})"}}));
+    ASSERT_TRUE(flow_test::PackArchive(folder + "/Cache/" + Encrypt_Decrypt::EncryptionString("banner_home"),
+                                       {{"readme.txt", "banner"}}));
+    std::vector<std::string> lines, errors;
+    engine::Log::SetSink([&](engine::LogLevel level, const std::string& line) {
+        lines.push_back(line);
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    ASSERT_TRUE(RunLoading("PrivacyPolicy"));
+    engine::Log::SetSink(nullptr);
+    auto count = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    // Read by the registry's reset and by the pass itself, no more.
+    EXPECT_EQ(count("AssetBundleManifestLoadAsync : banner_assetbundlemanifestlist"), 2);
+    auto errorsAbout = [&](const std::string& text) {
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    // The missing manifest and the missing banner archive: one line each.
+    EXPECT_EQ(errorsAbout("banner_assetbundlemanifestlist"), 1);
+    EXPECT_EQ(errorsAbout("banner_home"), 1);
+}
+
+// The bar shows what the text says from the scene's first frame: 0% is an empty bar.
+TEST_F(LoadingTest, TheBarAndItsPercentageAgreeFromTheFirstFrame) {
+    engine::SceneManager::Register("GaugeOnly", [](engine::Scene& scene) {
+        flow::LoadingScreenParts parts = flow::BuildLoadingScreen(scene, "GaugeCanvas", "");
+        flow::ShowPercent(parts, 0.0f, 0);
+    });
+    engine::SceneManager::LoadScene("GaugeOnly");
+    flow_test::Driver().Step(2);
+    auto* text = engine::HeadlessDriver::Get<engine::Text>("GaugeCanvas/Percent");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "0%");
+    engine::GameObject* mask = engine::HeadlessDriver::Find("GaugeCanvas/Gauge/Mask");
+    engine::GameObject* fill = engine::HeadlessDriver::Find("GaugeCanvas/Gauge/Mask/Fill");
+    ASSERT_TRUE(mask && fill);
+    // The mask has slid its whole width out of the bar, the fill stays put on screen.
+    EXPECT_FLOAT_EQ(mask->transform()->anchoredPosition.x, -mask->transform()->sizeDelta.x);
+    EXPECT_FLOAT_EQ(fill->transform()->anchoredPosition.x, mask->transform()->sizeDelta.x);
 }
 
 TEST(LoadingGauge, PercentOfTheLoadsDone) {

@@ -1,7 +1,10 @@
 // Process start-up: what it creates and keeps, the launch counters, the
 // first scene by the first-start key, the JSON conversions and the 60 fps rule.
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Json.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/PortObjects.h"
 #include "game/core/ADVManagerStatics.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
@@ -69,10 +72,34 @@ TEST_F(StartupTest, TheKeptObjectsExistBeforeTheFirstSceneShows) {
         EXPECT_NE(Kept(name), nullptr) << name;
     EXPECT_TRUE(ADVManagerStatics::BoolDic.at("isNormalPlay()"));
     EXPECT_FALSE(ADVManagerStatics::BoolDic.at("StoryManager"));
+    // The platform clients' objects: the offer wall's is kept under its client's name.
+    EXPECT_NE(engine::GameObject::Find(engine::AdEventReceiver::kName), nullptr);
+    EXPECT_NE(engine::GameObject::Find(engine::ShareSetup::kName), nullptr);
+    engine::GameObject* wall = Kept(engine::OfferWallObject::kName);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NE(wall->GetComponent<engine::OfferWallObject>(), nullptr);
     // Kept across a scene load, and never made twice.
     engine::SceneManager::LoadScene("Top");
     EXPECT_NE(Kept("Header"), nullptr);
+    EXPECT_NE(Kept(engine::OfferWallObject::kName), nullptr);
     EXPECT_EQ(FrameManager::Instance(), FrameManager::Instance());
+}
+
+// The advertising client's events reach the receiver start-up made; the
+// offer wall is opened with the advertising key once its object runs.
+TEST_F(StartupTest, ThePlatformClientsObjectsHearTheirClients) {
+    auto ads = std::make_shared<engine::RecordingAdClient>();
+    engine::AdClient::SetCurrent(ads);
+    auto wall = std::make_shared<engine::RecordingOfferWallClient>();
+    engine::OfferWallClient::SetCurrent(wall);
+    Startup::RuntimeInit();
+    flow_test::Driver().Step();
+    EXPECT_EQ(wall->inits, std::vector<std::string>{"velq-ads"});
+    engine::Log::ClearRecent();
+    ads->MakeReady(engine::AdKind::Rewarded);
+    EXPECT_TRUE(engine::Log::Contains("ads: Rewarded ready"));
+    engine::AdClient::SetCurrent(nullptr);
+    engine::OfferWallClient::SetCurrent(nullptr);
 }
 
 TEST_F(StartupTest, EverySceneLoadOutsideRoomPutsBackSixtyFramesWithVerticalSync) {
@@ -117,6 +144,10 @@ TEST(StartupJson, TheReaderConvertsAsStartUpRegistersIt) {
     const nlohmann::json written = out;
     EXPECT_TRUE(written["ratio"].is_number_float());
     EXPECT_DOUBLE_EQ(written["ratio"].get<double>(), static_cast<double>(0.1f));
+    // No default stands in for a value that does not convert: the record fails.
+    for (const char* bad : {R"({"number":"12a"})", R"({"flag":"yes"})", R"({"flag":1})", R"({"number":1.5})",
+                            R"({"name":1.5})", R"({"ratio":"0.5"})"})
+        EXPECT_FALSE(engine::Json::ParseRecord<Lenient>(bad)) << bad;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // keeps its choice across scenes, slides a de-highlighted entry back, and a
 // second confirm in the same scene does nothing.
 #include "engine/core/RectTransform.h"
+#include "engine/input/Input.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/MotionMove.h"
 #include "game/core/widgets/ReturnMemory.h"
@@ -66,6 +67,18 @@ TEST_F(TitlePadTest, TheMenuWrapsAtBothEnds) {
     EXPECT_EQ(std::count(sound->sysSE.begin(), sound->sysSE.end(), "sysse_select"), 3);
 }
 
+TEST_F(TitlePadTest, DownWinsWhenUpAndDownAreHeldTogether) {
+    OpenMenu();
+    engine::Input::InjectButton("Dup", true);
+    engine::Input::InjectButton("Ddown", true);
+    Driver().Step(2);
+    engine::Input::InjectButton("Dup", false);
+    engine::Input::InjectButton("Ddown", false);
+    Driver().Step(20);
+    EXPECT_EQ(TitleCustomMoveButton::focus, 1);  // down: the next entry
+    EXPECT_TRUE(Highlighted(1));
+}
+
 TEST_F(TitlePadTest, ADeHighlightedEntrySlidesBackToItsRestAndShowsItsPlainLook) {
     OpenMenu();
     Pad("Ddown");
@@ -87,7 +100,11 @@ TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "NameInput"; }));
     EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "NameInput"), 1);
     EXPECT_EQ(ReturnSelectUI::returnUIName, paths::kTitle2);
-    OpenMenu();
+    // The title opens again on the menu panel, its choice still highlighted.
+    Open("Title");
+    Driver().Step(2);
+    EXPECT_FALSE(engine::HeadlessDriver::Find(std::string(paths::kCanvas) + "/" + paths::kTitle1)->activeSelf());
+    EXPECT_TRUE(engine::HeadlessDriver::Find(std::string(paths::kCanvas) + "/" + paths::kTitle2)->activeSelf());
     EXPECT_TRUE(Highlighted(1));
     EXPECT_FALSE(Highlighted(0));
 }

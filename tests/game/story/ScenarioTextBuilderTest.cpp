@@ -202,8 +202,8 @@ TEST(ScenarioText, OddRecordsFromJson) {
     const char* bodies[] = {
         "{}",
         R"({"route1ScenarioData": null, "choice1Item": null, "choice1GetStoryPoint": null, "routeChoice": null})",
-        R"({"route1ScenarioData": 12, "choice1Item": [1, 2], "choice1GetStoryPoint": "x", "routeChoice": "2"})",
-        R"({"choice1Item": "", "choice2Item": "", "afterChoiceScenarioData": {"a": 1}})",
+        R"({"route1ScenarioData": 12, "choice1GetStoryPoint": " 3", "routeChoice": "2"})",
+        R"({"choice1Item": "", "choice2Item": ""})",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
@@ -213,6 +213,10 @@ TEST(ScenarioText, OddRecordsFromJson) {
         EXPECT_NE(std::string::npos, out.text.find("*gouryu|"));
         ExpectTargetsResolve(out.text);
     }
+    // A value that does not convert refuses the record: nothing is built from it.
+    for (const char* body :
+         {R"({"choice1Item": [1, 2]})", R"({"choice1GetStoryPoint": "x"})", R"({"afterChoiceScenarioData": {"a": 1}})"})
+        EXPECT_FALSE(engine::Json::ParseRecord<VELQMainSystem::ScenarioStart>(body)) << body;
 }
 
 TEST(ScenarioText, MainChoicePointsAndTheirAbsence) {

@@ -32,6 +32,26 @@ TEST(HelpSplit, TextsFromFourteenThousandCharactersSplitOnceAtTheirLastLineBreak
     EXPECT_EQ(help::WithoutTabs("a\tb\t"), "ab");
 }
 
+std::string Repeat(const std::string& unit, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += unit;
+    return out;
+}
+
+// Japanese takes three bytes a character; the limit counts characters.
+TEST(HelpSplit, JapaneseTextIsSplitByCharactersNotBytes) {
+    const std::string kana = "あ";
+    const std::string whole = Repeat(kana, 13000) + "\n" + Repeat(kana, 998);  // 13999 characters
+    EXPECT_EQ(help::SplitLongText(whole).second, "");
+    const std::string at = Repeat(kana, 13000) + "\n" + Repeat(kana, 999);  // 14000 characters
+    auto [first, second] = help::SplitLongText(at);
+    EXPECT_EQ(first, Repeat(kana, 13000));
+    EXPECT_EQ(second, "\n" + Repeat(kana, 999));
+    // A break past the 14000th character is not a split point.
+    const std::string late = Repeat(kana, 100) + "\n" + Repeat(kana, 13950) + "\n" + Repeat(kana, 10);
+    EXPECT_EQ(help::SplitLongText(late).first, Repeat(kana, 100));
+}
+
 class HelpFaqTest : public FlowTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,8 @@
 #include "engine/data/Encoding.h"
 #include "engine/platform/DeviceInfo.h"
 #include "game/assets/Encrypt_Decrypt.h"
+#include "game/core/Config.h"
+#include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/SupportMail.h"
 #include "game/ui/MenuPaths.h"
 #include "game/ui/MenuScript.h"
@@ -201,10 +203,13 @@ TEST(DeviceLanguage, LocaleNamesInEnglish) {
 }
 
 TEST_F(MenuTest, EachScreenEntryOpensItsScreen) {
-    const std::pair<const char*, const char*> entries[] = {
-        {paths::kHelp, "Help"},          {paths::kFaq, "FAQ"},
-        {paths::kLinks, "OsusumeGame"},  {paths::kBirthday, "BirthDayRegist"},
-        {paths::kConfig, "Config_Main"}, {paths::kTitleScreen, "Top"}};
+    const std::pair<const char*, const char*> entries[] = {{paths::kHelp, "Help"},
+                                                           {paths::kFaq, "FAQ"},
+                                                           {paths::kLinks, "OsusumeGame"},
+                                                           {paths::kBirthday, "BirthDayRegist"},
+                                                           {paths::kConfig, "Config_Main"},
+                                                           {paths::kTitleScreen, "Top"},
+                                                           {paths::kLanguage, "LanguageSelect"}};
     for (const auto& [path, scene] : entries) {
         SCOPED_TRACE(path);
         OpenMenu();
@@ -212,6 +217,37 @@ TEST_F(MenuTest, EachScreenEntryOpensItsScreen) {
         const std::string target = scene;
         EXPECT_TRUE(StepUntil([&] { return ActiveName() == target; })) << ActiveName();
     }
+}
+
+// The language screen is reached again from the menu: later changes may be
+// refused by the story, an accepted one goes through the download; the
+// header's back button leads back to the menu.
+TEST_F(MenuTest, TheMenuLeadsToTheLanguageScreenForALaterChange) {
+    engine::PlayerPrefs::SetInt("velq_first_startup", 1);
+    OpenMenu();
+    Tap(paths::kLanguage);
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "LanguageSelect" && !ChangeSceneAsync::isProcessing; }));
+    ASSERT_FALSE(ChangeSceneAsync::returnSceneName.empty());
+    EXPECT_EQ(ChangeSceneAsync::returnSceneName.back(), MenuScript::kSceneName);
+    EXPECT_FALSE(engine::HeadlessDriver::Find("LanguageSelectCanvas/InitialHeader")->activeSelf());
+    // Korean while character 5 is chosen: refused in Korean, nothing changes.
+    const int before = Config::languageType;
+    VELQMainSystem::selectCharaNumber = 5;
+    ASSERT_TRUE(Driver().Tap("LanguageSelectCanvas/Button_Korean"));
+    ASSERT_TRUE(StepUntil([&] { return seenDialogs.size() == 1 && !MyDialog::Instance()->GetShowDialog(); }));
+    EXPECT_EQ(seenDialogs[0], SystemTextManager::GetSystemTextLanguageSelect(
+                                  SystemTextManager::systemTextJson.etc.cannotChooseTheRoute2, "_ko"));
+    EXPECT_EQ(Config::languageType, before);
+    EXPECT_EQ(ActiveName(), "LanguageSelect");
+    // Russian, asked and accepted: the new language's content is fetched.
+    VELQMainSystem::selectCharaNumber = 1;
+    answers = {true};
+    nextAnswer = 0;
+    server->ClearCalls();
+    ASSERT_TRUE(Driver().Tap("LanguageSelectCanvas/Button_Russian"));
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "DownloadAssets"; }));
+    EXPECT_EQ(Config::languageType, Config::Russian);
+    EXPECT_TRUE(server->CallsTo("user/register").empty());
 }
 
 struct MenuPicture {

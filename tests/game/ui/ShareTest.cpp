@@ -6,6 +6,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Share.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/services/IPresentMark.h"
 #include "game/ui/ScreenCapture.h"
 #include "game/ui/Share.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -13,6 +14,11 @@
 namespace {
 
 using namespace flow_test;
+
+struct CountingMark : IPresentMark {
+    int rechecks = 0;
+    void Recheck() override { ++rechecks; }
+};
 
 class ShareTest : public FlowTest {
 protected:
@@ -86,6 +92,8 @@ TEST_F(ShareTest, TheFirstShareWithATextEarnsThePresentOnce) {
         p["presentGet"] = {{"presents", nlohmann::json::array({present})}};
     });
     engine::PlayerPrefs::SetInt(TwitterAction::kIncentiveKey, 0);
+    auto mark = std::make_shared<CountingMark>();
+    PresentMarkService::Bind(mark);
     TwitterAction* a = Action();
     a->TweetActionScreenShot();
     ASSERT_TRUE(StepUntil([&] { return a->ActionMode == 14; }, 3));
@@ -97,6 +105,7 @@ TEST_F(ShareTest, TheFirstShareWithATextEarnsThePresentOnce) {
     EXPECT_EQ(Calls("user/present/add"), 1u);
     EXPECT_EQ(server->Calls()[0].Field("presentID"), "share_incentive");
     EXPECT_EQ(engine::PlayerPrefs::GetInt(TwitterAction::kIncentiveKey, 0), 1);
+    EXPECT_EQ(mark->rechecks, 1);  // the present box looks at its mark again
     a->sucsses = "donetw";
     StepUntil([] { return false; }, 1);
     EXPECT_EQ(Calls("user/present/add"), 1u);  // granted already: no call
@@ -108,6 +117,8 @@ TEST_F(ShareTest, TheFirstShareWithATextEarnsThePresentOnce) {
 
 TEST_F(ShareTest, ARefusedPresentLeavesTheIncentiveForALaterShare) {
     engine::PlayerPrefs::SetInt(TwitterAction::kIncentiveKey, 0);
+    auto mark = std::make_shared<CountingMark>();
+    PresentMarkService::Bind(mark);
     TwitterAction* a = Action();
     server->FailNext(velq::testing::Fault::Http500(), 1, "user/present/add");
     answers = {false};
@@ -116,6 +127,7 @@ TEST_F(ShareTest, ARefusedPresentLeavesTheIncentiveForALaterShare) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(TwitterAction::kIncentiveKey, 0), 0);
     EXPECT_EQ(Calls("user/status"), 0u);
     EXPECT_TRUE(VELQMainSystem::eventSystemObj->activeSelf());
+    EXPECT_EQ(mark->rechecks, 0);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/ui/Graphic.h"
-#include "game/ui/LoadingDots.h"
-#include "game/ui/Sparkle.h"
+#include "game/core/widgets/LoadingDots.h"
+#include "game/core/widgets/Sparkle.h"
 #include "tests/game/core/widgets/FrameworkTestSupport.h"
 
 namespace {

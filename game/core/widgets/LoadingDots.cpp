@@ -1,4 +1,4 @@
-#include "game/ui/LoadingDots.h"
+#include "game/core/widgets/LoadingDots.h"
 
 namespace {
 void Show(engine::Image* image, const engine::SpritePtr& sprite) {

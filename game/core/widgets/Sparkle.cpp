@@ -1,4 +1,4 @@
-#include "game/ui/Sparkle.h"
+#include "game/core/widgets/Sparkle.h"
 
 #include "engine/ui/Graphic.h"
 
