@@ -5,8 +5,9 @@
 // max, and the p99 of each block's slowest frame), a skip through the whole
 // story, and peak memory. Each size runs in a process of its own so that
 // peak memory is its own. On the real stage (--real: the stand-in cast,
-// 1080p backgrounds and CGs) the first 200 blocks are also drawn at
-// 1920x1080, outside the frame times, and the peak after them is shown.
+// 1080p backgrounds and CGs) each of the first 200 blocks is also drawn at
+// 1920x1080 as it waits, outside the frame times, and the peak after them is
+// shown.
 //
 //   story_scale [--real]            all three sizes
 //   story_scale [--real] <lines>    one size
@@ -110,13 +111,15 @@ Figures Measure(int lines, double limitSeconds) {
         frames.push_back(Ms(Clock::now() - a));
         blockSlowest.back() = std::max(blockSlowest.back(), frames.back());
         bool now = waiting();
-        if (now && !wasWaiting) {
+        const bool shown = now && !wasWaiting;
+        if (shown) {
             ++f.readBlocks;
             blockSlowest.push_back(0);
             if (f.readBlocks == kDrawnBlocks) f.drawnPeakMb = bench::PeakRssMb();
         }
         wasWaiting = now;
-        if (real && f.readBlocks < kDrawnBlocks) {
+        // Each of the first blocks is drawn once, as it waits for the player.
+        if (real && shown && f.readBlocks <= kDrawnBlocks) {
             const auto d = Clock::now();
             renderer.BeginFrame(1920, 1080, engine::Color::black());
             engine::UI::DrawCanvases(renderer);
