@@ -3,7 +3,9 @@
 // stage rebuild, until the block waits for the player. Reports the whole
 // restore in wall time, the replay frame alone with its lines per second,
 // and the process's peak memory; 50,000 and 200,000 lines show the cost is
-// linear.
+// linear. With --real the story plays on the real stage (the stand-in cast,
+// 1080p backgrounds and CGs) and the frames from the restart to the waiting
+// block are counted too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "bench/NullStage.h"
+#include "bench/RealStage.h"
 #include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
@@ -26,9 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+bool real = false;  // --real: the real stage
+
 // About 30 lines a chapter: set-up tags, spoken blocks with voices, a macro
 // call, a choice whose branches meet again, a jump.
 std::string Generate(int lines) {
+    using bench::RealTags;
     std::string s;
     int n = 0, count = 0;
     auto add = [&](const std::string& line) {
@@ -36,26 +42,27 @@ std::string Generate(int lines) {
         s += '\n';
         ++count;
     };
+    const std::string mina = real ? "ミナト" : "ミナ";
     while (count < lines) {
         const std::string id = std::to_string(n);
         add("*chapter" + id);
         add("[bgm file=theme" + std::to_string(n % 4) + "]");
-        add("[bg file=room" + std::to_string(n % 7) + " time=500]");
-        add("[ハル 出右]");
+        add(real ? RealTags::Stage(n) : "[bg file=room" + std::to_string(n % 7) + " time=500]");
+        add(real ? RealTags::HaruIn(n) : "[ハル 出右]");
         add("[ハル voice=v" + id + "]");
         add("【ハル】");
         add("The lamp turned once more, " + id + " nights after the storm.");
         add("Its beam swept the harbour.");
         add("");
         add("[greet]");
-        add("[ev file=cg" + std::to_string(n % 5) + "]");
+        add(real ? RealTags::CG(n) : "[ev file=cg" + std::to_string(n % 5) + "]");
         add("The wind rattled the glass.");
         add("");
         add("[seladd text=\"Up\" target=*up" + id + "]");
         add("[seladd text=\"Down\" target=*down" + id + "]");
         add("[select]");
         add("*up" + id);
-        add("【ミナ】");
+        add("【" + mina + "】");
         add("Then show me the lamp.");
         add("");
         add("[next target=*meet" + id + "]");
@@ -63,11 +70,11 @@ std::string Generate(int lines) {
         add("I will wait here.");
         add("");
         add("*meet" + id);
-        add("[ミナ 出左]");
+        add(real ? RealTags::MinatoIn(n) : "[ミナ 出左]");
         add("[lse file=rain channel=" + std::to_string(n % 3) + "]");
         add("Rain began to fall on the sea.");
         add("");
-        add("[ミナ 消]");
+        add("[" + mina + " 消]");
         ++n;
     }
     add("The end.");
@@ -78,6 +85,11 @@ const char* kMacros =
     "[macro name=greet]\n"
     "[se file=chime]\n"
     "[ソラ 出]\n"
+    "[endmacro]\n";
+const char* kRealMacros =
+    "[macro name=greet]\n"
+    "[se file=chime]\n"
+    "[ソラ 私服 正面 出 中]\n"
     "[endmacro]\n";
 
 double Peak() {
@@ -93,11 +105,16 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     story::RegisterStoryScene();
     bench::BindStoryHandOver();
     auto stage = std::make_shared<bench::NullStage>();
-    story::StoryServices::stage = stage;
     // The macros as a local "macro.txt".
     const std::string dir = (std::filesystem::temp_directory_path() / "story_restore_bench").string();
     std::filesystem::create_directories(dir);
-    engine::Files::WriteText(dir + "/macro.txt", kMacros);
+    engine::Files::WriteText(dir + "/macro.txt", real ? kRealMacros : kMacros);
+    if (real) {
+        bench::UseStageStore(dir);
+        bench::BindRealStage();
+    } else {
+        story::StoryServices::stage = stage;
+    }
     story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
     engine::SceneManager::Reset();
     ADVManager::BoolDic["StoryManager"] = true;
@@ -117,7 +134,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     for (int k = 0; k < chapters; ++k) route.push_back({4 * k + 1, 30 * k + 14, 1});
     const int lastBlock = 4 * chapters;
     double replayFrame = 0, whole = 0;
-    long replayLines = 0;
+    long replayLines = 0, frames = 0;
     int restores = 0;
     for (auto _ : state) {
         ADVManager::_loadline = 1;
@@ -125,10 +142,14 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         const int rebuilds = stage->rebuilds;
         const auto start = Clock::now();
         adv->StartRestart();
+        adv->lastReplay = {};
+        // The real stage counts no rebuilds: the replay's figures mark its end.
+        auto rebuilt = [&] { return real ? adv->lastReplay.lines > 0 : stage->rebuilds > rebuilds; };
         double slowest = 0;
-        while (!(stage->rebuilds > rebuilds && waiting())) {
+        while (!(rebuilt() && waiting())) {
             const auto f = Clock::now();
             driver.Step(1);
+            ++frames;
             slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - f).count());
         }
         whole += std::chrono::duration<double>(Clock::now() - start).count();
@@ -138,6 +159,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
     state.counters["restore_ms"] = whole / restores * 1000;
+    state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
     state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
     state.counters["lines_replayed"] = static_cast<double>(replayLines);
@@ -145,8 +167,19 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     state.counters["peak_rss_mb"] = Peak();
     state.counters["rss_growth_mb"] = Peak() - before;
 }
-BENCHMARK(BM_RestoreToLastBlock)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    real = bench::TakeRealFlag(argc, argv);
+    benchmark::RegisterBenchmark(real ? "BM_RestoreToLastBlock/real" : "BM_RestoreToLastBlock", BM_RestoreToLastBlock)
+        ->Arg(11840)
+        ->Arg(118393)
+        ->Arg(473424)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(real ? 5 : 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,11 +2,15 @@
 // ones (speakers, voices, sound and picture tags, labels, jumps, choices,
 // macros) at three sizes; for each: time from loading the story scene to the
 // first block, a visible read-through of 1,000 blocks (frame-time p99 and
-// max), a skip through the whole story, and peak memory. Each size runs in a
-// process of its own so that peak memory is its own.
+// max, and the p99 of each block's slowest frame), a skip through the whole
+// story, and peak memory. Each size runs in a process of its own so that
+// peak memory is its own. On the real stage (--real: the stand-in cast,
+// 1080p backgrounds and CGs) each of the first 200 blocks is also drawn at
+// 1920x1080 as it waits, outside the frame times, and the peak after them is
+// shown.
 //
-//   story_scale            all three sizes
-//   story_scale <lines>    one size
+//   story_scale [--real]            all three sizes
+//   story_scale [--real] <lines>    one size
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +23,15 @@
 #include <vector>
 
 #include "bench/NullStage.h"
+#include "bench/ScaleStory.h"
 #include "bench/StoryHandOver.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/PictureCache.h"
+#include "engine/gfx/SoftwareRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -35,88 +43,15 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 using bench::NullStage;
 
-const char* kMacros =
-    "[macro name=greet]\n"
-    "[se file=chime]\n"
-    "[bg file=hall time=300]\n"
-    "[endmacro]\n"
-    "[macro name=night]\n"
-    "[bgm file=night_theme]\n"
-    "[ミナ 出左]\n"
-    "[endmacro]\n";
-
-// One chapter of about 60 lines: a scene set-up, spoken blocks with voices,
-// a macro call, a two-way choice whose branches meet again, narration.
-void AppendChapter(std::string& s, int n, int& lines) {
-    const std::string id = std::to_string(n);
-    auto add = [&](const std::string& line) {
-        s += line;
-        s += '\n';
-        ++lines;
-    };
-    add("*chapter" + id + "|scene " + id);
-    add("@scenariotitle label=Chapter" + id);
-    add("[bgm file=theme" + std::to_string(n % 4) + "]");
-    add("[bg file=room" + std::to_string(n % 7) + " time=500]");
-    add("[ハル 出右 voice=v" + id + "_1]");
-    add("【ハル】");
-    add("The lighthouse lamp turned once more, " + id + " nights after the storm.");
-    add("Its beam swept the harbour and the empty pier.");
-    add("");
-    add("[ミナ voice=v" + id + "_2]");
-    add("【ミナ】");
-    add("You kept it lit all this time?");
-    add("");
-    add("[greet]");
-    add("; the keeper answers slowly");
-    add("【ハル】");
-    add("Someone had to. Ships still pass at night.");
-    add("");
-    add("[se file=wave channel=1]");
-    add("The wind rattled the glass of the lantern room.");
-    add("");
-    add("[seladd text=\"Climb the stairs\" target=*up" + id + "]");
-    add("[seladd text=\"Stay below\" target=*down" + id + "]");
-    add("[select]");
-    add("*up" + id);
-    add("【ミナ】");
-    add("Then show me the lamp.");
-    add("");
-    add("[next target=*meet" + id + "]");
-    add("*down" + id);
-    add("【ミナ】");
-    add("I will wait here, where it is warm.");
-    add("");
-    add("*meet" + id);
-    add("[night]");
-    add("[wait time=100]");
-    add("[ソラ 出左速 voice=v" + id + "_3]");
-    add("【ソラ】");
-    add("There you both are. The tide is turning.");
-    add("");
-    add("[ソラ 消左]");
-    add("[lse file=rain channel=0]");
-    add("Rain began to fall on the sea.");
-    add("");
-    add("[lse stop channel=0 time=500]");
-    add("@replayflag label=chapter" + id);
-}
-
-std::string Generate(int wanted) {
-    std::string s;
-    int lines = 0;
-    for (int n = 0; lines + 60 < wanted; ++n) AppendChapter(s, n, lines);
-    while (lines < wanted) {
-        s += "; end\n";
-        ++lines;
-    }
-    return s;
-}
+bool real = false;  // --real: the real stage
+constexpr int kDrawnBlocks = 200;
 
 struct Figures {
     double startMs = 0;
-    double readMs = 0, p99Ms = 0, maxMs = 0;
+    int startFrames = 0;
+    double readMs = 0, p99Ms = 0, maxMs = 0, blockP99Ms = 0;
     int readBlocks = 0;
+    double drawnPeakMb = 0;
     double skipMs = 0;
     int skipFrames = 0;
     bool skipDone = false;
@@ -131,7 +66,10 @@ void PressChoice(ADVManager* adv) {
 ADVManager* Load(const std::string& dir) {
     engine::SceneManager::Reset();
     story::StoryExit::nextScene.clear();
-    story::StoryServices::stage = std::make_shared<NullStage>();
+    if (real)
+        bench::BindRealStage();
+    else
+        story::StoryServices::stage = std::make_shared<NullStage>();
     story::StoryServices::files = std::make_shared<story::FolderScriptFiles>(dir);
     bench::BindStoryHandOver();
     ADVManager::scenario = "scale.txt";
@@ -146,8 +84,9 @@ Figures Measure(int lines, double limitSeconds) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("story_scale_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), Generate(lines));
-    engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), kMacros);
+    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), bench::GenerateScaleStory(lines, real));
+    engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), bench::ScaleMacros(real));
+    if (real) bench::UseStageStore(dir);
     story::RegisterStoryScene();
     engine::HeadlessDriver driver;
 
@@ -155,10 +94,14 @@ Figures Measure(int lines, double limitSeconds) {
     auto t0 = Clock::now();
     ADVManager* adv = Load(dir);
     auto waiting = [&adv] { return adv && adv->messagewait && adv->messagewait->activeSelf(); };
-    driver.StepUntil(waiting, 100000);
+    while (!waiting() && f.startFrames < 100000) {
+        driver.Step(1);
+        ++f.startFrames;
+    }
     f.startMs = Ms(Clock::now() - t0);
-    std::vector<double> frames;
+    std::vector<double> frames, blockSlowest{0};
     bool wasWaiting = true;
+    engine::SoftwareRenderer renderer;
     auto readStart = Clock::now();
     while (f.readBlocks < 1000 && story::StoryExit::nextScene.empty()) {
         if (waiting() && !ADVManager::enterkey) ADVManager::enterkey = true;
@@ -166,15 +109,34 @@ Figures Measure(int lines, double limitSeconds) {
         auto a = Clock::now();
         driver.Step(1);
         frames.push_back(Ms(Clock::now() - a));
+        blockSlowest.back() = std::max(blockSlowest.back(), frames.back());
         bool now = waiting();
-        if (now && !wasWaiting) ++f.readBlocks;
+        const bool shown = now && !wasWaiting;
+        if (shown) {
+            ++f.readBlocks;
+            blockSlowest.push_back(0);
+            if (f.readBlocks == kDrawnBlocks) f.drawnPeakMb = bench::PeakRssMb();
+        }
         wasWaiting = now;
+        // Each of the first blocks is drawn once, as it waits for the player.
+        if (real && shown && f.readBlocks <= kDrawnBlocks) {
+            const auto d = Clock::now();
+            renderer.BeginFrame(1920, 1080, engine::Color::black());
+            engine::UI::DrawCanvases(renderer);
+            renderer.EndFrame();
+            readStart += Clock::now() - d;  // the draw is not the read's time
+        }
         if (Ms(Clock::now() - readStart) > limitSeconds * 1000) break;
     }
     f.readMs = Ms(Clock::now() - readStart);
+    auto p99 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    };
+    f.blockP99Ms = p99(blockSlowest);
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {
-        f.p99Ms = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+        f.p99Ms = p99(frames);
         f.maxMs = frames.back();
     }
 
@@ -191,19 +153,24 @@ Figures Measure(int lines, double limitSeconds) {
     }
     f.skipDone = !story::StoryExit::nextScene.empty();
     f.skipMs = Ms(Clock::now() - s0);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    f.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    f.peakMb = bench::PeakRssMb();
     std::filesystem::remove_all(dir);
     return f;
 }
 
 void Report(int lines, const Figures& f) {
     std::printf(
-        "%8d lines | start %8.1f ms | read %4d blocks %9.1f ms, frame p99 %7.2f ms max %8.2f ms | "
-        "skip %s %10.1f ms in %6d frames | peak %7.1f MB\n",
-        lines, f.startMs, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.skipDone ? "    " : "DNF ", f.skipMs,
-        f.skipFrames, f.peakMb);
+        "%8d lines | start %8.1f ms in %3d frames | read %4d blocks %9.1f ms, frame p99 %7.2f ms max %8.2f ms, "
+        "block's slowest p99 %7.2f ms | skip %s %10.1f ms in %6d frames | peak %7.1f MB",
+        lines, f.startMs, f.startFrames, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.blockP99Ms,
+        f.skipDone ? "    " : "DNF ", f.skipMs, f.skipFrames, f.peakMb);
+    if (real) {
+        const engine::PictureCache::Counts c = engine::PictureCache::Stats();
+        std::printf(
+            " | after %d blocks drawn at 1080p %7.1f MB | pictures decoded in the frame %ld, ahead %ld (%ld used)",
+            kDrawnBlocks, f.drawnPeakMb, c.decodedNow, c.aheadStarted, c.aheadUsed);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -211,6 +178,7 @@ void Report(int lines, const Figures& f) {
 
 int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
+    real = bench::TakeRealFlag(argc, argv);
     // Each phase stops after this many seconds (marked DNF for the skip).
     const double limit = std::getenv("STORY_SCALE_LIMIT_S") ? std::atof(std::getenv("STORY_SCALE_LIMIT_S")) : 120.0;
     if (argc > 1) {

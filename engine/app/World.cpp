@@ -17,6 +17,7 @@
 #include "engine/data/AssetBundle.h"
 #include "engine/data/Clock.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformQueue.h"
@@ -63,6 +64,7 @@ void ResetServices() {
     AudioRecorder::OnEvent().RemoveAllListeners();  // test listeners capture their test's locals
     AudioMixer::Reset();
     AssetBundle::UnloadAll(true);
+    PictureCache::Clear();
     PlayerPrefs::Close();
     Clock::UseSystem();
     Clock::UseSystemTimeZone();

@@ -17,23 +17,28 @@ namespace fs = std::filesystem;
 
 namespace engine::Files {
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
+namespace {
+
+// The whole file in one read, straight into the buffer the caller keeps.
+template <typename Buffer>
+std::optional<Buffer> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
     std::streamoff n = in.tellg();
     if (n < 0) return std::nullopt;
     in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> data(static_cast<size_t>(n));
+    Buffer data(static_cast<size_t>(n), 0);
     if (n > 0 && !in.read(reinterpret_cast<char*>(data.data()), n)) return std::nullopt;
     return data;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    auto bytes = ReadBytes(path);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) { return ReadWhole<std::vector<uint8_t>>(path); }
+
+// A long script is not copied a second time.
+std::optional<std::string> ReadText(const std::string& path) { return ReadWhole<std::string>(path); }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
     static std::atomic<unsigned> counter{0};

@@ -1,6 +1,7 @@
 #include "engine/data/AssetBundle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "engine/core/Files.h"
@@ -35,6 +36,8 @@ void LogDuplicate(const std::string& what) {
 
 AssetBundle::AssetBundle(std::unique_ptr<ZipArchive> archive, std::string key, std::string name)
     : archive_(std::move(archive)), key_(std::move(key)), name_(std::move(name)) {
+    static std::atomic<uint64_t> serials{0};
+    serial_ = ++serials;
     for (const std::string& entry : archive_->EntryNames()) {
         std::string bare = ZipArchive::BareName(entry);
         auto [it, added] = entries_.emplace(bare, entry);

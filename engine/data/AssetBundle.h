@@ -38,6 +38,8 @@ public:
     // File name for file loads ("bg001.zip"), "" for memory loads.
     const std::string& name() const { return name_; }
     bool isLoaded() const;
+    // Different for every archive opened in this process, reopened ones included.
+    uint64_t serial() const { return serial_; }
 
     bool Contains(const std::string& assetName) const;
     // nullopt (and a log line) when absent, unloaded or damaged.
@@ -68,6 +70,7 @@ private:
     std::string name_;
     std::map<std::string, std::string> entries_;  // bare name -> entry name
     bool unloadedAllObjects_ = false;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/gfx/Texture.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,11 @@
 namespace engine {
 
 namespace {
+// Pixel buffers are large and come and go with the pictures shown: each gets
+// pages of its own that go back to the system when it is freed, instead of
+// glibc's rising threshold keeping them in the heap for good.
+[[maybe_unused]] const bool kPixelBuffersMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 }  // namespace
 
@@ -19,12 +26,16 @@ Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill
 std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
     auto image = ImageCodec::Decode(bytes, name.empty() ? "image" : name);
     if (!image) return nullptr;
+    return FromImage(std::move(*image), std::make_shared<const std::vector<uint8_t>>(bytes), name);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(DecodedImage image, std::shared_ptr<const std::vector<uint8_t>> source,
+                                            const std::string& name) {
     auto tex = std::make_shared<Texture>();
     tex->name = name;
-    tex->width_ = image->width;
-    tex->height_ = image->height;
-    tex->pixels_ = std::move(image->rgba);
-    auto source = std::make_shared<const std::vector<uint8_t>>(bytes);
+    tex->width_ = image.width;
+    tex->height_ = image.height;
+    tex->pixels_ = std::move(image.rgba);
     std::string what = name;
     tex->source_ = [source, what](Texture& t) {
         auto again = ImageCodec::Decode(*source, what);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/gfx/ImageCodec.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ public:
     // The bytes are kept so the texture can be rebuilt after a lost context.
     static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& name = "");
     static std::shared_ptr<Texture> FromFile(const std::string& path);
+    // Pixels decoded elsewhere from `source`, which is kept for a rebuild.
+    static std::shared_ptr<Texture> FromImage(DecodedImage image, std::shared_ptr<const std::vector<uint8_t>> source,
+                                              const std::string& name = "");
 
     std::string name;
 

@@ -121,20 +121,70 @@ engine::AudioClipPtr LookUpSound(const std::vector<std::string>& list, const std
     return nullptr;
 }
 
+// The archive already open that the lookup would take the picture from;
+// null when it would open one first (a decode ahead opens nothing).
+M::BundlePtr OpenArchiveOf(const PictureKind& kind, const std::string& filename) {
+    for (const std::string& archive : *kind.list) {
+        if (kind.languageFilter && M::IsOtherLanguage(archive)) continue;
+        M::BundlePtr open = ArchiveFiles::Registered(archive);
+        if (!M::IsOpen(open)) open = nullptr;
+        auto entry = kind.manifest->find(archive);
+        if (entry != kind.manifest->end()) {
+            const auto& names = entry->second;
+            if (std::find(names.begin(), names.end(), filename) != names.end()) return open;
+            continue;
+        }
+        if (kind.probe && open && open->Contains(filename)) return open;
+    }
+    return nullptr;
+}
+
+bool DecodeAheadOf(const PictureKind& kind, const std::string& filename) {
+    if (Cached(*kind.cache, filename)) return true;
+    M::BundlePtr bundle = OpenArchiveOf(kind, filename);
+    return bundle && engine::DecodeAhead(*bundle, filename);
+}
+
+PictureKind KindCG() {
+    return {&M::bundleName_CG,
+            &M::assetBundleManifestDic_CG,
+            &M::assetBundleLoadedDataDic_CG,
+            &M::addStrCG,
+            true,
+            true,
+            true,
+            false,
+            false};
+}
+
+PictureKind KindBG() {
+    return {&M::bundleName_BG,
+            &M::assetBundleManifestDic_BG,
+            &M::assetBundleLoadedDataDic_BG,
+            &M::addStrBG,
+            false,
+            true,
+            true,
+            false,
+            true};
+}
+
 }  // namespace
 
 engine::SpritePtr MyAssetBundleManager::GetAssetBundleCG(const std::string& filename) {
     if (filename == "ev") return nullptr;  // the scripts' word for no picture
-    return LookUpPicture({&bundleName_CG, &assetBundleManifestDic_CG, &assetBundleLoadedDataDic_CG, &addStrCG, true,
-                          true, true, false, false},
-                         filename);
+    return LookUpPicture(KindCG(), filename);
 }
 
 engine::SpritePtr MyAssetBundleManager::GetAssetBundleBG(const std::string& filename) {
-    return LookUpPicture({&bundleName_BG, &assetBundleManifestDic_BG, &assetBundleLoadedDataDic_BG, &addStrBG, false,
-                          true, true, false, true},
-                         filename);
+    return LookUpPicture(KindBG(), filename);
 }
+
+bool MyAssetBundleManager::DecodeAheadCG(const std::string& filename) {
+    return filename != "ev" && DecodeAheadOf(KindCG(), filename);
+}
+
+bool MyAssetBundleManager::DecodeAheadBG(const std::string& filename) { return DecodeAheadOf(KindBG(), filename); }
 
 engine::SpritePtr MyAssetBundleManager::GetAssetBundleBANNER(const std::string& filename) {
     return LookUpPicture({&bundleName_BANNER, &assetBundleManifestDic_BANNER, &assetBundleLoadedDataDic_BANNER,

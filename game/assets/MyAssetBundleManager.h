@@ -88,6 +88,11 @@ public:
 
     // --- lookups (bare names, exact case) -------------------------------------
     static engine::SpritePtr GetAssetBundleBG(const std::string& filename);
+    // Starts decoding what GetAssetBundleBG / GetAssetBundleCG would return,
+    // off the frame, when an open archive holds it; true when one does (or
+    // it is cached already).
+    static bool DecodeAheadBG(const std::string& filename);
+    static bool DecodeAheadCG(const std::string& filename);
     static engine::SpritePtr GetAssetBundleCG(const std::string& filename);
     static engine::SpritePtr GetAssetBundleBANNER(const std::string& filename);
     static engine::SpritePtr GetAssetBundleUI(const std::string& filename);

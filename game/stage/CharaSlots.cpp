@@ -57,9 +57,14 @@ constexpr const char* kShowHideWords[] = {"出",
 
 }  // namespace
 
+// Without building the two framed texts: this runs for every position word of every character line.
 bool HasWord(std::string_view line, std::string_view word) {
-    const std::string w(word);
-    return story::Contains(line, " " + w + " ") || story::Contains(line, " " + w + "]");
+    if (word.empty()) return line.find("  ") != std::string_view::npos || line.find(" ]") != std::string_view::npos;
+    for (size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if (at > 0 && line[at - 1] == ' ' && end < line.size() && (line[end] == ' ' || line[end] == ']')) return true;
+    }
+    return false;
 }
 
 engine::Vector2 CheckAndGetBustPosition(std::string_view line, float referenceWidth) {
@@ -73,14 +78,37 @@ engine::Vector2 CheckAndGetBustPosition(std::string_view line, float referenceWi
     return {x, kNoPosition};
 }
 
+namespace {
+
+// Where " " + word first is (the space's place), without building it.
+size_t FindAfterSpace(std::string_view line, std::string_view word) {
+    for (size_t at = line.find(word, 1); at != std::string_view::npos; at = line.find(word, at + 1))
+        if (line[at - 1] == ' ') return at - 1;
+    return std::string_view::npos;
+}
+
+// token == word once every "]" is taken out of token.
+bool SameWithoutBrackets(std::string_view token, std::string_view word) {
+    size_t k = 0;
+    for (const char c : token) {
+        if (c == ']') continue;
+        if (k >= word.size() || c != word[k]) return false;
+        ++k;
+    }
+    return k == word.size();
+}
+
+}  // namespace
+
+// The piece after the first " " + word, up to the next space and without its
+// "]", must be the word itself; read in place, as it runs for every character line.
 std::string GetCharaStateWord(std::string_view line, const std::vector<std::string>& words) {
     for (const std::string& w : words) {
-        size_t at = line.find(" " + w);
-        if (at == std::string_view::npos) continue;
-        std::string rest(line.substr(at));
-        std::erase(rest, ']');
-        std::vector<std::string> pieces = Split(rest, ' ');
-        if (pieces.size() > 1 && pieces[1] == w) return w;
+        const size_t space = FindAfterSpace(line, w);
+        if (space == std::string_view::npos) continue;
+        std::string_view token = line.substr(space + 1);
+        token = token.substr(0, token.find(' '));
+        if (SameWithoutBrackets(token, w)) return w;
     }
     return {};
 }

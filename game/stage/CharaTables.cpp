@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "game/stage/CharaSlots.h"
 #include "game/stage/Split.h"
 #include "game/story/ScriptText.h"
 
@@ -144,7 +145,7 @@ std::vector<FaceInfo> InitFaceInfo(std::string_view text) {
 Face CheckFace(std::string_view line, const std::vector<FaceInfo>& faceInfoList) {
     Face result;
     for (const FaceInfo& row : faceInfoList) {
-        if (!story::Contains(line, " " + row.name + " ") && !story::Contains(line, " " + row.name + "]")) continue;
+        if (!HasWord(line, row.name)) continue;
         if (row.face != -1) result.face = row.face;
         if (!row.facestr.empty()) result.facename = row.facestr;
         if (row.cheek != -1) result.cheek = row.cheek;

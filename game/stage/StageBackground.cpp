@@ -8,13 +8,9 @@
 
 namespace stage {
 
-namespace {
-
 bool NamesStage(const std::string& line, const std::string& name) {
     return story::Contains(line, "[" + name + " ") || story::Contains(line, "[" + name + "]");
 }
-
-}  // namespace
 
 engine::Routine StageDisplay::BackgroundFade() {
     StageLayers::ImageRef bg = layers_.bgimage, prev = layers_.bgimage_prev;

@@ -163,6 +163,7 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
 engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
     StageLayers& L = layers();
     stagetime = record.stagetime;
+    DecodeRecordAhead(record);
     for (const auto* twin : {&L.bgimage_prev, &L.cgimage_prev, &L.efimage_prev}) EmptyTwin(*twin);
     for (const auto& twin : L.cutinimage_prev) EmptyTwin(twin);
     prevBGFileName.clear();

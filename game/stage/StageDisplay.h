@@ -54,6 +54,7 @@ public:
     engine::Routine EFFunc(std::string line) override;
     engine::Routine CutInFunc(std::string line) override;
     engine::Routine BGFunc(std::string line) override;
+    void DecodeAhead(const std::string& line) override;
     engine::Routine AllImageDelete(std::string line) override;
     engine::Routine CharaImageDelete(std::string line) override;
     engine::Routine IconFunc(std::string line) override;
@@ -81,6 +82,7 @@ public:
 
 private:
     engine::Routine ShowBackground(engine::SpritePtr picture);
+    void DecodeRecordAhead(const story::StageRecord& record);
     engine::Routine BackgroundFade();
     // Resets every state record; the bodies and faces on stage.
     std::vector<engine::Ref<engine::GameObject>> ResetCharacterRecords();

@@ -15,14 +15,6 @@ using story::Contains;
 
 constexpr int kDefaultFrames = 30;
 
-bool Hiding(const std::string& line) { return Contains(line, " hide") || Contains(line, " delete"); }
-
-std::string FileOrStorage(const std::string& line) {
-    if (auto v = story::Attribute(line, "file")) return *v;
-    if (auto v = story::Attribute(line, "storage")) return *v;
-    return {};
-}
-
 // A colour form paints the layer, transparent, at the form's size.
 void ApplyColourForm(const std::string& value, engine::Image& layer) {
     if (!IsColourForm(value)) return;
@@ -56,14 +48,14 @@ engine::Routine FadeToEnd(StageLayers::ImageRef image, StageLayers::ImageRef twi
 
 engine::Routine StageDisplay::EVFunc(std::string line) {
     if (!Contains(line, "[ev") || Contains(line, "[evf") || Contains(line, "[eval")) co_return;
-    std::string name = FileOrStorage(line);
+    std::string name = PictureTagFile(line);
     if (name.empty()) name = story::TagFirstWord(line);
     AlreadyRead_CG[engine::Files::Stem(name)] = 1;
     StageLayers& L = layers();
     StageLayers::ImageRef cg = L.cgimage, prev = L.cgimage_prev;
     if (!cg || !prev) co_return;
     const int frames = FramesOf(line, kDefaultFrames);
-    if (!Hiding(line)) {
+    if (!HidesPicture(line)) {
         engine::SpritePtr picture = CGPicture(name);
         if (!picture) co_return;  // the layer stays as it was
         CopyToTwin(*cg, *prev);
@@ -98,9 +90,9 @@ engine::Routine StageDisplay::EFFunc(std::string line) {
     StageLayers& L = layers();
     StageLayers::ImageRef ef = L.efimage, prev = L.efimage_prev;
     if (!ef || !prev) co_return;
-    ApplyColourForm(FileOrStorage(line), *ef);
+    ApplyColourForm(PictureTagFile(line), *ef);
     const int frames = FramesOf(line, kDefaultFrames);
-    const bool show = !Hiding(line);
+    const bool show = !HidesPicture(line);
     if (show) {
         CopyToTwin(*ef, *prev);
         ef->color.a = 0;
@@ -111,7 +103,7 @@ engine::Routine StageDisplay::EFFunc(std::string line) {
 
 engine::Routine StageDisplay::CutInFunc(std::string line) {
     if (!Contains(line, "[cutin ")) co_return;
-    const std::string value = FileOrStorage(line);
+    const std::string value = PictureTagFile(line);
     const int n = story::ParseInt(story::Attribute(line, "layer").value_or("")).value_or(0);
     StageLayers& L = layers();
     if (n < 0 || n >= static_cast<int>(L.cutinimage.size())) {
@@ -124,7 +116,7 @@ engine::Routine StageDisplay::CutInFunc(std::string line) {
     if (!layer || !image || !prev) co_return;
     ApplyColourForm(value, *image);
     const int frames = FramesOf(line, kDefaultFrames);
-    const bool show = !Hiding(line);
+    const bool show = !HidesPicture(line);
     if (show) {
         engine::SpritePtr picture = IsColourForm(value) ? nullptr : CutinPicture(value);
         layer->SetActive(true);

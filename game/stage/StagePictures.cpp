@@ -9,6 +9,7 @@
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/assets/WebPreViewScript.h"
 #include "game/stage/CharaPictures.h"
+#include "game/story/ScriptText.h"
 
 namespace stage {
 
@@ -71,7 +72,43 @@ Texture2D_Sprite CGKind(const std::string& filename, const std::string& builtInF
     return result;
 }
 
+bool PreviewFirst() {
+    const int mode = WebPreViewScript::preViewMode;
+    return mode == WebPreViewScript::AllServer || mode == WebPreViewScript::ServerAndLocalAndBuildIn ||
+           mode == WebPreViewScript::LocalAndBuildIn;
+}
+
+// The source ArchiveThenBuiltIn would take.
+void ArchiveThenBuiltInAhead(const std::string& folder, const std::string& name) {
+    const std::string stem = engine::Files::Stem(name);
+    if (stem.empty() || PreviewFirst()) return;
+    if (!MyAssetBundleManager::DecodeAheadCG(stem)) engine::DecodeResourceAhead(folder + stem);
+}
+
 }  // namespace
+
+bool HidesPicture(const std::string& line) {
+    return story::Contains(line, " hide") || story::Contains(line, " delete");
+}
+
+std::string PictureTagFile(const std::string& line) {
+    if (auto v = story::Attribute(line, "file")) return *v;
+    if (auto v = story::Attribute(line, "storage")) return *v;
+    return {};
+}
+
+void DecodeBackgroundAhead(const std::string& withTime, const std::string& plain) {
+    if (PreviewFirst()) return;
+    const std::string a = engine::Files::Stem(withTime), b = engine::Files::Stem(plain);
+    for (const std::string* stem : {&a, &b})
+        if (!stem->empty() && MyAssetBundleManager::DecodeAheadBG(*stem)) return;
+    for (const std::string* stem : {&a, &b})
+        if (!stem->empty() && engine::DecodeResourceAhead("bg/" + *stem)) return;
+}
+
+void DecodeCGAhead(const std::string& name) { ArchiveThenBuiltInAhead("cg/", name); }
+
+void DecodeCutinAhead(const std::string& name) { ArchiveThenBuiltInAhead("cutin/", name); }
 
 Texture2D_Sprite GetTexture2D_Sprite_BG(const std::string& filename, const std::string& filename_whithout_stagetime) {
     Texture2D_Sprite result;

@@ -29,4 +29,16 @@ engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::stri
 engine::SpritePtr CGPicture(const std::string& name);
 engine::SpritePtr CutinPicture(const std::string& name);
 
+// A picture tag's " hide" or " delete"; its picture: the file value, else the storage value.
+bool HidesPicture(const std::string& line);
+std::string PictureTagFile(const std::string& line);
+// The line names the stage: "[" + name + " " or "[" + name + "]".
+bool NamesStage(const std::string& line, const std::string& name);
+
+// The same pictures decoded off the frame for a later lookup, in a player's
+// build (the preview modes ask their servers and folders first).
+void DecodeBackgroundAhead(const std::string& withTime, const std::string& plain);
+void DecodeCGAhead(const std::string& name);
+void DecodeCutinAhead(const std::string& name);
+
 }  // namespace stage

@@ -216,6 +216,8 @@ public:
     // built-in text "macro". Each text is read again only when its file's
     // size or modification time changes.
     std::string ParseMacro(const std::string& macro);
+    // Tells the stage the tag lines ahead of a block (their pictures decode meanwhile).
+    void DecodeAheadOfBlock(const story::ScriptReader& at);
 
     // Built-in scripts by name, in the order the resource store lists them.
     static void IndexBuiltInScenarios();

@@ -21,7 +21,31 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
+// Tag lines a block's look-ahead reads at most: a set-up is a few lines.
+constexpr int kDecodeAheadLines = 64;
+
 }  // namespace
+
+// The tag lines from here to the next text, one level of macro bodies
+// included, told to the stage so their pictures decode while the block is read.
+void ADVManager::DecodeAheadOfBlock(const story::ScriptReader& at) {
+    if (!stage) return;
+    story::ScriptReader ahead = at.Rest();
+    for (int n = 0; n < kDecodeAheadLines; ++n) {
+        auto next = ahead.ReadLineView();
+        if (!next) return;
+        std::string_view line = story::TrimStart(*next);
+        if (line.empty() || line[0] == ';' || line[0] == '*' || line[0] == '#' || line[0] == '@') continue;
+        if (line[0] != '[') return;
+        const std::string tag(line);
+        stage->DecodeAhead(tag);
+        const std::string name = story::TagFirstWord(tag);
+        const std::string body = name.empty() ? std::string() : ParseMacro(name);
+        story::ScriptReader inner(body);
+        for (auto l = inner.ReadLineView(); l; l = inner.ReadLineView())
+            if (!l->empty() && (*l)[0] == '[') stage->DecodeAhead(std::string(*l));
+    }
+}
 
 Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader sr, bool main, std::string) {
     Run run;
@@ -315,6 +339,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
         text += "\n";
         text += *next;
     }
+    if (!skip) DecodeAheadOfBlock(run->reader);
     Log::Info("シナリオキー：" + scenario);
     Log::Info("key:" + scenario);
 

@@ -407,13 +407,15 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
+// One pass over the bytes: a set search per line end costs several times more.
 bool HasLineOver(std::string_view text, size_t limit) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end - start > limit) return true;
-        start = end + 1;
+    size_t run = 0;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            run = 0;
+        } else if (++run > limit) {
+            return true;
+        }
     }
     return false;
 }

@@ -41,6 +41,9 @@ public:
     virtual engine::Routine EFFunc(std::string line) = 0;
     virtual engine::Routine CutInFunc(std::string line) = 0;
     virtual engine::Routine BGFunc(std::string line) = 0;
+    // A tag line the interpreter will reach later: its pictures may be
+    // decoded off the frame meanwhile. Nothing on the stage changes.
+    virtual void DecodeAhead(const std::string&) {}
     virtual engine::Routine AllImageDelete(std::string line) = 0;
     virtual engine::Routine CharaImageDelete(std::string line) = 0;
     virtual engine::Routine IconFunc(std::string line) = 0;

@@ -34,6 +34,26 @@ TEST(CharaPositionTest, TheWordLatestInTheTableOrderWinsAndLookalikesDoNot) {
     EXPECT_EQ(CheckAndGetBustPosition("[ハル 出]", 1280).y, kNoPosition);
 }
 
+TEST(CharaWordsTest, AWordCountsOnlyBetweenASpaceAndASpaceOrTheClosingBracket) {
+    struct Case {
+        const char* line;
+        const char* word;
+        bool has;
+    } cases[] = {
+        {"[ハル 左]", "左", true},
+        {"[ハル 左 出]", "左", true},
+        {"[ハル 左外 左]", "左", true},  // the second occurrence is the word
+        {"[ハル 左外]", "左", false},
+        {"[ハル 右左]", "左", false},
+        {"[ハル 左", "左", false},  // no end of the word
+        {"左]", "左", false},  // no space before it
+        {"[ハル  出]", "出", true},
+        {"[ハル 消左速]", "消左", false},
+        {"", "左", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasWord(c.line, c.word), c.has) << c.line << " / " << c.word;
+}
+
 TEST(CharaWordsTest, DressAndDirectionOnlyAtTheirFirstOccurrence) {
     const std::vector<std::string> dresses = {"私服", "制服"};
     EXPECT_EQ(GetCharaStateWord("[ハル 制服 正面]", dresses), "制服");

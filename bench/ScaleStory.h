@@ -1,0 +1,100 @@
+#pragma once
+// The generated stories of the scale benchmarks: chapters of about 60 lines
+// shaped like real ones (speakers, voices, sound and picture tags, labels,
+// jumps, choices, macros), for the null stage or the real one.
+#include <string>
+
+#include "bench/RealStage.h"
+
+namespace bench {
+
+inline const char* ScaleMacros(bool real) {
+    if (real)
+        return "[macro name=greet]\n"
+               "[se file=chime]\n"
+               "[教室 夕]\n"
+               "[endmacro]\n"
+               "[macro name=night]\n"
+               "[bgm file=night_theme]\n"
+               "[ミナト 作業着 正面 出左 左]\n"
+               "[endmacro]\n";
+    return "[macro name=greet]\n"
+           "[se file=chime]\n"
+           "[bg file=hall time=300]\n"
+           "[endmacro]\n"
+           "[macro name=night]\n"
+           "[bgm file=night_theme]\n"
+           "[ミナ 出左]\n"
+           "[endmacro]\n";
+}
+
+// One chapter: a scene set-up, spoken blocks with voices, a macro call, a
+// two-way choice whose branches meet again, narration.
+inline void AppendScaleChapter(std::string& s, int n, int& lines, bool real) {
+    const std::string id = std::to_string(n);
+    const std::string mina = real ? "ミナト" : "ミナ";
+    auto add = [&](const std::string& line) {
+        s += line;
+        s += '\n';
+        ++lines;
+    };
+    add("*chapter" + id + "|scene " + id);
+    add("@scenariotitle label=Chapter" + id);
+    add("[bgm file=theme" + std::to_string(n % 4) + "]");
+    add(real ? RealTags::Stage(n) : "[bg file=room" + std::to_string(n % 7) + " time=500]");
+    add(real ? RealTags::HaruIn(n) : "[ハル 出右 voice=v" + id + "_1]");
+    add("【ハル】");
+    add("The lighthouse lamp turned once more, " + id + " nights after the storm.");
+    add("Its beam swept the harbour and the empty pier.");
+    add("");
+    add("[" + mina + " voice=v" + id + "_2]");
+    add("【" + mina + "】");
+    add("You kept it lit all this time?");
+    add("");
+    add("[greet]");
+    add(real ? RealTags::CG(n) : "; the keeper answers slowly");
+    add("【ハル】");
+    add("Someone had to. Ships still pass at night.");
+    add("");
+    add("[se file=wave channel=1]");
+    add("The wind rattled the glass of the lantern room.");
+    add("");
+    add("[seladd text=\"Climb the stairs\" target=*up" + id + "]");
+    add("[seladd text=\"Stay below\" target=*down" + id + "]");
+    add("[select]");
+    add("*up" + id);
+    add("【" + mina + "】");
+    add("Then show me the lamp.");
+    add("");
+    add("[next target=*meet" + id + "]");
+    add("*down" + id);
+    add("【" + mina + "】");
+    add("I will wait here, where it is warm.");
+    add("");
+    add("*meet" + id);
+    add("[night]");
+    add(real ? "[ev hide time=300]" : "[wait time=100]");
+    add(real ? "[ソラ 私服 正面 出左速 左]" : "[ソラ 出左速 voice=v" + id + "_3]");
+    add("【ソラ】");
+    add("There you both are. The tide is turning.");
+    add("");
+    add("[ソラ 消左]");
+    add("[lse file=rain channel=0]");
+    add("Rain began to fall on the sea.");
+    add("");
+    add("[lse stop channel=0 time=500]");
+    add("@replayflag label=chapter" + id);
+}
+
+inline std::string GenerateScaleStory(int wanted, bool real) {
+    std::string s;
+    int lines = 0;
+    for (int n = 0; lines + 60 < wanted; ++n) AppendScaleChapter(s, n, lines, real);
+    while (lines < wanted) {
+        s += "; end\n";
+        ++lines;
+    }
+    return s;
+}
+
+}  // namespace bench

@@ -1,0 +1,173 @@
+#include "engine/gfx/PictureCache.h"
+
+#include <chrono>
+#include <future>
+#include <map>
+#include <memory>
+
+#include "engine/gfx/ImageCodec.h"
+
+namespace engine::PictureCache {
+
+namespace {
+
+struct Entry {
+    TexturePtr texture;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+    bool fresh = false;  // decoded ahead and not asked for yet
+};
+
+struct Decoded {
+    std::shared_ptr<DecodedImage> image;  // null when the bytes did not decode
+    std::shared_ptr<const Bytes> source;
+};
+
+struct Pending {
+    std::string name;
+    std::shared_future<Decoded> result;
+};
+
+// More at once would only queue behind each other on a phone's few cores.
+constexpr size_t kMaxPending = 4;
+// Pictures decoded ahead are kept past the budget until asked for, as many
+// as a look-ahead starts; older ones were guessed wrong and may go.
+constexpr size_t kKeptFresh = kMaxPending;
+
+struct State {
+    std::map<std::string, Entry> entries;
+    std::map<std::string, Pending> pending;
+    size_t budget = kDefaultBudget;
+    size_t held = 0;
+    uint64_t clock = 0;
+    Counts counts;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+size_t SizeOf(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+
+// Least recently used first; a texture someone still holds frees nothing.
+void Trim() {
+    State& s = S();
+    while (s.held > s.budget) {
+        size_t fresh = 0;
+        for (const auto& [key, e] : s.entries) fresh += e.fresh ? 1 : 0;
+        auto oldest = s.entries.end();
+        for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.texture.use_count() != 1 || (e.fresh && fresh <= kKeptFresh)) continue;
+            if (oldest == s.entries.end() ||
+                std::pair(e.fresh, e.lastUse) < std::pair(oldest->second.fresh, oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == s.entries.end()) return;
+        s.held -= oldest->second.bytes;
+        s.entries.erase(oldest);
+    }
+}
+
+TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh) {
+    if (!texture) return nullptr;
+    State& s = S();
+    Entry& e = s.entries[key];
+    s.held -= e.bytes;
+    e = {texture, SizeOf(*texture), ++s.clock, fresh};
+    s.held += e.bytes;
+    Trim();
+    return texture;
+}
+
+TexturePtr Finish(const std::string& key, Pending p, bool fresh) {
+    const Decoded& d = p.result.get();
+    if (!d.image) return nullptr;
+    return Keep(key, Texture::FromImage(std::move(*d.image), d.source, p.name), fresh);
+}
+
+// Decodes that ended meanwhile go into the cache, so their memory is counted.
+void Collect() {
+    State& s = S();
+    for (auto it = s.pending.begin(); it != s.pending.end();) {
+        if (it->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Pending p = std::move(it->second);
+        const std::string key = it->first;
+        it = s.pending.erase(it);
+        Finish(key, std::move(p), true);
+    }
+}
+
+}  // namespace
+
+TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes& read) {
+    State& s = S();
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        it->second.lastUse = ++s.clock;
+        if (it->second.fresh) ++s.counts.aheadUsed;
+        it->second.fresh = false;
+        ++s.counts.hits;
+        return it->second.texture;
+    }
+    if (auto it = s.pending.find(key); it != s.pending.end()) {
+        Pending p = std::move(it->second);
+        s.pending.erase(it);
+        ++s.counts.aheadUsed;
+        if (TexturePtr t = Finish(key, std::move(p), false)) return t;
+    }
+    std::optional<Bytes> bytes = read();
+    if (!bytes) return nullptr;
+    ++s.counts.decodedNow;
+    return Keep(key, Texture::FromBytes(*bytes, name), false);
+}
+
+void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
+    Collect();
+    State& s = S();
+    if (s.entries.count(key) || s.pending.count(key) || s.pending.size() >= kMaxPending) return;
+    // A decode ahead never takes the held pictures past the budget: then the frame decodes it.
+    if (s.held >= s.budget) return;
+    std::optional<Bytes> bytes = read();
+    if (!bytes) return;
+    auto source = std::make_shared<const Bytes>(std::move(*bytes));
+    std::string what = name.empty() ? "image" : name;
+    auto decode = [source, what] {
+        std::optional<DecodedImage> image = ImageCodec::Decode(*source, what);
+        return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
+    };
+    s.pending[key] = {name, std::async(std::launch::async, decode).share()};
+    ++s.counts.aheadStarted;
+}
+
+bool Has(const std::string& key) { return S().entries.count(key) || S().pending.count(key); }
+
+void SetBudget(size_t bytes) {
+    S().budget = bytes;
+    Trim();
+}
+
+size_t Budget() { return S().budget; }
+
+size_t BytesHeld() {
+    for (auto& [key, p] : S().pending) p.result.wait();
+    Collect();
+    return S().held;
+}
+
+Counts Stats() { return S().counts; }
+
+void Clear() {
+    State& s = S();
+    for (auto& [key, p] : s.pending) p.result.wait();
+    s.pending.clear();
+    s.entries.clear();
+    s.held = 0;
+    s.counts = {};
+    s.budget = kDefaultBudget;
+}
+
+}  // namespace engine::PictureCache

@@ -1,0 +1,50 @@
+#pragma once
+// Decoded pictures by source, kept within a memory budget, and decodes
+// started ahead on worker threads, so that the frame which shows a picture
+// finds it decoded. Used from the frame loop's thread only; the workers only
+// decode.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Texture.h"
+
+namespace engine::PictureCache {
+
+using Bytes = std::vector<uint8_t>;
+using ReadBytes = std::function<std::optional<Bytes>()>;
+
+// The texture of `key`: the cached one, the decode ahead of it once done, or
+// `read`'s bytes decoded now. Null (logged by the codec) when they do not decode.
+TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes& read);
+// Starts decoding for `key` off the frame unless it is cached or under way;
+// `read` is called at once, on this thread.
+void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read);
+// Cached or under way.
+bool Has(const std::string& key);
+
+// Pictures no longer shown are let go, oldest use first, once all held
+// pixels pass this many bytes (four 1080p pictures and a cast); pictures in
+// use, and those decoded ahead until asked for, stay however many there are.
+// No decode ahead starts while the held pictures reach the budget.
+inline constexpr size_t kDefaultBudget = 40u << 20;
+void SetBudget(size_t bytes);
+size_t Budget();
+// Once the decodes under way have ended.
+size_t BytesHeld();
+
+struct Counts {
+    long hits = 0;  // found decoded
+    long aheadUsed = 0;  // taken from a decode ahead
+    long decodedNow = 0;  // decoded in the asking frame
+    long aheadStarted = 0;
+};
+Counts Stats();
+
+// Waits for the decodes under way and forgets everything.
+void Clear();
+
+}  // namespace engine::PictureCache

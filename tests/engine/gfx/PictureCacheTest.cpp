@@ -1,0 +1,150 @@
+// Decoded pictures shared by source within a memory budget, and decodes
+// done ahead off the frame.
+#include <gtest/gtest.h>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/PictureCache.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "tests/engine/gfx/GfxTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+// A picture of w x h filled with c in the resource folder as "<name>.png".
+void WritePicture(const std::string& dir, const std::string& name, int w, int h, Color c) {
+    ASSERT_TRUE(ImageCodec::SavePng(Texture(w, h, c), Files::Join(dir, name + ".png")));
+}
+
+PictureCache::ReadBytes BytesOf(const Texture& t, int* reads) {
+    return [bytes = *ImageCodec::EncodePng(t), reads]() -> std::optional<PictureCache::Bytes> {
+        ++*reads;
+        return bytes;
+    };
+}
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    std::string dir = Paths::MakeTempFolder("picture_cache");
+    void SetUp() override { Paths::SetResourcesPath(dir); }
+};
+
+}  // namespace
+
+TEST_F(PictureCacheTest, ThePictureOfOnePathIsDecodedOnceAndShared) {
+    WritePicture(dir, "bg", 8, 4, Color(1, 0, 0, 1));
+    TexturePtr a = LoadTextureResource("bg");
+    TexturePtr b = LoadSpriteResource("bg")->texture;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->name, "bg");
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 1);
+    EXPECT_EQ(PictureCache::Stats().hits, 1);
+}
+
+TEST_F(PictureCacheTest, AFileWrittenAgainIsDecodedAgain) {
+    WritePicture(dir, "bg", 8, 4, Color(1, 0, 0, 1));
+    TexturePtr first = LoadTextureResource("bg");
+    WritePicture(dir, "bg", 6, 6, Color(0, 0, 1, 1));
+    TexturePtr second = LoadTextureResource("bg");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->width(), 6);
+    EXPECT_TRUE(gfxtest::Near(second->GetPixel(0, 0), Color(0, 0, 1, 1)));
+}
+
+TEST_F(PictureCacheTest, PicturesNoLongerShownGoOldestFirstPastTheBudgetThoseShownStay) {
+    const Texture picture(16, 16, Color(0, 1, 0, 1));  // 1 KiB of pixels
+    PictureCache::SetBudget(2048);
+    int reads = 0;
+    TexturePtr shown = PictureCache::Get("a", "a", BytesOf(picture, &reads));
+    PictureCache::Get("b", "b", BytesOf(picture, &reads));
+    PictureCache::Get("c", "c", BytesOf(picture, &reads));  // over budget: "b" goes, "a" is held
+    EXPECT_EQ(PictureCache::BytesHeld(), 2048u);
+    EXPECT_TRUE(PictureCache::Has("a"));
+    EXPECT_FALSE(PictureCache::Has("b"));
+    EXPECT_TRUE(PictureCache::Has("c"));
+    PictureCache::Get("a", "a", BytesOf(picture, &reads));
+    EXPECT_EQ(reads, 3);  // "a" came from the cache
+    shown.reset();
+    PictureCache::SetBudget(1024);  // "a" was used last: "c" goes
+    EXPECT_TRUE(PictureCache::Has("a"));
+    EXPECT_FALSE(PictureCache::Has("c"));
+}
+
+TEST_F(PictureCacheTest, PicturesDecodedAheadStayPastTheBudgetUntilAskedFor) {
+    const Texture picture(16, 16, Color(0, 1, 0, 1));  // 1 KiB of pixels
+    PictureCache::SetBudget(3072);
+    int reads = 0;
+    PictureCache::Get("old", "old", BytesOf(picture, &reads));  // shown once, no longer
+    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("later", "later", BytesOf(picture, &reads));
+    EXPECT_EQ(PictureCache::BytesHeld(), 3072u);
+    PictureCache::SetBudget(1024);  // "old" goes; both decoded ahead stay
+    EXPECT_EQ(PictureCache::BytesHeld(), 2048u);
+    EXPECT_FALSE(PictureCache::Has("old"));
+    TexturePtr next = PictureCache::Get("next", "next", BytesOf(picture, &reads));
+    EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
+    EXPECT_EQ(reads, 3);
+    PictureCache::SetBudget(1024);  // "later" is still awaited, "next" is shown
+    EXPECT_TRUE(PictureCache::Has("later"));
+    next.reset();
+    PictureCache::SetBudget(1024);
+    EXPECT_FALSE(PictureCache::Has("next"));
+    EXPECT_TRUE(PictureCache::Has("later"));
+}
+
+TEST_F(PictureCacheTest, NoDecodeAheadStartsWhileTheHeldPicturesReachTheBudget) {
+    const Texture picture(16, 16, Color(0, 1, 0, 1));  // 1 KiB of pixels
+    PictureCache::SetBudget(1024);
+    int reads = 0;
+    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    EXPECT_FALSE(PictureCache::Has("next"));
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 0);
+    shown.reset();
+    PictureCache::SetBudget(2048);
+    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    EXPECT_TRUE(PictureCache::Has("next"));
+}
+
+TEST_F(PictureCacheTest, ADecodeAheadIsTakenInsteadOfDecodingInTheFrame) {
+    const Texture picture = *gfxtest::Gradient(32, 16);
+    int reads = 0;
+    PictureCache::DecodeAhead("cg", "cg", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("cg", "cg", BytesOf(picture, &reads));  // under way: not again
+    EXPECT_TRUE(PictureCache::Has("cg"));
+    TexturePtr t = PictureCache::Get("cg", "cg", BytesOf(picture, &reads));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(t->pixels(), picture.pixels());
+    EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
+    // The shared texture can still be rebuilt from its source.
+    t->ReleasePixels();
+    ASSERT_TRUE(t->Reload());
+    EXPECT_EQ(t->pixels(), picture.pixels());
+}
+
+TEST_F(PictureCacheTest, DamagedOrMissingBytesGiveNullAheadAndInTheFrame) {
+    Log::SetQuiet(true);
+    auto damaged = []() -> std::optional<PictureCache::Bytes> { return PictureCache::Bytes{0x89, 'P', 'N', 'G', 1}; };
+    auto missing = []() -> std::optional<PictureCache::Bytes> { return std::nullopt; };
+    PictureCache::DecodeAhead("bad", "bad", damaged);
+    EXPECT_EQ(PictureCache::Get("bad", "bad", damaged), nullptr);
+    PictureCache::DecodeAhead("gone", "gone", missing);
+    EXPECT_FALSE(PictureCache::Has("gone"));
+    EXPECT_EQ(PictureCache::Get("gone", "gone", missing), nullptr);
+    EXPECT_EQ(PictureCache::BytesHeld(), 0u);
+}
+
+TEST_F(PictureCacheTest, ResourceFilesDecodeAheadByThePathsTheirLoadsUse) {
+    WritePicture(dir, "room", 4, 4, Color(1, 1, 0, 1));
+    EXPECT_TRUE(DecodeResourceAhead("room"));
+    EXPECT_FALSE(DecodeResourceAhead("nothing"));
+    ASSERT_TRUE(LoadTextureResource("room"));
+    EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
+}
