@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/SceneManager.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -35,9 +36,9 @@ constexpr std::pair<const char*, const char*> kScreens[] = {
     {paths::kHelp, "Help"}, {paths::kFaq, "FAQ"}, {paths::kLinks, "OsusumeGame"}, {paths::kBirthday, "BirthDayRegist"}};
 
 engine::ui::Node Entry(const char* path, const char* label, int index) {
-    // Six rows of two fit above the screen's lower edge.
-    const float x = index % 2 == 0 ? 180 : 1000, y = -20 - (index / 2) * 130.0f;
-    return TextButton(Leaf(path), At({x, y}, {740, 110}), L(label), kRow, 40);
+    // Six rows of two fit between the kept header and footer.
+    const float x = index % 2 == 0 ? 180 : 1000, y = -(index / 2) * 116.0f;
+    return TextButton(Leaf(path), At({x, y}, {740, 100}), L(label), kRow, 40);
 }
 
 engine::ui::Node Tree() {
@@ -46,7 +47,7 @@ engine::ui::Node Tree() {
         {Box("Header", At({0, 0}, {1920, 150}), kPanel),
          Label(paths::kTitle, At({0, -30}, {1920, 90}), L("MenuTitle"), 56, kText, TextAnchor::MiddleCenter),
          {.name = "Entries",
-          .place = At({0, -220}, {1920, 800}),
+          .place = At({0, screens::bars::Below(10)}, {1920, 690}),
           .children = {Entry(paths::kConfig, "MenuConfig", 0), Entry(paths::kTransfer, "MenuTransfer", 1),
                        Entry(paths::kInquire, "MenuInquire", 2), Entry(paths::kInquiryPage, "MenuInquiryPage", 3),
                        Entry(paths::kHelp, "MenuHelp", 4), Entry(paths::kFaq, "MenuFaq", 5),
