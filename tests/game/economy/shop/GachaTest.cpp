@@ -162,7 +162,7 @@ TEST_F(GachaTest, TheCostAndTheIdComeFromTheSameEntry) {
 }
 
 TEST_F(GachaTest, AGachaWithoutAnIdCannotBeDrawn) {
-    WithPlayer([](json& p) { p["gachaGet"]["gachas"] = {Gacha("", {"ch01"}, 10, 5, 0)}; });
+    WithPlayer([](json& p) { p["gachaGet"]["gachas"] = json::array({Gacha("", {"ch01"}, 10, 5, 0)}); });
     OpenGacha();
     EXPECT_FALSE(Pressable(paths::kOneDraw));
     EXPECT_FALSE(Pressable(paths::kAllDraw));
