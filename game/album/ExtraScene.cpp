@@ -20,10 +20,10 @@ using namespace screens::nodes;
 
 std::string L(const std::string& key) { return screens::LabelFrom(paths::kLabels, key); }
 
-constexpr float kEntryW = 760, kEntryH = 130, kEntryGap = 30;
+constexpr float kEntryW = 760, kEntryH = 120, kEntryGap = 24;
 
 eui::Node Tree() {
-    eui::Node menu{.name = "Menu", .place = At({580, -300}, {kEntryW, 4 * (kEntryH + kEntryGap)})};
+    eui::Node menu{.name = "Menu", .place = At({580, -290}, {kEntryW, 4 * (kEntryH + kEntryGap)})};
     for (size_t i = 0; i < paths::kEntries.size(); ++i)
         menu.children.push_back(TextButton(paths::kEntries[i].button,
                                            At({0, -static_cast<float>(i) * (kEntryH + kEntryGap)}, {kEntryW, kEntryH}),
