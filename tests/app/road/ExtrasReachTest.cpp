@@ -28,22 +28,9 @@ protected:
 
     void SetUp() override {
         FlowTest::SetUp();
-        // The demo world with the signed-in player of the mid-story fixture.
-        server->WithModel([&](velq::testing::Model& m) {
-            const json player = m.data["players"][0];
-            m = velq::testing::Model::FromFixture("demo");
-            json p = {
-                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
-            p["sideStoryGet"] = m.data["sideStoryGet"];
-            p["sideStoryGet"]["sideStories"][0]["read"] = true;  // the digest has been seen
-            m.data["players"] = json::array({p});
-        });
-        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue",
-                                "velq_chara_selected", "velq_select_chara_number"})
-            engine::PlayerPrefs::SetInt(key, 1);
-        engine::PlayerPrefs::SetString("velq_user_token", flow_test::kToken);
+        UseDemoWorld();
+        MarkReturningPlayer();
         engine::PlayerPrefs::SetInt("velq_info_id_101", 1);  // the forced notice was put away before
-        VELQMainSystem::SaveLoginBonusTime();
         engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
         engine::SceneManager::sceneLoaded.AddListener(
             [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });

@@ -114,6 +114,30 @@ protected:
         server->WithModel([&](velq::testing::Model& m) { fn(m.data["players"][0]); });
     }
 
+    // The demo world with the mid-story fixture's signed-in player, the story
+    // digest already seen; edit shapes that player further.
+    void UseDemoWorld(const std::function<void(nlohmann::json&)>& edit = {}) {
+        server->WithModel([&](velq::testing::Model& m) {
+            const nlohmann::json player = m.data["players"][0];
+            m = velq::testing::Model::FromFixture("demo");
+            nlohmann::json p = {
+                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
+            p["sideStoryGet"] = m.data["sideStoryGet"];
+            p["sideStoryGet"]["sideStories"][0]["read"] = true;
+            if (edit) edit(p);
+            m.data["players"] = nlohmann::json::array({p});
+        });
+    }
+
+    // A player past the first start, signed in, with today's login bonus taken.
+    static void MarkReturningPlayer() {
+        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue",
+                                "velq_chara_selected", "velq_select_chara_number"})
+            engine::PlayerPrefs::SetInt(key, 1);
+        engine::PlayerPrefs::SetString("velq_user_token", kToken);
+        VELQMainSystem::SaveLoginBonusTime();
+    }
+
     Paths CallPaths() const {
         Paths out;
         for (const auto& c : server->Calls()) out.push_back(c.path);

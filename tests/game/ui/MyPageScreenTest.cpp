@@ -34,21 +34,8 @@ protected:
 
     void SetUp() override {
         HomeTest::SetUp();
-        // The demo content with the signed-in player of the mid-story fixture.
-        server->WithModel([&](velq::testing::Model& m) {
-            const json player = m.data["players"][0];
-            m = velq::testing::Model::FromFixture("demo");
-            json p = {
-                {"userToken", player["userToken"]}, {"deviceID", player["deviceID"]}, {"status", player["status"]}};
-            p["sideStoryGet"] = m.data["sideStoryGet"];
-            p["sideStoryGet"]["sideStories"][0]["read"] = true;  // the digest has been seen
-            m.data["players"] = json::array({p});
-        });
-        for (const char* key : {"velq_first_startup", "velq_first_privacy_policy", "velq_prologue",
-                                "velq_chara_selected", "velq_select_chara_number"})
-            engine::PlayerPrefs::SetInt(key, 1);
-        engine::PlayerPrefs::SetString("velq_user_token", flow_test::kToken);
-        VELQMainSystem::SaveLoginBonusTime();  // no login bonus due today
+        UseDemoWorld();
+        MarkReturningPlayer();
         // The cast's pictures are made by the build beside the resources.
         engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
         engine::SceneManager::sceneLoaded.AddListener(
