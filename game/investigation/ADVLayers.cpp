@@ -1,7 +1,7 @@
 // The extension's fixed objects in the story scene: one canvas over the
 // story's with the layers the commands create their widgets under, the
-// place-move control (top right) and the place list that slides in from the
-// right edge.
+// place-move control (top right, under the story's header buttons) and the
+// place list that slides in from the right edge.
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Selectable.h"
@@ -36,7 +36,7 @@ ui::Node Tree() {
                 Layer(paths::kSelect),
                 Layer(paths::kTouchLayer, false),
                 {.name = paths::kMoveSelect,
-                 .place = {ui::Anchor::TopRight, {-30, -30}, {140, 140}},
+                 .place = {ui::Anchor::TopRight, {-30, -130}, {140, 140}},
                  .image = ui::ImageSpec{.color = tab},
                  .active = false,
                  .parts = {ui::ButtonPart{}},

@@ -190,7 +190,7 @@ GameObject* HpBar(RectTransform* parent) {
     const auto filled = engine::Image::Type::Filled;
     GameObject* go =
         ui::Build({.name = ADVHpBar::kTemplate,
-                   .place = Centre({0, 0}, {1000, 60}),
+                   .place = Centre({0, 0}, {520, 60}),
                    .children = {{.name = paths::kHpBack,
                                  .place = {ui::Anchor::Fill},
                                  .image = Paint({0.1f, 0.1f, 0.14f, 0.9f}),
