@@ -65,7 +65,7 @@ GameObject* Icon(RectTransform* parent) {
                                  .active = false}}},
                   parent);
     auto* icon = go->AddComponent<ADVItemListIcon>();
-    icon->spriteIcon = go->transform()->Find(paths::kIconPicture)->gameObject()->AddComponent<SpriteAtlasManager>();
+    icon->spriteIcon = investigation::AddPicture(go->transform()->Find(paths::kIconPicture)->gameObject());
     icon->imageSelectRect = go->transform()->Find(paths::kIconSelect)->gameObject();
     Bind(go, icon, &ADVItemListIcon::OnClick);
     return go;
@@ -206,7 +206,7 @@ GameObject* Obj(GameObject* root, const std::string& path) {
 }
 SpriteAtlasManager* Sprite(GameObject* root, const std::string& path) {
     GameObject* go = Obj(root, path);
-    return go ? go->AddComponent<SpriteAtlasManager>() : nullptr;
+    return go ? investigation::AddPicture(go) : nullptr;
 }
 
 ADVItemListManager* WirePage(GameObject* page, Tab kind) {

@@ -10,6 +10,7 @@
 #include "game/investigation/ADVPaths.h"
 #include "game/investigation/ADVPlace.h"
 #include "game/investigation/ADVTemplates.h"
+#include "game/investigation/ADVWidgets.h"
 
 namespace investigation {
 namespace {
@@ -112,7 +113,9 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
     if (ex) {
         ex->buttonItemList = b.Object(paths::kItemListButton);
         ex->buttonItemEquip = b.Object(paths::kEquipButton);
-        ex->imageSpriteEquipItem = b.Object(paths::kEquipPicture)->AddComponent<SpriteAtlasManager>();
+        ex->imageSpriteEquipItem = investigation::AddPicture(b.Object(paths::kEquipPicture));
+        // Nothing is equipped yet: no picture until something is.
+        b.Get<engine::Image>(paths::kEquipPicture)->set_enabled(false);
         auto bindTap = [ex](GameObject* go, void (ADVManagerEx::*handler)()) {
             go->GetComponent<engine::Button>()->onClick.AddListener([ref = engine::Ref<ADVManagerEx>(ex), handler] {
                 if (auto* e = ref.get()) (e->*handler)();
