@@ -13,10 +13,13 @@ ADVHpBar* ADVHpBar::Create(engine::GameObject* parent) {
     return bar;
 }
 
+// At the top edge, but between the mode panel (top left) and the story's
+// header buttons (top right): centred, the bar would hide Skip and Help.
 void ADVHpBar::Initialize(engine::GameObject* parent) {
-    const float H = investigation::ReferenceSize(parent).y;
-    const float h = transform()->rect().height;
-    investigation::SetLocal(gameObject(), {0, H * 0.5f - h * 0.5f});
+    const engine::Vector2 reference = investigation::ReferenceSize(parent);
+    const engine::Rect r = transform()->rect();
+    investigation::SetLocal(gameObject(),
+                            {-reference.x * 0.5f + kLeftEdge + r.width * 0.5f, reference.y * 0.5f - r.height * 0.5f});
 }
 
 void ADVHpBar::SetHp(float value) {

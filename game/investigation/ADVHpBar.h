@@ -1,5 +1,5 @@
 #pragma once
-// The reasoning mode's HP gauge at the top of the screen, with a blinking
+// The reasoning mode's HP gauge at the top edge of the screen, with a blinking
 // preview of the next damage.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +10,8 @@ public:
     enum class BlinkType : int { None = 0, Blink = 1 };
     enum class Place : int { Top = 0 };
     static constexpr const char* kTemplate = "ADVHpBar";
+    // The bar's left end, from the left of the reference screen: clear of the mode panel.
+    static constexpr float kLeftEdge = 450;
 
     engine::Ref<engine::Image> imageBarHP;
     engine::Ref<engine::Image> imageBarDamage;

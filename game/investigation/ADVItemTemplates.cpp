@@ -65,7 +65,7 @@ GameObject* Icon(RectTransform* parent) {
                                  .active = false}}},
                   parent);
     auto* icon = go->AddComponent<ADVItemListIcon>();
-    icon->spriteIcon = go->transform()->Find(paths::kIconPicture)->gameObject()->AddComponent<SpriteAtlasManager>();
+    icon->spriteIcon = investigation::AddPicture(go->transform()->Find(paths::kIconPicture)->gameObject());
     icon->imageSelectRect = go->transform()->Find(paths::kIconSelect)->gameObject();
     Bind(go, icon, &ADVItemListIcon::OnClick);
     return go;
@@ -125,7 +125,7 @@ GameObject* ChoiceWithChara(RectTransform* parent) {
 // the parts its kind uses.
 ui::Node Slot(const char* name, float x) {
     return {.name = name,
-            .place = Centre({x, 40}, {200, 200}),
+            .place = Centre({x, 90}, {200, 200}),
             .image = ui::ImageSpec{.color = kCell},
             .parts = {ui::ButtonPart{}},
             .children = {{.name = paths::kSlotFrame,
@@ -142,6 +142,8 @@ ui::Node Page(int index, Tab kind) {
         {.name = "Title", .place = {ui::Anchor::Top, {0, -20}, {560, 60}}, .text = Caption(36)},
         {.name = "Description", .place = {ui::Anchor::Bottom, {0, 130}, {560, 150}}, .text = Caption(26)}};
     if (kind == Tab::Craft) {
+        // Between the slot titles and the craft button.
+        desc.back().place = {ui::Anchor::Bottom, {0, 112}, {560, 86}};
         desc.push_back(Slot("Left", -140));
         desc.push_back(Slot("Right", 140));
         desc.push_back(Button("Craft", {0, -250}, {300, 80}));
@@ -204,7 +206,7 @@ GameObject* Obj(GameObject* root, const std::string& path) {
 }
 SpriteAtlasManager* Sprite(GameObject* root, const std::string& path) {
     GameObject* go = Obj(root, path);
-    return go ? go->AddComponent<SpriteAtlasManager>() : nullptr;
+    return go ? investigation::AddPicture(go) : nullptr;
 }
 
 ADVItemListManager* WirePage(GameObject* page, Tab kind) {

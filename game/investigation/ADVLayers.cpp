@@ -1,7 +1,7 @@
 // The extension's fixed objects in the story scene: one canvas over the
 // story's with the layers the commands create their widgets under, the
-// place-move control (top right) and the place list that slides in from the
-// right edge.
+// place-move control (top right, under the story's header buttons) and the
+// place list that slides in from the right edge.
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Selectable.h"
@@ -10,6 +10,7 @@
 #include "game/investigation/ADVPaths.h"
 #include "game/investigation/ADVPlace.h"
 #include "game/investigation/ADVTemplates.h"
+#include "game/investigation/ADVWidgets.h"
 
 namespace investigation {
 namespace {
@@ -36,7 +37,7 @@ ui::Node Tree() {
                 Layer(paths::kSelect),
                 Layer(paths::kTouchLayer, false),
                 {.name = paths::kMoveSelect,
-                 .place = {ui::Anchor::TopRight, {-30, -30}, {140, 140}},
+                 .place = {ui::Anchor::TopRight, {-30, -130}, {140, 140}},
                  .image = ui::ImageSpec{.color = tab},
                  .active = false,
                  .parts = {ui::ButtonPart{}},
@@ -112,7 +113,9 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
     if (ex) {
         ex->buttonItemList = b.Object(paths::kItemListButton);
         ex->buttonItemEquip = b.Object(paths::kEquipButton);
-        ex->imageSpriteEquipItem = b.Object(paths::kEquipPicture)->AddComponent<SpriteAtlasManager>();
+        ex->imageSpriteEquipItem = investigation::AddPicture(b.Object(paths::kEquipPicture));
+        // Nothing is equipped yet: no picture until something is.
+        b.Get<engine::Image>(paths::kEquipPicture)->set_enabled(false);
         auto bindTap = [ex](GameObject* go, void (ADVManagerEx::*handler)()) {
             go->GetComponent<engine::Button>()->onClick.AddListener([ref = engine::Ref<ADVManagerEx>(ex), handler] {
                 if (auto* e = ref.get()) (e->*handler)();

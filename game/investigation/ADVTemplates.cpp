@@ -20,6 +20,7 @@
 #include "game/investigation/ADVPickupImage.h"
 #include "game/investigation/ADVPlace.h"
 #include "game/investigation/ADVTouchArea.h"
+#include "game/investigation/ADVWidgets.h"
 #include "game/investigation/PopupItemGet.h"
 #include "game/investigation/TutorialGuide.h"
 
@@ -110,7 +111,7 @@ GameObject* PickupWindow(RectTransform* parent) {
     Child<engine::Text>(go, "Close/X")->text = "×";
     auto* window = go->AddComponent<ADVPickupImage>();
     GameObject* picture = go->transform()->Find(paths::kPickupPicture)->gameObject();
-    window->imagePickup = picture->AddComponent<SpriteAtlasManager>();
+    window->imagePickup = investigation::AddPicture(picture);
     window->buttonClose = go->transform()->Find(paths::kPickupClose)->gameObject();
     return go;
 }
@@ -181,7 +182,7 @@ GameObject* Effect(RectTransform* parent) {
                                parent);
     auto* effect = go->AddComponent<ADVEffect>();
     GameObject* picture = go->transform()->Find(paths::kEffectPicture)->gameObject();
-    picture->AddComponent<SpriteAtlasManager>();
+    investigation::AddPicture(picture);
     effect->image = picture->GetComponent<engine::Image>();
     return go;
 }
@@ -190,7 +191,7 @@ GameObject* HpBar(RectTransform* parent) {
     const auto filled = engine::Image::Type::Filled;
     GameObject* go =
         ui::Build({.name = ADVHpBar::kTemplate,
-                   .place = Centre({0, 0}, {1000, 60}),
+                   .place = Centre({0, 0}, {520, 60}),
                    .children = {{.name = paths::kHpBack,
                                  .place = {ui::Anchor::Fill},
                                  .image = Paint({0.1f, 0.1f, 0.14f, 0.9f}),
@@ -220,7 +221,7 @@ GameObject* ImageObject(RectTransform* parent) {
                                 .parts = {ui::ButtonPart{}},
                                 .children = {Label()}},
                                parent);
-    go->AddComponent<SpriteAtlasManager>();
+    investigation::AddPicture(go);
     OnTap(go, go->AddComponent<ADVImageObject>(), &ADVImageObject::OnClick);
     return go;
 }
@@ -271,7 +272,7 @@ GameObject* Popup(RectTransform* parent) {
                      .text = Caption(30, {0.55f, 0.3f, 0.45f, 1})}}}}},
         parent);
     auto* popup = go->AddComponent<PopupItemGet>();
-    popup->imageItem = go->transform()->Find(paths::kPopupItem)->gameObject()->AddComponent<SpriteAtlasManager>();
+    popup->imageItem = investigation::AddPicture(go->transform()->Find(paths::kPopupItem)->gameObject());
     popup->textItemName = Child<engine::Text>(go, paths::kPopupName);
     popup->textDescription = Child<engine::Text>(go, paths::kPopupDescription);
     popup->textTapScreen = Child<engine::Text>(go, paths::kPopupTap);

@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/assets/SpriteAtlasManager.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/investigation/ADVTemplates.h"
 
 namespace investigation {
@@ -65,6 +67,11 @@ void SetLocal(engine::GameObject* go, engine::Vector2 position) {
 void SetSize(engine::GameObject* go, engine::Vector2 size) {
     go->transform()->sizeDelta = size;
     go->transform()->MarkChanged();
+}
+
+SpriteAtlasManager* AddPicture(engine::GameObject* go) {
+    MarkPictureSlot(go);
+    return go->AddComponent<SpriteAtlasManager>();
 }
 
 }  // namespace investigation

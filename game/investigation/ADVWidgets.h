@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 
+class SpriteAtlasManager;
+
 namespace investigation {
 
 using OnClickSelection = std::function<void(const std::string& label)>;
@@ -34,5 +36,9 @@ engine::Vector2 ReferenceSize(engine::GameObject* obj);
 // Sets the local x and y of a rectangle (its anchored position), z 0.
 void SetLocal(engine::GameObject* go, engine::Vector2 position);
 void SetSize(engine::GameObject* go, engine::Vector2 size);
+
+// The picture of go, looked up by sprite name, marked as a slot that must
+// not be drawn without a picture.
+SpriteAtlasManager* AddPicture(engine::GameObject* go);
 
 }  // namespace investigation

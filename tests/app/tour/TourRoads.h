@@ -9,11 +9,17 @@
 namespace tour {
 
 // One thing the player does: tap an object (a path from a scene root, or the
-// name of the first active button of that name), press a key, wait until a
-// screen has settled, or read the story that is up to its end.
+// name of the first active button of that name; "#<n>" after a path picks the
+// n-th active object of that name among its siblings), press a key, wait
+// until a screen has settled, read the story that is up to its end (or until
+// an object is up), look at the screen on the way (its picture and checks) or
+// let it run on a while.
 struct Act {
-    enum Kind { Tap, Key, Wait, Read } kind = Tap;
-    std::string what;  // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path
+    enum Kind { Tap, Key, Wait, Read, Look, Pause } kind = Tap;
+    // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path;
+    // for Read: "" or the object's path; for Look: the picture's label, and after "|" the
+    // path of the layer that is up over the screen (only its buttons are tapped); for Pause: seconds
+    std::string what;
 };
 
 // The way on from a screen of the start: the first of the controls that is up.

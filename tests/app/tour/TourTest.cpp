@@ -5,6 +5,7 @@
 // and every button must take a tap at its centre; a picture of each screen
 // is saved into <build>/tour/.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "app/ProgramScenes.h"
@@ -43,9 +44,24 @@ engine::GameObject* ActiveButtonNamed(const std::string& name) {
     return found;
 }
 
-// A path from a scene root, or a button's name.
+// The n-th active object named by the last part of path among its siblings.
+engine::GameObject* NthOf(const std::string& path, int n) {
+    const size_t slash = path.rfind('/');
+    engine::GameObject* parent = Driver().Find(path.substr(0, slash));
+    if (!parent || !parent->activeInHierarchy()) return nullptr;
+    const std::string name = path.substr(slash + 1);
+    for (engine::RectTransform* c : parent->transform()->children()) {
+        engine::GameObject* go = c->gameObject();
+        if (go->name == name && go->activeInHierarchy() && !go->IsDestroyRequested() && n-- == 0) return go;
+    }
+    return nullptr;
+}
+
+// A path from a scene root (with "#<n>", the n-th of that name), or a button's name.
 engine::GameObject* Target(const std::string& what) {
     if (what.find('/') == std::string::npos) return ActiveButtonNamed(what);
+    if (const size_t hash = what.rfind('#'); hash != std::string::npos)
+        return NthOf(what.substr(0, hash), std::atoi(what.c_str() + hash + 1));
     engine::GameObject* go = Driver().Find(what);
     return go && go->activeInHierarchy() ? go : nullptr;
 }
@@ -138,7 +154,21 @@ protected:
     bool Do(const tour::Act& act) {
         if (act.kind == tour::Act::Wait)
             return act.what.find('/') == std::string::npos ? Settle(act.what) : Settle("", act.what);
-        if (act.kind == tour::Act::Read) return ReadStory();
+        if (act.kind == tour::Act::Read) return ReadStory(act.what);
+        if (act.kind == tour::Act::Look) {
+            const size_t bar = act.what.find('|');
+            if (bar == std::string::npos) {
+                Look(act.what);
+                return true;
+            }
+            engine::GameObject* layer = Target(act.what.substr(bar + 1));
+            if (layer) Look(act.what.substr(0, bar), layer);
+            return layer != nullptr;
+        }
+        if (act.kind == tour::Act::Pause) {
+            Driver().StepSeconds(std::atof(act.what.c_str()));
+            return true;
+        }
         if (act.kind == tour::Act::Key) {
             Driver().PressKey(KeyOf(act.what));
             return true;
@@ -158,12 +188,13 @@ protected:
             Driver().PressKey(engine::KeyCode::Return);
     }
 
-    // Reads the story scene to its end.
-    bool ReadStory(double seconds = 60) {
+    // Reads the story scene to its end, or until the object at until is up.
+    bool ReadStory(const std::string& until = "", double seconds = 60) {
         int frame = 0;
         return Driver().StepUntilWithin(
             [&] {
-            if (ActiveName() != "Main") return true;
+            if (ActiveName() != "Main") return until.empty();
+            if (!until.empty() && Target(until)) return true;
             if (InputOpen() && !DialogUp()) ReadOn(++frame);
             return false;
             },
@@ -226,10 +257,11 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
     Look("MyPage");
     const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
     for (const tour::Road& road : tour::HomeRoads()) {
-        bool went = true;
-        for (const tour::Act& act : road.there) went = went && Do(act);
-        if (!went || !Settle(road.scene, road.shown)) {
-            faults.push_back(road.scene + ": not reached from home; on " + ActiveName());
+        std::string stuck;
+        for (const tour::Act& act : road.there)
+            if (stuck.empty() && !Do(act)) stuck = " at \"" + act.what + "\"";
+        if (!stuck.empty() || !Settle(road.scene, road.shown)) {
+            faults.push_back(road.scene + ": not reached from home" + stuck + "; on " + ActiveName());
             Driver().SaveFrame(pictures + "/" + std::to_string(++looked) + "_" + road.scene + "_missed.png");
             if (ActiveName() == "MyPage") continue;
         } else {

@@ -90,6 +90,23 @@ TEST(ADVManagerExState, BlockSkipCommands) {
     for (auto [text, blocks] : cases) EXPECT_EQ(ADVManagerEx::IsExistBlockSkipCommand(text), blocks) << text;
 }
 
+// The equipment button of the layers: no picture (not a white box) until
+// something is equipped.
+TEST_F(InvestigationTest, EquipmentButtonShowsNoPictureUntilSomethingIsEquipped) {
+    ex->ShowItemEquipButton(true);
+    auto* image = Find(adv_paths::kEquipPicture)->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->enabled());
+    VELQMainSystem::StoryItemData key;
+    key.id = "key";
+    key.icon = "icon_key";
+    ex->listItemData.push_back(key);
+    ex->SetEquipItemId("key");
+    EXPECT_TRUE(image->enabled());
+    ASSERT_NE(image->activeSprite(), nullptr);
+    EXPECT_EQ(image->activeSprite()->name, "icon_key");
+}
+
 TEST_F(InvestigationTest, EquipmentShowsTheItemIcon) {
     auto* equip = engine::GameObject::Create("Equip", canvas->transform());
     equip->AddComponent<engine::Image>();

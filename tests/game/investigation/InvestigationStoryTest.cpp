@@ -3,13 +3,19 @@
 // continues at the label it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "InvestigationFixture.h"
+#include "engine/core/Paths.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
+#include "game/investigation/ADVHpBar.h"
 #include "game/investigation/ADVItemList.h"
+#include "game/investigation/ADVModePanel.h"
 #include "game/investigation/ExtensionSnapshot.h"
 #include "game/investigation/InvestigationHost.h"
 #include "game/investigation/TutorialGuide.h"
@@ -30,6 +36,8 @@ protected:
 
     void SetUp() override {
         StoryTest::SetUp();
+        // The character beside a choice is drawn from the build's stage store.
+        engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
         ASSERT_TRUE(SystemTextManager::InitSystemText());
         story::ExtensionCommandService::Bind(std::make_shared<investigation::InvestigationHost>());
         auto atlas = investigation_test::StandInAtlas();
@@ -77,6 +85,58 @@ protected:
     void Shot(const std::string& name) {
         auto c = driver.CompareFrame(Frame(name), Golden(name));
         EXPECT_TRUE(c.same) << c.message << " " << c.diffPath;
+        EXPECT_EQ(StoryButtonsCovered(), "") << name;
+    }
+
+    static engine::Rect ScreenRect(engine::GameObject* go) {
+        engine::Vector2 c[4];
+        go->transform()->GetWorldCorners(c);
+        return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x),
+                std::abs(c[2].y - c[0].y)};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    // The texts and the button of the craft page that lie over one another.
+    static std::string CraftPartsOverlapping() {
+        using namespace adv_paths;
+        const std::string page = std::string(kEquipWindow) + "/Panel/List1/";
+        const std::string left = std::string(kCraftLeft) + "/" + kSlotTitle,
+                          right = std::string(kCraftRight) + "/" + kSlotTitle;
+        const std::vector<std::string> parts = {kDescTitle, left, right, kDescText, kCraftDo};
+        std::string out;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                engine::GameObject* a = Live(page + parts[i]);
+                engine::GameObject* b = Live(page + parts[j]);
+                if (!a || !b) return "missing " + parts[i] + " or " + parts[j];
+                if (Overlap(ScreenRect(a), ScreenRect(b))) out += parts[i] + ">" + parts[j] + " ";
+            }
+        return out;
+    }
+    // The extension's widgets that stay up beside the story (mode panel, HP
+    // bar, place control, bag and equipment buttons) that lie over one of the
+    // story's buttons, as "widget>button" lines.
+    static std::string StoryButtonsCovered() {
+        static const std::set<std::string> fixed = {ADVModePanel::kTemplate, ADVHpBar::kTemplate,
+                                                    adv_paths::kMoveSelect, adv_paths::kItemListButton,
+                                                    adv_paths::kEquipButton};
+        std::vector<engine::GameObject*> widgets, buttons;
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+            const bool ours = root->name == adv_paths::kCanvas;
+            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+                engine::GameObject* go = t->gameObject();
+                if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
+                if (ours && fixed.count(go->name)) widgets.push_back(go);
+                auto* b = go->GetComponent<engine::Button>();
+                if (!ours && b && b->enabled() && b->IsInteractable()) buttons.push_back(go);
+            });
+        }
+        std::string out;
+        for (engine::GameObject* w : widgets)
+            for (engine::GameObject* b : buttons)
+                if (Overlap(ScreenRect(w), ScreenRect(b))) out += w->name + ">" + b->name + " ";
+        return out;
     }
 
     // The sample scenario by taps to its end; atBlock runs at each block it waits on.
@@ -110,6 +170,7 @@ protected:
         TapIcon(equip + "1", 0);
         TapIcon(equip + "1", 1);
         if (shots) Shot("craft.png");
+        EXPECT_EQ(CraftPartsOverlapping(), "");
         driver.Tap(Live(std::string(adv_paths::kEquipWindow) + "/Panel/List1/" + adv_paths::kCraftDo));
         TapWhenThere(std::string(adv_paths::kPopup) + "/PopupItemGet");
 

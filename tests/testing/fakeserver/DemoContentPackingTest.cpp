@@ -22,6 +22,7 @@ protected:
         build = engine::Paths::MakeTempFolder("demo-packing");
         Write("stage-store/AssetBundles/bg_stage_android", "bg archive");
         Write("stage-store/AssetBundles/faces_android", "face archive");
+        Write("stage-store/AssetBundles/spriteatlas_en_android", "interface atlas archive");
         Write("stage-art/list/AssetBundleList.json",
               R"({"list":[{"fileName":"bg_stage","category":"bg"},{"fileName":"faces","category":"ui"}]})");
         Write("stage-store/AssetBundles/assetbundlelist_android", "the store's own list");
@@ -69,6 +70,7 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
                                                          {"cast_art_android", "all"},
                                                          {"faces_android", "all"},
                                                          {"scenario_android", "all"},
+                                                         {"spriteatlas_en_android", "en"},
                                                          {"voice_en_android", "en"},
                                                          {"voice_ja_android", "ja"}}));
     EXPECT_EQ(index["assets"][0]["assetID"], "assetbundlelist_android");
@@ -79,6 +81,7 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
     auto text = list->Read("AssetBundleList.json");
     ASSERT_TRUE(text);
     const json entries = json::parse(std::string(text->begin(), text->end()))["list"];
+    // The interface atlas is downloaded but opened by its own name, never from the list.
     std::map<std::string, std::string> categories;
     for (const auto& e : entries) categories[e["fileName"]] = e["category"];
     EXPECT_EQ(categories, (std::map<std::string, std::string>{{"bg_stage", "bg"},
