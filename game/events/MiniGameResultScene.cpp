@@ -20,8 +20,9 @@ namespace ui = engine::ui;
 namespace events {
 namespace {
 
-constexpr int kAnimationOrder = 20;  // over the game played
-constexpr int kResultOrder = 30;  // over the picture
+// Over the game played and the kept bars (50), under the common dialog.
+constexpr int kAnimationOrder = 55;
+constexpr int kResultOrder = 60;  // over the picture
 
 std::string Cap(const char* key) { return MiniGameCaption(key); }
 

@@ -3,6 +3,11 @@
 #include "game/album/SelectCharacterPaths.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/PresentBoxPaths.h"
+#include "game/economy/RefillPanelPaths.h"
+#include "game/events/EventEndRoutePaths.h"
+#include "game/events/EventGatePaths.h"
+#include "game/events/EventMainPaths.h"
+#include "game/events/MiniGamePaths.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/PrivacyPolicyScenePaths.h"
 #include "game/ui/HeaderFooterPaths.h"
@@ -20,6 +25,22 @@ std::string In(const char* canvas, const char* path) { return std::string(canvas
 Act Tap(std::string what) { return {Act::Tap, std::move(what)}; }
 Act Wait(std::string scene) { return {Act::Wait, std::move(scene)}; }
 const Act kRead{Act::Read, ""};
+
+namespace gate = events::gate_paths;
+namespace mg = events::minigame_paths;
+
+std::string Gate(const char* path) { return In(gate::kCanvas, path); }
+const std::string kHubNext = events::main_paths::kNextButton;
+const std::string kOneGem =
+    In(economy::refill_paths::kRoot, (std::string(economy::refill_paths::kPointButtons) + "/Gems1").c_str());
+
+// From home to the event hub by the footer's pop-up, then the given steps.
+std::vector<Act> FromHub(std::vector<Act> then) {
+    std::vector<Act> acts = {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
+                             Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventMain")};
+    acts.insert(acts.end(), then.begin(), then.end());
+    return acts;
+}
 
 }  // namespace
 
@@ -56,6 +77,44 @@ const std::vector<Road>& HomeRoads() {
         {"EventMain",
          {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
           Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventRoute"), Tap("DecideButton")},
+         {}},
+        // The event button's pop-up over home: its shade covers the home layers too.
+        {"EventTapPOP",
+         {Tap(Footer(ui_paths::footer::kEventButton))},
+         {Tap(Footer(ui_paths::footer::kEventTapClose))},
+         Footer(ui_paths::footer::kEventTapPOP)},
+        // The route read on: its first scenario is free, its second needs mission points.
+        {"EventMission", FromHub({Tap(kHubNext), Wait("Main"), kRead, Wait("EventMain"), Tap(kHubNext)}), {}},
+        {"MiniGame", FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck))}), {}},
+        // A place game earns the points the gate asks for; its result lies over the game.
+        {"MiniGameResult",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),
+                  Tap(In(mg::kCanvas, "Places/Place1"))}),
+         {Tap(In(mg::kResultCanvas, mg::kResultBack)), Wait("MiniGame"), Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(mg::kResultCanvas, mg::kPopupS),
+         mg::kResultCanvas},
+        // Played through the mission gate, the third scenario asks for affection.
+        {"EventAffection",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kClear)), Wait("Main"), kRead, Wait("EventMain"),
+                  Tap(kHubNext)}),
+         {}},
+        // The affection the gate asks for is bought with gems (the panel and the notice of the
+        // new points are closed); the story over, the route branches to its endings.
+        {"EventEndRoute",
+         FromHub({Tap(kHubNext), Wait("EventAffection"), Tap(Gate(gate::kReplenish)), Wait(kOneGem), Tap(kOneGem),
+                  Wait(Gate(gate::kClear)), Tap("CloseButton"), Wait(Gate(gate::kClear)), Tap("CloseButton"),
+                  Wait(Gate(gate::kClear)), Tap(Gate(gate::kClear)), Wait("Main"), kRead}),
+         {}},
+        {"EventEndingAfter",
+         FromHub({Tap(kHubNext), Wait("EventEndRoute"),
+                  Tap(In(events::endroute_paths::kCanvas, events::endroute_paths::kDecideNormal)), Wait("Main"),
+                  kRead}),
+         {}},
+        // The character's first story offers hearts for a stress check; home shows the offer, which leads there.
+        {"StressCheckTop",
+         {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead,
+          Wait(Footer(ui_paths::footer::kHomeButton)), Tap(Footer(ui_paths::footer::kHomeButton)),
+          Wait(mp::InOffer(mp::kHeartOfferGo)), Tap(mp::InOffer(mp::kHeartOfferGo))},
          {}},
         {"Info",
          {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kButton))},

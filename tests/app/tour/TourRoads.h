@@ -24,12 +24,14 @@ struct LeaveBy {
 
 // A player screen reached from home, and the way back when the footer is not up.
 // A layer over home (the notices, the presents) is reached when the object
-// at `shown` is up; its close button leads back.
+// at `shown` is up; its close button leads back. The checks look below
+// `layer` (a path, or the name of a scene root), else below `shown`.
 struct Road {
     std::string scene;
     std::vector<Act> there;
     std::vector<Act> back;
     std::string shown;
+    std::string layer;
 };
 
 const std::vector<LeaveBy>& StartRoad();

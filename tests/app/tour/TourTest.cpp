@@ -132,7 +132,14 @@ protected:
         Driver().SaveFrame(pictures + "/" + name + ".png");
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         seen.push_back(label);
+    }
+
+    // What a road's checks look below: its layer, or the object it waits for, or the whole screen.
+    static engine::GameObject* LayerOf(const tour::Road& road) {
+        if (!road.layer.empty()) return Driver().Find(road.layer);
+        return road.shown.empty() ? nullptr : Target(road.shown);
     }
 
     bool Do(const tour::Act& act) {
@@ -233,7 +240,7 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
             Driver().SaveFrame(pictures + "/" + std::to_string(++looked) + "_" + road.scene + "_missed.png");
             if (ActiveName() == "MyPage") continue;
         } else {
-            Look(road.scene, road.shown.empty() ? nullptr : Target(road.shown));
+            Look(road.scene, LayerOf(road));
         }
         if (engine::GameObject* go = road.shown.empty() ? Target(home) : nullptr) {
             Driver().Tap(go);
