@@ -82,5 +82,22 @@ TEST_F(EventRoadServerTest, MiniGamesAndGemsRaiseThePointsOfTheRouteBeingRead) {
         400);
 }
 
+TEST_F(EventRoadServerTest, AnEndingTellsWhatItBringsAndACommonScenarioBringsNothing) {
+    ASSERT_EQ(Post("event/start", {{"eventID", "ev_lantern"}}), 200);
+    json reply;
+    for (const char* id : {"evl_c01_01", "evl_c01_02", "evl_c01_03", "evl_c01_normal"}) {
+        const httplib::Params scenario = {{"eventID", "ev_lantern"}, {"scenarioID", id}, {"route", "1"}};
+        ASSERT_EQ(Post("event/scenario/start", scenario), 200) << id;
+        reply = client->Post("event/scenario/end", scenario, token).body;
+        EXPECT_EQ(reply["specialPresentIDs"], json::array()) << id;
+        if (std::string(id) != "evl_c01_normal") {
+            EXPECT_FALSE(reply.contains("clearReadScenarios")) << id;
+        }
+    }
+    ASSERT_EQ(reply["clearReadScenarios"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["clearReadScenarios"][0]["thumbnail"], "event/evl_c01_end_normal.png;evl_c01_end_normal");
+    EXPECT_TRUE(reply["nextScenarios"].empty()) << "the route is over";
+}
+
 }  // namespace
 }  // namespace velq::testing
