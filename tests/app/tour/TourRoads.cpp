@@ -32,7 +32,7 @@ namespace mg = events::minigame_paths;
 std::string Gate(const char* path) { return In(gate::kCanvas, path); }
 const std::string kHubNext = events::main_paths::kNextButton;
 const std::string kOneGem =
-    In(economy::refill_paths::kRoot, (std::string(economy::refill_paths::kPointButtons) + "/Gems1").c_str());
+    std::string(economy::refill_paths::kRoot) + "/" + economy::refill_paths::kPointButtons + "/Gems1";
 
 // From home to the event hub by the footer's pop-up, then the given steps.
 std::vector<Act> FromHub(std::vector<Act> then) {
