@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/MiniGameLabels.h"
@@ -113,6 +114,8 @@ void BuildMiniGame(Scene& scene) {
     m->NeedMiniGameGaugeText = bind.Get<Text>(paths::kNeedStamina);
     m->TrustText = bind.Get<Text>(paths::kTrust);
     m->POPUP_Skip = bind.Object(paths::kSkipPOP);
+    // The skip pop-up's shade covers the kept bars too.
+    if (m->POPUP_Skip) m->POPUP_Skip->AddComponent<RaisedWhileShown>();
     m->decideButton = bind.Get<Button>(paths::kSkipDecide);
     auto* tabs = bind.Object(paths::kSkipRuns)->AddComponent<TabManager>();
     tabs->tabNo = -1;

@@ -23,7 +23,6 @@ namespace home {
 namespace {
 
 constexpr int kBarsSortingOrder = 50;  // above every screen, below the common dialog
-constexpr int kModalSortingOrder = 78;  // a bar's pop-up: above the home layers, below the heart offer
 constexpr Color kGem{0.45f, 0.80f, 0.95f};
 constexpr Color kHeart{0.95f, 0.45f, 0.60f};
 constexpr Color kHighlight{1.0f, 0.85f, 0.35f, 0.85f};
@@ -217,7 +216,7 @@ FooterManager* WireFooter(const ui::Binder& bind) {
     footer->storyEffect = bind.Object(fp::kStoryEffect);
     footer->eventTapPOP = bind.Object(fp::kEventTapPOP);
     // The pop-up's shade covers the home layers (the notices and presents buttons) as well.
-    if (footer->eventTapPOP) footer->eventTapPOP->AddComponent<RaisedWhileShown>()->raisedOrder = kModalSortingOrder;
+    if (footer->eventTapPOP) footer->eventTapPOP->AddComponent<RaisedWhileShown>();
     // The kept scene change: a change the footer starts finishes even when the next scene hides it.
     footer->changeSceneAsync = flow::ChangeSceneAsyncService::Host();
     Ref<FooterManager> self = footer;

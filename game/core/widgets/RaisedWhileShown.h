@@ -8,7 +8,9 @@
 
 class RaisedWhileShown : public engine::MonoBehaviour {
 public:
-    int raisedOrder = 0;
+    // Above the kept header and footer (50) and the home layers, below the heart offer and the common dialog.
+    static constexpr int kOverBars = 78;
+    int raisedOrder = kOverBars;
 
 protected:
     void OnEnable() override;

@@ -86,6 +86,11 @@ const std::vector<Road>& HomeRoads() {
         // The route read on: its first scenario is free, its second needs mission points.
         {"EventMission", FromHub({Tap(kHubNext), Wait("Main"), kRead, Wait("EventMain"), Tap(kHubNext)}), {}},
         {"MiniGame", FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck))}), {}},
+        {"SkipPOP",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),
+                  Tap(In(mg::kCanvas, mg::kSkipButton))}),
+         {Tap(In(mg::kCanvas, mg::kSkipClose)), Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(mg::kCanvas, mg::kSkipPOP)},
         // A place game earns the points the gate asks for; its result lies over the game.
         {"MiniGameResult",
          FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),

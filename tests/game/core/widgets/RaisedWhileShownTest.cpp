@@ -16,7 +16,7 @@ protected:
         canvas->sortingOrder = 50;
         pop = Make("Pop", Make("Inner", bar));
         pop->SetActive(false);
-        pop->AddComponent<RaisedWhileShown>()->raisedOrder = 78;
+        pop->AddComponent<RaisedWhileShown>();
         Step();
     }
 
@@ -28,7 +28,7 @@ protected:
 TEST_F(RaisedWhileShownTest, TheBarsCanvasIsRaisedOnlyWhileTheLayerShows) {
     EXPECT_EQ(canvas->sortingOrder, 50) << "hidden at first: the canvas keeps its place";
     pop->SetActive(true);
-    EXPECT_EQ(canvas->sortingOrder, 78);
+    EXPECT_EQ(canvas->sortingOrder, RaisedWhileShown::kOverBars);
     EXPECT_EQ(engine::Canvas::SortedRootCanvases().back(), canvas);
     pop->SetActive(false);
     EXPECT_EQ(canvas->sortingOrder, 50);
@@ -37,7 +37,7 @@ TEST_F(RaisedWhileShownTest, TheBarsCanvasIsRaisedOnlyWhileTheLayerShows) {
     bar->SetActive(false);
     EXPECT_EQ(canvas->sortingOrder, 50) << "the bar hidden with its layer up";
     bar->SetActive(true);
-    EXPECT_EQ(canvas->sortingOrder, 78);
+    EXPECT_EQ(canvas->sortingOrder, RaisedWhileShown::kOverBars);
 }
 
 }  // namespace
