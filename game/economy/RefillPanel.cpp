@@ -21,7 +21,7 @@ namespace economy {
 
 namespace {
 
-constexpr int kSortingOrder = 40;  // above the screen, below the common dialog
+constexpr int kSortingOrder = 75;  // above the screen, the kept bars (50) and the home layers, below the common dialog
 // The chooser's list opens under it and scrolls within the screen's lower edge.
 constexpr float kChooserItemHeight = 60;
 constexpr float kChooserListHeight = 240;

@@ -26,25 +26,26 @@ ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
     std::vector<ui::Node> nodes = {
         Label("Title", At({0, -10}, {760, 60}), EndLabel(caption), 40, happy ? kAccent : kText,
               TextAnchor::MiddleCenter),
-        Label("NeedCaption", At({40, -375}, {300, 80}), EndLabel("Required"), 32, kDimText),
-        Label("Need", At({340, -375}, {380, 80}), "", 40, kAccent, TextAnchor::MiddleRight),
-        TextButton("DecideButton", At({180, -470}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
-        TextButton("GemsButton", At({20, -470}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
+        Label("NeedCaption", At({40, -285}, {300, 80}), EndLabel("Required"), 32, kDimText),
+        Label("Need", At({340, -285}, {380, 80}), "", 40, kAccent, TextAnchor::MiddleRight),
+        TextButton("DecideButton", At({180, -380}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
+        TextButton("GemsButton", At({20, -380}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
     if (happy) {
-        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -80}, {400, 280}), widgets::kPictureGround));
+        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -75}, {400, 200}), widgets::kPictureGround));
         nodes.push_back(
-            TextButton("MiniGameButton", At({390, -470}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
+            TextButton("MiniGameButton", At({390, -380}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
     } else {
-        nodes.back().place = At({205, -470}, {350, 120});
+        nodes.back().place = At({205, -380}, {350, 120});
     }
-    return Box(name, At({x, -360}, {760, 610}), kPanel, std::move(nodes));
+    // Between the kept header and footer.
+    return Box(name, At({x, -350}, {760, 515}), kPanel, std::move(nodes));
 }
 
 ui::Node Common(std::vector<ui::Node> nodes) {
     nodes.insert(nodes.begin(), {Label("Title", At({0, -165}, {1920, 80}), EndLabel("EndRouteTitle"), 44, kAccent,
                                        TextAnchor::MiddleCenter),
                                  widgets::Banner()});
-    nodes.push_back(TextButton(paths::kBack, At({60, -980}, {240, 90}), EndLabel("Back"), kPanel, 32));
+    nodes.push_back(TextButton(paths::kBack, At({60, -160}, {240, 90}), EndLabel("Back"), kPanel, 32));
     return ScreenCanvas(paths::kCanvas, std::move(nodes));
 }
 
@@ -54,13 +55,13 @@ ui::Node PairTree() {
 }
 
 ui::Node ListTree() {
-    ui::Node need = Box(paths::kNeedPoint, At({660, -830}, {600, 70}), kPanel,
+    ui::Node need = Box(paths::kNeedPoint, At({260, -760}, {700, 90}), kPanel,
                         {Label("Text", {ui::Anchor::Fill}, "", 36, kText, TextAnchor::MiddleCenter)});
     return Common(
         {album_widgets::TabStrip(paths::kTabs, At({510, -250}, {900, 80}),
                                  {EndLabel("Happy"), EndLabel("Normal"), "300"}, 290, 15),
-         widgets::Strip(paths::kStrip, At({260, -350}, {1400, 460})), need,
-         TextButton(paths::kDecide, At({760, -920}, {400, 120}), EndLabel("Decide"), kAccent, 40, kDarkText)});
+         widgets::Strip(paths::kStrip, At({260, -345}, {1400, 400})), need,
+         TextButton(paths::kDecide, At({1260, -755}, {400, 110}), EndLabel("Decide"), kAccent, 40, kDarkText)});
 }
 
 void OnTap(const ui::Binder& bind, const char* path, EndRoute* screen, void (EndRoute::*op)()) {

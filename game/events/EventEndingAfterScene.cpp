@@ -45,18 +45,19 @@ const Template& RewardRow() {
     return t;
 }
 
+// The footer stays up here: everything sits above its bar and balloons.
 ui::Node Tree() {
-    ui::Node album = TextButton(paths::kScenarioCheck, At({1160, -900}, {500, 120}), EndLabel("Album"), kButton, 36);
+    ui::Node album = TextButton(paths::kScenarioCheck, At({1160, -755}, {500, 105}), EndLabel("Album"), kButton, 36);
     album.active = false;
     return ScreenCanvas(
         paths::kCanvas,
         {widgets::Banner(),
          Label(paths::kClearText, At({0, -180}, {1920, 80}), "", 46, kAccent, TextAnchor::MiddleCenter),
          Label(paths::kClearText2, At({0, -450}, {1920, 80}), "", 46, kAccent, TextAnchor::MiddleCenter),
-         Box(paths::kItemSpace, At({160, -280}, {1600, 560}), kPanel,
-             {widgets::Strip("Strip", At({20, -20}, {1560, 520}))}),
-         TextButton(paths::kPresentBox, At({260, -900}, {500, 120}), EndLabel("PresentBox"), kAccent, 36, kDarkText),
-         album, TextButton(paths::kBack, At({60, -960}, {160, 90}), EndLabel("Back"), kPanel, 30)});
+         Box(paths::kItemSpace, At({160, -270}, {1600, 470}), kPanel,
+             {widgets::Strip("Strip", At({20, -20}, {1560, 430}))}),
+         TextButton(paths::kPresentBox, At({260, -755}, {500, 105}), EndLabel("PresentBox"), kAccent, 36, kDarkText),
+         album, TextButton(paths::kBack, At({60, -40}, {200, 100}), EndLabel("Back"), kPanel, 30)});
 }
 
 void Build(Scene& scene) {

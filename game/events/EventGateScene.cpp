@@ -28,7 +28,7 @@ ui::Node Tree(bool mission) {
         widgets::ValueBox("Current", At({1000, -300}, {460, 300}), EndLabel("Current")),
         TextButton(paths::kReplenish, At({460, -700}, {460, 130}), EndLabel("EarnWithGems"), kButton, 38),
         TextButton(paths::kClear, At({730, -700}, {460, 130}), EndLabel("Play"), kAccent, 40, kDarkText),
-        TextButton(paths::kBack, At({60, -940}, {260, 100}), EndLabel("Back"), kPanel, 34)};
+        TextButton(paths::kBack, At({60, -760}, {260, 100}), EndLabel("Back"), kPanel, 34)};
     if (mission)
         nodes.push_back(
             TextButton(paths::kCheck, At({1000, -700}, {460, 130}), EndLabel("EarnInMiniGames"), kButton, 38));

@@ -43,7 +43,8 @@ engine::GameObject* BuildSpacer(engine::RectTransform* parent) {
 
 }  // namespace
 
-ui::Node Banner() { return Box("Banner", At({560, -20}, {800, 140}), kPanel); }
+// At the top edge: where the header is kept, it lies wholly under the header's bar.
+ui::Node Banner() { return Box("Banner", At({560, -10}, {800, 140}), kPanel); }
 
 ui::Node ValueBox(std::string name, ui::Place place, std::string caption) {
     return Box(

@@ -2,7 +2,9 @@
 // character at the left, the rewards and read results in the strip with the
 // first reward's status below, the event's time, and the buttons.
 #include "game/album/AlbumWidgets.h"
+#include "game/assets/MyAssetBundleManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/events/EventMain.h"
 #include "game/events/EventMainPaths.h"
 #include "game/events/EventScenes.h"
@@ -22,18 +24,31 @@ size_t CharacterCount() {
     return n > 1 ? n - 1 : 1;
 }
 
-// A stand-in picture per character, in list order from the first selectable one.
+// A picture per character, in list order from the first selectable one, with its name below.
 eui::Node Characters(size_t count) {
     std::vector<eui::Node> pictures;
     for (size_t i = 0; i < count; ++i) {
         eui::Node picture =
-            Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, engine::Color(0.32f, 0.36f, 0.52f),
-                {Label("Name", At({0, -560}, {420, 80}), album_widgets::CharacterTabCaption(static_cast<int>(i) + 1),
-                       40, kText, TextAnchor::MiddleCenter)});
+            Box("Chara" + std::to_string(i), {eui::Anchor::Fill}, engine::Color::white(),
+                {Box("NamePlate", At({0, -560}, {420, 80}), engine::Color(0.08f, 0.10f, 0.18f, 0.7f),
+                     {Label("Name", {eui::Anchor::Fill}, album_widgets::CharacterTabCaption(static_cast<int>(i) + 1),
+                            40, kText, TextAnchor::MiddleCenter)})});
         picture.active = false;
         pictures.push_back(std::move(picture));
     }
     return Box("Characters", At({60, -180}, {420, 660}), engine::Color::clear(), std::move(pictures));
+}
+
+// The pictures come with the downloaded UI pictures: "event_chara_01" for the first character.
+void SetCharacterPictures(const std::vector<engine::Ref<engine::GameObject>>& pictures) {
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        engine::GameObject* go = pictures[i].get();
+        auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+        if (!image) continue;
+        MarkPictureSlot(go);
+        const std::string name = std::string(i < 9 ? "event_chara_0" : "event_chara_") + std::to_string(i + 1);
+        if (engine::SpritePtr sprite = MyAssetBundleManager::GetAssetBundleUI(name)) image->sprite = sprite;
+    }
 }
 
 eui::Node Tree(size_t characters) {
@@ -77,6 +92,7 @@ void BuildEventMain(engine::Scene& scene) {
     m->content = bind.Object(paths::kContent);
     for (size_t i = 0; i < characters; ++i)
         m->characterImageObjects.push_back(bind.Object(std::string(paths::kCharacters) + "/Chara" + std::to_string(i)));
+    SetCharacterPictures(m->characterImageObjects);
     const std::pair<const char*, void (EventMain::*)()> buttons[] = {
         {paths::kNextButton, &EventMain::NextScenarioStart},
         {paths::kFAQ, &EventMain::FAQ},

@@ -20,8 +20,9 @@ namespace ui = engine::ui;
 namespace events {
 namespace {
 
-constexpr int kAnimationOrder = 20;  // over the game played
-constexpr int kResultOrder = 30;  // over the picture
+// Over the game played and the kept bars (50), under the common dialog.
+constexpr int kAnimationOrder = 55;
+constexpr int kResultOrder = 60;  // over the picture
 
 std::string Cap(const char* key) { return MiniGameCaption(key); }
 
@@ -90,7 +91,8 @@ ui::Node AnimationTree() {
     return {
         .name = paths::kAnimationCanvas,
         .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kAnimationOrder}},
-        .children = {Box(paths::kPlaceBg, {ui::Anchor::Fill, {0, 0}, {0, 0}}, kBackground),
+        // Centred, so the picture's native size keeps it over the whole screen.
+        .children = {Box(paths::kPlaceBg, {ui::Anchor::Center, {0, 0}, {1920, 1080}}, kBackground),
                      Box(paths::kChara, {ui::Anchor::Bottom, {0, 0}, {600, 900}}, {1, 1, 1, 0}),
                      marker(paths::kExcellent, "EXCELLENT!", kAccent), marker(paths::kGreat, "GREAT!", kText),
                      marker(paths::kNice, "NICE!", kDimText)}};

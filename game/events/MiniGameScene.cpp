@@ -1,6 +1,8 @@
 // The mini-game start screen and the quiz.
 #include "engine/core/SceneManager.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/MiniGameLabels.h"
@@ -26,7 +28,7 @@ constexpr Color kPlaceColours[paths::kPlaceCount] = {
 std::string Cap(const char* key) { return MiniGameCaption(key); }
 
 ui::Node StatusBox() {
-    return Box("Status", At({80, -150}, {1760, 110}), kPanel,
+    return Box("Status", At({80, screens::bars::Below(10)}, {1760, 110}), kPanel,
                {Label("StaminaLabel", At({40, -20}, {260, 70}), Cap("Stamina"), 36, kDimText),
                 Label("NowStamina", At({300, -20}, {160, 70}), "", 48, kAccent),
                 Label("NeedLabel", At({520, -20}, {220, 70}), Cap("Need"), 36, kDimText),
@@ -38,11 +40,13 @@ ui::Node StatusBox() {
 ui::Node Places() {
     std::vector<ui::Node> buttons;
     for (int i = 0; i < paths::kPlaceCount; ++i) {
-        const float x = static_cast<float>(i % 2) * 520.0f, y = -static_cast<float>(i / 2) * 300.0f;
-        buttons.push_back(TextButton("Place" + std::to_string(i + 1), At({x, y}, {490, 270}),
+        const float x = static_cast<float>(i % 2) * 520.0f, y = -static_cast<float>(i / 2) * 210.0f;
+        buttons.push_back(TextButton("Place" + std::to_string(i + 1), At({x, y}, {490, 190}),
                                      Cap(("Place" + std::to_string(i + 1)).c_str()), kPlaceColours[i], 44, kDarkText));
     }
-    return {.name = paths::kPlaces, .place = At({800, -360}, {1010, 570}), .children = std::move(buttons)};
+    return {.name = paths::kPlaces,
+            .place = At({800, screens::bars::Below(190)}, {1010, 400}),
+            .children = std::move(buttons)};
 }
 
 ui::Node RunButton(int i) {
@@ -71,14 +75,17 @@ ui::Node SkipPop() {
     return pop;
 }
 
+// The header names the screen; everything else sits between the kept bars.
 ui::Node StartTree() {
-    return ScreenCanvas(paths::kCanvas,
-                        {Label("Title", At({0, -30}, {1920, 100}), Cap("Title"), 56, kAccent, TextAnchor::MiddleCenter),
-                         StatusBox(), Label("QuizLead", At({110, -300}, {600, 50}), Cap("QuizLead"), 32, kDimText),
-                         TextButton("QuizButton", At({110, -360}, {600, 570}), Cap("Quiz"), kAccent, 64, kDarkText),
-                         Label("PlaceLead", At({800, -300}, {1000, 50}), Cap("PlaceLead"), 32, kDimText), Places(),
-                         TextButton("SkipButton", At({1420, -960}, {390, 100}), Cap("Skip"), kButton, 38),
-                         TextButton("BackButton", At({110, -960}, {300, 100}), Cap("Back"), kButton, 38), SkipPop()});
+    return ScreenCanvas(
+        paths::kCanvas,
+        {StatusBox(), Label("QuizLead", At({110, screens::bars::Below(130)}, {600, 50}), Cap("QuizLead"), 32, kDimText),
+         TextButton("QuizButton", At({110, screens::bars::Below(190)}, {600, 400}), Cap("Quiz"), kAccent, 64,
+                    kDarkText),
+         Label("PlaceLead", At({800, screens::bars::Below(130)}, {1000, 50}), Cap("PlaceLead"), 32, kDimText), Places(),
+         TextButton("SkipButton", At({1420, screens::bars::Below(610)}, {390, 100}), Cap("Skip"), kButton, 38),
+         TextButton("BackButton", At({110, screens::bars::Below(610)}, {300, 100}), Cap("Back"), kButton, 38),
+         SkipPop()});
 }
 
 ui::Node QuizTree() {
@@ -107,6 +114,8 @@ void BuildMiniGame(Scene& scene) {
     m->NeedMiniGameGaugeText = bind.Get<Text>(paths::kNeedStamina);
     m->TrustText = bind.Get<Text>(paths::kTrust);
     m->POPUP_Skip = bind.Object(paths::kSkipPOP);
+    // The skip pop-up's shade covers the kept bars too.
+    if (m->POPUP_Skip) m->POPUP_Skip->AddComponent<RaisedWhileShown>();
     m->decideButton = bind.Get<Button>(paths::kSkipDecide);
     auto* tabs = bind.Object(paths::kSkipRuns)->AddComponent<TabManager>();
     tabs->tabNo = -1;

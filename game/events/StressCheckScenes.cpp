@@ -93,7 +93,7 @@ ui::Node TopTree() {
          TextButton(paths::kNotYetDone, At({1180, -240}, {560, 120}), Cap("NotYetDone"), kRow, 36),
          TextButton(paths::kHistoryButton, At({1180, -400}, {560, 120}), Cap("History"), kRow, 36),
          TextButton(paths::kStart, At({1180, -690}, {560, 150}), Cap("CheckStart"), kAccent, 48, kDarkText),
-         TextButton(paths::kTopBack, At({160, -940}, {300, 100}), Cap("Back"), kButton, 38),
+         TextButton(paths::kTopBack, At({1180, -555}, {560, 100}), Cap("Back"), kButton, 38),
          HistoryPop()});
 }
 

@@ -34,7 +34,6 @@ ui::Node Tree() {
             .parts = {ui::CanvasPart{.reference = {1920, 1080}, .sortingOrder = kSortingOrder}},
             .children = {
                 Layer(paths::kImageLayer),
-                Layer(paths::kSelect),
                 Layer(paths::kTouchLayer, false),
                 {.name = paths::kMoveSelect,
                  .place = {ui::Anchor::TopRight, {-30, -130}, {140, 140}},
@@ -72,6 +71,8 @@ ui::Node Tree() {
                  .children = {{.name = "Equip",
                                .place = {ui::Anchor::Center, {0, 0}, {110, 110}},
                                .image = ui::ImageSpec{.color = engine::Color::white(), .raycast = false}}}},
+                // A choice's shade lies over the scene's own buttons.
+                Layer(paths::kSelect),
                 Layer(paths::kPopup),
                 Layer(paths::kGuide),
             }};

@@ -4,6 +4,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/Gauges.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/FooterManager.h"
 #include "game/ui/HeaderFooterPaths.h"
@@ -214,6 +215,8 @@ FooterManager* WireFooter(const ui::Binder& bind) {
     footer->moviereward_ballon_nextTimeText = bind.Get<Text>(fp::kBalloonNextTimeText);
     footer->storyEffect = bind.Object(fp::kStoryEffect);
     footer->eventTapPOP = bind.Object(fp::kEventTapPOP);
+    // The pop-up's shade covers the home layers (the notices and presents buttons) as well.
+    if (footer->eventTapPOP) footer->eventTapPOP->AddComponent<RaisedWhileShown>();
     // The kept scene change: a change the footer starts finishes even when the next scene hides it.
     footer->changeSceneAsync = flow::ChangeSceneAsyncService::Host();
     Ref<FooterManager> self = footer;

@@ -51,4 +51,16 @@ json* MainStory(json& player, const std::string& storyID) {
     return nullptr;
 }
 
+json* EventRoute(json& player, const std::string& eventStoryID) {
+    if (eventStoryID.empty()) return nullptr;
+    if (player.contains("eventProgress") && player["eventProgress"].value("joinedEventID", "") != "") {
+        json& routes = player["eventProgress"]["routes"];
+        if (routes.is_object() && routes.contains(eventStoryID)) return &routes[eventStoryID];
+    }
+    if (!player.contains("eventStatus")) return nullptr;
+    for (auto& s : player["eventStatus"]["scenarioStatus"])
+        if (s.value("eventStoryID", "") == eventStoryID) return &s;
+    return nullptr;
+}
+
 }  // namespace velq::testing::routes

@@ -31,6 +31,9 @@ int IntOf(const json& v, const char* key, int fallback = 0);
 std::string ScenarioScript(const std::string& id);
 // The player's progress record of a main story, or null.
 json* MainStory(json& player, const std::string& storyID);
+// The player's points record of an event route, or null: the progress of a
+// route of the joined world event, else the route of the plain event status.
+json* EventRoute(json& player, const std::string& eventStoryID);
 
 // Scenario starts and finishes, side stories, story status and the login bonus.
 void RegisterStoryRoutes(FakeGameServer& server);

@@ -126,24 +126,19 @@ std::optional<json> ListEntry(const json& player, const Model& model, const char
     return std::nullopt;
 }
 
-json* EventRoute(json& player, const std::string& eventStoryID) {
-    if (!player.contains("eventStatus")) return nullptr;
-    for (auto& s : player["eventStatus"]["scenarioStatus"])
-        if (s.value("eventStoryID", "") == eventStoryID) return &s;
-    return nullptr;
-}
-
-// A gem purchase that raises one counter of a story or event route.
-Handler BuyPoints(bool event, const char* counter, const char* addedKey) {
-    return ForPlayer([=](const Call& call, Model&, json& player) {
+// A gem purchase that raises one counter of a story or event route, by the
+// model's "<perGemKey>" points a gem (1 when the model gives none).
+Handler BuyPoints(bool event, const char* counter, const char* addedKey, const char* perGemKey) {
+    return ForPlayer([=](const Call& call, Model& model, json& player) {
         json* target = event ? EventRoute(player, call.Field("eventStoryID"))
                              : MainStory(player, call.Field("storyID"));
         if (!target) return Reply::Error(400, "unknown story");
         int used = 0;
         if (auto err = Spend(call, player, used)) return *err;
-        const int now = IntOf(*target, counter) + used;
+        const int added = used * model.data.value(perGemKey, 1);
+        const int now = IntOf(*target, counter) + added;
         (*target)[counter] = now;
-        return Reply::Json({{"point", player["status"]["coin"]}, {addedKey, used}, {counter, now}});
+        return Reply::Json({{"point", player["status"]["coin"]}, {addedKey, added}, {counter, now}});
     });
 }
 
@@ -257,11 +252,12 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/mentaltips/get", Record("mentalTipsGet"));
 
     // Points and gauges bought with gems.
-    s.Route("user/storypoint/addStoryPoint", BuyPoints(false, "currentStoryPoint", "addStoryPoint"));
-    s.Route("user/missionpoint/add", BuyPoints(false, "currentMissionPoint", "addMissionPoint"));
+    s.Route("user/storypoint/addStoryPoint",
+            BuyPoints(false, "currentStoryPoint", "addStoryPoint", "storyPointsPerGem"));
+    s.Route("user/missionpoint/add", BuyPoints(false, "currentMissionPoint", "addMissionPoint", "missionPointsPerGem"));
     s.Route("user/stamina/add", ForPlayer(StaminaAdd));
-    s.Route("event/storypoint/add", BuyPoints(true, "currentStoryPoint", "addStoryPoint"));
-    s.Route("event/missionpoint/add", BuyPoints(true, "currentMissionPoint", "addMissionPoint"));
+    s.Route("event/storypoint/add", BuyPoints(true, "currentStoryPoint", "addStoryPoint", "storyPointsPerGem"));
+    s.Route("event/missionpoint/add", BuyPoints(true, "currentMissionPoint", "addMissionPoint", "missionPointsPerGem"));
 
     // Events.
     s.Route("event/get", Record("eventGet"));

@@ -7,7 +7,9 @@
 // A story of "eventWorld.<eventID>.stories": eventStoryID, storyTitle,
 // imagePath, characterIDs, "stages" (stageID, title, "scenarios": IDs in
 // order) and "ends" (endID, endType "happy"/"normal", endTitle, scenarioID,
-// stage 100 or 200). An ID with "prologue" in it is the event's prologue.
+// stage 100 or 200, and what finishing it brings: clearPresentID,
+// specialPresentIDs, clearReadScenarios). An ID with "prologue" in it is the
+// event's prologue.
 //
 // An event without a world keeps the plain records: "eventGet" as kept (for
 // a player without progress), "eventStart" and "eventStatus", and scenario
@@ -249,11 +251,18 @@ Reply EventScenarioEnd(const Call& call, Model& model, json& player) {
                                     {"route", FieldInt(call, "route", 1)},
                                     {"choice", call.Has("choice") ? json(choice) : json(nullptr)}});
     const json status = RouteStatus(model, *story, route);
-    return Reply::Json({{"eventStoryID", storyID},
-                        {"nextScenarios", status.value("nextScenarios", json::array())},
-                        {"currentStoryPoint", status["currentStoryPoint"]},
-                        {"status", world->value("status", "")},
-                        {"restTime", world->value("restTime", 0)}});
+    json reply = {{"eventStoryID", storyID},
+                  {"nextScenarios", status.value("nextScenarios", json::array())},
+                  {"currentStoryPoint", status["currentStoryPoint"]},
+                  {"specialPresentIDs", json::array()},
+                  {"status", world->value("status", "")},
+                  {"restTime", world->value("restTime", 0)}};
+    // An ending tells what it brings.
+    for (const auto& end : story->value("ends", json::array()))
+        if (end.value("scenarioID", "") == id)
+            for (const char* key : {"clearPresentID", "specialPresentIDs", "clearReadScenarios"})
+                if (end.contains(key)) reply[key] = end[key];
+    return Reply::Json(reply);
 }
 
 }  // namespace

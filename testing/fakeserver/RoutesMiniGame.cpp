@@ -36,13 +36,10 @@ json AddMissionPoints(json& player, const Call& call, int points) {
         (*story)["currentMissionPoint"] = IntOf(*story, "currentMissionPoint") + points;
         out["mainStoryMissionPoint"] = (*story)["currentMissionPoint"];
     }
-    const std::string route = call.Field("eventStoryID");
-    if (!route.empty() && player.contains("eventStatus"))
-        for (auto& s : player["eventStatus"]["scenarioStatus"])
-            if (s.value("eventStoryID", "") == route) {
-                s["currentMissionPoint"] = IntOf(s, "currentMissionPoint") + points;
-                out["eventStoryMissionPoint"] = s["currentMissionPoint"];
-            }
+    if (json* route = EventRoute(player, call.Field("eventStoryID"))) {
+        (*route)["currentMissionPoint"] = IntOf(*route, "currentMissionPoint") + points;
+        out["eventStoryMissionPoint"] = (*route)["currentMissionPoint"];
+    }
     return out;
 }
 

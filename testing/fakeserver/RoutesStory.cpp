@@ -1,7 +1,8 @@
 // Story progress as the game server keeps it. The story world (optional) is
 // the model's "scenarios": scenario ID -> the start record's fields plus
-// "storyID" and "next" (the IDs that open once it is finished). Without a
-// world a finished scenario opens nothing.
+// "storyID" and "next" (the IDs that open once it is finished), and
+// optionally "insentiveAvailableChecks" (the stress-check categories its
+// finish offers hearts for). Without a world a finished scenario opens nothing.
 //
 // Finish reports are sent again when a reply is lost (the client retries), so
 // a repeated report of the scenario last finished gets the same reply and adds
@@ -66,7 +67,7 @@ Reply StartReply(const Model& model, const std::string& id, const json& status, 
         reply["route1RequiredMissionPoint"] = next["route1RequiredMissionPoint"];
     if (const json* scenario = WorldScenario(model, id))
         for (const auto& [key, value] : scenario->items())
-            if (key != "next" && key != "storyID") reply[key] = value;
+            if (key != "next" && key != "storyID" && key != "insentiveAvailableChecks") reply[key] = value;
     return Reply::Json(reply);
 }
 
@@ -202,6 +203,8 @@ Reply ScenarioFinish(const Call& call, Model& model, json& player) {
                           {"nextScenarios", nexts},
                           {"currentStoryPoint", points},
                           {"still", json::array()}};
+            if (const json* world = WorldScenario(model, id); world && world->contains("insentiveAvailableChecks"))
+                reply["insentiveAvailableChecks"] = (*world)["insentiveAvailableChecks"];
             last[storyID] = {{"scenarioID", id}, {"reply", reply}};
             // The record of every finish: what was played, with its choice and route.
             json record = {{"scenarioID", id}, {"route", route}};

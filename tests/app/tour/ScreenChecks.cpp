@@ -75,4 +75,25 @@ std::vector<std::string> CoveredButtons(const engine::GameObject* within) {
     return out;
 }
 
+std::vector<std::string> ButtonsAboveLayer(const engine::GameObject* layer) {
+    std::vector<std::string> out;
+    if (!layer) return out;
+    engine::Vector2 corners[4];
+    layer->transform()->GetWorldCorners(corners);
+    auto inside = [&](engine::Vector2 p) {
+        return p.x >= corners[0].x && p.x <= corners[2].x && p.y >= corners[0].y && p.y <= corners[2].y;
+    };
+    ForEachObject([&](engine::GameObject* go) {
+        if (Within(go, layer)) return;
+        auto* button = go->GetComponent<engine::Button>();
+        if (!button || !button->enabled() || !button->IsInteractable()) return;
+        const engine::Vector2 centre = engine::HeadlessDriver::CentreOf(go);
+        if (!OnScreen(centre) || !inside(centre) || !engine::PassesMasks(go, centre)) return;
+        const auto hits = engine::EventSystem::RaycastAll(centre);
+        if (!hits.empty() && Within(hits.front().gameObject, go))
+            out.push_back(PathOf(go) + ": above " + PathOf(layer));
+    });
+    return out;
+}
+
 }  // namespace tour

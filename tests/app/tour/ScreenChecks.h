@@ -17,6 +17,11 @@ std::vector<std::string> EmptyPictureSlots();
 // scroll view are not the player's to tap there.
 std::vector<std::string> CoveredButtons(const engine::GameObject* within = nullptr);
 
+// Every active, interactable button outside `layer` (a layer whose shade
+// lies over the screen) that still takes a tap at its centre inside the
+// layer's rectangle: drawn above the shade that should cover it.
+std::vector<std::string> ButtonsAboveLayer(const engine::GameObject* layer);
+
 // "Root/child/.../name" of an object, for the fault lines.
 std::string PathOf(const engine::GameObject* go);
 

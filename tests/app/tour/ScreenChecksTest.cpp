@@ -56,4 +56,25 @@ TEST(ScreenChecksTest, AButtonUnderAPanelIsCoveredAndOneOnTopOrSwitchedOffIsNot)
     EXPECT_TRUE(tour::CoveredButtons().empty());
 }
 
+// A modal layer with its shade on one canvas, and a button on a canvas drawn below or above it.
+engine::GameObject* LayerOver(int buttonOrder) {
+    if (!engine::SceneManager::IsRegistered("Checks")) engine::SceneManager::Register("Checks", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("Checks");
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    eui::Build(ScreenCanvas("Home", {TextButton("News", At({40, -20}, {300, 120}), "News")}, buttonOrder), scene);
+    eui::Binder pop(eui::Build(
+        {.name = "Bars",
+         .parts = {eui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = 60}},
+         .children = {Modal("Pop", {600, 300}, {TextButton("Close", At({150, -100}, {300, 120}), "Close")})}},
+        scene));
+    velq::testing::TestDriver().Step();
+    return pop.Object("Pop");
+}
+
+TEST(ScreenChecksTest, AButtonDrawnAboveAModalShadeIsReportedAndOneUnderItIsNot) {
+    EXPECT_EQ(tour::ButtonsAboveLayer(LayerOver(70)), std::vector<std::string>{"Home/News: above Bars/Pop"});
+    EXPECT_TRUE(tour::ButtonsAboveLayer(LayerOver(40)).empty());
+    EXPECT_TRUE(tour::ButtonsAboveLayer(nullptr).empty());
+}
+
 }  // namespace

@@ -3,6 +3,11 @@
 #include "game/album/SelectCharacterPaths.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/PresentBoxPaths.h"
+#include "game/economy/RefillPanelPaths.h"
+#include "game/events/EventEndRoutePaths.h"
+#include "game/events/EventGatePaths.h"
+#include "game/events/EventMainPaths.h"
+#include "game/events/MiniGamePaths.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/PrivacyPolicyScenePaths.h"
 #include "game/investigation/ADVPaths.h"
@@ -23,6 +28,8 @@ Act Wait(std::string scene) { return {Act::Wait, std::move(scene)}; }
 const Act kRead{Act::Read, ""};
 Act ReadTo(std::string path) { return {Act::Read, std::move(path)}; }
 Act LookAt(const std::string& label, const std::string& layer) { return {Act::Look, label + "|" + layer}; }
+// The scene's tap layer: its checks stay within it, the buttons of the screen lie over it.
+Act LookWithin(const std::string& label, const std::string& layer) { return {Act::Look, label + "|~" + layer}; }
 Act Pause(std::string seconds) { return {Act::Pause, std::move(seconds)}; }
 
 // The investigation of Minato's second story, by the taps its script waits for.
@@ -39,13 +46,11 @@ std::vector<Act> InvestigationThere() {
     const std::string touch = Adv(p::kTouchLayer) + "/";
     const std::string choice = Adv(p::kSelect) + "/ADVChoiceWithChara";
     std::vector<std::vector<Act>> steps = {
-        // The first story read, the second one starts with the investigation.
-        {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead},
-        // Back on the story screen, the gain of the choice is shown first.
-        {Wait("Story"), Tap("CloseButton"), Wait("Story"), Tap("StartButton"), Wait("Main")},
+        // The first story was read on the way to the stress check; the second starts with the investigation.
+        {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main")},
         {ReadTo(Adv(p::kGuide) + "/TutorialGuide")},
         TapWhenUp(Adv(p::kGuide) + "/TutorialGuide"),
-        {Pause("2.5"), Wait(touch + "ADVTouchArea_desk"), LookAt("InvestigationSearch", Adv(p::kTouchLayer))},
+        {Pause("2.5"), Wait(touch + "ADVTouchArea_desk"), LookWithin("InvestigationSearch", Adv(p::kTouchLayer))},
         {Tap(touch + "ADVTouchArea_desk"), Wait(touch + "ADVTouchArea_ADVPickupImageImage"),
          LookAt("InvestigationPickup", touch + "ADVTouchArea_ADVPickupImageImage"),
          Tap(touch + "ADVTouchArea_ADVPickupImageImage")},
@@ -76,6 +81,22 @@ std::vector<Act> InvestigationBack() {
             Wait(Window(p::kItemListWindow, p::kWindowClose)),
             Tap(Window(p::kItemListWindow, p::kWindowClose)),
             kRead};
+}
+
+namespace gate = events::gate_paths;
+namespace mg = events::minigame_paths;
+
+std::string Gate(const char* path) { return In(gate::kCanvas, path); }
+const std::string kHubNext = events::main_paths::kNextButton;
+const std::string kOneGem =
+    std::string(economy::refill_paths::kRoot) + "/" + economy::refill_paths::kPointButtons + "/Gems1";
+
+// From home to the event hub by the footer's pop-up, then the given steps.
+std::vector<Act> FromHub(std::vector<Act> then) {
+    std::vector<Act> acts = {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
+                             Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventMain")};
+    acts.insert(acts.end(), then.begin(), then.end());
+    return acts;
 }
 
 }  // namespace
@@ -113,6 +134,49 @@ const std::vector<Road>& HomeRoads() {
         {"EventMain",
          {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
           Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventRoute"), Tap("DecideButton")},
+         {}},
+        // The event button's pop-up over home: its shade covers the home layers too.
+        {"EventTapPOP",
+         {Tap(Footer(ui_paths::footer::kEventButton))},
+         {Tap(Footer(ui_paths::footer::kEventTapClose))},
+         Footer(ui_paths::footer::kEventTapPOP)},
+        // The route read on: its first scenario is free, its second needs mission points.
+        {"EventMission", FromHub({Tap(kHubNext), Wait("Main"), kRead, Wait("EventMain"), Tap(kHubNext)}), {}},
+        {"MiniGame", FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck))}), {}},
+        {"SkipPOP",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),
+                  Tap(In(mg::kCanvas, mg::kSkipButton))}),
+         {Tap(In(mg::kCanvas, mg::kSkipClose)), Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(mg::kCanvas, mg::kSkipPOP)},
+        // A place game earns the points the gate asks for; its result lies over the game.
+        {"MiniGameResult",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),
+                  Tap(In(mg::kCanvas, "Places/Place1"))}),
+         {Tap(In(mg::kResultCanvas, mg::kResultBack)), Wait("MiniGame"), Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(mg::kResultCanvas, mg::kPopupS),
+         mg::kResultCanvas},
+        // Played through the mission gate, the third scenario asks for affection.
+        {"EventAffection",
+         FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kClear)), Wait("Main"), kRead, Wait("EventMain"),
+                  Tap(kHubNext)}),
+         {}},
+        // The affection the gate asks for is bought with gems (the panel and the notice of the
+        // new points are closed); the story over, the route branches to its endings.
+        {"EventEndRoute",
+         FromHub({Tap(kHubNext), Wait("EventAffection"), Tap(Gate(gate::kReplenish)), Wait(kOneGem), Tap(kOneGem),
+                  Wait(Gate(gate::kClear)), Tap("CloseButton"), Wait(Gate(gate::kClear)), Tap("CloseButton"),
+                  Wait(Gate(gate::kClear)), Tap(Gate(gate::kClear)), Wait("Main"), kRead}),
+         {}},
+        {"EventEndingAfter",
+         FromHub({Tap(kHubNext), Wait("EventEndRoute"),
+                  Tap(In(events::endroute_paths::kCanvas, events::endroute_paths::kDecideNormal)), Wait("Main"),
+                  kRead}),
+         {}},
+        // The character's first story offers hearts for a stress check; home shows the offer, which leads there.
+        {"StressCheckTop",
+         {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead,
+          Wait(Footer(ui_paths::footer::kHomeButton)), Tap(Footer(ui_paths::footer::kHomeButton)),
+          Wait(mp::InOffer(mp::kHeartOfferGo)), Tap(mp::InOffer(mp::kHeartOfferGo))},
          {}},
         // Minato's stories read on to the investigation; the question put to the character is the screen.
         {"Main", InvestigationThere(), InvestigationBack(), Adv(adv_paths::kSelect) + "/ADVChoiceWithChara"},

@@ -18,7 +18,8 @@ struct Act {
     enum Kind { Tap, Key, Wait, Read, Look, Pause } kind = Tap;
     // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path;
     // for Read: "" or the object's path; for Look: the picture's label, and after "|" the
-    // path of the layer that is up over the screen (only its buttons are tapped); for Pause: seconds
+    // path of the layer that is up over the screen (only its buttons are tapped; "~" before the path:
+    // no button outside it needs to be held off); for Pause: seconds
     std::string what;
 };
 
@@ -30,12 +31,14 @@ struct LeaveBy {
 
 // A player screen reached from home, and the way back when the footer is not up.
 // A layer over home (the notices, the presents) is reached when the object
-// at `shown` is up; its close button leads back.
+// at `shown` is up; its close button leads back. The checks look below
+// `layer` (a path, or the name of a scene root), else below `shown`.
 struct Road {
     std::string scene;
     std::vector<Act> there;
     std::vector<Act> back;
     std::string shown;
+    std::string layer;
 };
 
 const std::vector<LeaveBy>& StartRoad();

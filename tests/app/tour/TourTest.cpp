@@ -143,12 +143,21 @@ protected:
     }
 
     // The checks and the picture of the screen that is up.
-    void Look(const std::string& label, const engine::GameObject* layer = nullptr) {
+    // A modal layer also takes every tap inside it; a layer looked at on the way only bounds the checks.
+    void Look(const std::string& label, const engine::GameObject* layer = nullptr, bool modal = true) {
         const std::string name = std::to_string(++looked) + "_" + label;
         Driver().SaveFrame(pictures + "/" + name + ".png");
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        if (modal)
+            for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         seen.push_back(label);
+    }
+
+    // What a road's checks look below: its layer, or the object it waits for, or the whole screen.
+    static engine::GameObject* LayerOf(const tour::Road& road) {
+        if (!road.layer.empty()) return Driver().Find(road.layer);
+        return road.shown.empty() ? nullptr : Target(road.shown);
     }
 
     bool Do(const tour::Act& act) {
@@ -161,8 +170,10 @@ protected:
                 Look(act.what);
                 return true;
             }
-            engine::GameObject* layer = Target(act.what.substr(bar + 1));
-            if (layer) Look(act.what.substr(0, bar), layer);
+            // "~" before the layer: it bounds the checks but does not hold the taps inside it.
+            const bool modal = act.what.compare(bar + 1, 1, "~") != 0;
+            engine::GameObject* layer = Target(act.what.substr(bar + (modal ? 1 : 2)));
+            if (layer) Look(act.what.substr(0, bar), layer, modal);
             return layer != nullptr;
         }
         if (act.kind == tour::Act::Pause) {
@@ -265,7 +276,7 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
             Driver().SaveFrame(pictures + "/" + std::to_string(++looked) + "_" + road.scene + "_missed.png");
             if (ActiveName() == "MyPage") continue;
         } else {
-            Look(road.scene, road.shown.empty() ? nullptr : Target(road.shown));
+            Look(road.scene, LayerOf(road));
         }
         if (engine::GameObject* go = road.shown.empty() ? Target(home) : nullptr) {
             Driver().Tap(go);

@@ -1,6 +1,12 @@
 // The place game's picture: the marker always matches the outcome, a win
 // list without ';' is one picture, draw and lose pick from either common list.
+#include <memory>
 #include <set>
+
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include "game/events/MiniGamePaths.h"
 #include "game/events/PlaceGameAnimation.h"
@@ -63,6 +69,23 @@ TEST_F(PlaceGameSceneTest, TheMarkerMatchesTheServersOutcome) {
         for (const char* m : {mp::kExcellent, mp::kGreat, mp::kNice})
             EXPECT_EQ(Shown(std::string(mp::kAnimationCanvas) + "/" + m), m == marker) << outcome << " " << m;
     }
+}
+
+TEST_F(PlaceGameSceneTest, APlacePictureAtItsNativeSizeCoversTheWholeScreen) {
+    ASSERT_TRUE(Change(mp::kScene));
+    ASSERT_TRUE(TapAndSettle(std::string(mp::kCanvas) + "/" + mp::kPlaces + "/Place1"));
+    ASSERT_TRUE(Loaded(mp::kAnimationScene));
+    auto* bg = flow_test::Driver().Get<engine::Image>(std::string(mp::kAnimationCanvas) + "/" + mp::kPlaceBg);
+    ASSERT_TRUE(bg);
+    bg->sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(1920, 1080, engine::Color::white()));
+    bg->SetNativeSize();
+    flow_test::Driver().Step();
+    engine::Vector2 c[4];
+    bg->transform()->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 0, 1);
+    EXPECT_NEAR(c[0].y, 0, 1);
+    EXPECT_NEAR(c[2].x, engine::Screen::width, 1);
+    EXPECT_NEAR(c[2].y, engine::Screen::height, 1);
 }
 
 }  // namespace

@@ -45,5 +45,59 @@ TEST_F(EventRoadServerTest, AJoinedEventCanBeLeftAndIsNoLongerJoined) {
     EXPECT_EQ(Post("event/end", {{"eventID", "ev_tide"}}), 400) << "never joined";
 }
 
+// The points of a route of the joined world event, as "event/status" tells them.
+json RouteOf(const json& status, const std::string& eventStoryID) {
+    for (const auto& s : status["scenarioStatus"])
+        if (s.value("eventStoryID", "") == eventStoryID) return s;
+    return json::object();
+}
+
+TEST_F(EventRoadServerTest, MiniGamesAndGemsRaiseThePointsOfTheRouteBeingRead) {
+    ASSERT_EQ(Post("event/start", {{"eventID", "ev_lantern"}}), 200);
+    const httplib::Params scenario = {{"eventID", "ev_lantern"}, {"scenarioID", "evl_c01_01"}, {"route", "1"}};
+    ASSERT_EQ(Post("event/scenario/start", scenario), 200);
+    ASSERT_EQ(Post("event/scenario/end", scenario), 200);
+    const std::string route = "ev_lantern_chara01";
+    auto points = [&](const char* key) {
+        return RouteOf(client->Post("event/status", {{"eventID", "ev_lantern"}}, token).body, route).value(key, -1);
+    };
+    ASSERT_EQ(points("currentMissionPoint"), 0);
+
+    const json played =
+        client->Post("user/randomgame/play", {{"storyID", "story_chara01"}, {"eventStoryID", route}}, token).body;
+    const int won = played.value("eventStoryMissionPoint", 0);
+    EXPECT_GT(won, 0) << played.dump();
+    EXPECT_EQ(points("currentMissionPoint"), won);
+
+    // The demo world's gems buy what the refill panel shows: 100 mission points or 10 affection each.
+    const httplib::Params gems = {{"eventID", "ev_lantern"}, {"eventStoryID", route}, {"usePoint", "2"}};
+    const json mission = client->Post("event/missionpoint/add", gems, token).body;
+    EXPECT_EQ(mission.value("addMissionPoint", 0), 200) << mission.dump();
+    EXPECT_EQ(points("currentMissionPoint"), won + 200);
+    const int affection = points("currentStoryPoint");
+    EXPECT_EQ(client->Post("event/storypoint/add", gems, token).body.value("addStoryPoint", 0), 20);
+    EXPECT_EQ(points("currentStoryPoint"), affection + 20);
+    EXPECT_EQ(
+        client->Post("event/storypoint/add", {{"eventStoryID", "ev_lantern_nowhere"}, {"usePoint", "1"}}, token).status,
+        400);
+}
+
+TEST_F(EventRoadServerTest, AnEndingTellsWhatItBringsAndACommonScenarioBringsNothing) {
+    ASSERT_EQ(Post("event/start", {{"eventID", "ev_lantern"}}), 200);
+    json reply;
+    for (const char* id : {"evl_c01_01", "evl_c01_02", "evl_c01_03", "evl_c01_normal"}) {
+        const httplib::Params scenario = {{"eventID", "ev_lantern"}, {"scenarioID", id}, {"route", "1"}};
+        ASSERT_EQ(Post("event/scenario/start", scenario), 200) << id;
+        reply = client->Post("event/scenario/end", scenario, token).body;
+        EXPECT_EQ(reply["specialPresentIDs"], json::array()) << id;
+        if (std::string(id) != "evl_c01_normal") {
+            EXPECT_FALSE(reply.contains("clearReadScenarios")) << id;
+        }
+    }
+    ASSERT_EQ(reply["clearReadScenarios"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["clearReadScenarios"][0]["thumbnail"], "event/evl_c01_end_normal.png;evl_c01_end_normal");
+    EXPECT_TRUE(reply["nextScenarios"].empty()) << "the route is over";
+}
+
 }  // namespace
 }  // namespace velq::testing

@@ -137,6 +137,14 @@ TEST_F(FirstStartFlowTest, ACharactersFirstScenarioBeginsItsStory) {
     EXPECT_EQ(Status(), before);
 }
 
+TEST_F(FirstStartFlowTest, AScenarioOfTheWorldThatOffersHeartsSaysForWhichChecksWhenFinished) {
+    EXPECT_FALSE(Ok("user/scenario/start", {{"scenarioID", "sc_c01_001"}}).contains("insentiveAvailableChecks"))
+        << "the start does not tell it";
+    EXPECT_EQ(Finish("sc_c01_001")["insentiveAvailableChecks"], json::array({"A", "all"}));
+    Ok("user/scenario/start", {{"scenarioID", "sc_c01_002"}});
+    EXPECT_FALSE(Finish("sc_c01_002").contains("insentiveAvailableChecks"));
+}
+
 TEST_F(FirstStartFlowTest, TheLoginBonusIsGrantedOnceAndItsPresentCanBeUsed) {
     EXPECT_EQ(Ok("user/loginbonus/get")["currentDay"], 0);
     const json add = Ok("user/loginbonus/add", {{"day", "1"}});
