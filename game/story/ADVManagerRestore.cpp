@@ -561,7 +561,7 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
 // jump ahead to the next choice) is passed over, as the host is not there.
 ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
     story::IExtensionCommands& host = story::ExtensionCommandService::Get();
-    if (!host.Takes(std::string(line))) return StepEnd::GoOn;
+    if (!host.Takes(line)) return StepEnd::GoOn;
     if (s.route && s.routeUsed < s.route->size()) {
         const RouteChoice& c = (*s.route)[s.routeUsed];
         if (c.extension && c.block == loadblock && c.line == loadline) {

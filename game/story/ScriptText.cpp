@@ -176,6 +176,9 @@ bool AttributeInto(std::string_view line, std::string_view key, std::string& out
 }
 
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type) {
+    // Most values are plain: read in place, without the quote handling's copies.
+    if (type == 0)
+        if (auto plain = PlainAttribute(line, key)) return std::string(*plain);
     std::string needle = " ";
     needle += key;
     size_t at = line.find(needle);
