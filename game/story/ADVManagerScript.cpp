@@ -124,6 +124,10 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
 
     for (;;) {
         if (run.ended) co_return;
+        if (run.visible() && LineBudgetSpent()) {
+            co_await NextFrame{};
+            continue;
+        }
         // A view into the run's text: most lines are only looked at.
         auto next = run.reader.ReadLineView();
         if (!next) break;
@@ -357,10 +361,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     if (nameplate) nameplate->SetActive(showname);
     run->buffer.clear();
     if (skipend_afterfuncFlag) SkipEndAfterFunction();
-    if (sceneback) {
-        inputDisable = false;
-        sceneback = false;
-    }
+    ReleaseHeldInput();
     if (textType == TextType::Center)
         co_await CenterText(run, text);
     else
