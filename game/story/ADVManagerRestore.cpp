@@ -86,8 +86,13 @@ Routine ADVManager::LoadScene(std::string) {
         _selectobj->SetActive(true);
     }
     ClearChoice();
+    // The restart clears the stage in a few frames, not with the script
+    // tag's fade to black: the clear runs as on an advance, which ends its
+    // fade at once, and the advance is spent with it.
+    enterkey = true;
     Routine cleared = stage->AllImageDelete("[allimage delete]");
     co_await std::move(cleared);
+    enterkey = false;
     co_await NextFrame{};
     co_await NextFrame{};
     if (!scenario_bak || *scenario_bak != scenario) {
