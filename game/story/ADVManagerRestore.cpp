@@ -368,7 +368,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep)
     std::optional<TagLine> tag;  // made for the steps that take one
     const Brackets brackets(line);
     // The candidate steps in chain order.
-    std::array<size_t, 64> order{};
+    std::array<size_t, 64> order;  // filled up to count below
     size_t count = 0;
     auto add = [&](const std::vector<size_t>& list) {
         for (size_t i : list)
