@@ -124,7 +124,8 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
 
     for (;;) {
         if (run.ended) co_return;
-        if (run.visible() && LineBudgetSpent()) {
+        // The lines before a return point are only counted, as a silent scan.
+        if (run.visible() && !(main && advReturn) && LineBudgetSpent()) {
             co_await NextFrame{};
             continue;
         }

@@ -129,3 +129,16 @@ TEST_F(StoryTest, AChoiceOfThousandsOfOptionsIsReadOverFramesWithInputHeld) {
     ASSERT_TRUE(StepUntilWaiting(400));
     EXPECT_EQ(Shown(), "Done.");
 }
+
+TEST_F(StoryTest, TheLinesBeforeAReturnPointArePassedInOneFrame) {
+    // Lines only counted towards a return point take no share of a frame.
+    std::string script;
+    for (int i = 0; i < ADVManager::kMaxLinesPerFrame * 3; ++i) script += "; before\n";
+    script += "Back again.\n";
+    ADVManager::advReturn = true;
+    ADVManager::advReturnLine = ADVManager::kMaxLinesPerFrame * 3 + 1;
+    Play(script);
+    EXPECT_FALSE(ADVManager::advReturn);
+    ASSERT_TRUE(StepUntilWaiting(60));
+    EXPECT_EQ(Shown(), "Back again.");
+}
