@@ -6,7 +6,7 @@
 
 namespace investigation {
 
-bool InvestigationHost::Takes(const std::string& line) {
+bool InvestigationHost::Takes(std::string_view line) {
     return ScenarioParser::IsCommandFomatLine(line) &&
            ADVManagerEx::IsCommandName(ScenarioParser::GetCommandName(ScenarioParser::GetParseCommand(line)));
 }

@@ -12,7 +12,7 @@ namespace investigation {
 
 class InvestigationHost final : public story::IExtensionCommands {
 public:
-    bool Takes(const std::string& line) override;
+    bool Takes(std::string_view line) override;
     void Start(engine::GameObject* controller, const std::string& line) override;
     bool Running() override;
     std::string Label() override;

@@ -12,7 +12,7 @@ namespace stage {
 namespace {
 
 struct PositionWord {
-    const char* word;
+    std::string_view word;
     float f;
     int side;  // -1 left, +1 right, 0 centre
 };
@@ -68,13 +68,26 @@ bool HasWord(std::string_view line, std::string_view word) {
 }
 
 engine::Vector2 CheckAndGetBustPosition(std::string_view line, float referenceWidth) {
+    return CheckAndGetBustPosition(story::TagWords(line), referenceWidth);
+}
+
+engine::Vector2 CheckAndGetBustPosition(const story::TagWords& words, float referenceWidth) {
     float x = kNoPosition;
     const int half = static_cast<int>(referenceWidth) / 2;
-    for (const PositionWord& p : kPositionWords) {
-        if (!HasWord(line, p.word)) continue;
-        const int v = static_cast<int>(static_cast<float>(half) * p.f);
-        x = static_cast<float>(p.side * v);
+    // The last word of the table that the line holds wins.
+    int last = -1;
+    for (size_t w = 0; w < words.size(); ++w) {
+        const std::string_view word = words[w];
+        for (int i = static_cast<int>(kPositionWords.size()) - 1; i > last; --i)
+            if (kPositionWords[static_cast<size_t>(i)].word == word) {
+                last = i;
+                break;
+            }
     }
+    if (last < 0) return {x, kNoPosition};
+    const PositionWord& p = kPositionWords[static_cast<size_t>(last)];
+    const int v = static_cast<int>(static_cast<float>(half) * p.f);
+    x = static_cast<float>(p.side * v);
     return {x, kNoPosition};
 }
 

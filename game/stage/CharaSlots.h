@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/stage/CharaTables.h"
+#include "game/story/TagWords.h"
 
 namespace stage {
 
@@ -21,6 +22,7 @@ bool HasWord(std::string_view line, std::string_view word);
 // x of the line's position word at reference width W (kNoPosition when it
 // has none); y is always kNoPosition.
 engine::Vector2 CheckAndGetBustPosition(std::string_view line, float referenceWidth);
+engine::Vector2 CheckAndGetBustPosition(const story::TagWords& words, float referenceWidth);
 
 // The first word of the list whose first " " + word occurrence is the word
 // itself; "" when none.

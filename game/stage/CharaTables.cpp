@@ -143,9 +143,13 @@ std::vector<FaceInfo> InitFaceInfo(std::string_view text) {
 }
 
 Face CheckFace(std::string_view line, const std::vector<FaceInfo>& faceInfoList) {
+    return CheckFace(story::TagWords(line), faceInfoList);
+}
+
+Face CheckFace(const story::TagWords& words, const std::vector<FaceInfo>& faceInfoList) {
     Face result;
     for (const FaceInfo& row : faceInfoList) {
-        if (!HasWord(line, row.name)) continue;
+        if (!words.Has(row.name)) continue;
         if (row.face != -1) result.face = row.face;
         if (!row.facestr.empty()) result.facename = row.facestr;
         if (row.cheek != -1) result.cheek = row.cheek;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/story/TagWords.h"
+
 namespace stage {
 
 struct FaceInfo {
@@ -43,5 +45,6 @@ std::vector<FaceInfo> InitFaceInfo(std::string_view text);
 // Every row whose word stands in the line between a space and a space or
 // "]"; later rows win, field by field.
 Face CheckFace(std::string_view line, const std::vector<FaceInfo>& faceInfoList);
+Face CheckFace(const story::TagWords& words, const std::vector<FaceInfo>& faceInfoList);
 
 }  // namespace stage

@@ -137,7 +137,9 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
-    const Face face = CheckFace(line);
+    // The line's words once: every table below looks among them.
+    const story::TagWords words(line);
+    const Face face = stage::CheckFace(words, faceInfoList);
     if (face.face >= 0) record.CharaFaceDic[name] = face.face;
     if (face.cheek >= 0) record.CharaCheekDic[name] = face.cheek;
     static const std::vector<std::string> kNone;
@@ -149,13 +151,13 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
     if (state.size() < 3) state = {"", "", face.facename};
     std::string dress = GetCharaStateWord(line, dresses);
     std::string direction = GetCharaStateWord(line, directions);
-    const std::string before[2] = {state[0], state[1]};
-    state = {dress.empty() ? state[0] : dress, direction.empty() ? state[1] : direction,
-             face.facename.empty() ? state[2] : face.facename};
-    const bool lookChanged = state[0] != before[0] || state[1] != before[1];
-    story::RecordCharaLine(record, line, index, charaList, lookChanged);
-    if (story::HasTagWord(line, "顔")) return;  // the window face stands at 0, 0
-    const engine::Vector2 at = CheckAndGetBustPosition(line);
+    const bool lookChanged = (!dress.empty() && dress != state[0]) || (!direction.empty() && direction != state[1]);
+    if (!dress.empty()) state[0] = std::move(dress);
+    if (!direction.empty()) state[1] = std::move(direction);
+    if (!face.facename.empty()) state[2] = face.facename;
+    story::RecordCharaLine(record, line, words, index, charaList, lookChanged);
+    if (words.Has("顔")) return;  // the window face stands at 0, 0
+    const engine::Vector2 at = stage::CheckAndGetBustPosition(words, canvasReferenceResolution.x);
     if (at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(at.x);
     if (at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(at.y);
 }

@@ -216,6 +216,22 @@ bool ADVManager::OverFrameBudget(Work kind) {
     return true;
 }
 
+bool ADVManager::LineBudgetSpent() {
+    if (work_.frame != engine::Time::frameCount) work_ = FrameWork{engine::Time::frameCount};
+    if (++work_.lines <= kMaxLinesPerFrame) return false;
+    if (!inputDisable) {
+        inputDisable = true;
+        linesHoldInput_ = true;
+    }
+    return true;
+}
+
+void ADVManager::ReleaseHeldInput() {
+    if (sceneback || linesHoldInput_) inputDisable = false;
+    sceneback = false;
+    linesHoldInput_ = false;
+}
+
 std::string ADVManager::Where() const { return scenario + " line " + std::to_string(loadline); }
 
 int ADVManager::BitFLAGForNum(int num) { return num >= 1 && num <= 8 ? 1 << (num - 1) : 0; }

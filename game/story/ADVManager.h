@@ -42,6 +42,10 @@ public:
     static constexpr int kMaxLoadsPerFrame = 4;  // scripts started by [next file=]
     static constexpr int kMaxRestartsPerFrame = 16;  // label searches from the top
     static constexpr int kMaxMacroRunsPerFrame = 256;
+    // Script lines a shown frame reads at most; a longer run of lines that
+    // never wait (a choice of thousands of options) goes on over the next
+    // frames with story input held.
+    static constexpr int kMaxLinesPerFrame = 1000;
     // Macro runs one tag line of the main script may set off in all; a body
     // calling itself more than once would otherwise grow as 2^depth.
     static constexpr int kMaxMacroRunsPerLine = 4096;
@@ -238,7 +242,7 @@ private:
     // Counts of the bounded kinds of work done in the current frame.
     struct FrameWork {
         int frame = -1;
-        int loads = 0, restarts = 0, macroRuns = 0;
+        int loads = 0, restarts = 0, macroRuns = 0, lines = 0;
     };
     enum class Work { Loads, Restarts, MacroRuns };
     FrameWork work_;
@@ -247,6 +251,11 @@ private:
     // used up: the caller waits for the next frame and counts again. The
     // first frame of a run of such frames logs a script error.
     bool OverFrameBudget(Work kind);
+    // Counts one line read in a shown frame; true when the frame has read
+    // its share. Story input is then held until play next waits for the player.
+    bool LineBudgetSpent();
+    bool linesHoldInput_ = false;
+    void ReleaseHeldInput();
     // The tag chain: a table of named steps run in order (ADVManagerTags.cpp).
     struct TagLine;
     struct TagStep;

@@ -86,8 +86,13 @@ Routine ADVManager::LoadScene(std::string) {
         _selectobj->SetActive(true);
     }
     ClearChoice();
+    // The restart clears the stage in a few frames, not with the script
+    // tag's fade to black: the clear runs as on an advance, which ends its
+    // fade at once, and the advance is spent with it.
+    enterkey = true;
     Routine cleared = stage->AllImageDelete("[allimage delete]");
     co_await std::move(cleared);
+    enterkey = false;
     co_await NextFrame{};
     co_await NextFrame{};
     if (!scenario_bak || *scenario_bak != scenario) {
@@ -363,7 +368,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep)
     std::optional<TagLine> tag;  // made for the steps that take one
     const Brackets brackets(line);
     // The candidate steps in chain order.
-    std::array<size_t, 64> order{};
+    std::array<size_t, 64> order;  // filled up to count below
     size_t count = 0;
     auto add = [&](const std::vector<size_t>& list) {
         for (size_t i : list)
@@ -561,7 +566,7 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
 // jump ahead to the next choice) is passed over, as the host is not there.
 ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
     story::IExtensionCommands& host = story::ExtensionCommandService::Get();
-    if (!host.Takes(std::string(line))) return StepEnd::GoOn;
+    if (!host.Takes(line)) return StepEnd::GoOn;
     if (s.route && s.routeUsed < s.route->size()) {
         const RouteChoice& c = (*s.route)[s.routeUsed];
         if (c.extension && c.block == loadblock && c.line == loadline) {

@@ -124,6 +124,11 @@ Routine ADVManager::MultiReadScript(ReadScriptMode readScriptMode, ScriptReader 
 
     for (;;) {
         if (run.ended) co_return;
+        // The lines before a return point are only counted, as a silent scan.
+        if (run.visible() && !(main && advReturn) && LineBudgetSpent()) {
+            co_await NextFrame{};
+            continue;
+        }
         // A view into the run's text: most lines are only looked at.
         auto next = run.reader.ReadLineView();
         if (!next) break;
@@ -357,10 +362,7 @@ Routine ADVManager::MessageBlock(Run* run, std::string first) {
     if (nameplate) nameplate->SetActive(showname);
     run->buffer.clear();
     if (skipend_afterfuncFlag) SkipEndAfterFunction();
-    if (sceneback) {
-        inputDisable = false;
-        sceneback = false;
-    }
+    ReleaseHeldInput();
     if (textType == TextType::Center)
         co_await CenterText(run, text);
     else

@@ -369,10 +369,7 @@ Routine ADVManager::TagSelect(Run*, TagLine*) {
     else
         SetSelectButton();
     while (select) {
-        if (sceneback) {
-            inputDisable = false;
-            sceneback = false;
-        }
+        ReleaseHeldInput();
         if (skipend_afterfuncFlag) SkipEndAfterFunction();
         if (seltargetList.empty()) break;
         co_await NextFrame{};

@@ -5,6 +5,7 @@
 // at the label the host reports, or at the next line.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "game/core/services/Service.h"
@@ -21,7 +22,7 @@ class IExtensionCommands {
 public:
     virtual ~IExtensionCommands() = default;
     // Whether the line is one of the host's commands.
-    virtual bool Takes(const std::string& line) = 0;
+    virtual bool Takes(std::string_view line) = 0;
     // Carries the line out beside the story controller's object.
     virtual void Start(engine::GameObject* controller, const std::string& line) = 0;
     virtual bool Running() = 0;
@@ -36,7 +37,7 @@ public:
 // Without a host no line is taken.
 class NoExtensionCommands final : public IExtensionCommands {
 public:
-    bool Takes(const std::string&) override { return false; }
+    bool Takes(std::string_view) override { return false; }
     void Start(engine::GameObject*, const std::string&) override {}
     bool Running() override { return false; }
     std::string Label() override { return ""; }

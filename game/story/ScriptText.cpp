@@ -22,11 +22,15 @@ std::optional<std::string> ScriptReader::ReadLine() {
 }
 
 size_t LineEnd(std::string_view text, size_t pos) {
-    // A byte loop: find_first_of with a set searches the set once per byte.
+    // Two byte searches (find_first_of with a set searches the set once per
+    // byte): the next "\n", then a "\r" before it.
+    if (pos >= text.size()) return pos;
     const char* d = text.data();
     const size_t n = text.size();
-    while (pos < n && d[pos] != '\n' && d[pos] != '\r') ++pos;
-    return pos;
+    const void* nl = std::memchr(d + pos, '\n', n - pos);
+    const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - d) : n;
+    const void* cr = std::memchr(d + pos, '\r', end - pos);
+    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - d) : end;
 }
 
 std::optional<std::string_view> ScriptReader::ReadLineView() {
@@ -176,6 +180,9 @@ bool AttributeInto(std::string_view line, std::string_view key, std::string& out
 }
 
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type) {
+    // Most values are plain: read in place, without the quote handling's copies.
+    if (type == 0)
+        if (auto plain = PlainAttribute(line, key)) return std::string(*plain);
     std::string needle = " ";
     needle += key;
     size_t at = line.find(needle);

@@ -1,6 +1,7 @@
 #include "game/story/StageRecord.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/story/ScriptText.h"
 
@@ -128,15 +129,23 @@ void StageRecord::Background(std::string_view line, const std::vector<std::strin
                              const std::map<std::string, std::string>& stageDic,
                              const std::vector<std::string>& timeList,
                              const std::map<std::string, std::string>& timeDic) {
+    // A stage name stands right after a "[": compared there, not searched for.
+    std::array<size_t, 8> opens{};
+    size_t count = 0;
+    for (size_t p = line.find('['); p != std::string_view::npos && count < opens.size(); p = line.find('[', p + 1))
+        opens[count++] = p + 1;
+    const bool many = count == opens.size();
     for (const std::string& s : stageList) {
-        size_t at = line.find(s);
         bool named = false;
-        for (; at != std::string_view::npos; at = line.find(s, at + 1)) {
-            size_t end = at + s.size();
-            if (at > 0 && line[at - 1] == '[' && end < line.size() && (line[end] == ' ' || line[end] == ']')) {
-                named = true;
-                break;
-            }
+        auto standsAt = [&](size_t at) {
+            const size_t end = at + s.size();
+            return end < line.size() && (line[end] == ' ' || line[end] == ']') && line.compare(at, s.size(), s) == 0;
+        };
+        if (many) {
+            for (size_t at = line.find(s); at != std::string_view::npos && !named; at = line.find(s, at + 1))
+                named = at > 0 && line[at - 1] == '[' && standsAt(at);
+        } else {
+            for (size_t i = 0; i < count && !named; ++i) named = standsAt(opens[i]);
         }
         if (!named) continue;
         for (const std::string& t : timeList) {
@@ -187,16 +196,12 @@ void StageRecord::NewLookAt(const std::string& name, int absolute) {
     MoveInOrder(name, placed > old ? placed - 1 : placed);
 }
 
-CharaWords ReadCharaWords(std::string_view line) {
+CharaWords ReadCharaWords(std::string_view line) { return ReadCharaWords(line, TagWords(line)); }
+
+CharaWords ReadCharaWords(std::string_view line, const TagWords& words) {
     CharaWords w;
-    // Every word that stands after a space and before a space or "]", in
-    // one pass over the line.
-    for (size_t at = line.find(' '); at != std::string_view::npos; at = line.find(' ', at + 1)) {
-        const size_t from = at + 1;
-        const size_t end = line.find_first_of(" ]", from);
-        if (end == std::string_view::npos) break;
-        const std::string_view word = line.substr(from, end - from);
-        if (word.empty()) continue;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
         if (OneOf(word, kAppearWords, std::size(kAppearWords))) w.appear = true;
         if (OneOf(word, kVanishWords, std::size(kVanishWords))) w.vanish = true;
         if (word == "顔") w.windowFace = true;
@@ -218,9 +223,14 @@ CharaWords ReadCharaWords(std::string_view line) {
 
 void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList,
                      bool lookChanged) {
+    RecordCharaLine(record, line, TagWords(line), index, charaList, lookChanged);
+}
+
+void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords& words, int index,
+                     const std::vector<std::string>& charaList, bool lookChanged) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
-    CharaWords w = ReadCharaWords(line);
+    CharaWords w = ReadCharaWords(line, words);
     if (w.hasX) record.CharaPosXDic[name] = w.x;
     if (w.hasY) record.CharaPosYDic[name] = w.y;
     if (w.vanish) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/story/TagWords.h"
+
 namespace story {
 
 inline constexpr int kLoopEffectChannels = 8;
@@ -83,12 +85,16 @@ struct CharaWords {
     int x = 0, y = 0;
 };
 CharaWords ReadCharaWords(std::string_view line);
+CharaWords ReadCharaWords(std::string_view line, const TagWords& words);
 
 // The record of a character line without the stage's tables (no dresses,
 // directions or face words): the stage display refines it with its own.
 // `lookChanged`: the line gives the character a new dress or direction.
 void RecordCharaLine(StageRecord& record, std::string_view line, int index, const std::vector<std::string>& charaList,
                      bool lookChanged = false);
+// The same with the line's words read already.
+void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords& words, int index,
+                     const std::vector<std::string>& charaList, bool lookChanged);
 
 // " word " or " word]" in the line, without building a string.
 bool HasTagWord(std::string_view line, std::string_view word);

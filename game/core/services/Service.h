@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    static std::shared_ptr<Interface> StandInShared() {
+    static const std::shared_ptr<Interface>& StandInShared() {
         static const std::shared_ptr<Interface> standIn = std::make_shared<StandIn>();
         return standIn;
     }

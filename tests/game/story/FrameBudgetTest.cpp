@@ -97,3 +97,48 @@ TEST_F(StoryTest, ManyChoicesPutUpWhatFitsOnTheScreenAndThePressGoesOn) {
     const std::string& listed = ADVManager::backlogText[static_cast<size_t>(entry - ADVManager::backlogName.begin())];
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), shown - 1);
 }
+
+TEST_F(StoryTest, AChoiceOfThousandsOfOptionsIsReadOverFramesWithInputHeld) {
+    // Two and a half frames' share of lines: the choice is up in the third
+    // frame, complete, with story input held until it waits for the player.
+    const int options = ADVManager::kMaxLinesPerFrame * 5 / 2;
+    std::string script = "Pick one.\n\n";
+    for (int i = 0; i < options; ++i) script += "[seladd text=\"Way " + std::to_string(i) + "\" target=*after]\n";
+    script += "[select]\n*after\nDone.\n";
+    Play(script);
+    ASSERT_TRUE(StepUntilWaiting());
+    input->Tap();
+    // The first frame that reads the options reads its share and holds input.
+    ASSERT_TRUE(driver.StepUntil([this] { return !adv->seltargetList.empty(); }, 10));
+    EXPECT_EQ(adv->seltargetList.size(), static_cast<size_t>(ADVManager::kMaxLinesPerFrame));
+    int frames = 1;
+    bool held = true;
+    while (!ADVManager::select && frames < 20) {
+        held = held && adv->inputDisable;
+        driver.Step(1);
+        ++frames;
+    }
+    ASSERT_TRUE(ADVManager::select);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(adv->seltargetList.size(), static_cast<size_t>(options));
+    // The choice waits for the player: input is back.
+    driver.Step(1);
+    EXPECT_FALSE(adv->inputDisable);
+    adv->PushSelectButton(options - 1);
+    ASSERT_TRUE(StepUntilWaiting(400));
+    EXPECT_EQ(Shown(), "Done.");
+}
+
+TEST_F(StoryTest, TheLinesBeforeAReturnPointArePassedInOneFrame) {
+    // Lines only counted towards a return point take no share of a frame.
+    std::string script;
+    for (int i = 0; i < ADVManager::kMaxLinesPerFrame * 3; ++i) script += "; before\n";
+    script += "Back again.\n";
+    ADVManager::advReturn = true;
+    ADVManager::advReturnLine = ADVManager::kMaxLinesPerFrame * 3 + 1;
+    Play(script);
+    EXPECT_FALSE(ADVManager::advReturn);
+    ASSERT_TRUE(StepUntilWaiting(60));
+    EXPECT_EQ(Shown(), "Back again.");
+}
