@@ -57,6 +57,15 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, s.find_last_not_of(space) - a + 1));
 }
 
+// A few bytes beside a download, owner-only like the download itself. Not
+// synced: a tag lost with power goes with the part it describes.
+bool WriteOwnerOnly(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && ok;
+}
+
 // Scheme, host and port of an address (the port filled in from the scheme).
 struct Origin {
     std::string scheme, host, port;
@@ -236,6 +245,10 @@ struct WebRequest::Impl {
                 return false;
             }
             impl.resumed.store(impl.offered, std::memory_order_relaxed);
+        } else if (impl.toFile && req->resumeDownload) {
+            // A whole body: what a later request may continue is this one.
+            const std::string& tag = impl.etag.empty() ? impl.lastModified : impl.etag;
+            if (tag.empty() || !WriteOwnerOnly(req->PartialTagPath(), tag)) std::remove(req->PartialTagPath().c_str());
         }
         if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
             impl.writeFailed = true;
@@ -516,8 +529,9 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         if (impl.offered > 0) {
             const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
             impl.headers = curl_slist_append(impl.headers, range.c_str());
-            if (!ifRange.empty() && ifRange.find_first_of("\r\n") == std::string::npos)
-                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + ifRange).c_str());
+            const std::string validator = ifRange.empty() ? Files::ReadText(PartialTagPath()).value_or("") : ifRange;
+            if (!validator.empty() && validator.find_first_of("\r\n") == std::string::npos)
+                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + validator).c_str());
         }
     }
     bool hasType = false;
@@ -572,6 +586,7 @@ void WebRequest::CloseTempFile(bool keep) {
     ok = (std::fclose(impl.file) == 0) && ok;
     impl.file = nullptr;
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
+        if (resumeDownload) std::remove(PartialTagPath().c_str());
         impl.tempPath.clear();
         return;
     }
@@ -580,11 +595,21 @@ void WebRequest::CloseTempFile(bool keep) {
         Log::Error("WebRequest: cannot store " + downloadPath_);
     }
     // A cut resumable transfer keeps what arrived for the next request.
-    if (!resumeDownload || impl.dropPartial || keep) std::remove(impl.tempPath.c_str());
+    if (!resumeDownload)
+        std::remove(impl.tempPath.c_str());
+    else if (impl.dropPartial || keep)
+        RemovePartial();
     impl.tempPath.clear();
 }
 
 std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuffix; }
+
+std::string WebRequest::PartialTagPath() const { return downloadPath_ + kPartialTagSuffix; }
+
+void WebRequest::RemovePartial() const {
+    std::remove(PartialPath().c_str());
+    std::remove(PartialTagPath().c_str());
+}
 
 void WebRequest::Finish(int curlCode) {
     Impl& impl = *impl_;
@@ -601,7 +626,7 @@ void WebRequest::Finish(int curlCode) {
     validator_ = impl.etag.empty() ? impl.lastModified : impl.etag;
     // The kept part no longer fits what the server holds.
     if (impl.tooLarge || !impl.refusedRedirect.empty() || responseCode_ == 416) impl.dropPartial = true;
-    if (impl.dropPartial && resumeDownload && !impl.file) std::remove(PartialPath().c_str());
+    if (impl.dropPartial && resumeDownload && !impl.file) RemovePartial();
 
     const auto code = static_cast<CURLcode>(curlCode);
     if (!impl.refusedRedirect.empty()) {
@@ -649,7 +674,7 @@ void WebRequest::Finish(int curlCode) {
         if (!impl.decided && !Impl::Decide(this)) {
             Log::Error(impl.fileError);
             CloseTempFile(false);
-            if (impl.dropPartial && resumeDownload) std::remove(PartialPath().c_str());
+            if (impl.dropPartial && resumeDownload) RemovePartial();
             Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
             return;
         }
@@ -706,7 +731,7 @@ void WebRequest::Dispose() {
     TakeBack();
     // Released while running: nobody is left to resume it.
     const bool running = op_ && !isDone();
-    if (running) impl_->dropPartial = true;
+    if (running && !keepPartialOnRelease) impl_->dropPartial = true;
     CloseTempFile(false);
     if (running) {
         Complete(WebRequestResult::ConnectionError, "Request disposed");

@@ -11,7 +11,8 @@
 // cut connection never leaves a truncated file under a name the readers use.
 // A body larger than its listed size is kept with a warning, up to a ceiling.
 // A file that stops moving or fails is asked for again from where it stopped
-// (an HTTP range, when the server allows it); after kAutoRestarts restarts
+// (an HTTP range, when the server allows it), and so is a file a quit or a
+// crash left half way, at the next start; after kAutoRestarts restarts
 // in a row without a new byte the player is asked whether to go on.
 #include <chrono>
 #include <cstdint>
@@ -105,8 +106,11 @@ public:
     static bool HasDotSegment(const std::string& url);
     // The cache folder and what it holds, owner-only.
     static void RestrictCacheToOwner(const std::string& cacheFolder);
-    // Removes staging files an interrupted pass left in the cache folder.
-    static int SweepStagingFiles(const std::string& cacheFolder);
+    // Removes staging files an interrupted pass left in the cache folder;
+    // KeepResumable spares the parts a later request can continue (those
+    // kept with the server's validator of the file).
+    enum class Sweep { All, KeepResumable };
+    static int SweepStagingFiles(const std::string& cacheFolder, Sweep sweep = Sweep::All);
 
     // --- sizes ------------------------------------------------------------------
     static ByteType UnitOf(uint64_t totalBytes);

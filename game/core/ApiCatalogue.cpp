@@ -105,6 +105,7 @@ const ApiEndpoint* ApiCatalogue::Find(const std::string& path) {
 
 bool ApiCatalogue::SpendsOrGrants(const std::string& path) {
     static const std::set<std::string, std::less<>> paths = {
+        "user/register",
         "user/scenario/finish",
         "user/sidestory/finish",
         "user/storypoint/addStoryPoint",

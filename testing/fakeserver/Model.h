@@ -48,6 +48,14 @@ public:
     void ReplaceToken(nlohmann::json& player, const std::string& token);
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
+    // Registering under a request id: a resend of that id (its reply was lost)
+    // gets the account the first one made, under a fresh token, instead of a
+    // second account. Only the id's hash is kept, and only until the
+    // account's token is first used.
+    nlohmann::json& RegisterPlayerOnce(const std::string& requestId, const std::string& deviceID,
+                                       const std::string& platform);
+    // The player signed in: a register resend can no longer be for it.
+    static void ForgetRegisterRequest(nlohmann::json& player);
 
     // What outlives the process: the players, the next account ID and the
     // retired tokens, as {"players", "nextUserID", "retiredTokens"}.
@@ -57,11 +65,14 @@ public:
     // The cloud file store. Files are shared, not copied, when served.
     void AddFile(const std::string& name, std::string content);
     std::shared_ptr<const std::string> File(const std::string& name) const;
+    // The file's validator (ETag): changes whenever its content does.
+    std::string FileTag(const std::string& name, const std::string& content) const;
     // Also serve every file below a folder, by its path relative to it.
     void ServeFolder(const std::string& folder);
 
 private:
     std::map<std::string, std::shared_ptr<const std::string>> files_;
+    std::map<std::string, std::string> tags_;  // of files_, made once
     std::string folder_;
 };
 

@@ -32,7 +32,7 @@ Reply AppVersionGet(const Call&, Model& model) { return Reply::Json(model.data["
 
 Reply UserRegister(const Call& call, Model& model) {
     if (!call.Has("deviceID")) return Reply::Error(400, "deviceID required");
-    json& p = model.RegisterPlayer(call.Field("deviceID"), call.Field("platform"));
+    json& p = model.RegisterPlayerOnce(call.requestId, call.Field("deviceID"), call.Field("platform"));
     return Reply::Json(Credentials(p));
 }
 

@@ -65,6 +65,32 @@ TEST_F(MyWebRequestSpendTest, ADrawWhoseReplyIsLostAfterTheServerDrewIsPaidOnce)
     }
 }
 
+TEST_F(MyWebRequestSpendTest, ARegisterWhoseReplyIsLostMakesOneAccountThatSignsIn) {
+    size_t players = 0;
+    server->WithModel([&](Model& m) { players = m.data["players"].size(); });
+    server->ClearCalls();
+    SignIn("");
+    VELQMainSystem::deviceID = "0123456789abcdef";
+    ReplyDroppingProxy proxy(server->port(), 1);
+    ASSERT_TRUE(proxy.Start());
+    VELQMainSystem::apiURL = proxy.baseUrl();
+    engine::WWWForm form = MyWebRequest::LangForm();
+    form.AddField("deviceID", VELQMainSystem::deviceID);
+    form.AddField("platform", "android");
+    ASSERT_TRUE(Run(MyWebRequest::Post("user/register", MyWebRequest::OK_RETRY, form)));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(proxy.dropped(), 1);
+    const auto calls = server->CallsTo("user/register");
+    ASSERT_EQ(calls.size(), 2u) << "the server registered, then got the resend";
+    EXPECT_EQ(calls[0].requestId.size(), 32u);
+    EXPECT_EQ(calls[1].requestId, calls[0].requestId);
+    server->WithModel([&](Model& m) {
+        EXPECT_EQ(m.data["players"].size(), players + 1) << "one account";
+        EXPECT_NE(m.PlayerByToken(VELQMainSystem::userToken), nullptr) << "the token that arrived signs in";
+    });
+    proxy.Stop();
+}
+
 TEST_F(MyWebRequestSpendTest, EachSpendingCallHasItsOwnIdAndOtherCallsCarryNone) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));
