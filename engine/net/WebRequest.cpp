@@ -19,6 +19,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlGlobal.h"
+#include "engine/net/FileWriter.h"
 
 namespace engine {
 
@@ -35,9 +36,6 @@ namespace {
 
 // Each read call takes at most this much of a transfer.
 constexpr long kBufferSize = 512 * 1024;
-// Disk writeback of a download is started every this many bytes, so the
-// closing flush has little left to wait for.
-constexpr uint64_t kWritebackStep = 4u * 1024 * 1024;
 // A body's memory is reserved up front from its announced length up to this.
 constexpr uint64_t kReserveLimit = 64u * 1024 * 1024;
 
@@ -155,9 +153,7 @@ struct WebRequest::Impl {
     std::atomic<uint64_t> resumed{0};  // kept bytes the reply continues
     std::string refusedRedirect;
     std::string fileError;  // logged by the frame loop
-    FILE* file = nullptr;
-    uint64_t writebackFrom = 0;
-    bool flushed = false;  // on disk: the network thread synced it at the end
+    std::unique_ptr<net::FileWriter> file;
     std::string tempPath;
 
     static size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
@@ -213,14 +209,9 @@ struct WebRequest::Impl {
             return 0;
         }
         if (impl.toFile) {
-            if (std::fwrite(ptr, 1, len, impl.file) != len) {
+            if (!impl.file->Append(ptr, len)) {
                 impl.writeFailed = true;
                 return 0;
-            }
-            if (before + len - impl.writebackFrom >= kWritebackStep && std::fflush(impl.file) == 0) {
-                sync_file_range(fileno(impl.file), static_cast<off_t>(impl.writebackFrom),
-                                static_cast<off_t>(before + len - impl.writebackFrom), SYNC_FILE_RANGE_WRITE);
-                impl.writebackFrom = before + len;
             }
         } else {
             req->downloadHandler.data.insert(req->downloadHandler.data.end(), ptr, ptr + len);
@@ -265,7 +256,7 @@ struct WebRequest::Impl {
     // renames the file.
     static void FlushFile(void* user) {
         Impl& impl = *static_cast<WebRequest*>(user)->impl_;
-        if (impl.file && !impl.writeFailed) impl.flushed = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
+        if (impl.file && !impl.writeFailed) impl.file->Finish(true);
     }
 
     static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t sent) {
@@ -569,8 +560,7 @@ bool WebRequest::OpenTempFile(std::string* why) {
                         : downloadPath_ + ".part" + std::to_string(getpid()) + "_" + std::to_string(++tempCounter);
     // Owner-only, like the rest of the data folder.
     const int fd = ::open(impl.tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
-    impl.file = fd < 0 ? nullptr : fdopen(fd, "ab");
-    if (!impl.file && fd >= 0) ::close(fd);
+    if (fd >= 0) impl.file = std::make_unique<net::FileWriter>(fd, append ? impl.resumed.load() : 0);
     if (!impl.file) {
         *why = "WebRequest: cannot write " + impl.tempPath;
         impl.tempPath.clear();
@@ -582,9 +572,9 @@ bool WebRequest::OpenTempFile(std::string* why) {
 void WebRequest::CloseTempFile(bool keep) {
     Impl& impl = *impl_;
     if (!impl.file) return;
-    bool ok = impl.flushed || (std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0);
-    ok = (std::fclose(impl.file) == 0) && ok;
-    impl.file = nullptr;
+    // Synced when it stays: as the whole file, or as a part a later request continues.
+    const bool ok = impl.file->Finish(keep || (resumeDownload && !impl.dropPartial));
+    impl.file.reset();
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
         if (resumeDownload) std::remove(PartialTagPath().c_str());
         impl.tempPath.clear();
