@@ -284,9 +284,9 @@ bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
 }
 
 Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
-    if (nlohmann::json* player = model_.PlayerByToken(call.token)) Model::ForgetRegisterRequest(*player);
+    if (nlohmann::json* player = model_.PlayerByToken(call.token)) Model::ForgetAccountRequest(*player);
     // Their replies carry a token, which the state never keeps in the clear;
-    // register answers its own resends.
+    // those routes answer their own resends.
     if (requestId.empty() || HandsOutToken(call.path)) return handler(call, model_);
     if (const nlohmann::json* player = model_.PlayerByToken(call.token))
         if (auto kept = KeptAnswer(*player, requestId, call.path)) return *kept;

@@ -122,25 +122,26 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
 
 namespace {
 
-constexpr const char* kRegisterRequest = "registerRequestHash";
+constexpr const char* kAccountRequest = "accountRequestHash";
 
 }  // namespace
 
-nlohmann::json& Model::RegisterPlayerOnce(const std::string& requestId, const std::string& deviceID,
-                                          const std::string& platform) {
-    if (requestId.empty()) return RegisterPlayer(deviceID, platform);
-    const std::string hash = TokenHash(requestId);
+nlohmann::json* Model::AccountOfResend(const std::string& resendKey) {
+    if (resendKey.empty()) return nullptr;
+    const std::string hash = TokenHash(resendKey);
     for (auto& p : data["players"]) {
-        if (p.value(kRegisterRequest, "") != hash || p.value("deviceID", "") != deviceID) continue;
+        if (p.value(kAccountRequest, "") != hash) continue;
         ReplaceToken(p, RandomHex(40));
-        return p;
+        return &p;
     }
-    nlohmann::json& player = RegisterPlayer(deviceID, platform);
-    player[kRegisterRequest] = hash;
-    return player;
+    return nullptr;
 }
 
-void Model::ForgetRegisterRequest(nlohmann::json& player) { player.erase(kRegisterRequest); }
+void Model::NoteAccountRequest(nlohmann::json& player, const std::string& resendKey) {
+    if (!resendKey.empty()) player[kAccountRequest] = TokenHash(resendKey);
+}
+
+void Model::ForgetAccountRequest(nlohmann::json& player) { player.erase(kAccountRequest); }
 
 nlohmann::json Model::Persisted() const {
     return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};

@@ -48,14 +48,17 @@ public:
     void ReplaceToken(nlohmann::json& player, const std::string& token);
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
-    // Registering under a request id: a resend of that id (its reply was lost)
-    // gets the account the first one made, under a fresh token, instead of a
-    // second account. Only the id's hash is kept, and only until the
-    // account's token is first used.
-    nlohmann::json& RegisterPlayerOnce(const std::string& requestId, const std::string& deviceID,
-                                       const std::string& platform);
-    // The player signed in: a register resend can no longer be for it.
-    static void ForgetRegisterRequest(nlohmann::json& player);
+    // Calls that hand out an account (register, transfer) under a request id:
+    // a resend (its reply was lost) gets the account the first one gave, under
+    // a fresh token, instead of a second account or a refusal. resendKey is
+    // what a resend repeats (the path, the id and what the route adds); only
+    // its hash is kept, and only until the account's token is first used.
+    // The account a resend of this key is for, with its token replaced; null
+    // when there is none (or the key is empty).
+    nlohmann::json* AccountOfResend(const std::string& resendKey);
+    void NoteAccountRequest(nlohmann::json& player, const std::string& resendKey);
+    // The player signed in: no resend can be for it any more.
+    static void ForgetAccountRequest(nlohmann::json& player);
 
     // What outlives the process: the players, the next account ID and the
     // retired tokens, as {"players", "nextUserID", "retiredTokens"}.
