@@ -256,7 +256,7 @@ struct WebRequest::Impl {
     // renames the file.
     static void FlushFile(void* user) {
         Impl& impl = *static_cast<WebRequest*>(user)->impl_;
-        if (impl.file && !impl.writeFailed) impl.file->Finish(true);
+        if (impl.file && !impl.writeFailed) impl.file->Finish(static_cast<WebRequest*>(user)->syncBeforeStore);
     }
 
     static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t sent) {
@@ -572,8 +572,9 @@ bool WebRequest::OpenTempFile(std::string* why) {
 void WebRequest::CloseTempFile(bool keep) {
     Impl& impl = *impl_;
     if (!impl.file) return;
-    // Synced when it stays: as the whole file, or as a part a later request continues.
-    const bool ok = impl.file->Finish(keep || (resumeDownload && !impl.dropPartial));
+    // Synced when it stays: as the whole file (unless the caller syncs it), or
+    // as a part a later request continues.
+    const bool ok = impl.file->Finish(keep ? syncBeforeStore : resumeDownload && !impl.dropPartial);
     impl.file.reset();
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
         if (resumeDownload) std::remove(PartialTagPath().c_str());

@@ -70,6 +70,10 @@ public:
     // into place only when the whole body arrived, so a cut transfer never
     // leaves a truncated file there. Bodies of HTTP errors stay in memory.
     void DownloadToFile(const std::string& path);
+    // With DownloadToFile: false renames the file into place without waiting
+    // for the disk; the caller makes it durable (BackgroundSync) before
+    // counting on it.
+    bool syncBeforeStore = true;
     // With DownloadToFile: what arrived of a cut transfer stays at the path +
     // kPartialSuffix, and a later request for that path asks only for the rest
     // (an HTTP range, guarded by If-Range = ifRange when given). A server that

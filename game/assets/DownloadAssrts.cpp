@@ -473,6 +473,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         // A restart asks only for what is missing, unless the file changed.
         request->resumeDownload = true;
         request->keepPartialOnRelease = true;
+        // The disk is waited for once, off the frame, before the timestamp.
+        request->syncBeforeStore = false;
         request->ifRange = validator;
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
@@ -516,6 +518,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
                 error = "cannot store " + finalPath;
                 engine::Files::Remove(stagingPath);
             } else {
+                if (!stored_) stored_ = std::make_unique<engine::BackgroundSync>();
+                stored_->Add(finalPath);
                 if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = *size;
                 ++endCount;
                 engine::Log::Info("endCount = " + std::to_string(endCount));
@@ -554,11 +558,16 @@ void DownloadAssrts::Update() {
         if (text) text->text = ProgressText(downloaded_total, fileSize_total, byteType);
     }
     if (assetCount != 0 && endCount == assetCount && !isLoadScene) {
+        if (stored_ && stored_->Pending() > 0) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         engine::Log::Info("download time:" + std::to_string(seconds));
+        const int unsynced = stored_ ? stored_->failed() : 0;
         if (refusedCount > 0) {
             engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) +
                                  " listed files were refused; the timestamp stays");
+        } else if (unsynced > 0) {
+            engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
+                               " stored files may not be on the disk; the timestamp stays");
         } else if (isDownload2ndOnly) {
             engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
         } else if (const std::string key = TimestampKey(); !key.empty()) {
