@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,17 @@ bool AllStored(const std::string& folder) {
     return count == kFiles;
 }
 
+// Of the last run of each paced scene.
+std::map<std::string, double>& FramesPerFile() {
+    static std::map<std::string, double> frames;
+    return frames;
+}
+
+const DownloadAssrts* Controller() {
+    engine::GameObject* obj = engine::GameObject::Find("DownloadAssrts");
+    return obj ? obj->GetComponent<DownloadAssrts>() : nullptr;
+}
+
 void PressYes() {
     if (engine::Button* yes = download_test::DialogButton(download_test::ShownDialogPanel(), "YesButton")) yes->Press();
 }
@@ -106,6 +118,8 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
         engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
         auto next = start;
         long frames = 0;
+        // From the frame the files are handed to the scheduler to the one the last is stored.
+        long firstFileFrame = -1, lastFileFrame = -1;
         for (;;) {
             engine::Scene* active = engine::SceneManager::GetActiveScene();
             if (active && active->name() == "Loading") break;
@@ -113,6 +127,10 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
             engine::FrameLoop::Step(1.0 / 60.0);
             ++frames;
             PressYes();
+            if (const DownloadAssrts* d = Controller()) {
+                if (firstFileFrame < 0 && d->assetCount > 0) firstFileFrame = frames;
+                if (lastFileFrame < 0 && d->assetCount > 0 && d->endCount == d->assetCount) lastFileFrame = frames;
+            }
             bench::PaceFrame(next, frameSeconds);
         }
         const double s = bench::SecondsSince(start);
@@ -122,7 +140,9 @@ void DownloadScene(benchmark::State& state, double frameSeconds, const char* nam
         }
         state.SetIterationTime(s);
         state.counters["frames"] = static_cast<double>(frames);
-        state.counters["frames_per_file"] = static_cast<double>(frames) / kFiles;
+        state.counters["start_frames"] = static_cast<double>(firstFileFrame);
+        state.counters["frames_per_file"] = static_cast<double>(lastFileFrame - firstFileFrame) / kFiles;
+        FramesPerFile()[name] = static_cast<double>(lastFileFrame - firstFileFrame) / kFiles;
         bench::Record(name, s);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFiles * kFileSize));
@@ -187,5 +207,7 @@ int main(int argc, char** argv) {
     // next frame sees it stored, the one after counts it done and the next
     // starts the following file.
     std::printf("  the download's own waits allow %d frames per file\n", kPartFramesPerFile);
+    for (const auto& [name, frames] : FramesPerFile())
+        std::printf("  %-38s %.2f frames per file\n", name.c_str(), frames);
     return 0;
 }

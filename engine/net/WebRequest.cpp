@@ -19,6 +19,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlGlobal.h"
+#include "engine/net/FileWriter.h"
 
 namespace engine {
 
@@ -35,9 +36,6 @@ namespace {
 
 // Each read call takes at most this much of a transfer.
 constexpr long kBufferSize = 512 * 1024;
-// Disk writeback of a download is started every this many bytes, so the
-// closing flush has little left to wait for.
-constexpr uint64_t kWritebackStep = 4u * 1024 * 1024;
 // A body's memory is reserved up front from its announced length up to this.
 constexpr uint64_t kReserveLimit = 64u * 1024 * 1024;
 
@@ -55,6 +53,15 @@ std::string Trim(std::string_view s) {
     const size_t a = s.find_first_not_of(space);
     if (a == std::string_view::npos) return {};
     return std::string(s.substr(a, s.find_last_not_of(space) - a + 1));
+}
+
+// A few bytes beside a download, owner-only like the download itself. Not
+// synced: a tag lost with power goes with the part it describes.
+bool WriteOwnerOnly(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && ok;
 }
 
 // Scheme, host and port of an address (the port filled in from the scheme).
@@ -146,9 +153,7 @@ struct WebRequest::Impl {
     std::atomic<uint64_t> resumed{0};  // kept bytes the reply continues
     std::string refusedRedirect;
     std::string fileError;  // logged by the frame loop
-    FILE* file = nullptr;
-    uint64_t writebackFrom = 0;
-    bool flushed = false;  // on disk: the network thread synced it at the end
+    std::unique_ptr<net::FileWriter> file;
     std::string tempPath;
 
     static size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
@@ -204,14 +209,9 @@ struct WebRequest::Impl {
             return 0;
         }
         if (impl.toFile) {
-            if (std::fwrite(ptr, 1, len, impl.file) != len) {
+            if (!impl.file->Append(ptr, len)) {
                 impl.writeFailed = true;
                 return 0;
-            }
-            if (before + len - impl.writebackFrom >= kWritebackStep && std::fflush(impl.file) == 0) {
-                sync_file_range(fileno(impl.file), static_cast<off_t>(impl.writebackFrom),
-                                static_cast<off_t>(before + len - impl.writebackFrom), SYNC_FILE_RANGE_WRITE);
-                impl.writebackFrom = before + len;
             }
         } else {
             req->downloadHandler.data.insert(req->downloadHandler.data.end(), ptr, ptr + len);
@@ -236,6 +236,10 @@ struct WebRequest::Impl {
                 return false;
             }
             impl.resumed.store(impl.offered, std::memory_order_relaxed);
+        } else if (impl.toFile && req->resumeDownload) {
+            // A whole body: what a later request may continue is this one.
+            const std::string& tag = impl.etag.empty() ? impl.lastModified : impl.etag;
+            if (tag.empty() || !WriteOwnerOnly(req->PartialTagPath(), tag)) std::remove(req->PartialTagPath().c_str());
         }
         if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
             impl.writeFailed = true;
@@ -252,7 +256,7 @@ struct WebRequest::Impl {
     // renames the file.
     static void FlushFile(void* user) {
         Impl& impl = *static_cast<WebRequest*>(user)->impl_;
-        if (impl.file && !impl.writeFailed) impl.flushed = std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0;
+        if (impl.file && !impl.writeFailed) impl.file->Finish(static_cast<WebRequest*>(user)->syncBeforeStore);
     }
 
     static int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t sent) {
@@ -516,8 +520,9 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         if (impl.offered > 0) {
             const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
             impl.headers = curl_slist_append(impl.headers, range.c_str());
-            if (!ifRange.empty() && ifRange.find_first_of("\r\n") == std::string::npos)
-                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + ifRange).c_str());
+            const std::string validator = ifRange.empty() ? Files::ReadText(PartialTagPath()).value_or("") : ifRange;
+            if (!validator.empty() && validator.find_first_of("\r\n") == std::string::npos)
+                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + validator).c_str());
         }
     }
     bool hasType = false;
@@ -555,8 +560,7 @@ bool WebRequest::OpenTempFile(std::string* why) {
                         : downloadPath_ + ".part" + std::to_string(getpid()) + "_" + std::to_string(++tempCounter);
     // Owner-only, like the rest of the data folder.
     const int fd = ::open(impl.tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
-    impl.file = fd < 0 ? nullptr : fdopen(fd, "ab");
-    if (!impl.file && fd >= 0) ::close(fd);
+    if (fd >= 0) impl.file = std::make_unique<net::FileWriter>(fd, append ? impl.resumed.load() : 0);
     if (!impl.file) {
         *why = "WebRequest: cannot write " + impl.tempPath;
         impl.tempPath.clear();
@@ -568,10 +572,12 @@ bool WebRequest::OpenTempFile(std::string* why) {
 void WebRequest::CloseTempFile(bool keep) {
     Impl& impl = *impl_;
     if (!impl.file) return;
-    bool ok = impl.flushed || (std::fflush(impl.file) == 0 && fsync(fileno(impl.file)) == 0);
-    ok = (std::fclose(impl.file) == 0) && ok;
-    impl.file = nullptr;
+    // Synced when it stays: as the whole file (unless the caller syncs it), or
+    // as a part a later request continues.
+    const bool ok = impl.file->Finish(keep ? syncBeforeStore : resumeDownload && !impl.dropPartial);
+    impl.file.reset();
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
+        if (resumeDownload) std::remove(PartialTagPath().c_str());
         impl.tempPath.clear();
         return;
     }
@@ -580,11 +586,21 @@ void WebRequest::CloseTempFile(bool keep) {
         Log::Error("WebRequest: cannot store " + downloadPath_);
     }
     // A cut resumable transfer keeps what arrived for the next request.
-    if (!resumeDownload || impl.dropPartial || keep) std::remove(impl.tempPath.c_str());
+    if (!resumeDownload)
+        std::remove(impl.tempPath.c_str());
+    else if (impl.dropPartial || keep)
+        RemovePartial();
     impl.tempPath.clear();
 }
 
 std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuffix; }
+
+std::string WebRequest::PartialTagPath() const { return downloadPath_ + kPartialTagSuffix; }
+
+void WebRequest::RemovePartial() const {
+    std::remove(PartialPath().c_str());
+    std::remove(PartialTagPath().c_str());
+}
 
 void WebRequest::Finish(int curlCode) {
     Impl& impl = *impl_;
@@ -601,7 +617,7 @@ void WebRequest::Finish(int curlCode) {
     validator_ = impl.etag.empty() ? impl.lastModified : impl.etag;
     // The kept part no longer fits what the server holds.
     if (impl.tooLarge || !impl.refusedRedirect.empty() || responseCode_ == 416) impl.dropPartial = true;
-    if (impl.dropPartial && resumeDownload && !impl.file) std::remove(PartialPath().c_str());
+    if (impl.dropPartial && resumeDownload && !impl.file) RemovePartial();
 
     const auto code = static_cast<CURLcode>(curlCode);
     if (!impl.refusedRedirect.empty()) {
@@ -649,7 +665,7 @@ void WebRequest::Finish(int curlCode) {
         if (!impl.decided && !Impl::Decide(this)) {
             Log::Error(impl.fileError);
             CloseTempFile(false);
-            if (impl.dropPartial && resumeDownload) std::remove(PartialPath().c_str());
+            if (impl.dropPartial && resumeDownload) RemovePartial();
             Complete(WebRequestResult::DataProcessingError, "Cannot write the downloaded data to " + downloadPath_);
             return;
         }
@@ -706,7 +722,7 @@ void WebRequest::Dispose() {
     TakeBack();
     // Released while running: nobody is left to resume it.
     const bool running = op_ && !isDone();
-    if (running) impl_->dropPartial = true;
+    if (running && !keepPartialOnRelease) impl_->dropPartial = true;
     CloseTempFile(false);
     if (running) {
         Complete(WebRequestResult::ConnectionError, "Request disposed");

@@ -70,13 +70,24 @@ public:
     // into place only when the whole body arrived, so a cut transfer never
     // leaves a truncated file there. Bodies of HTTP errors stay in memory.
     void DownloadToFile(const std::string& path);
+    // With DownloadToFile: false renames the file into place without waiting
+    // for the disk; the caller makes it durable (BackgroundSync) before
+    // counting on it.
+    bool syncBeforeStore = true;
     // With DownloadToFile: what arrived of a cut transfer stays at the path +
     // kPartialSuffix, and a later request for that path asks only for the rest
     // (an HTTP range, guarded by If-Range = ifRange when given). A server that
     // sends the whole body again starts the file over.
+    // The reply's validator is kept beside that part (kPartialTagSuffix) and
+    // sent as If-Range when ifRange is empty, so a part kept from an earlier
+    // run is continued only while the server still holds the same file.
     bool resumeDownload = false;
     std::string ifRange;
+    // With resumeDownload: a request released while running keeps its part
+    // too (the program may be quitting; a later run continues the file).
+    bool keepPartialOnRelease = false;
     static constexpr const char* kPartialSuffix = ".partial";
+    static constexpr const char* kPartialTagSuffix = ".partial.tag";
 
     int timeout = 0;  // whole request, seconds; 0: none
     int connectTimeout = 30;  // seconds
@@ -156,6 +167,9 @@ private:
     void TakeBack();
     void CloseTempFile(bool keep);
     std::string PartialPath() const;
+    std::string PartialTagPath() const;
+    // Forgets the kept part and its validator.
+    void RemovePartial() const;
 
     friend struct Impl;
     std::string url_;

@@ -190,12 +190,26 @@ void DownloadAssrts::RestrictCacheToOwner(const std::string& cacheFolder) {
         engine::Files::RestrictToOwner(engine::Files::Join(cacheFolder, name));
 }
 
-int DownloadAssrts::SweepStagingFiles(const std::string& cacheFolder) {
+int DownloadAssrts::SweepStagingFiles(const std::string& cacheFolder, Sweep sweep) {
     // Cache names are Base64 text and never hold a ".", so these are ours.
     const std::string staging = kStagingSuffix;
+    const std::string partial = staging + engine::WebRequest::kPartialSuffix;
+    const std::string tag = staging + engine::WebRequest::kPartialTagSuffix;
+    const auto names = engine::Files::List(cacheFolder);
+    const auto resumable = [&](const std::string& name) {
+        if (sweep != Sweep::KeepResumable) return false;
+        const std::string stem = EndsWith(name, partial) ? name.substr(0, name.size() - partial.size())
+                                 : EndsWith(name, tag)   ? name.substr(0, name.size() - tag.size())
+                                                         : std::string();
+        if (stem.empty()) return false;
+        const std::string folder = cacheFolder + "/";
+        return engine::Files::Size(folder + stem + partial).value_or(0) > 0 &&
+               engine::Files::Size(folder + stem + tag).value_or(0) > 0;
+    };
     int removed = 0;
-    for (const auto& name : engine::Files::List(cacheFolder)) {
+    for (const auto& name : names) {
         if (!EndsWith(name, staging) && name.find(staging + ".part") == std::string::npos) continue;
+        if (resumable(name)) continue;
         if (engine::Files::Remove(engine::Files::Join(cacheFolder, name))) ++removed;
     }
     if (removed > 0) engine::Log::Info("removed " + std::to_string(removed) + " unfinished downloads");
@@ -261,7 +275,7 @@ void DownloadAssrts::Start() {
     const std::string cache = filemanager->CacheFolderPath();
     if (!engine::Files::IsDirectory(cache) && !engine::Files::CreateDirectories(cache))
         engine::Log::Error("DownloadAssrts: cannot create " + cache);
-    SweepStagingFiles(cache);
+    SweepStagingFiles(cache, Sweep::KeepResumable);
     RestrictCacheToOwner(cache);
     if (engine::PlayerPrefs::GetInt("velq_force_cache_clear_107", 0) == 0) {
         DeleteDownloadAssets();
@@ -458,6 +472,9 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->DownloadToFile(stagingPath);
         // A restart asks only for what is missing, unless the file changed.
         request->resumeDownload = true;
+        request->keepPartialOnRelease = true;
+        // The disk is waited for once, off the frame, before the timestamp.
+        request->syncBeforeStore = false;
         request->ifRange = validator;
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
@@ -501,6 +518,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
                 error = "cannot store " + finalPath;
                 engine::Files::Remove(stagingPath);
             } else {
+                if (!stored_) stored_ = std::make_unique<engine::BackgroundSync>();
+                stored_->Add(finalPath);
                 if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = *size;
                 ++endCount;
                 engine::Log::Info("endCount = " + std::to_string(endCount));
@@ -539,17 +558,24 @@ void DownloadAssrts::Update() {
         if (text) text->text = ProgressText(downloaded_total, fileSize_total, byteType);
     }
     if (assetCount != 0 && endCount == assetCount && !isLoadScene) {
+        if (stored_ && stored_->Pending() > 0) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         engine::Log::Info("download time:" + std::to_string(seconds));
+        const int unsynced = stored_ ? stored_->failed() : 0;
         if (refusedCount > 0) {
             engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) +
                                  " listed files were refused; the timestamp stays");
+        } else if (unsynced > 0) {
+            engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
+                               " stored files may not be on the disk; the timestamp stays");
         } else if (isDownload2ndOnly) {
             engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
         } else if (const std::string key = TimestampKey(); !key.empty()) {
             engine::PlayerPrefs::SetString(key, listTimestamp_);
         }
         engine::PlayerPrefs::Save();
+        // Parts of files the list no longer names would stay for ever.
+        if (filemanager) SweepStagingFiles(filemanager->CacheFolderPath());
         // Once for the whole pass: the files went in under the store's back.
         if (filemanager) filemanager->RefreshFileIndex();
         MyWebRequest::SetInputActive(true);

@@ -7,17 +7,23 @@
 // "Loading".
 //
 // A file is streamed to a staging name beside its cache entry and moved over
-// the entry only once it is complete (its announced length), so a crash or a
-// cut connection never leaves a truncated file under a name the readers use.
+// the entry only once it is complete (its announced length), so a cut
+// connection never leaves a truncated file under a name the readers use. The
+// files reach the disk off the frame; the timestamp that vouches for them is
+// stored only once all of them have, so after a crash the next pass fetches
+// the same list again.
 // A body larger than its listed size is kept with a warning, up to a ceiling.
 // A file that stops moving or fails is asked for again from where it stopped
-// (an HTTP range, when the server allows it); after kAutoRestarts restarts
+// (an HTTP range, when the server allows it), and so is a file a quit or a
+// crash left half way, at the next start; after kAutoRestarts restarts
 // in a row without a new byte the player is asked whether to go on.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundSync.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -105,8 +111,11 @@ public:
     static bool HasDotSegment(const std::string& url);
     // The cache folder and what it holds, owner-only.
     static void RestrictCacheToOwner(const std::string& cacheFolder);
-    // Removes staging files an interrupted pass left in the cache folder.
-    static int SweepStagingFiles(const std::string& cacheFolder);
+    // Removes staging files an interrupted pass left in the cache folder;
+    // KeepResumable spares the parts a later request can continue (those
+    // kept with the server's validator of the file).
+    enum class Sweep { All, KeepResumable };
+    static int SweepStagingFiles(const std::string& cacheFolder, Sweep sweep = Sweep::All);
 
     // --- sizes ------------------------------------------------------------------
     static ByteType UnitOf(uint64_t totalBytes);
@@ -130,5 +139,6 @@ private:
                     const std::string& error, long responseCode);
 
     std::vector<uint64_t> listed_bytes_;  // listed size of each scheduled file
+    std::unique_ptr<engine::BackgroundSync> stored_;  // the files of this pass, on their way to the disk
     std::string listTimestamp_;  // the list's timestamp, stored when every file is in
 };

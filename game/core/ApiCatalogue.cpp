@@ -103,6 +103,8 @@ const ApiEndpoint* ApiCatalogue::Find(const std::string& path) {
     return nullptr;
 }
 
+bool ApiCatalogue::HandsOutAccount(const std::string& path) { return path == "user/register" || path == "transfer/do"; }
+
 bool ApiCatalogue::SpendsOrGrants(const std::string& path) {
     static const std::set<std::string, std::less<>> paths = {
         "user/scenario/finish",

@@ -28,4 +28,8 @@ public:
     // Calls that spend or grant (draws, purchases, joins, receipts, finishes):
     // each carries a request id of its own, the same on every resend.
     static bool SpendsOrGrants(const std::string& path);
+    // Calls that make or move an account: a request id of their own too, so
+    // that a resend of a lost reply neither makes a second account nor finds
+    // the moved one gone.
+    static bool HandsOutAccount(const std::string& path);
 };

@@ -96,7 +96,8 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
     // The server keeps its first answer per id, so a resend of a lost reply
     // never spends or grants twice.
     const bool spends = ApiCatalogue::SpendsOrGrants(url);
-    const std::string requestId = spends ? engine::Crypto::NewGuidHex() : "";
+    const bool carriesId = spends || ApiCatalogue::HandsOutAccount(url);
+    const std::string requestId = carriesId ? engine::Crypto::NewGuidHex() : "";
 
     for (;;) {
         if (eventSystemActiveChange) SetInputActive(false);
@@ -107,7 +108,7 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             postJson ? engine::WebRequest::PostRaw(address, *postJson, "application/json")
                      : engine::WebRequest::Post(address, *form);
         request->SetRequestHeader("X-USER-TOKEN", VELQMainSystem::userToken);
-        if (spends) request->SetRequestHeader(kRequestIdHeader, requestId);
+        if (carriesId) request->SetRequestHeader(kRequestIdHeader, requestId);
         request->stallTimeout = stallSeconds;
         request->connectTimeout = connectSeconds;
         request->timeout = std::max(totalSeconds, 0);

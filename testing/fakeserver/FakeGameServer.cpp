@@ -45,6 +45,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.requestId = req.get_header_value(kRequestIdHeader);
     call.contentType = req.get_header_value("Content-Type");
     call.range = req.get_header_value("Range");
+    call.ifRange = req.get_header_value("If-Range");
     call.body = req.body;
     call.baseUrl = baseUrl;
     call.time = std::chrono::steady_clock::now();
@@ -283,7 +284,10 @@ bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
 }
 
 Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
-    if (requestId.empty()) return handler(call, model_);
+    if (nlohmann::json* player = model_.PlayerByToken(call.token)) Model::ForgetAccountRequest(*player);
+    // Their replies carry a token, which the state never keeps in the clear;
+    // those routes answer their own resends.
+    if (requestId.empty() || HandsOutToken(call.path)) return handler(call, model_);
     if (const nlohmann::json* player = model_.PlayerByToken(call.token))
         if (auto kept = KeptAnswer(*player, requestId, call.path)) return *kept;
     Reply reply = handler(call, model_);
@@ -371,13 +375,23 @@ void FakeGameServer::Install() {
         const std::string name = call.path.substr(std::string("files/").size());
         std::optional<Fault> fault;
         std::shared_ptr<const std::string> content;
+        std::string tag;
         {
             std::lock_guard lock(mutex_);
             KeepCall(call);
             fault = TakeFault(call.path);
             content = model_.File(name);
+            if (content) tag = model_.FileTag(name, *content);
         }
         cv_.notify_all();
+        if (content) {
+            res.set_header("ETag", tag);
+            // A range of another version of the file is no use: the whole
+            // file goes. The server library sends whatever ranges the request
+            // holds, and the request is its own (non-const) object.
+            if (req.has_header("If-Range") && req.get_header_value("If-Range") != tag)
+                const_cast<httplib::Request&>(req).ranges.clear();
+        }
         if (fault && fault->kind == Fault::Kind::Redirect) return res.set_redirect(fault->target, fault->status);
         if (fault && fault->kind == Fault::Kind::Trickle && content) {
             res.status = req.ranges.empty() ? 200 : 206;
@@ -407,7 +421,9 @@ void FakeGameServer::Install() {
             }
             size_t end = offset + std::min<size_t>(length, 1 << 20);
             if (fault && offset < half) end = std::min(end, half);
-            return sink.write(content->data() + offset, end - offset);
+            if (!sink.write(content->data() + offset, end - offset)) return false;
+            fileBytesSent_ += end - offset;
+            return true;
             });
     };
 

@@ -13,6 +13,7 @@
 // Adding a path is one line in Routes.cpp (or server.Route(path, handler)).
 // The stand-alone program velq_server (app/main.cpp) is this server with its
 // state kept in a file (StateStore, via PersistWith) and a content pack.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -56,6 +57,7 @@ struct Call {
     std::vector<Part> parts;
     std::string contentType;
     std::string range;  // the "Range" header
+    std::string ifRange;  // the "If-Range" header
     std::string body;
     std::string baseUrl;  // "http://127.0.0.1:<port>/"
     std::chrono::steady_clock::time_point time;
@@ -162,6 +164,8 @@ public:
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
     void PersistWith(SaveFn save);
     void AddFile(const std::string& name, std::string content);
+    // Body bytes of "files/..." replies handed to the network so far.
+    uint64_t fileBytesSent() const { return fileBytesSent_; }
 
 private:
     struct FaultRule {
@@ -198,6 +202,7 @@ private:
     size_t keptCallBytes_ = 0;
     SaveFn save_;
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+    std::atomic<uint64_t> fileBytesSent_{0};
     int requestReadSeconds_ = 15;
 };
 

@@ -2,6 +2,7 @@
 
 #include "testing/fakeserver/PasswordHash.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -119,6 +120,29 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
     return data["players"].back();
 }
 
+namespace {
+
+constexpr const char* kAccountRequest = "accountRequestHash";
+
+}  // namespace
+
+nlohmann::json* Model::AccountOfResend(const std::string& resendKey) {
+    if (resendKey.empty()) return nullptr;
+    const std::string hash = TokenHash(resendKey);
+    for (auto& p : data["players"]) {
+        if (p.value(kAccountRequest, "") != hash) continue;
+        ReplaceToken(p, RandomHex(40));
+        return &p;
+    }
+    return nullptr;
+}
+
+void Model::NoteAccountRequest(nlohmann::json& player, const std::string& resendKey) {
+    if (!resendKey.empty()) player[kAccountRequest] = TokenHash(resendKey);
+}
+
+void Model::ForgetAccountRequest(nlohmann::json& player) { player.erase(kAccountRequest); }
+
 nlohmann::json Model::Persisted() const {
     return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};
 }
@@ -127,8 +151,26 @@ void Model::RestorePersisted(nlohmann::json state) {
     for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
 }
 
+namespace {
+
+std::string ContentTag(const std::string& content) {
+    uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (const char c : content) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "\"%016llx-%zx\"", static_cast<unsigned long long>(h), content.size());
+    return tag;
+}
+
+}  // namespace
+
 void Model::AddFile(const std::string& name, std::string content) {
+    tags_[name] = ContentTag(content);
     files_[name] = std::make_shared<const std::string>(std::move(content));
+}
+
+std::string Model::FileTag(const std::string& name, const std::string& content) const {
+    if (auto it = files_.find(name); it != files_.end() && it->second.get() == &content) return tags_.at(name);
+    return ContentTag(content);
 }
 
 std::shared_ptr<const std::string> Model::File(const std::string& name) const {

@@ -48,6 +48,17 @@ public:
     void ReplaceToken(nlohmann::json& player, const std::string& token);
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
+    // Calls that hand out an account (register, transfer) under a request id:
+    // a resend (its reply was lost) gets the account the first one gave, under
+    // a fresh token, instead of a second account or a refusal. resendKey is
+    // what a resend repeats (the path, the id and what the route adds); only
+    // its hash is kept, and only until the account's token is first used.
+    // The account a resend of this key is for, with its token replaced; null
+    // when there is none (or the key is empty).
+    nlohmann::json* AccountOfResend(const std::string& resendKey);
+    void NoteAccountRequest(nlohmann::json& player, const std::string& resendKey);
+    // The player signed in: no resend can be for it any more.
+    static void ForgetAccountRequest(nlohmann::json& player);
 
     // What outlives the process: the players, the next account ID and the
     // retired tokens, as {"players", "nextUserID", "retiredTokens"}.
@@ -57,11 +68,14 @@ public:
     // The cloud file store. Files are shared, not copied, when served.
     void AddFile(const std::string& name, std::string content);
     std::shared_ptr<const std::string> File(const std::string& name) const;
+    // The file's validator (ETag): changes whenever its content does.
+    std::string FileTag(const std::string& name, const std::string& content) const;
     // Also serve every file below a folder, by its path relative to it.
     void ServeFolder(const std::string& folder);
 
 private:
     std::map<std::string, std::shared_ptr<const std::string>> files_;
+    std::map<std::string, std::string> tags_;  // of files_, made once
     std::string folder_;
 };
 

@@ -36,6 +36,8 @@ std::optional<std::string> NotUtf8Part(const Call& call) {
     return std::nullopt;
 }
 
+bool HandsOutToken(std::string_view path) { return path == "user/register" || path == "transfer/do"; }
+
 std::optional<Reply> KeptAnswer(const nlohmann::json& player, const std::string& requestId, const std::string& path) {
     const auto answers = player.find(kAnswers);
     if (answers == player.end() || !answers->is_array()) return std::nullopt;

@@ -21,6 +21,9 @@ bool IsUtf8(std::string_view text);
 // nullopt when all are.
 std::optional<std::string> NotUtf8Part(const Call& call);
 
+// Calls whose reply holds an account's token: never kept as answers.
+bool HandsOutToken(std::string_view path);
+
 // The answer kept for this id and path, if any.
 std::optional<Reply> KeptAnswer(const nlohmann::json& player, const std::string& requestId, const std::string& path);
 // Keeps the answer; the oldest go once a player has kKeptAnswers of them.

@@ -30,9 +30,17 @@ json Credentials(const json& player) {
 
 Reply AppVersionGet(const Call&, Model& model) { return Reply::Json(model.data["appVersions"]); }
 
+// What a resend of an account call repeats; "" without a request id.
+std::string ResendKey(const Call& call, const std::string& field) {
+    return call.requestId.empty() ? "" : call.path + "\n" + call.requestId + "\n" + call.Field(field);
+}
+
 Reply UserRegister(const Call& call, Model& model) {
     if (!call.Has("deviceID")) return Reply::Error(400, "deviceID required");
+    const std::string key = ResendKey(call, "deviceID");
+    if (json* resent = model.AccountOfResend(key)) return Reply::Json(Credentials(*resent));
     json& p = model.RegisterPlayer(call.Field("deviceID"), call.Field("platform"));
+    model.NoteAccountRequest(p, key);
     return Reply::Json(Credentials(p));
 }
 
@@ -59,6 +67,9 @@ bool TransferPasswordMatches(const json& player, const std::string& password) {
 Reply TransferDo(const Call& call, Model& model) {
     // An empty code would match an account that has none.
     if (call.Field("transferCode").empty()) return Reply::Error(400, "transfer error");
+    // The account moved, but its new code and token never arrived.
+    const std::string key = ResendKey(call, "transferCode");
+    if (json* resent = model.AccountOfResend(key)) return Reply::Json(Credentials(*resent));
     for (auto& p : model.data["players"]) {
         if (p.value("transferCode", "") != call.Field("transferCode")) continue;
         if (p.contains("transferLockedHours"))
@@ -68,6 +79,7 @@ Reply TransferDo(const Call& call, Model& model) {
         p["transferCode"] = RandomCode(10);
         p.erase("transferPassword");
         p.erase("transferPasswordHash");
+        model.NoteAccountRequest(p, key);
         return Reply::Json(Credentials(p));
     }
     return Reply::Error(400, "transfer error");

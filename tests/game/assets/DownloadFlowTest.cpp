@@ -383,7 +383,7 @@ TEST_F(DownloadTest, LeftoversOfAnInterruptedPassAreSweptAndEntriesKept) {
     EXPECT_EQ(Cached("bg001"), "kept");
 }
 
-TEST_F(DownloadTest, PassLeftHalfWayStoresNothingPartialAndTheNextPassFetchesTheSameList) {
+TEST_F(DownloadTest, PassLeftHalfWayIsContinuedWhereItStoppedByTheNextPass) {
     const std::string bg = Content(1000, 1), ui = Content(800000, 2);
     AddAsset("bg001_android", "android/bg001", bg);
     AddAsset("ui_android", "android/ui", ui);
@@ -395,19 +395,66 @@ TEST_F(DownloadTest, PassLeftHalfWayStoresNothingPartialAndTheNextPassFetchesThe
         DownloadAssrts* d = Controller();
         return d && d->downloaded_bytes.size() == 2 && d->downloaded_bytes[1] == 400000;
     }));
-    // The player leaves (or the process ends) while the second file is half in.
+    // The player leaves (or the program quits) while the second file is half in.
     engine::SceneManager::LoadScene("SelectCharacter");
     Driver().Step();
     EXPECT_EQ(Cached("bg001"), bg);
-    EXPECT_FALSE(engine::Files::Exists(CachePath("ui")));
-    EXPECT_TRUE(StagingLeftovers().empty());
+    EXPECT_FALSE(engine::Files::Exists(CachePath("ui"))) << "nothing half-made under a name the readers use";
+    EXPECT_EQ(engine::Files::Size(UiPartial()), 400000u);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
 
     answers = {true};
     nextAnswer = 0;
+    const uint64_t sentBefore = server->fileBytesSent();
     ASSERT_TRUE(RunPass());
     ASSERT_TRUE(InLoading());
-    EXPECT_EQ(Cached("ui"), ui);
+    EXPECT_TRUE(Cached("ui") == ui);
+    EXPECT_EQ(FileCalls("android/ui").back().range, "bytes=400000-");
+    EXPECT_EQ(server->fileBytesSent() - sentBefore, bg.size() + ui.size() - 400000) << "only the rest of ui";
     EXPECT_EQ(FileCalls("android/bg001").size(), 2u);  // the same list again, its entry overwritten
+    EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
+}
+
+TEST_F(DownloadTest, PartLeftByACrashIsContinuedOnlyWhileTheServerHoldsThatFile) {
+    const std::string ui = Content(300000, 5);
+    AddAsset("ui_android", "android/ui", ui);
+    std::string tag;
+    server->WithModel([&](velq::testing::Model& m) { tag = m.FileTag("android/ui", *m.File("android/ui")); });
+    // What a killed process left: the first bytes of the file or of another
+    // version of it, and maybe the validator of what they came from.
+    struct Case {
+        const char* name;
+        std::string kept;
+        std::optional<std::string> tag;
+        const char* range;  // what the next pass asks for
+        size_t sent;  // what the server sends
+    };
+    const Case cases[] = {
+        {"same file", ui.substr(0, 120000), tag, "bytes=120000-", 180000},
+        {"file changed since", Content(120000, 9), "\"an-older-file\"", "bytes=120000-", 300000},
+        {"no validator kept", Content(120000, 9), std::nullopt, "", 300000},
+    };
+    const std::string tagPath =
+        CachePath("ui") + DownloadAssrts::kStagingSuffix + engine::WebRequest::kPartialTagSuffix;
+    for (const Case& c : cases) {
+        engine::Files::Remove(CachePath("ui"));
+        engine::PlayerPrefs::DeleteKey("velq_timestamp_ja");
+        ASSERT_TRUE(engine::Files::WriteText(UiPartial(), c.kept));
+        if (c.tag) {
+            ASSERT_TRUE(engine::Files::WriteText(tagPath, *c.tag));
+        }
+        server->ClearCalls();
+        answers = {true};
+        nextAnswer = 0;
+        const uint64_t sentBefore = server->fileBytesSent();
+        ASSERT_TRUE(RunPass()) << c.name;
+        ASSERT_TRUE(InLoading()) << c.name;
+        EXPECT_TRUE(Cached("ui") == ui) << c.name;
+        ASSERT_EQ(FileCalls("android/ui").size(), 1u) << c.name;
+        EXPECT_EQ(FileCalls("android/ui")[0].range, c.range) << c.name;
+        EXPECT_EQ(FileCalls("android/ui")[0].ifRange, c.tag.value_or("")) << c.name;
+        EXPECT_EQ(server->fileBytesSent() - sentBefore, c.sent) << c.name;
+        EXPECT_TRUE(StagingLeftovers().empty()) << c.name;
+    }
 }

@@ -18,6 +18,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
@@ -89,6 +90,10 @@ protected:
     }
     std::optional<std::string> Cached(const std::string& plainName) const {
         return engine::Files::ReadText(CachePath(plainName));
+    }
+    // What a cut transfer of the file "ui" keeps for the next request.
+    std::string UiPartial() const {
+        return CachePath("ui") + DownloadAssrts::kStagingSuffix + engine::WebRequest::kPartialSuffix;
     }
     // Whatever an interrupted download could have left beside the entries.
     std::vector<std::string> StagingLeftovers() const {

@@ -65,6 +65,54 @@ TEST_F(MyWebRequestSpendTest, ADrawWhoseReplyIsLostAfterTheServerDrewIsPaidOnce)
     }
 }
 
+TEST_F(MyWebRequestSpendTest, AnAccountCallWhoseReplyIsLostGivesOneAccountThatSignsIn) {
+    // The account SetUp made gets a password, so that a new device can take it over.
+    const std::string moved = VELQMainSystem::userToken;
+    std::string code;
+    server->WithModel([&](Model& m) {
+        (*m.PlayerByToken(moved))["transferPassword"] = "harbour-7";
+        code = m.PlayerByToken(moved)->value("transferCode", "");
+    });
+    struct Case {
+        const char* path;
+        std::vector<std::pair<std::string, std::string>> fields;
+        bool newAccount;
+    };
+    const Case cases[] = {
+        {"user/register", {{"deviceID", "0123456789abcdef"}, {"platform", "android"}}, true},
+        {"transfer/do", {{"transferCode", code}, {"password", "harbour-7"}, {"platform", "android"}}, false},
+    };
+    for (const Case& c : cases) {
+        size_t players = 0;
+        server->WithModel([&](Model& m) { players = m.data["players"].size(); });
+        server->ClearCalls();
+        SignIn("");
+        VELQMainSystem::deviceID = "0123456789abcdef";
+        ReplyDroppingProxy proxy(server->port(), 1);
+        ASSERT_TRUE(proxy.Start());
+        VELQMainSystem::apiURL = proxy.baseUrl();
+        engine::WWWForm form = MyWebRequest::LangForm();
+        for (const auto& [name, value] : c.fields) form.AddField(name, value);
+        ASSERT_TRUE(Run(MyWebRequest::Post(c.path, MyWebRequest::OK_RETRY, form))) << c.path;
+        EXPECT_TRUE(result) << c.path;
+        EXPECT_EQ(proxy.dropped(), 1);
+        const auto calls = server->CallsTo(c.path);
+        ASSERT_EQ(calls.size(), 2u) << c.path << ": the server acted, then got the resend";
+        EXPECT_EQ(calls[0].requestId.size(), 32u) << c.path;
+        EXPECT_EQ(calls[1].requestId, calls[0].requestId) << c.path;
+        server->WithModel([&](Model& m) {
+            EXPECT_EQ(m.data["players"].size(), players + (c.newAccount ? 1 : 0)) << c.path;
+            const nlohmann::json* p = m.PlayerByToken(VELQMainSystem::userToken);
+            ASSERT_NE(p, nullptr) << c.path << ": the token that arrived signs in";
+            EXPECT_EQ(p->value("transferCode", ""), engine::PlayerPrefs::GetString("velq_transfer_code")) << c.path;
+        });
+        EXPECT_EQ(engine::PlayerPrefs::GetString("velq_user_token"), VELQMainSystem::userToken) << c.path;
+        proxy.Stop();
+    }
+    server->WithModel(
+        [&](Model& m) { EXPECT_EQ(m.PlayerByToken(moved), nullptr) << "the moved account left the old device"; });
+}
+
 TEST_F(MyWebRequestSpendTest, EachSpendingCallHasItsOwnIdAndOtherCallsCarryNone) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));

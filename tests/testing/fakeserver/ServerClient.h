@@ -20,8 +20,8 @@ public:
         client_->set_read_timeout(10, 0);
     }
 
-    Answer Post(const std::string& path, httplib::Params form, const std::string& token = "") {
-        httplib::Headers headers;
+    Answer Post(const std::string& path, httplib::Params form, const std::string& token = "",
+                httplib::Headers headers = {}) {
         if (!token.empty()) headers.emplace("X-USER-TOKEN", token);
         form.emplace("lang", "ja");
         auto res = client_->Post(("/" + path).c_str(), headers, form);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,38 @@ TEST_F(StateStoreTest, AMovedAccountStaysMovedAfterARestart) {
     Open();
     EXPECT_EQ(client->Post("user/status", {}, token).body["errors"], "auth error");
     EXPECT_EQ(client->Post("user/status", {}, moved.body["userToken"]).status, 200);
+}
+
+TEST_F(StateStoreTest, ARegisterResentUnderItsIdGetsTheSameAccountUntilItSignsIn) {
+    Open();
+    const httplib::Headers id = {{"X-REQUEST-ID", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"}};
+    const httplib::Params device = {{"deviceID", "aaaaaaaaaaaaaaaa"}, {"platform", "android"}};
+    auto first = client->Post("user/register", device, "", id);
+    ASSERT_EQ(first.status, 200);
+    Close();
+    const std::string bytes = *engine::Files::ReadText(file);
+    EXPECT_EQ(bytes.find(first.body["userToken"].get<std::string>()), std::string::npos);
+    EXPECT_EQ(bytes.find("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), std::string::npos);
+
+    // The first reply was lost: the resend, after a restart, is the same account.
+    Open();
+    auto resent = client->Post("user/register", device, "", id);
+    ASSERT_EQ(resent.status, 200);
+    EXPECT_EQ(resent.body["userID"], first.body["userID"]);
+    EXPECT_EQ(resent.body["transferCode"], first.body["transferCode"]);
+    EXPECT_NE(resent.body["userToken"], first.body["userToken"]);
+    EXPECT_EQ(client->Post("user/status", {}, first.body["userToken"]).body["errors"], "auth error");
+    ASSERT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
+
+    // Once signed in the id makes an account of its own; that one, resent
+    // from another device, makes a third.
+    std::set<int> ids = {first.body["userID"].get<int>()};
+    for (const char* deviceID : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"}) {
+        auto other = client->Post("user/register", {{"deviceID", deviceID}, {"platform", "android"}}, "", id);
+        ASSERT_EQ(other.status, 200) << deviceID;
+        EXPECT_TRUE(ids.insert(other.body["userID"].get<int>()).second) << deviceID;
+    }
+    EXPECT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
 }
 
 TEST_F(StateStoreTest, AFailedSaveUndoesTheCallAndAnswers500) {
