@@ -1,5 +1,6 @@
 #include "engine/gfx/PictureCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -28,6 +29,7 @@ struct Decoded {
 struct Pending {
     std::string name;
     std::shared_future<Decoded> result;
+    size_t bytes = 0;  // the pixels it will make, from the picture's header
 };
 
 // A look-ahead starts a background, a CG and the bodies and face parts of
@@ -47,6 +49,7 @@ struct State {
     std::vector<std::future<void>> releases;  // big pixel buffers being given back
     size_t budget = kDefaultBudget;
     size_t held = 0;
+    size_t coming = 0;  // the pixels of the decodes under way
     uint64_t clock = 0;
     Counts counts;
 };
@@ -124,6 +127,7 @@ void Collect() {
         }
         Pending p = std::move(it->second);
         const std::string key = it->first;
+        s.coming -= p.bytes;
         it = s.pending.erase(it);
         Finish(key, std::move(p), true);
     }
@@ -142,6 +146,7 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     }
     if (auto it = s.pending.find(key); it != s.pending.end()) {
         Pending p = std::move(it->second);
+        s.coming -= p.bytes;
         s.pending.erase(it);
         ++s.counts.aheadUsed;
         if (TexturePtr t = Finish(key, std::move(p), false)) return t;
@@ -162,19 +167,24 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
         return;
     }
     if (s.pending.count(key) || s.pending.size() >= kMaxPending) return;
-    // Pictures no longer shown make room for it; a decode ahead never takes
-    // the held pictures past the budget: then the frame decodes it.
-    if (s.held >= s.budget) TrimTo(s.budget > 0 ? s.budget - 1 : 0);
-    if (s.held >= s.budget) return;
     std::optional<Bytes> bytes = read();
     if (!bytes) return;
+    // Pictures no longer shown make room for it; a decode ahead never takes
+    // the held pictures and those under way past the budget: then the frame
+    // decodes it.
+    const size_t size = ImageCodec::DecodedSize(*bytes);
+    const size_t wanted = s.coming + std::max<size_t>(size, 1);
+    if (wanted > s.budget) return;
+    if (s.held + wanted > s.budget) TrimTo(s.budget - wanted);
+    if (s.held + wanted > s.budget) return;
     auto source = std::make_shared<const Bytes>(std::move(*bytes));
     std::string what = name.empty() ? "image" : name;
     auto decode = [source, what] {
         std::optional<DecodedImage> image = ImageCodec::Decode(*source, what);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
-    s.pending[key] = {name, std::async(std::launch::async, decode).share()};
+    s.pending[key] = {name, std::async(std::launch::async, decode).share(), size};
+    s.coming += size;
     ++s.counts.aheadStarted;
 }
 
@@ -204,6 +214,7 @@ void Clear() {
     State& s = S();
     for (auto& [key, p] : s.pending) p.result.wait();
     s.pending.clear();
+    s.coming = 0;
     s.entries.clear();
     for (auto& f : s.releases) f.wait();
     s.releases.clear();

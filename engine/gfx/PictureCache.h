@@ -31,8 +31,9 @@ size_t UnderWay();
 // Pictures no longer shown are let go, oldest use first, once all held
 // pixels pass this many bytes (four 1080p pictures and a cast); pictures in
 // use, and those decoded ahead until asked for, stay however many there are.
-// A decode ahead first lets go of pictures no longer shown; none starts
-// while the held pictures still reach the budget.
+// A decode ahead counts the pixels it will make (read from the picture's
+// header) with those held and under way: past the budget it first lets go
+// of pictures no longer shown, else it does not start.
 inline constexpr size_t kDefaultBudget = 40u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();

@@ -182,3 +182,18 @@ TEST_F(PictureCacheTest, BigPicturesNoLongerShownGoBeforeSmallOnesAndADecodeAhea
     EXPECT_FALSE(PictureCache::Has("next"));
     EXPECT_EQ(PictureCache::Stats().aheadStarted, 2);
 }
+
+TEST_F(PictureCacheTest, ADecodeAheadStartsOnlyWhenItsPictureFitsTheBudgetByItsHeader) {
+    int reads = 0;
+    PictureCache::SetBudget(3 * 1024);  // three 16 x 16 pictures
+    const Texture picture(16, 16, Color(0, 1, 0, 1));
+    PictureCache::DecodeAhead("a", "a", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("b", "b", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("c", "c", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("d", "d", BytesOf(picture, &reads));  // a fourth would pass the budget
+    PictureCache::DecodeAhead("big", "big", BytesOf(Texture(64, 64), &reads));  // more than the budget
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 3);
+    EXPECT_FALSE(PictureCache::Has("d"));
+    EXPECT_FALSE(PictureCache::Has("big"));
+    EXPECT_EQ(PictureCache::BytesHeld(), 3u * 1024);
+}
