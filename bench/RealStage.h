@@ -18,19 +18,21 @@
 
 namespace bench {
 
-// Takes "--real" out of the arguments; true when it was there.
-inline bool TakeRealFlag(int& argc, char** argv) {
-    bool real = false;
+// Takes `flag` out of the arguments; true when it was there.
+inline bool TakeFlag(int& argc, char** argv, const char* flag) {
+    bool found = false;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--real") == 0)
-            real = true;
+        if (std::strcmp(argv[k], flag) == 0)
+            found = true;
         else
             argv[kept++] = argv[k];
     }
     argc = kept;
-    return real;
+    return found;
 }
+
+inline bool TakeRealFlag(int& argc, char** argv) { return TakeFlag(argc, argv, "--real"); }
 
 // The stage store as resource folder, its archives registered, a data folder in dir.
 inline void UseStageStore(const std::string& dir) {

@@ -2,6 +2,9 @@
 // The generated stories of the scale benchmarks: chapters of about 60 lines
 // shaped like real ones (speakers, voices, sound and picture tags, labels,
 // jumps, choices, macros), for the null stage or the real one.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "bench/RealStage.h"
@@ -84,6 +87,21 @@ inline void AppendScaleChapter(std::string& s, int n, int& lines, bool real) {
     add("");
     add("[lse stop channel=0 time=500]");
     add("@replayflag label=chapter" + id);
+}
+
+// Runs run(lines) for each of the three story sizes, each in a process of
+// its own so that its peak memory is its own.
+template <class Run>
+void ForEachScaleSizeApart(Run run) {
+    for (int lines : {11840, 118393, 473424}) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            run(lines);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
 }
 
 inline std::string GenerateScaleStory(int wanted, bool real) {

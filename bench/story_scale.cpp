@@ -186,14 +186,6 @@ int main(int argc, char** argv) {
         Report(lines, Measure(lines, limit));
         return 0;
     }
-    for (int lines : {11840, 118393, 473424}) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            Report(lines, Measure(lines, limit));
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
+    bench::ForEachScaleSizeApart([limit](int lines) { Report(lines, Measure(lines, limit)); });
     return 0;
 }

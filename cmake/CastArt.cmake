@@ -79,7 +79,8 @@ endforeach()
 
 add_custom_target(velq_cast_art ALL DEPENDS ${cast_outputs})
 add_dependencies(velq_cast_art velq_stage_art)
-foreach(t velq test_game_stage test_game_ui test_game_investigation test_tools_cast stage_frame)
+foreach(t velq test_game_stage test_game_ui test_game_investigation test_tools_cast stage_frame stage_block
+          story_scale story_restore story_skip_chara)
   if(TARGET ${t})
     add_dependencies(${t} velq_cast_art)
   endif()

@@ -111,6 +111,46 @@ Format Sniff(const std::vector<uint8_t>& bytes) {
     return Format::Unknown;
 }
 
+namespace {
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
+    uint32_t v = 0;
+    for (int k = 0; k < count; ++k) v = (v << 8) | b[at + static_cast<size_t>(k)];
+    return v;
+}
+
+size_t PixelBytes(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
+    return static_cast<size_t>(width) * height * 4;
+}
+
+// The frame header's size among the markers before the scan.
+size_t JpegSize(const std::vector<uint8_t>& b) {
+    size_t at = 2;
+    while (at + 9 < b.size() && b[at] == 0xFF) {
+        const uint8_t marker = b[at + 1];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) return PixelBytes(BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2));
+        if (marker == 0xDA) return 0;
+        at += 2 + BigEndian(b, at + 2, 2);
+    }
+    return 0;
+}
+
+}  // namespace
+
+size_t DecodedSize(const std::vector<uint8_t>& bytes) {
+    switch (Sniff(bytes)) {
+        case Format::Png:
+            // The IHDR chunk comes first: its width and height follow the type.
+            if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return 0;
+            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+        case Format::Jpeg: return JpegSize(bytes);
+        case Format::Unknown: break;
+    }
+    return 0;
+}
+
 std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
     switch (Sniff(bytes)) {
         case Format::Png: return DecodePng(bytes, what);

@@ -1,5 +1,6 @@
 #pragma once
 // PNG and JPEG decoding to RGBA8, PNG encoding to bytes and files.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace ImageCodec {
 
 enum class Format { Unknown, Png, Jpeg };
 Format Sniff(const std::vector<uint8_t>& bytes);
+
+// The pixel bytes a decode will make (width x height x 4), read from the
+// header alone; 0 when the header does not tell.
+size_t DecodedSize(const std::vector<uint8_t>& bytes);
 
 // Empty (and a logged error naming `what`) when the data is damaged or of
 // another kind.

@@ -1,9 +1,11 @@
 #include "engine/gfx/PictureCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/gfx/ImageCodec.h"
 
@@ -16,6 +18,7 @@ struct Entry {
     size_t bytes = 0;
     uint64_t lastUse = 0;
     bool fresh = false;  // decoded ahead and not asked for yet
+    bool wanted = false;  // cached when a look-ahead asked for it again
 };
 
 struct Decoded {
@@ -26,19 +29,27 @@ struct Decoded {
 struct Pending {
     std::string name;
     std::shared_future<Decoded> result;
+    size_t bytes = 0;  // the pixels it will make, from the picture's header
 };
 
-// More at once would only queue behind each other on a phone's few cores.
-constexpr size_t kMaxPending = 4;
+// A look-ahead starts a background, a CG and the bodies and face parts of
+// a few characters; more at once would only queue behind each other on a
+// phone's few cores.
+constexpr size_t kMaxPending = 8;
 // Pictures decoded ahead are kept past the budget until asked for, as many
 // as a look-ahead starts; older ones were guessed wrong and may go.
 constexpr size_t kKeptFresh = kMaxPending;
+// Below this a picture costs less to keep than to decode again: the big ones
+// no longer shown go first.
+constexpr size_t kSmallPicture = 64u << 10;
 
 struct State {
     std::map<std::string, Entry> entries;
     std::map<std::string, Pending> pending;
+    std::vector<std::future<void>> releases;  // big pixel buffers being given back
     size_t budget = kDefaultBudget;
     size_t held = 0;
+    size_t coming = 0;  // the pixels of the decodes under way
     uint64_t clock = 0;
     Counts counts;
 };
@@ -50,25 +61,44 @@ State& S() {
 
 size_t SizeOf(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
 
-// Least recently used first; a texture someone still holds frees nothing.
-void Trim() {
+// Giving a picture's pages back to the system takes a millisecond or more
+// for a full-screen one: not in the frame.
+constexpr size_t kReleasedApart = 1u << 20;
+
+void Release(TexturePtr texture) {
     State& s = S();
-    while (s.held > s.budget) {
+    std::erase_if(s.releases, [](std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (!texture || texture.use_count() != 1 || SizeOf(*texture) < kReleasedApart) return;
+    s.releases.push_back(std::async(std::launch::async, [t = std::move(texture)]() mutable { t.reset(); }));
+}
+
+// Least recently used first, until at most `limit` bytes are held; a texture
+// someone still holds frees nothing.
+void TrimTo(size_t limit) {
+    State& s = S();
+    while (s.held > limit) {
         size_t fresh = 0;
-        for (const auto& [key, e] : s.entries) fresh += e.fresh ? 1 : 0;
+        for (const auto& [key, e] : s.entries) fresh += e.fresh || e.wanted ? 1 : 0;
         auto oldest = s.entries.end();
         for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
             const Entry& e = it->second;
-            if (e.texture.use_count() != 1 || (e.fresh && fresh <= kKeptFresh)) continue;
-            if (oldest == s.entries.end() ||
-                std::pair(e.fresh, e.lastUse) < std::pair(oldest->second.fresh, oldest->second.lastUse))
-                oldest = it;
+            if (e.texture.use_count() != 1 || ((e.fresh || e.wanted) && fresh <= kKeptFresh)) continue;
+            auto order = [](const Entry& x) {
+                return std::tuple(x.fresh || x.wanted, x.bytes < kSmallPicture, x.lastUse);
+            };
+            if (oldest == s.entries.end() || order(e) < order(oldest->second)) oldest = it;
         }
         if (oldest == s.entries.end()) return;
         s.held -= oldest->second.bytes;
+        TexturePtr texture = std::move(oldest->second.texture);
         s.entries.erase(oldest);
+        Release(std::move(texture));
     }
 }
+
+void Trim() { TrimTo(S().budget); }
 
 TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh) {
     if (!texture) return nullptr;
@@ -97,6 +127,7 @@ void Collect() {
         }
         Pending p = std::move(it->second);
         const std::string key = it->first;
+        s.coming -= p.bytes;
         it = s.pending.erase(it);
         Finish(key, std::move(p), true);
     }
@@ -109,12 +140,13 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     if (auto it = s.entries.find(key); it != s.entries.end()) {
         it->second.lastUse = ++s.clock;
         if (it->second.fresh) ++s.counts.aheadUsed;
-        it->second.fresh = false;
+        it->second.fresh = it->second.wanted = false;
         ++s.counts.hits;
         return it->second.texture;
     }
     if (auto it = s.pending.find(key); it != s.pending.end()) {
         Pending p = std::move(it->second);
+        s.coming -= p.bytes;
         s.pending.erase(it);
         ++s.counts.aheadUsed;
         if (TexturePtr t = Finish(key, std::move(p), false)) return t;
@@ -128,19 +160,37 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
 void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
     Collect();
     State& s = S();
-    if (s.entries.count(key) || s.pending.count(key) || s.pending.size() >= kMaxPending) return;
-    // A decode ahead never takes the held pictures past the budget: then the frame decodes it.
-    if (s.held >= s.budget) return;
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        // Wanted again soon: kept like a picture just decoded ahead.
+        it->second.wanted = true;
+        it->second.lastUse = ++s.clock;
+        return;
+    }
+    if (s.pending.count(key) || s.pending.size() >= kMaxPending) return;
     std::optional<Bytes> bytes = read();
     if (!bytes) return;
+    // Pictures no longer shown make room for it; a decode ahead never takes
+    // the held pictures and those under way past the budget: then the frame
+    // decodes it.
+    const size_t size = ImageCodec::DecodedSize(*bytes);
+    const size_t wanted = s.coming + std::max<size_t>(size, 1);
+    if (wanted > s.budget) return;
+    if (s.held + wanted > s.budget) TrimTo(s.budget - wanted);
+    if (s.held + wanted > s.budget) return;
     auto source = std::make_shared<const Bytes>(std::move(*bytes));
     std::string what = name.empty() ? "image" : name;
     auto decode = [source, what] {
         std::optional<DecodedImage> image = ImageCodec::Decode(*source, what);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
-    s.pending[key] = {name, std::async(std::launch::async, decode).share()};
+    s.pending[key] = {name, std::async(std::launch::async, decode).share(), size};
+    s.coming += size;
     ++s.counts.aheadStarted;
+}
+
+size_t UnderWay() {
+    Collect();
+    return S().pending.size();
 }
 
 bool Has(const std::string& key) { return S().entries.count(key) || S().pending.count(key); }
@@ -164,7 +214,10 @@ void Clear() {
     State& s = S();
     for (auto& [key, p] : s.pending) p.result.wait();
     s.pending.clear();
+    s.coming = 0;
     s.entries.clear();
+    for (auto& f : s.releases) f.wait();
+    s.releases.clear();
     s.held = 0;
     s.counts = {};
     s.budget = kDefaultBudget;

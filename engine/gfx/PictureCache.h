@@ -25,11 +25,15 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
 void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read);
 // Cached or under way.
 bool Has(const std::string& key);
+// Decodes ahead not ended yet.
+size_t UnderWay();
 
 // Pictures no longer shown are let go, oldest use first, once all held
 // pixels pass this many bytes (four 1080p pictures and a cast); pictures in
 // use, and those decoded ahead until asked for, stay however many there are.
-// No decode ahead starts while the held pictures reach the budget.
+// A decode ahead counts the pixels it will make (read from the picture's
+// header) with those held and under way: past the budget it first lets go
+// of pictures no longer shown, else it does not start.
 inline constexpr size_t kDefaultBudget = 40u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();

@@ -160,6 +160,16 @@ engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_pt
     ADVManagerStatics::enterkey = false;
 }
 
+std::pair<std::string, std::string> StageDisplay::LineLook(const std::string& name, const std::string& line,
+                                                           const std::vector<std::string>& record) {
+    const auto& lists = chara.CharaDic[name];
+    std::string dress = lists.empty() ? std::string() : GetCharaStateWord(line, lists[0]);
+    if (dress.empty() && !record.empty()) dress = record[0];
+    std::string dir = lists.size() > 1 ? GetCharaStateWord(line, lists[1]) : std::string();
+    if (dir.empty() && record.size() > 1) dir = record[1];
+    return {dress, dir};
+}
+
 engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
     const std::string name = ADVManagerStatics::CharaList[static_cast<size_t>(i)];
     if (HasAnyVanishWord(tmp)) {
@@ -170,14 +180,10 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
     std::string fs = facetmp.facename;
     const auto& lists = chara.CharaDic[name];
     static const std::vector<std::string> none;
-    const std::vector<std::string>& dresses = !lists.empty() ? lists[0] : none;
     const std::vector<std::string>& dirs = lists.size() > 1 ? lists[1] : none;
     std::vector<std::string>& r = PreLoadCharaStateDic[name];
     if (r.size() < 3) r = {"", "", fs};
-    std::string dress = GetCharaStateWord(tmp, dresses);
-    if (dress.empty()) dress = r[0];
-    std::string dir = GetCharaStateWord(tmp, dirs);
-    if (dir.empty()) dir = r[1];
+    auto [dress, dir] = LineLook(name, tmp, r);
     if (fs.empty()) fs = r[2];
     bool faceOnly = false, ready = false;
     if (dress != r[0] || dir != r[1]) {

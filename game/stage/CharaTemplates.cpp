@@ -1,5 +1,6 @@
 #include "game/stage/CharaTemplates.h"
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,6 +64,16 @@ void RigExtra(engine::GameObject* body, const json& extra) {
     }
 }
 
+std::map<std::string, std::vector<std::string>>& PicturesOf() {
+    static std::map<std::string, std::vector<std::string>> pictures;
+    return pictures;
+}
+
+void CollectPictures(const engine::ui::Node& node, std::vector<std::string>& out) {
+    if (node.image && !node.image->sprite.empty()) out.push_back(node.image->sprite);
+    for (const engine::ui::Node& child : node.children) CollectPictures(child, out);
+}
+
 bool IsFaceRig(const json& rig) { return rig.is_object() && rig.contains("faces"); }
 
 // A rendered face draws itself through the camera at its top's child "Camera".
@@ -121,6 +132,9 @@ bool RegisterCharaTemplate(const std::string& stem) {
         }
     }
     auto node = std::make_shared<const engine::ui::Node>(std::move(*tree));
+    std::vector<std::string>& pictures = PicturesOf()[stem];
+    pictures.clear();
+    CollectPictures(*node, pictures);
     auto text = std::make_shared<const std::string>(rigText ? *rigText : std::string());
     const bool face = IsFaceRig(rig);
     engine::Resources::RegisterTemplate(path, [node, text, path, face](engine::RectTransform* parent) {
@@ -137,6 +151,12 @@ bool RegisterCharaTemplate(const std::string& stem) {
         return root;
     });
     return true;
+}
+
+std::vector<std::string> TemplatePictures(const std::string& stem) {
+    if (!engine::Resources::LoadTemplate("chara/" + stem)) return {};
+    auto it = PicturesOf().find(stem);
+    return it == PicturesOf().end() ? std::vector<std::string>{} : it->second;
 }
 
 const engine::Template* LoadCharaTemplate(const std::string& stem) {

@@ -16,6 +16,7 @@
 // when it reads it, so Resources::LoadTemplate and LoadAsync find them too.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "game/stage/CharaTables.h"
@@ -29,6 +30,10 @@ const engine::Template* LoadCharaTemplate(const std::string& stem);
 // Registers the templates every look of the table names (body, face, derived
 // "_face" file), and the picture characters' "chara/common" and "chara/common_face".
 void RegisterTableTemplates(const CharaTables& tables);
+
+// The pictures the tree of a registered "chara/" + stem names, for decoding
+// them before a copy is made; empty when it is not registered.
+std::vector<std::string> TemplatePictures(const std::string& stem);
 
 // Attaches a body rig's components to a built body; false with error when the rig is bad.
 bool RigBody(engine::GameObject* body, std::string_view rigJson, std::string& error);

@@ -1,6 +1,13 @@
 // Pictures of the tag lines ahead, decoded while the player reads, so that
 // the frame of a background, CG or cut-in change only shows it.
 #include "engine/core/Files.h"
+#include "engine/gfx/SpriteLoader.h"
+#include "game/assets/WebPreViewScript.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/stage/BustUp.h"
+#include "game/stage/CharaPictures.h"
+#include "game/stage/CharaTemplates.h"
+#include "game/stage/CharaVerbs.h"
 #include "game/stage/ColourForm.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StagePictures.h"
@@ -36,6 +43,37 @@ void StageDisplay::DecodeAhead(const std::string& line) {
         const std::string value = PictureTagFile(line);
         if (!value.empty() && !IsColourForm(value)) DecodeCutinAhead(value);
     }
+    const std::vector<std::string>& names = ADVManagerStatics::CharaList;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty() && Contains(line, "[" + names[i])) DecodeCharacterAhead(static_cast<int>(i), line);
+}
+
+// The body and face pictures of the look the line gives the character,
+// worked out from its look as it is now, so that making the copies later
+// (the pre-load, an appearance) finds them decoded.
+void StageDisplay::DecodeCharacterAhead(int i, const std::string& line) {
+    if (HasAnyVanishWord(line)) return;
+    const std::string& name = ADVManagerStatics::CharaList[static_cast<size_t>(i)];
+    const auto known = chara.CharaStateDic.find(name);
+    const std::vector<std::string> record = known == chara.CharaStateDic.end() ? std::vector<std::string>{}
+                                                                               : known->second;
+    auto [dress, dir] = LineLook(name, line, record);
+    const auto& lists = chara.CharaDic[name];
+    if (dir.empty() && lists.size() > 1 && !lists[1].empty()) dir = lists[1][0];
+    const BustUp::StateDic look{{name, {dress, dir, ""}}};
+    const std::optional<std::string> body = bustup.GetBustUpFileName(i, look);
+    if (!body) return;
+    if (!IsTemplateFile(*body)) {
+        // A picture body: the preview sources come first where the mode has them.
+        const PreviewSteps steps = PreviewStepsOf(WebPreViewScript::preViewMode);
+        if (!steps.server && !steps.local) engine::DecodeResourceAhead("base/" + engine::Files::Stem(*body));
+        return;
+    }
+    for (const std::string& picture : TemplatePictures(engine::Files::Stem(*body)))
+        engine::DecodeResourceAhead(picture);
+    if (CharaPrefabTypeOf(*body) != CharaPrefabType::Designated) return;
+    const std::string face = CompleteFaceFileName(*body, bustup.GetBustUpFaceFileName(i, look));
+    for (const std::string& picture : TemplatePictures(engine::Files::Stem(face))) engine::DecodeResourceAhead(picture);
 }
 
 // The record's pictures decode side by side while the rebuild takes the first.

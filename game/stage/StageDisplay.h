@@ -83,6 +83,10 @@ public:
 private:
     engine::Routine ShowBackground(engine::SpritePtr picture);
     void DecodeRecordAhead(const story::StageRecord& record);
+    void DecodeCharacterAhead(int i, const std::string& line);
+    // The dress and direction a character line names, else those of the record.
+    std::pair<std::string, std::string> LineLook(const std::string& name, const std::string& line,
+                                                 const std::vector<std::string>& record);
     engine::Routine BackgroundFade();
     // Resets every state record; the bodies and faces on stage.
     std::vector<engine::Ref<engine::GameObject>> ResetCharacterRecords();

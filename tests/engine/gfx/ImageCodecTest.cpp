@@ -145,3 +145,24 @@ TEST(Texture, MissingFileIsNull) {
     Log::SetQuiet(true);
     EXPECT_EQ(Texture::FromFile("/nonexistent/x.png"), nullptr);
 }
+
+TEST(ImageCodec, TheDecodedSizeIsReadFromTheHeaderAlone) {
+    const std::vector<uint8_t> png = *ImageCodec::EncodePng(Texture(24, 10, Color(1, 0, 0, 1)));
+    std::vector<uint8_t> pngHeaderOnly(png.begin(), png.begin() + 33);
+    std::vector<uint8_t> notIhdr = png;
+    notIhdr[12] = 'X';
+    const std::vector<uint8_t> jpeg = EncodeJpeg(40, 12, 1, 2, 3);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t size;
+    } cases[] = {
+        {"png", png, 24 * 10 * 4},
+        {"png header alone", pngHeaderOnly, 24 * 10 * 4},
+        {"png without IHDR first", notIhdr, 0},
+        {"jpeg", jpeg, 40 * 12 * 4},
+        {"jpeg cut before its frame header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 4), 0},
+        {"neither", {1, 2, 3, 4}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ImageCodec::DecodedSize(c.bytes), c.size) << c.what;
+}

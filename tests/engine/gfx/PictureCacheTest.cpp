@@ -148,3 +148,52 @@ TEST_F(PictureCacheTest, ResourceFilesDecodeAheadByThePathsTheirLoadsUse) {
     EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
     EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
 }
+
+TEST_F(PictureCacheTest, ACachedPictureALookAheadAsksForAgainStaysWhileOthersGo) {
+    const Texture picture(16, 16, Color(0, 1, 0, 1));  // 1 KiB of pixels
+    PictureCache::SetBudget(2048);
+    int reads = 0;
+    PictureCache::Get("again", "again", BytesOf(picture, &reads));
+    PictureCache::Get("other", "other", BytesOf(picture, &reads));  // used after "again"
+    PictureCache::DecodeAhead("again", "again", BytesOf(picture, &reads));
+    EXPECT_EQ(reads, 2);  // cached: nothing read or decoded
+    PictureCache::SetBudget(1024);
+    EXPECT_TRUE(PictureCache::Has("again"));
+    EXPECT_FALSE(PictureCache::Has("other"));
+    PictureCache::Get("again", "again", BytesOf(picture, &reads));
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 2);
+}
+
+TEST_F(PictureCacheTest, BigPicturesNoLongerShownGoBeforeSmallOnesAndADecodeAheadMakesRoom) {
+    int reads = 0;
+    PictureCache::SetBudget(1u << 20);
+    PictureCache::Get("small", "small", BytesOf(Texture(16, 16), &reads));  // 1 KiB
+    PictureCache::Get("big", "big", BytesOf(Texture(512, 256), &reads));  // 512 KiB, used later
+    PictureCache::DecodeAhead("next", "next", BytesOf(Texture(512, 256), &reads));
+    PictureCache::SetBudget(1u << 19);  // room for one big one: "big" goes, not "small"
+    EXPECT_TRUE(PictureCache::Has("small"));
+    EXPECT_FALSE(PictureCache::Has("big"));
+    EXPECT_TRUE(PictureCache::Has("next"));
+    TexturePtr next = PictureCache::Get("next", "next", BytesOf(Texture(512, 256), &reads));
+    next.reset();
+    // Held at the budget: the next decode ahead lets go of "next", no longer shown, to start.
+    PictureCache::DecodeAhead("after", "after", BytesOf(Texture(8, 8), &reads));
+    EXPECT_TRUE(PictureCache::Has("after"));
+    EXPECT_FALSE(PictureCache::Has("next"));
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 2);
+}
+
+TEST_F(PictureCacheTest, ADecodeAheadStartsOnlyWhenItsPictureFitsTheBudgetByItsHeader) {
+    int reads = 0;
+    PictureCache::SetBudget(3 * 1024);  // three 16 x 16 pictures
+    const Texture picture(16, 16, Color(0, 1, 0, 1));
+    PictureCache::DecodeAhead("a", "a", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("b", "b", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("c", "c", BytesOf(picture, &reads));
+    PictureCache::DecodeAhead("d", "d", BytesOf(picture, &reads));  // a fourth would pass the budget
+    PictureCache::DecodeAhead("big", "big", BytesOf(Texture(64, 64), &reads));  // more than the budget
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 3);
+    EXPECT_FALSE(PictureCache::Has("d"));
+    EXPECT_FALSE(PictureCache::Has("big"));
+    EXPECT_EQ(PictureCache::BytesHeld(), 3u * 1024);
+}

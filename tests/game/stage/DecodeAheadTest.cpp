@@ -38,7 +38,7 @@ TEST_F(DecodeAheadTest, OnlyPicturesALaterTagShowsAreDecodedAhead) {
         {"[ev file=cg_letter]", 1},
         {"[ev hide time=300]", 0},
         {"[cutin layer=0 hide]", 0},
-        {"[ハル 私服 正面 出 中]", 0},
+        {"[ハル 消]", 0},  // a vanish shows nothing new
         {"[ev file=no_such_cg]", 0},
     };
     for (const Case& c : cases) {
@@ -46,6 +46,19 @@ TEST_F(DecodeAheadTest, OnlyPicturesALaterTagShowsAreDecodedAhead) {
         display->DecodeAhead(c.line);
         EXPECT_EQ(Stats().aheadStarted - before, c.started) << c.line;
     }
+}
+
+TEST_F(DecodeAheadTest, ACharactersNewLookIsDecodedWhileABlockIsReadSoItsAppearanceDecodesNothing) {
+    PlayToText("[ハル 私服 正面 出 中]\nFirst.\n\n[ハル 消]\n[ハル 制服 正面 出 中]\nSecond.\n");
+    EXPECT_GT(Stats().aheadStarted, 0);
+    const long decodedBefore = Stats().decodedNow;
+    Advance();
+    EXPECT_EQ(Shown(), "Second.");
+    engine::GameObject* haru = display->slots.CharaObjects[0].get();
+    ASSERT_TRUE(haru);
+    EXPECT_EQ(haru->transform()->Find("base")->gameObject()->GetComponent<engine::Image>()->sprite->name,
+              "haru_uniform_front");
+    EXPECT_EQ(Stats().decodedNow, decodedBefore);
 }
 
 TEST_F(DecodeAheadTest, PreviewModesAskTheirServersFirstSoNothingIsDecodedAhead) {
