@@ -81,7 +81,6 @@ ui::Node HeartOffer() {
         "StressCheckRecoveryPOP", {1100, 640},
         {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
          Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
-         Label("Note", At({80, -400}, {940, 80}), HomeLabel("HeartOfferNote"), 26, kDimText, TextAnchor::MiddleCenter),
          TextButton("GoButton", At({160, -510}, {360, 100}), HomeLabel("HeartOfferGo"), kAccent, 36, kDarkText),
          TextButton("CloseButton", At({580, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
     pop.active = false;
