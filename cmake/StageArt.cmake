@@ -3,7 +3,7 @@
 # their manifests and the archive list), and a built-in store under the build
 # folder: resources/ linked in, plus the rendered built-in pictures.
 #   stage-store/AssetBundles/{assetbundlelist,bg_stage,cg_stage,banner_stage,ui_stage,...}_android
-#   stage-store/{bg,cutin,icon,card}/*.png
+#   stage-store/{bg,cutin,icon,card}/*.png, stage-store/ui/adv/*.png (the story screen's own pictures)
 #   stage-store/SpriteAtlas/items.png with its atlas description for every language
 if(NOT TARGET velq_svg_render)
   return()
@@ -21,7 +21,7 @@ foreach(kind ${kinds})
   file(MAKE_DIRECTORY ${art}/pack/${kind}_stage ${art}/manifests/${kind})
 endforeach()
 file(MAKE_DIRECTORY ${bundles} ${art}/list ${VELQ_STAGE_STORE}/bg ${VELQ_STAGE_STORE}/cg ${VELQ_STAGE_STORE}/cutin
-     ${VELQ_STAGE_STORE}/icon ${VELQ_STAGE_STORE}/card ${VELQ_STAGE_STORE}/SpriteAtlas)
+     ${VELQ_STAGE_STORE}/icon ${VELQ_STAGE_STORE}/card ${VELQ_STAGE_STORE}/SpriteAtlas ${VELQ_STAGE_STORE}/ui/adv)
 
 # The built-in store's own entries, linked.
 file(GLOB entries RELATIVE ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/resources/*)
@@ -54,6 +54,9 @@ foreach(line ${lines})
     list(APPEND builtin_pngs ${out})
   elseif(where STREQUAL "cutin" OR where STREQUAL "icon" OR where STREQUAL "card")
     set(out ${VELQ_STAGE_STORE}/${where}/${name}.png)
+    list(APPEND builtin_pngs ${out})
+  elseif(where STREQUAL "ui_adv")
+    set(out ${VELQ_STAGE_STORE}/ui/adv/${name}.png)
     list(APPEND builtin_pngs ${out})
   elseif(where STREQUAL "atlas")
     set(out ${VELQ_STAGE_STORE}/SpriteAtlas/${name}.png)

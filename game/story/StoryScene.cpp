@@ -42,8 +42,8 @@ ui::CanvasPart StoryCanvas(int order) {
 }
 const ui::GroupSpec kHiddenGroup{.alpha = 0, .blocksRaycasts = false};
 
-ui::Node DatePart(float x) {
-    return {.name = "DatePart", .place = Centred({x, 0}, {80, 120}), .image = Picture(Color::white())};
+ui::Node DatePart(float x, float width) {
+    return {.name = "DatePart", .place = Centred({x, 0}, {width, 120}), .image = Picture(Color::white())};
 }
 
 // A button of the story screen's top-right row.
@@ -130,7 +130,7 @@ ui::Node StoryBaseTree() {
                     {.name = paths::kDateCutIn,
                      .place = Centred({0, 200}, {600, 200}),
                      .active = false,
-                     .children = {DatePart(-200), DatePart(-40), DatePart(40), DatePart(200)}},
+                     .children = {DatePart(-170, 160), DatePart(-40, 80), DatePart(40, 80), DatePart(170, 160)}},
                     {.name = paths::kTransition, .place = Centred({0, 0}, kFull), .active = false},
                     {.name = paths::kAlphaTransition, .place = Centred({0, 0}, kFull), .active = false},
                 }};
@@ -165,6 +165,21 @@ MessageText* AddMessageText(engine::GameObject* go) {
     return text;
 }
 
+// Month pictures by month number (no month 0), day pictures by digit,
+// time-of-day pictures by the script's " times" value.
+std::vector<std::string> DateSprites(DateCutInPicture::Part part) {
+    const auto names = [](const std::string& prefix, int first, int last) {
+        std::vector<std::string> out(static_cast<size_t>(first));
+        for (int n = first; n <= last; ++n) out.push_back(prefix + std::to_string(n));
+        return out;
+    };
+    switch (part) {
+        case DateCutInPicture::Part::Month: return names("date_month_", 1, 12);
+        case DateCutInPicture::Part::Times: return names("date_time_", 0, 3);
+        default: return names("date_day_", 0, 9);
+    }
+}
+
 void AddDatePictures(engine::GameObject* date) {
     if (!date) return;
     const DateCutInPicture::Part parts[] = {DateCutInPicture::Part::Month, DateCutInPicture::Part::DayTens,
@@ -173,7 +188,7 @@ void AddDatePictures(engine::GameObject* date) {
     for (size_t i = 0; i < children.size() && i < std::size(parts); ++i) {
         auto* pic = children[i]->gameObject()->AddComponent<DateCutInPicture>();
         pic->part = parts[i];
-        for (int n = 0; n < 32; ++n) pic->sprites.push_back("date_" + std::to_string(n));
+        pic->sprites = DateSprites(parts[i]);
     }
 }
 

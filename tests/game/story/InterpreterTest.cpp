@@ -299,9 +299,10 @@ TEST_F(StoryTest, DateCutInEndsOnInputOrAfter305Frames) {
     EXPECT_EQ(ADVManager::date_month, 12);
     auto pics = adv->DateCutIn->GetComponentsInChildren<story::DateCutInPicture>();
     ASSERT_EQ(pics.size(), 4u);
-    EXPECT_EQ(pics[0]->shownSprite, "date_12");
-    EXPECT_EQ(pics[1]->shownSprite, "date_3");
-    EXPECT_EQ(pics[2]->shownSprite, "date_1");
+    EXPECT_EQ(pics[0]->shownSprite, "date_month_12");
+    EXPECT_EQ(pics[1]->shownSprite, "date_day_3");
+    EXPECT_EQ(pics[2]->shownSprite, "date_day_1");
+    EXPECT_EQ(pics[3]->shownSprite, "date_time_2");
     driver.Step(310);
     EXPECT_FALSE(adv->DateCutIn->activeSelf());
 }
