@@ -37,9 +37,11 @@ engine::GameObject* BuildEyeCatch(engine::RectTransform* parent) {
 }
 
 engine::GameObject* BuildParticle(engine::RectTransform* parent) {
-    const ui::Node node{.name = "Particle",
-                        .place = {ui::Anchor::Center, {0, 0}, {120, 120}},
-                        .image = ui::ImageSpec{.color = engine::Color(1.0f, 0.95f, 0.7f, 0.9f), .raycast = false}};
+    const ui::Node node{
+        .name = "Particle",
+        .place = {ui::Anchor::Center, {0, 0}, {120, 120}},
+        .image = ui::ImageSpec{
+            .color = engine::Color(1.0f, 0.95f, 0.7f, 0.9f), .raycast = false, .sprite = kAiCatchParticlePicture}};
     return ui::Build(node, parent);
 }
 

@@ -10,6 +10,7 @@ namespace stage {
 // Paths of the eye-catch template and its particle in the resource store.
 inline constexpr const char* kAiCatchTemplate = "Prefab/ADV/AiCatch";
 inline constexpr const char* kAiCatchParticleTemplate = "Prefab/ADV/AiCatchParticle";
+inline constexpr const char* kAiCatchParticlePicture = "ui/adv/aicatch_particle";  // in the built-in store
 inline constexpr const char* kAiCatchSound = "SE_No_74";
 inline constexpr int kAiCatchSoundChannel = 7;
 // The copy removes itself in its 112th frame; the input comes back by this

@@ -50,6 +50,12 @@ TEST_F(EyeCatchTest, HalfParticlesAreHalfSize) {
     EXPECT_EQ(layer->GetChild(0)->anchoredPosition.x, 114);
     EXPECT_EQ(layer->GetChild(1)->localScale.x, 0.5f);
     EXPECT_EQ(layer->GetChild(1)->anchoredPosition.y, -199);
+    // Each falling light is the built-in store's picture, not a bare square.
+    for (int i = 0; i < 2; ++i) {
+        auto* image = layer->GetChild(i)->gameObject()->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite);
+        EXPECT_EQ(image->sprite->name, "aicatch_particle");
+    }
 }
 
 TEST_F(EyeCatchTest, TheInputComesBackWhenTheCopyNeverGoes) {
