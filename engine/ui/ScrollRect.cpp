@@ -33,6 +33,8 @@ void ScrollRect::OnEnable() {
         vBarBound_ = v;
     }
     UpdateBounds();
+    // The bars show the view from the start, not only after its first change.
+    UpdateScrollbars(CalculateOffset({0, 0}));
     UpdatePrevData();
 }
 

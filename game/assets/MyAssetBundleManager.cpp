@@ -114,6 +114,13 @@ void MyAssetBundleManager::LoadInitialADVBT(const std::string& name) {
 }
 
 void MyAssetBundleManager::LoadInitialAssetBundle() {
+    LoadInitialArchives();
+    BG_AssetBundleManifestLoad();
+    CG_AssetBundleManifestLoad();
+    BANNER_AssetBundleManifestLoad();
+}
+
+void MyAssetBundleManager::LoadInitialArchives() {
     AddSTRInit();
 
     bundleName_BGM.push_back("bgm00");
@@ -145,10 +152,6 @@ void MyAssetBundleManager::LoadInitialAssetBundle() {
             Register(entry.fileName, bundle);
         }
     }
-
-    BG_AssetBundleManifestLoad();
-    CG_AssetBundleManifestLoad();
-    BANNER_AssetBundleManifestLoad();
 }
 
 void MyAssetBundleManager::AssetBundleListLoad() {
@@ -269,7 +272,7 @@ void MyAssetBundleManager::CacheClear() {
     for (auto* list : {&bundleName_CG, &bundleName_BG, &bundleName_BGM, &bundleName_VOICE, &bundleName_SE,
                        &bundleName_SYSSE, &bundleName_BANNER, &bundleName_ADVBT, &bundleName_UI})
         list->clear();
-    LoadInitialAssetBundle();
+    LoadInitialArchives();
 }
 
 void MyAssetBundleManager::LoadedDataCacheClear() {

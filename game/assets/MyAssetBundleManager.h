@@ -56,6 +56,8 @@ public:
 
     // --- archives -----------------------------------------------------------
     static void LoadInitialAssetBundle();
+    // The initial load without its manifest reads (steps 1 to 5).
+    static void LoadInitialArchives();
     static void AddSTRInit();
     static void LoadInitialADVBT(const std::string& name);
     static void AssetBundleListLoad();
@@ -69,6 +71,8 @@ public:
     // category lists, sound (and unknown) archives opened by Load, all started
     // in this frame. Reads the list from the cache first when none is held.
     static engine::Routine RegisterAssetBundleList();
+    // Repeats the initial load but leaves the manifests to the caller, the
+    // loading pass, which reads every manifest right after: once per pass.
     static void CacheClear();
     static void LoadedDataCacheClear();
 

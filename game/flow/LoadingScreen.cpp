@@ -6,6 +6,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/assets/SpriteAtlasContainer.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/widgets/LoadingDots.h"
 #include "game/core/widgets/Tips.h"
@@ -97,6 +98,7 @@ LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& c
                           }(),
                   }};
     const ui::Binder bind(ui::Build(tree, scene));
+    bind.root()->AddComponent<SpriteAtlasContainer>();
     LoadingScreenParts parts;
     parts.text = bind.Get<engine::Text>("Percent");
     parts.nowLoading = bind.Object("NowLoading");

@@ -2,14 +2,18 @@
 // a curve; the highlighted entry slides out and slides back when it loses
 // the highlight.
 #include <iterator>
+#include <memory>
 
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonUI.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/MotionMove.h"
 #include "game/core/widgets/ReturnMemory.h"
+#include "game/core/widgets/SceneHelpers.h"
 #include "game/flow/TitlePad.h"
 #include "game/flow/TitlePadPaths.h"
 #include "game/flow/TitleScene.h"
@@ -47,6 +51,19 @@ ui::Node EntryNode(int i) {
         .name = "Entry" + std::to_string(i), .place = {ui::Anchor::Fill}, .children = {std::move(off), std::move(on)}};
 }
 
+// A white arrow pointing up, made in code; the image tints it.
+SpritePtr ArrowSprite() {
+    constexpr int kSize = 64;
+    auto tex = std::make_shared<Texture>(kSize, kSize, Color(1, 1, 1, 0));
+    for (int y = 0; y < kSize; ++y) {
+        // Rows count from the bottom: the point is at the top row.
+        const int half = (kSize - 1 - y) / 2;
+        for (int x = kSize / 2 - half; x <= kSize / 2 + half; ++x)
+            if (x >= 0 && x < kSize) tex->SetPixel(x, y, Color::white());
+    }
+    return Sprite::Create(tex);
+}
+
 ui::Node Tree() {
     const std::string appName =
         SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.appName);
@@ -58,6 +75,10 @@ ui::Node Tree() {
         .children = {Label("Logo", At({0, -220}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
                      TextButton("PressStartButton", At({560, -740}, {800, 120}), TitleLabel("PressStart"),
                                 Color(1, 1, 1, 0.06f), 52, kAccent),
+                     // Placed by its centre, which it turns about.
+                     {.name = "Arrow",
+                      .place = {ui::Anchor::Center, {-490, -260}, {90, 90}},
+                      .image = ui::ImageSpec{.color = kAccent, .raycast = false}},
                      Box("Show", At({860, -880}, {200, 6}), kAccent)}};
     ui::Node title2{
         .name = paths::kTitle2,
@@ -89,6 +110,10 @@ void BuildPadTitle(Scene& scene) {
             if (self) self->PushStart();
         });
         root->AddComponent<SetFocusButton>()->startfocus = b;
+        if (auto* arrow = bind.Get<Image>(paths::kArrow)) {
+            arrow->sprite = ArrowSprite();
+            arrow->gameObject()->AddComponent<LookAt>()->target = b->gameObject();
+        }
     }
     auto* menu = bind.Object(paths::kTitle2)->AddComponent<TitleCustomMoveButton>();
     for (int i = 0; i < kEntryCount; ++i) {

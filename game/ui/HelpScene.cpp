@@ -1,8 +1,12 @@
+#include <memory>
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ByPassScrollView.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
 
@@ -15,23 +19,97 @@ namespace {
 
 constexpr float kRowHeight = 110, kRowGap = 14;
 
+// A scroll view's bar, a thin track with its handle.
+ui::Node ScrollbarNode(Color track, Color handle) {
+    return {.name = hp::kScrollbar,
+            .place = At({1300, -10}, {14, 580}),
+            .image = ui::ImageSpec{.color = track},
+            .children = {{.name = "Handle", .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = handle}}}};
+}
+
+// One layer of a pop-up's scroll: a masked view of the content and its bar.
+ui::Node ScrollLayer(const char* layer, const char* view, std::vector<ui::Node> content, bool input) {
+    ui::Node scroll{.name = view,
+                    .place = At({40, -140}, {1320, 600}),
+                    .parts = {ui::MaskPart{.rectangle = true}},
+                    .children = {{.name = "Content",
+                                  .place = {ui::Anchor::TopWide, {-20, 0}, {-40, 600}},
+                                  .parts = {ui::LayoutPart{.vertical = true, .spacing = 20}, ui::SizeFitterPart{}},
+                                  .children = std::move(content)},
+                                 ScrollbarNode(Color(1, 1, 1, 0.12f), kAccent)}};
+    ui::Node node{.name = layer, .place = {ui::Anchor::Fill}};
+    if (input) {
+        // Takes drags over the whole view; its layer is never drawn.
+        scroll.image = ui::ImageSpec{.color = Color(1, 1, 1, 0)};
+        scroll.parts.push_back(ui::ScrollPart{});
+        node.group = ui::GroupSpec{.alpha = 0};
+    }
+    node.children.push_back(std::move(scroll));
+    return node;
+}
+
 // A pop-up with a title, a scrolling content of texts and a close button.
-ui::Node PopUp(const char* name, std::vector<ui::Node> content, std::vector<ui::Node> extra) {
-    std::vector<ui::Node> window = {
-        Label("Title", At({40, -30}, {1320, 90}), "", 46, kText, TextAnchor::MiddleCenter),
-        {.name = "Scroll",
-         .place = At({40, -140}, {1320, 600}),
-         .parts = {ui::MaskPart{.rectangle = true}, ui::ScrollPart{}},
-         .children = {{.name = "Content",
-                       .place = {ui::Anchor::TopWide, {0, 0}, {0, 600}},
-                       .parts = {ui::LayoutPart{.vertical = true, .spacing = 20}, ui::SizeFitterPart{}},
-                       .children = std::move(content)}}},
-        TextButton("CloseButton", At({1200, -770}, {160, 90}), "×", kRow, 48)};
+// The content is built twice: once on the layer that takes the input and
+// once on the layer that shows it.
+ui::Node PopUp(const char* name, const std::vector<ui::Node>& content, std::vector<ui::Node> extra) {
+    std::vector<ui::Node> window = {Label("Title", At({40, -30}, {1320, 90}), "", 46, kText, TextAnchor::MiddleCenter),
+                                    ScrollLayer("ViewLayer", "View", content, false),
+                                    ScrollLayer("InputLayer", "Scroll", content, true),
+                                    TextButton("CloseButton", At({1200, -770}, {160, 90}), "×", kRow, 48)};
     for (auto& n : extra) window.push_back(std::move(n));
     ui::Node pop = Modal(name, {1400, 900}, std::move(window));
     pop.group = ui::GroupSpec{};
     return pop;
 }
+
+// The shown copy of a scroll view: the texts that the screen fills on the
+// input view are copied onto it, and it follows the input view's scrolling.
+class MirroredScroll {
+public:
+    MirroredScroll(const ui::Binder& bind, const char* inputLayer, const char* viewLayer,
+                   const std::vector<std::pair<const char*, const char*>>& texts) {
+        GameObject* input = bind.Object(ui::Join(inputLayer, "Scroll"));
+        GameObject* view = bind.Object(ui::Join(viewLayer, "View"));
+        if (!input || !view) return;
+        for (const auto& [from, to] : texts) pairs_.emplace_back(bind.Get<Text>(from), bind.Get<Text>(to));
+        Bar(input, true);
+        Bar(view, false);
+        auto* mirror = input->AddComponent<ByPassScrollView>();
+        mirror->thisParentLayer = bind.Object(inputLayer);
+        mirror->targetParentLayer = bind.Object(viewLayer);
+        mirror->targetScrollViewObj = view;
+    }
+    // After the screen has filled its texts.
+    void CopyTexts() const {
+        for (const auto& [from, to] : pairs_) {
+            if (!from || !to) continue;
+            to->text = from->text;
+            to->transform()->sizeDelta = from->transform()->sizeDelta;
+            to->transform()->MarkChanged();
+            to->gameObject()->SetActive(from->gameObject()->activeSelf());
+        }
+    }
+
+private:
+    // The input view's bar can be dragged; the shown one only follows.
+    static void Bar(GameObject* view, bool input) {
+        const ui::Binder bind(view);
+        GameObject* track = bind.Object(hp::kScrollbar);
+        GameObject* handle = bind.Object(hp::kScrollbarHandle);
+        if (!track || !handle) return;
+        auto* bar = track->AddComponent<Scrollbar>();
+        bar->handleRect = handle->transform();
+        bar->direction = Scrollbar::Direction::BottomToTop;
+        bar->navigation.mode = Navigation::Mode::None;
+        if (!input) {
+            bar->set_interactable(false);
+            return;
+        }
+        if (auto* scroll = view->GetComponent<ScrollRect>()) scroll->verticalScrollbar = bar;
+    }
+
+    std::vector<std::pair<Ref<Text>, Ref<Text>>> pairs_;
+};
 
 ui::Node BodyText(const char* name) {
     return Label(name, At({0, 0}, {1320, 100}), "", 32, kText, TextAnchor::UpperLeft);
@@ -64,12 +142,17 @@ Screen* BuildScreen(Scene& scene, bool inquiry) {
     ui::Binder bind(root);
     root->SetActive(false);
     auto* screen = root->AddComponent<Screen>();
+    auto mirror =
+        std::make_shared<const MirroredScroll>(bind, hp::kInputLayer, hp::kViewLayer,
+                                               std::vector<std::pair<const char*, const char*>>{
+                                                   {hp::kPopUpText, hp::kViewText}, {hp::kPopUpText2, hp::kViewText2}});
     for (const help::Topic& t : topics) {
         screen->captions[t.key] = bind.Get<Text>(hp::TopicButton(t.key) + "/Text");
         if (auto* b = bind.Get<Button>(hp::TopicButton(t.key)))
-            b->onClick.AddListener([s = Ref<Screen>(screen), key = std::string(t.key)] {
+            b->onClick.AddListener([s = Ref<Screen>(screen), key = std::string(t.key), mirror] {
                 if (!s) return;
                 s->SetPOPUPHelpText(key);
+                mirror->CopyTexts();
                 s->ShowHelpCanvas();
             });
     }
@@ -97,9 +180,14 @@ void BuildHelp(Scene& scene) {
     help->toiawaseTitleText = bind.Get<Text>(hp::kToiawaseTitle);
     help->toiawaseText = bind.Get<Text>(hp::kToiawaseText);
     help->toiawaseButtonText = bind.Get<Text>(std::string(hp::kToiawaseButton) + "/Text");
+    auto mirror = std::make_shared<const MirroredScroll>(
+        bind, hp::kToiawaseInputLayer, hp::kToiawaseViewLayer,
+        std::vector<std::pair<const char*, const char*>>{{hp::kToiawaseText, hp::kToiawaseViewText}});
     if (auto* b = bind.Get<Button>(hp::kInquiryButton))
-        b->onClick.AddListener([h = Ref<HelpManager>(help)] {
-            if (h) h->ShowToiawase();
+        b->onClick.AddListener([h = Ref<HelpManager>(help), mirror] {
+            if (!h) return;
+            h->ShowToiawase();
+            mirror->CopyTexts();
         });
     Ref<GameObject> pop = help->popUpObj_toiawase;
     if (auto* close = bind.Get<Button>(hp::kToiawaseClose))

@@ -8,6 +8,7 @@
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FocusAndCursor.h"
+#include "game/core/widgets/ReturnMemory.h"
 #include "game/core/widgets/SceneHelpers.h"
 #include "game/flow/ChangeScene.h"
 #include "game/flow/ChangeSceneAsync.h"
@@ -90,6 +91,12 @@ void BuildMenu(Scene& scene) {
     OnClick(bind, paths::kInquire, menu, &MenuScript::Inquire);
     OnClick(bind, paths::kClearCache, menu, &MenuScript::ClearCache);
     OnClick(bind, paths::kInquiryPage, page, &WebPage::StartWebView);
+    // The settings screen's return button leads back here.
+    Ref<ReturnButtonScript> memory = scene.CreateRoot("ReturnMemory")->AddComponent<ReturnButtonScript>();
+    if (auto* b = bind.Get<Button>(paths::kConfig))
+        b->onClick.AddListener([memory] {
+            if (memory) memory->SetReturnScene();
+        });
     ChangeOnClick(bind, paths::kConfig, change, screens::kConfigScene);
     ChangeOnClick(bind, paths::kTransfer, change, screens::kDataTransferScene);
     ChangeOnClick(bind, paths::kTitleScreen, change, "Top");

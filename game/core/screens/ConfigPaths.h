@@ -11,6 +11,10 @@ constexpr const char* kPageVoice = "PageVoice";
 constexpr const char* kPanel = "Panel";
 constexpr const char* kTitle = "Title";
 constexpr const char* kHint = "Hint";
+// Over every page: the return button (shown when the screen that opened
+// this one left its name) and the page that fades in to leave for it.
+constexpr const char* kReturnButton = "ReturnButton";
+constexpr const char* kLeavePage = "Hide";
 
 // Below a row.
 constexpr const char* kRowLabel = "Label";

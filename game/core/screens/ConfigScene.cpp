@@ -17,6 +17,8 @@
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/CommonUI.h"
+#include "game/core/widgets/ReturnMemory.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -266,6 +268,29 @@ Selectable* WireRow(const ui::Binder& row, const RowSpec& r, const Labels& tr) {
     return button;
 }
 
+// The return button leads back to the screen that opened this one: the
+// leaving page takes that scene, fades in over the pages and loads it.
+void WireReturn(const ui::Binder& screen) {
+    auto* button = screen.Get<Button>(paths::kReturnButton);
+    GameObject* leaveObj = screen.Object(paths::kLeavePage);
+    if (!button || !leaveObj) return;
+    auto* fade = leaveObj->AddComponent<AlphaMotion>();
+    fade->_canvasgroup = true;
+    fade->canvasgroup = leaveObj->GetComponent<CanvasGroup>();
+    fade->motiontype = AlphaMotion::SHOW;
+    fade->addalpha = 0.1f;
+    auto* leave = leaveObj->AddComponent<CommonUI>();
+    leave->changescene = true;
+    leave->stopover = false;
+    Ref<ReturnButtonScript> memory = button->gameObject()->AddComponent<ReturnButtonScript>();
+    Ref<CommonUI> leaving = leave;
+    button->onClick.AddListener([memory, leaving] {
+        if (!memory || !leaving) return;
+        memory->ReturnScene(leaving.get());
+        leaving->gameObject()->SetActive(true);
+    });
+}
+
 }  // namespace
 
 void BuildConfigMain(Scene& scene) {
@@ -273,6 +298,12 @@ void BuildConfigMain(Scene& scene) {
     const auto& pages = Pages();
     std::vector<ui::Node> pageNodes;
     for (size_t i = 0; i < pages.size(); ++i) pageNodes.push_back(PageNode(pages[i], i, tr));
+    // Left of the panel: the kept header lies over the top of the screen.
+    pageNodes.push_back(TextButton(paths::kReturnButton, At({30, kPanelY}, {100, kRowH}), "◀", kRow, 44));
+    ui::Node leave = Box(paths::kLeavePage, {ui::Anchor::Fill}, kBackground);
+    leave.group = ui::GroupSpec{.alpha = 0};
+    leave.active = false;
+    pageNodes.push_back(std::move(leave));
     GameObject* root = ui::Build(ScreenCanvas(paths::kCanvas, std::move(pageNodes)), scene);
 
     const ui::Binder screen(root);
@@ -299,6 +330,7 @@ void BuildConfigMain(Scene& scene) {
         controller->firstSelected = firstRows[i];
         if (i != 0) pageObjects[i]->SetActive(false);
     }
+    WireReturn(screen);
 }
 
 }  // namespace screens

@@ -36,6 +36,19 @@ protected:
         Frame();
         return sr;
     }
+    // A vertical bar beside the view, bound to it (the view is enabled again).
+    Scrollbar* AttachBar(ScrollRect* sr) {
+        GameObject* barObj = MakeImage("bar", canvas, {250, 0}, {20, 300})->gameObject();
+        GameObject* handle = MakeImage("handle", barObj, {0, 0}, {0, 0})->gameObject();
+        handle->transform()->StretchToParent();
+        auto* bar = barObj->AddComponent<Scrollbar>();
+        bar->handleRect = handle->transform();
+        bar->direction = Scrollbar::Direction::BottomToTop;
+        sr->set_enabled(false);
+        sr->verticalScrollbar = bar;
+        sr->set_enabled(true);
+        return bar;
+    }
     EventSystem* es = nullptr;
     GameObject* canvas = nullptr;
 };
@@ -85,18 +98,20 @@ TEST_F(WidgetsTest, ElasticScrollOverstretchesThenReturns) {
     EXPECT_NEAR(sr->content->anchoredPosition.y, 0, 0.5f) << "springs back within a second";
 }
 
+// A view enabled with its bar shows it at once, before anything scrolls.
+TEST_F(WidgetsTest, AScrollbarShowsTheViewFromTheStart) {
+    ScrollRect* sr = MakeScroll(ScrollRect::MovementType::Clamped);
+    Scrollbar* bar = AttachBar(sr);
+    EXPECT_NEAR(bar->size(), 0.3f, 1e-4);
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    Frame(2);
+    EXPECT_NEAR(sr->content->anchoredPosition.y, 0, 1e-3) << "the bar moved nothing";
+}
+
 TEST_F(WidgetsTest, WheelScrollsAndScrollbarFollows) {
     ScrollRect* sr = MakeScroll(ScrollRect::MovementType::Clamped);
     sr->scrollSensitivity = 50;
-    GameObject* barObj = MakeImage("bar", canvas, {250, 0}, {20, 300})->gameObject();
-    GameObject* handle = MakeImage("handle", barObj, {0, 0}, {0, 0})->gameObject();
-    handle->transform()->StretchToParent();
-    auto* bar = barObj->AddComponent<Scrollbar>();
-    bar->handleRect = handle->transform();
-    bar->direction = Scrollbar::Direction::BottomToTop;
-    sr->set_enabled(false);
-    sr->verticalScrollbar = bar;
-    sr->set_enabled(true);
+    Scrollbar* bar = AttachBar(sr);
     InputDriver::MouseMove(At({0, 0}));
     Frame();
     InputDriver::Scroll(-2);  // wheel down moves the content up

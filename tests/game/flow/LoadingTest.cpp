@@ -134,8 +134,8 @@ TEST_F(LoadingTest, LaterPassOpensSoundArchivesAtOnceAndOnlyListsPictureArchives
     EXPECT_FALSE(MyAssetBundleManager::IsOpen(open["cg_ch01"]));
 }
 
-// A banner archive listed without its manifest: the later pass reads the
-// manifest once and says so in one line, instead of reading it again and again.
+// A banner archive listed without its manifest: the later pass reads every
+// manifest once and tells the missing one in one line.
 TEST_F(LoadingTest, AMissingBannerManifestIsReadOnceAndToldOnce) {
     VELQMainSystem::isInitialDataLoaded = true;
     engine::PlayerPrefs::SetInt("velq_first_privacy_policy", 0);
@@ -151,19 +151,17 @@ TEST_F(LoadingTest, AMissingBannerManifestIsReadOnceAndToldOnce) {
     });
     ASSERT_TRUE(RunLoading("PrivacyPolicy"));
     engine::Log::SetSink(nullptr);
-    auto count = [&](const std::string& text) {
-        return std::count_if(lines.begin(), lines.end(),
+    auto count = [](const std::vector<std::string>& in, const std::string& text) {
+        return std::count_if(in.begin(), in.end(),
                              [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
-    // Read by the registry's reset and by the pass itself, no more.
-    EXPECT_EQ(count("AssetBundleManifestLoadAsync : banner_assetbundlemanifestlist"), 2);
-    auto errorsAbout = [&](const std::string& text) {
-        return std::count_if(errors.begin(), errors.end(),
-                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    };
-    // The missing manifest and the missing banner archive: one line each.
-    EXPECT_EQ(errorsAbout("banner_assetbundlemanifestlist"), 1);
-    EXPECT_EQ(errorsAbout("banner_home"), 1);
+    // Each read names the manifest it reads, once per pass.
+    for (const char* manifest : {"bg_assetbundlemanifestlist", "cg_assetbundlemanifestlist",
+                                 "banner_assetbundlemanifestlist", "ui_assetbundlemanifestlist"})
+        EXPECT_EQ(count(lines, std::string(" : ") + manifest), 1) << manifest;
+    // The missing manifest and the missing built-in copy of the banner archive: one line each.
+    EXPECT_EQ(count(errors, "banner_assetbundlemanifestlist"), 1);
+    EXPECT_EQ(count(errors, "banner_home"), 1);
 }
 
 // The bar shows what the text says from the scene's first frame: 0% is an empty bar.
