@@ -61,6 +61,14 @@ FileManager* FileManager::Instance() {
 
 void FileManager::Start() {
     if (dialog) return;
+#ifdef VELQ_HAS_MY_DIALOG
+    // A store made again later keeps the one common dialog rather than building a second.
+    if (MyDialog* existing = myDialog ? myDialog.get() : MyDialog::Instance()) {
+        dialog = existing->gameObject();
+        myDialog = existing;
+        return;
+    }
+#endif
     const engine::Template* templ = engine::Resources::LoadTemplate(kDialogTemplate);
     if (!templ) {
         engine::Log::Warning(std::string("FileManager: no object template ") + kDialogTemplate +

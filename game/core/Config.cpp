@@ -7,8 +7,8 @@
 #include "engine/app/World.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/ADVManagerStatics.h"
-#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 
 using engine::PlayerPrefs;
 
@@ -80,7 +80,7 @@ void Config::InitConfig() {
     ADVManagerStatics::autoSpeed = 0.8f;
     ADVManagerStatics::skipSpeed = 1.0f;
     ADVManagerStatics::forceskip = false;
-    PlayerFaceConfigStatics::faceON = true;
+    PlayerFaceConfig::faceON = true;
 }
 
 const char* Config::SettingKey(Setting setting) {
@@ -134,8 +134,8 @@ void Config::LoadConfig_VELQ() {
 namespace {
 [[maybe_unused]] const bool kConfigStatics = engine::World::KeepStatics(
     "Config", Config::languageType, Config::changeParam, Config::initConfig, Config::upDateStop);
-[[maybe_unused]] const bool kPlayerFaceConfigStaticsStatics =
-    engine::World::KeepStatics("PlayerFaceConfigStatics", PlayerFaceConfigStatics::faceON);
+[[maybe_unused]] const bool kPlayerFaceConfigStatics =
+    engine::World::KeepStatics("PlayerFaceConfig", PlayerFaceConfig::faceON);
 [[maybe_unused]] const bool kADVManagerStaticsStatics = engine::World::KeepStatics(
     "ADVManagerStatics", ADVManagerStatics::scenario, ADVManagerStatics::replayLabel, ADVManagerStatics::isNormalPlay,
     ADVManagerStatics::isStillRePlay, ADVManagerStatics::returnScene, ADVManagerStatics::initbacklog,

@@ -15,6 +15,7 @@
 #include "game/stage/FaceParts.h"
 #include "game/stage/FaceTexture.h"
 #include "game/stage/StageDisplay.h"
+#include "game/story/StoryPaths.h"
 
 namespace stage {
 
@@ -138,8 +139,14 @@ bool CharaLayers::Attach() {
     engine::RectTransform* charaParent = stageRoot ? stageRoot : trans->transform();
     _CharaLayer = LayerUnder(charaParent, "_CharaLayer");
     PlaceAfter(_CharaLayer.get(), charaParent, "bgimage");
-    _windowCharaLayer = LayerUnder(canvas->transform(), "_windowCharaLayer");
-    PlaceAfter(_windowCharaLayer.get(), canvas->transform(), "MessageWindow");
+    // The story screen frames the window face in its face window; a canvas
+    // without one gets the layer just above the message window.
+    if (engine::RectTransform* framed = canvas->transform()->Find(story::paths::kWindowCharaLayer)) {
+        _windowCharaLayer = framed->gameObject();
+    } else {
+        _windowCharaLayer = LayerUnder(canvas->transform(), "_windowCharaLayer");
+        PlaceAfter(_windowCharaLayer.get(), canvas->transform(), "MessageWindow");
+    }
     _CharaLayer_PreLoad = LayerUnder(canvas->transform(), "_CharaLayer_PreLoad");
     engine::GameObject* renderer = engine::GameObject::Find("_CharaRenderer");
     if (!renderer || renderer->scene() != canvas->scene() || renderer->transform()->parent()) {

@@ -72,7 +72,7 @@ engine::RectTransform* BodyBase(engine::GameObject* body);
 void SetBodyAlpha(engine::GameObject* body, float alpha);
 
 // The story scene's character layers. _CharaLayer sits just above the
-// background, _windowCharaLayer above the message window; _CharaRenderer is a
+// background, _windowCharaLayer in the face window beside the message window; _CharaRenderer is a
 // scene root outside every canvas, so rendered faces there are seen only
 // through their texture; _CharaLayer_PreLoad holds parked copies.
 struct CharaLayers {

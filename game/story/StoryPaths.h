@@ -14,6 +14,12 @@ constexpr const char* kNamePlate = "MessageWindow/Panel/NamePlate";
 constexpr const char* kName = "MessageWindow/Panel/NamePlate/Name";
 constexpr const char* kMainText = "MessageWindow/Panel/MainText";
 constexpr const char* kMessageWait = "MessageWindow/Panel/MessageWait";
+// The player's face window beside the text: its shadow, its frame, and in the
+// frame the layer of the character shown as the window face.
+constexpr const char* kFaceWindow = "MessageWindow/FaceWindow";
+constexpr const char* kFaceWindowShadow = "MessageWindow/FaceWindow/Shadow";
+constexpr const char* kFaceWindowFrame = "MessageWindow/FaceWindow/Frame";
+constexpr const char* kWindowCharaLayer = "MessageWindow/FaceWindow/Frame/_windowCharaLayer";
 constexpr const char* kExtraText = "ExtraText";
 constexpr const char* kAutoSkip = "AutoSkip";
 constexpr const char* kDateCutIn = "DateCutIn";  // four children "DatePart": month, day tens, day units, time
@@ -37,5 +43,9 @@ constexpr const char* kChoiceButtonPrefix = "SelectButton";
 constexpr const char* kChoiceLabel = "Text";
 
 constexpr const char* kController = "ADVManager";
+// The indicator's pictures, registered in the shared sprite cache by the controller.
+constexpr const char* kAutoSprite = "auto";
+constexpr const char* kSkipSprite = "skip";
+constexpr const char* kForceSkipSprite = "forceskip";
 
 }  // namespace story::paths

@@ -1,5 +1,9 @@
 #include "game/story/StoryScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -10,7 +14,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/assets/SpriteCopy.h"
+#include "game/assets/SpriteManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 #include "game/story/ADVManager.h"
 #include "game/story/BackLogWindow.h"
 #include "game/story/BackLogWindowPaths.h"
@@ -41,6 +48,95 @@ ui::CanvasPart StoryCanvas(int order) {
     return {.reference = {kStoryWidth, kStoryHeight}, .matchWidthOrHeight = 0.5f, .sortingOrder = order};
 }
 const ui::GroupSpec kHiddenGroup{.alpha = 0, .blocksRaycasts = false};
+
+// The face window: a square above the panel's right end. The window-face
+// character's layer sits below its centre by the face's height on the body,
+// so that the face, not the chest, fills the frame.
+constexpr float kFaceWindowSize = 240, kFaceOnBody = 200, kShadowOffset = 10;
+
+// Pictures of the story screen made in code: the face window's frame and the
+// auto, skip and forced-skip badges.
+template <class Paint>
+engine::SpritePtr Drawn(const char* name, int width, int height, Paint paint) {
+    auto texture = std::make_shared<engine::Texture>(width, height, Color::clear());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (auto c = paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) texture->SetPixel(x, y, *c);
+    auto sprite = engine::Sprite::Create(texture);
+    sprite->name = name;
+    return sprite;
+}
+
+// Inside a w x h rectangle with corners rounded by r.
+bool InRounded(float x, float y, float w, float h, float r) {
+    const float dx = std::max({r - x, x - (w - r), 0.0f}), dy = std::max({r - y, y - (h - r), 0.0f});
+    return dx * dx + dy * dy <= r * r;
+}
+
+engine::SpritePtr FaceFrameSprite() {
+    const float size = kFaceWindowSize, edge = 8;
+    return Drawn("face_window", static_cast<int>(size), static_cast<int>(size),
+                 [=](float x, float y) -> std::optional<Color> {
+                     if (!InRounded(x, y, size, size, 28)) return std::nullopt;
+                     if (!InRounded(x - edge, y - edge, size - 2 * edge, size - 2 * edge, 20)) return kPlate;
+                     return Color(0.93f, 0.95f, 1.0f, 0.92f);
+                 });
+}
+
+// A pill with one or two "play" triangles, and a bar after them for forced skip.
+engine::SpritePtr BadgeSprite(const char* name, int triangles, bool bar) {
+    constexpr float w = 160, h = 60, tri = 26, top = 18;
+    const float glyphs = tri * static_cast<float>(triangles) + (bar ? 10.0f : 0.0f);
+    const float left = (w - glyphs) / 2;
+    return Drawn(name, static_cast<int>(w), static_cast<int>(h), [=](float x, float y) -> std::optional<Color> {
+        if (!InRounded(x, y, w, h, h / 2)) return std::nullopt;
+        const float gx = x - left, dy = std::fabs(y - h / 2);
+        const bool inTriangle = gx >= 0 && gx < tri * static_cast<float>(triangles) &&
+                                dy < (h / 2 - top) * (1 - std::fmod(gx, tri) / tri);
+        const bool inBar = bar && gx >= tri * static_cast<float>(triangles) + 2 && gx < glyphs && dy < h / 2 - top;
+        if (inTriangle || inBar) return Color::white();
+        return Color(0.1f, 0.16f, 0.28f, 0.85f);
+    });
+}
+
+std::vector<engine::SpritePtr> BadgeSprites() {
+    return {BadgeSprite(paths::kAutoSprite, 1, false), BadgeSprite(paths::kSkipSprite, 2, false),
+            BadgeSprite(paths::kForceSkipSprite, 2, true)};
+}
+
+// The face window's frame and shadow show only while a window-face character
+// stands in it, so that an empty window never covers the stage.
+class FaceWindowFrame : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::GameObject> layer;
+    engine::Ref<engine::Image> frame, shadow;
+
+protected:
+    void LateUpdate() override {
+        bool occupied = false;
+        if (layer)
+            for (engine::RectTransform* child : layer->transform()->children())
+                occupied = occupied || child->gameObject()->activeSelf();
+        for (engine::Image* image : {frame.get(), shadow.get()})
+            if (image && image->enabled() != occupied) image->set_enabled(occupied);
+    }
+};
+
+// Hidden by the settings' face-window switch; the shadow copies the frame's picture.
+ui::Node FaceWindowTree() {
+    const Vector2 square{kFaceWindowSize, kFaceWindowSize};
+    return {.name = "FaceWindow",
+            .place = Centred({700, 290}, square),
+            .group = ui::GroupSpec{.blocksRaycasts = false},
+            .children = {{.name = "Shadow",
+                          .place = Centred({kShadowOffset, -kShadowOffset}, square),
+                          .image = Picture(Color(0, 0, 0, 0.35f))},
+                         {.name = "Frame",
+                          .place = Centred({0, 0}, square),
+                          .image = Picture(Color::white()),
+                          .parts = {ui::MaskPart{}},
+                          .children = {{.name = "_windowCharaLayer", .place = Centred({0, -kFaceOnBody}, kFull)}}}}};
+}
 
 ui::Node DatePart(float x, float width) {
     return {.name = "DatePart", .place = Centred({x, 0}, {width, 120}), .image = Picture(Color::white())};
@@ -118,13 +214,15 @@ ui::Node StoryBaseTree() {
                                        .image = Picture(kPlate),
                                        .active = false},
                                   }},
+                             FaceWindowTree(),
                          }},
                     {.name = paths::kExtraText,
                      .place = Centred({0, 0}, {1600, 600}),
                      .text = ui::TextSpec{.size = 48, .align = TextAnchor::MiddleCenter},
                      .group = kHiddenGroup},
+                    // Below the corner buttons: the slide-in moves it 88 to the left, fully on screen.
                     {.name = paths::kAutoSkip,
-                     .place = Centred({1000, 480}, {160, 60}),
+                     .place = Centred({840, 380}, {160, 60}),
                      .image = Picture(Color(1, 1, 1, 0)),
                      .group = kHiddenGroup},
                     {.name = paths::kDateCutIn,
@@ -252,6 +350,20 @@ void Build(engine::Scene& scene) {
     windowScript->hideendposx = 0;
     windowScript->hideendposy = -600;
     auto* autoskip = screen.Object(paths::kAutoSkip)->AddComponent<AutoSkip>();
+    autoskip->auto_spr = paths::kAutoSprite;
+    autoskip->skip_spr = paths::kSkipSprite;
+    autoskip->forceskip_spr = paths::kForceSkipSprite;
+    auto* frame = screen.Get<engine::Image>(paths::kFaceWindowFrame);
+    frame->sprite = FaceFrameSprite();
+    engine::GameObject* faceWindow = screen.Object(paths::kFaceWindow);
+    faceWindow->AddComponent<PlayerFaceConfig>();
+    screen.Object(paths::kFaceWindowShadow)->AddComponent<SpriteCopy>()->copyImage = frame;
+    auto* faceFrame = faceWindow->AddComponent<FaceWindowFrame>();
+    faceFrame->layer = screen.Object(paths::kWindowCharaLayer);
+    faceFrame->frame = frame;
+    faceFrame->shadow = screen.Get<engine::Image>(paths::kFaceWindowShadow);
+    frame->set_enabled(false);
+    faceFrame->shadow->set_enabled(false);
     engine::GameObject* date = screen.Object(paths::kDateCutIn);
     AddDatePictures(date);
 
@@ -289,6 +401,8 @@ void Build(engine::Scene& scene) {
     tapEvent->advManager = adv;
     for (const char* path : kChoiceTemplates) adv->_selectprefab.push_back(engine::Resources::LoadTemplate(path));
     WireOverlays(screen, adv);
+    // After the controller, whose first frame empties the sprite cache.
+    controllerObj->AddComponent<SpriteManager>()->spritesList = BadgeSprites();
 }
 
 }  // namespace

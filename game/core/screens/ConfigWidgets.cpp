@@ -9,9 +9,9 @@
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
-#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/services/IScreenPages.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -62,7 +62,7 @@ void ConfigPage::TakeBackUp() {
     autoSpeed_BAK = ADV::autoSpeed;
     skipSpeed_BAK = ADV::skipSpeed;
     forceskip_BAK = ADV::forceskip;
-    faceON_BAK = PlayerFaceConfigStatics::faceON;
+    faceON_BAK = PlayerFaceConfig::faceON;
 }
 
 void ConfigPage::SetBackUpConfig() {
@@ -76,7 +76,7 @@ void ConfigPage::SetBackUpConfig() {
     ADV::autoSpeed = autoSpeed_BAK;
     ADV::skipSpeed = skipSpeed_BAK;
     ADV::forceskip = forceskip_BAK;
-    PlayerFaceConfigStatics::faceON = faceON_BAK;
+    PlayerFaceConfig::faceON = faceON_BAK;
 }
 
 void ConfigPage::Update() {
@@ -260,7 +260,7 @@ void ConfigOnOff::Init() {
     else if (isSkipMode)
         value = ADV::forceskip ? 1 : 0;
     else if (isFaceWindow)
-        value = PlayerFaceConfigStatics::faceON ? 1 : 0;
+        value = PlayerFaceConfig::faceON ? 1 : 0;
 }
 
 void ConfigOnOff::Update() {
@@ -290,7 +290,7 @@ void ConfigOnOff::VoiceUpDate() {
     Config::SetMixerFloat(VoiceGroup + "Volume", Config::VolumeToDecibel(static_cast<float>(value), 1.0f));
 }
 void ConfigOnOff::SkipModeUpDate() { ADV::forceskip = value != 0; }
-void ConfigOnOff::FaceWindowUpDate() { PlayerFaceConfigStatics::faceON = value != 0; }
+void ConfigOnOff::FaceWindowUpDate() { PlayerFaceConfig::faceON = value != 0; }
 
 // --- system voice -------------------------------------------------------------------
 

@@ -6,8 +6,12 @@
 #include "app/ProgramScenes.h"
 #include "engine/app/HeadlessDriver.h"
 #include "game/album/ChangePageButtonEvent.h"
+#include "game/assets/FileManager.h"
+#include "game/assets/SpriteCopy.h"
+#include "game/assets/SpriteManager.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/LoadingDots.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 #include "game/core/widgets/ReturnMemory.h"
 #include "game/core/widgets/SceneHelpers.h"
 #include "game/core/widgets/Sparkle.h"
@@ -33,6 +37,28 @@ struct Placed {
 template <class T>
 std::function<bool(engine::GameObject*)> Has() {
     return [](engine::GameObject* go) { return go->GetComponent<T>() != nullptr; };
+}
+
+// The face window's switch drives the group on the same object.
+bool FollowsTheFaceSwitch(engine::GameObject* go) {
+    auto* face = go->GetComponent<PlayerFaceConfig>();
+    return face && face->canvasgroup && face->canvasgroup.get() == go->GetComponent<engine::CanvasGroup>();
+}
+// The shadow shows the picture its source shows.
+bool CopiesASprite(engine::GameObject* go) {
+    auto* copy = go->GetComponent<SpriteCopy>();
+    return copy && copy->image && copy->copyImage && copy->image->sprite &&
+           copy->image->sprite == copy->copyImage->sprite;
+}
+// Every sprite of the list is in the file store's shared cache.
+bool RegistersItsSprites(engine::GameObject* go) {
+    auto* manager = go->GetComponent<SpriteManager>();
+    if (!manager || manager->spritesList.empty() || !manager->filemanager) return false;
+    for (const auto& sprite : manager->spritesList) {
+        auto it = FileManager::spriteDic.find(sprite->name);
+        if (it == FileManager::spriteDic.end() || it->second != sprite) return false;
+    }
+    return true;
 }
 
 void PrintTo(const Placed& p, std::ostream* os) { *os << p.scene << " " << p.component; }
@@ -63,6 +89,9 @@ const Placed kPlaced[] = {
      Has<CameraTargetTextureUnLoad>()},
     {"CharacterIntroduction", "CharacterIntroductionCanvas/Transition", "GroupFade", Has<GroupFade>()},
     {"Menu", "TapEffect", "TapEffect", Has<TapEffect>()},
+    {"Main", "Canvas/MessageWindow/FaceWindow", "PlayerFaceConfig", FollowsTheFaceSwitch},
+    {"Main", "Canvas/MessageWindow/FaceWindow/Shadow", "SpriteCopy", CopiesASprite},
+    {"Main", "ADVManager", "SpriteManager", RegistersItsSprites},
 };
 
 class PlacedComponentsTest : public flow_test::FlowTest, public ::testing::WithParamInterface<Placed> {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/assets/FolderIndex.h"
 #include "game/assets/MyAssetBundleManager.h"
+#include "game/core/MyDialog.h"
 #include "game/story/ADVManager.h"
 #include "tests/game/assets/AssetsFixture.h"
 
@@ -178,6 +179,29 @@ TEST_F(FileManagerTest, DialogComesFromItsTemplateOnTheFirstFrame) {
     Frames(2);
     EXPECT_TRUE(store->dialog);
     EXPECT_EQ(built, 1);
+}
+
+TEST_F(FileManagerTest, AStoreMadeAgainKeepsTheOneCommonDialog) {
+    MyDialog::RegisterTemplate();
+    FileManager* first = fm();
+    Frames(1);
+    ASSERT_TRUE(first->dialog);
+    engine::GameObject* dialog = first->dialog.get();
+    MyDialog* common = FileManager::myDialog.get();
+    ASSERT_NE(common, nullptr);
+    engine::Ref<FileManager> old = first;
+    engine::Destroy(first->gameObject());
+    Frames(1);
+    ASSERT_FALSE(old);
+    FileManager* second = fm();
+    Frames(1);
+    EXPECT_EQ(second->dialog.get(), dialog);
+    EXPECT_EQ(FileManager::myDialog.get(), common);
+    EXPECT_EQ(MyDialog::Instance(), common);
+    int dialogs = 0;
+    for (engine::Scene* scene : engine::SceneManager::AllScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects()) dialogs += root->name == "Dialog" ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(FileManagerTest, WithoutADialogTemplateTheDialogStaysEmpty) {

@@ -7,8 +7,8 @@
 #include "engine/data/PlayerPrefs.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
-#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 
 using engine::PlayerPrefs;
 
@@ -106,7 +106,7 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     ADVManagerStatics::autoSpeed = 0.3f;
     ADVManagerStatics::skipSpeed = 0.4f;
     ADVManagerStatics::forceskip = true;
-    PlayerFaceConfigStatics::faceON = false;
+    PlayerFaceConfig::faceON = false;
 
     Config::LoadConfig();
     Config::InitConfig();
@@ -123,7 +123,7 @@ TEST_F(ConfigStoreTest, FreshInstallDefaults) {
     EXPECT_FLOAT_EQ(ADVManagerStatics::autoSpeed, 0.8f);
     EXPECT_FLOAT_EQ(ADVManagerStatics::skipSpeed, 1.0f);
     EXPECT_FALSE(ADVManagerStatics::forceskip);
-    EXPECT_TRUE(PlayerFaceConfigStatics::faceON);
+    EXPECT_TRUE(PlayerFaceConfig::faceON);
     EXPECT_EQ(sound->sysVoiceChara, 0);
     // Loading writes nothing back.
     EXPECT_FALSE(PlayerPrefs::HasKey("velq_bgm_volume"));

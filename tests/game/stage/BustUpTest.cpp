@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "game/story/StoryPaths.h"
 #include "tests/game/stage/BustUpFixture.h"
 
 using namespace stage;
@@ -113,10 +114,9 @@ TEST_F(BustUpTest, TheWindowFaceCharacterGoesUnderTheWindowLayer) {
     auto [beni, beniFace] = Show(Beni);
     EXPECT_EQ(Parent(aoi), B().layers()._CharaLayer.get());
     EXPECT_EQ(Parent(beni), B().layers()._windowCharaLayer.get());
-    // Above the message window, which the window face stands beside.
-    engine::RectTransform* canvas = B().layers()._windowCharaLayer->transform()->parent();
-    EXPECT_EQ(B().layers()._windowCharaLayer->transform()->GetSiblingIndex(),
-              canvas->Find("MessageWindow")->GetSiblingIndex() + 1);
+    // In the story screen's face window beside the message window, which the settings' switch hides.
+    EXPECT_EQ(B().layers()._windowCharaLayer.get(),
+              engine::HeadlessDriver::Find(std::string(story::paths::kCanvas) + "/" + story::paths::kWindowCharaLayer));
 }
 
 TEST_F(BustUpTest, FaceAndCheekNumbersAreWrittenAndMinusOneLeavesTheTemplates) {

@@ -5,10 +5,10 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/ADVManagerStatics.h"
-#include "game/core/PlayerFaceConfigStatics.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 using engine::PlayerPrefs;
@@ -205,7 +205,7 @@ protected:
     int Live(const char* row) {
         if (std::string(row) == "ETC") return MixerDb("ETCVolume") == 0.0f ? 1 : 0;
         if (std::string(row) == "SkipMode") return ADV::forceskip ? 1 : 0;
-        return PlayerFaceConfigStatics::faceON ? 1 : 0;
+        return PlayerFaceConfig::faceON ? 1 : 0;
     }
 };
 
@@ -247,6 +247,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest,
                                            SwitchCase{"PageStory", 2, "FaceWindow", 5}),
                          [](const auto& info) { return std::string(info.param.row); });
 
+TEST_F(ConfigScreenTest, TheFaceWindowSwitchReachesAFaceWindowOnScreen) {
+    engine::GameObject* window = engine::GameObject::Create("FaceWindow");
+    window->SetActive(false);
+    auto* group = window->AddComponent<engine::CanvasGroup>();
+    window->AddComponent<PlayerFaceConfig>();
+    window->SetActive(true);
+    GoToPage(2);
+    Down(5);
+    PressPad("Dright");
+    Frames();
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    PressPad("Dleft");
+    Frames();
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
 TEST_F(ConfigScreenTest, AHeldPartialStickMarksAChangeButKeepsTheSwitch) {
     GoToPage(2);
     Down(5);
@@ -260,7 +276,7 @@ TEST_F(ConfigScreenTest, AHeldPartialStickMarksAChangeButKeepsTheSwitch) {
     engine::InputDriver::SetAxis("Horizontal", 0);
     Frames();
     EXPECT_EQ(onOff->GetValue(), 0);
-    EXPECT_FALSE(PlayerFaceConfigStatics::faceON);
+    EXPECT_FALSE(PlayerFaceConfig::faceON);
     EXPECT_TRUE(Config::changeParam);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.front(), "sysse_ok");
@@ -332,13 +348,13 @@ TEST_F(ConfigScreenTest, DiscardingRestoresTheBackupAndReturnsToTheFirstPage) {
     PressPad("Dleft");  // text speed 0.6
     Down(5);
     PressPad("Dright");  // face window off
-    ASSERT_FALSE(PlayerFaceConfigStatics::faceON);
+    ASSERT_FALSE(PlayerFaceConfig::faceON);
     PressPad("Cross");
     EXPECT_EQ(sounds.back(), "sysse_cancel");
     ASSERT_TRUE(AnswerDialog(true));
     EXPECT_EQ(seenDialogs.back().text, ConfigPage::kNoSaveMessage);
     EXPECT_FLOAT_EQ(ADV::messageSpeed, 0.8f);
-    EXPECT_TRUE(PlayerFaceConfigStatics::faceON);
+    EXPECT_TRUE(PlayerFaceConfig::faceON);
     EXPECT_FALSE(Config::changeParam);
     EXPECT_FALSE(Config::upDateStop);
     EXPECT_TRUE(Page("PageQuick")->activeSelf());

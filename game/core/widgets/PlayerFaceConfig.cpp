@@ -1,4 +1,4 @@
-#include "game/ui/PlayerFaceWindow.h"
+#include "game/core/widgets/PlayerFaceConfig.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 // Shows or hides the player's face window after the settings' on/off toggle.
+// The toggle writes faceON here: the one switch the settings and every face
+// window share.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
