@@ -77,12 +77,12 @@ ui::Node Menu() {
 }
 
 ui::Node HeartOffer() {
-    ui::Node pop = Modal(
-        "StressCheckRecoveryPOP", {1100, 640},
-        {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
-         Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
-         TextButton("GoButton", At({160, -510}, {360, 100}), HomeLabel("HeartOfferGo"), kAccent, 36, kDarkText),
-         TextButton("CloseButton", At({580, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
+    ui::Node pop =
+        Modal("StressCheckRecoveryPOP", {1100, 640},
+              {Label("Title", At({40, -30}, {1020, 80}), "", 44, kAccent, TextAnchor::MiddleCenter),
+               Label("Main", At({80, -130}, {940, 260}), "", 30, kText, TextAnchor::UpperLeft),
+               TextButton("GoButton", At({160, -510}, {360, 100}), HomeLabel("HeartOfferGo"), kAccent, 36, kDarkText),
+               TextButton("CloseButton", At({580, -510}, {360, 100}), HomeLabel("Close"), kButton, 36)});
     pop.active = false;
     return pop;
 }
