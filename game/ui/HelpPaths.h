@@ -40,7 +40,8 @@ inline constexpr const char* kToiawaseClose = "Toiawase/Window/CloseButton";
 // Below a pop-up's scroll view: its scroll bar and the bar's handle.
 inline constexpr const char* kScrollbar = "Scrollbar";
 inline constexpr const char* kScrollbarHandle = "Scrollbar/Handle";
-// A topic's button; its caption is the child "Text".
-inline std::string TopicButton(const std::string& key) { return "Topics/Viewport/Content/" + key; }
+// The scrolling list of the topics; a topic's button, whose caption is the child "Text".
+inline constexpr const char* kTopicList = "Topics/Viewport";
+inline std::string TopicButton(const std::string& key) { return std::string(kTopicList) + "/Content/" + key; }
 inline constexpr const char* kTipsScene = "Tips";
 }  // namespace ui_paths::help

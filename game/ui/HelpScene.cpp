@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/ByPassScrollView.h"
 #include "game/ui/Help.h"
@@ -17,12 +18,21 @@ namespace hp = ui_paths::help;
 
 namespace {
 
+namespace bars = screens::bars;
+
+// Everything stays in the room the kept header and footer leave.
+constexpr float kRoomH = bars::kBottom - bars::kTop;
 constexpr float kRowHeight = 110, kRowGap = 14;
+// A pop-up's window, raised from the canvas centre to the room's centre, and
+// its parts from the window's top.
+constexpr float kWindowW = 1400, kWindowH = kRoomH - 10;
+constexpr float kWindowRaise = 1080 / 2.0f - (bars::kTop + bars::kBottom) / 2;
+constexpr float kTitleY = 20, kTitleH = 80, kViewY = 110, kViewH = 460, kButtonsY = 590, kButtonH = 90;
 
 // A scroll view's bar, a thin track with its handle.
 ui::Node ScrollbarNode(Color track, Color handle) {
     return {.name = hp::kScrollbar,
-            .place = At({1300, -10}, {14, 580}),
+            .place = At({1300, -10}, {14, kViewH - 20}),
             .image = ui::ImageSpec{.color = track},
             .children = {{.name = "Handle", .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = handle}}}};
 }
@@ -30,10 +40,10 @@ ui::Node ScrollbarNode(Color track, Color handle) {
 // One layer of a pop-up's scroll: a masked view of the content and its bar.
 ui::Node ScrollLayer(const char* layer, const char* view, std::vector<ui::Node> content, bool input) {
     ui::Node scroll{.name = view,
-                    .place = At({40, -140}, {1320, 600}),
+                    .place = At({40, -kViewY}, {1320, kViewH}),
                     .parts = {ui::MaskPart{.rectangle = true}},
                     .children = {{.name = "Content",
-                                  .place = {ui::Anchor::TopWide, {-20, 0}, {-40, 600}},
+                                  .place = {ui::Anchor::TopWide, {-20, 0}, {-40, kViewH}},
                                   .parts = {ui::LayoutPart{.vertical = true, .spacing = 20}, ui::SizeFitterPart{}},
                                   .children = std::move(content)},
                                  ScrollbarNode(Color(1, 1, 1, 0.12f), kAccent)}};
@@ -52,12 +62,13 @@ ui::Node ScrollLayer(const char* layer, const char* view, std::vector<ui::Node> 
 // The content is built twice: once on the layer that takes the input and
 // once on the layer that shows it.
 ui::Node PopUp(const char* name, const std::vector<ui::Node>& content, std::vector<ui::Node> extra) {
-    std::vector<ui::Node> window = {Label("Title", At({40, -30}, {1320, 90}), "", 46, kText, TextAnchor::MiddleCenter),
-                                    ScrollLayer("ViewLayer", "View", content, false),
-                                    ScrollLayer("InputLayer", "Scroll", content, true),
-                                    TextButton("CloseButton", At({1200, -770}, {160, 90}), "×", kRow, 48)};
+    std::vector<ui::Node> window = {
+        Label("Title", At({40, -kTitleY}, {1320, kTitleH}), "", 46, kText, TextAnchor::MiddleCenter),
+        ScrollLayer("ViewLayer", "View", content, false), ScrollLayer("InputLayer", "Scroll", content, true),
+        TextButton("CloseButton", At({1200, -kButtonsY}, {160, kButtonH}), "×", kRow, 48)};
     for (auto& n : extra) window.push_back(std::move(n));
-    ui::Node pop = Modal(name, {1400, 900}, std::move(window));
+    ui::Node pop = Modal(name, {kWindowW, kWindowH}, std::move(window));
+    pop.children.front().place.offset.y = kWindowRaise;
     pop.group = ui::GroupSpec{};
     return pop;
 }
@@ -120,18 +131,23 @@ ui::Node Tree(const std::vector<help::Topic>& topics, bool inquiry) {
     for (const help::Topic& t : topics) rows.push_back(TextButton(t.key, At({0, 0}, {1500, kRowHeight}), "", kRow, 36));
     std::vector<ui::Node> list = {
         {.name = "Viewport",
-         .place = At({0, 0}, {1500, 880}),
+         .place = At({0, 0}, {1500, kRoomH}),
          .parts = {ui::MaskPart{.rectangle = true}, ui::ScrollPart{.content = "Content"}},
-         .children = {{.name = "Content",
-                       .place = {ui::Anchor::TopWide, {0, 0}, {0, 880}},
-                       .parts = {ui::LayoutPart{.vertical = true, .spacing = kRowGap}, ui::SizeFitterPart{}},
-                       .children = std::move(rows)}}}};
+         .children = {
+             {.name = "Content",
+              .place = {ui::Anchor::TopWide, {0, 0}, {0, kRoomH}},
+              // The rows keep their height; the content grows with them.
+              .parts = {ui::LayoutPart{
+                            .vertical = true, .spacing = kRowGap, .expandHeight = false, .controlHeight = false},
+                        ui::SizeFitterPart{}},
+              .children = std::move(rows)}}}};
     if (inquiry) list.push_back(TextButton("InquiryButton", At({1540, 0}, {340, kRowHeight}), "✉", kAccent, 44));
-    std::vector<ui::Node> children = {Box("Topics", At({20, -160}, {1880, 880}), kBackground, std::move(list)),
-                                      PopUp(hp::kPopUp, {BodyText("Text"), BodyText("Text2")}, {})};
+    std::vector<ui::Node> children = {
+        Box("Topics", At({20, bars::Below(0)}, {1880, kRoomH}), kBackground, std::move(list)),
+        PopUp(hp::kPopUp, {BodyText("Text"), BodyText("Text2")}, {})};
     if (inquiry)
         children.push_back(PopUp(hp::kToiawase, {BodyText("Text")},
-                                 {TextButton("MailButton", At({500, -770}, {400, 90}), "", kAccent, 36)}));
+                                 {TextButton("MailButton", At({500, -kButtonsY}, {400, kButtonH}), "", kAccent, 36)}));
     return ScreenCanvas(hp::kRoot, std::move(children));
 }
 

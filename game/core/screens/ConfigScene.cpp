@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Texture.h"
 #include "game/core/Config.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
@@ -71,8 +72,13 @@ private:
 bool RightToLeft() { return Config::GetLangType() == Config::Arabic; }
 TextAnchor RowAlign() { return RightToLeft() ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft; }
 
-constexpr float kPanelX = 160, kPanelY = -200, kPanelW = 1600, kPanelH = 700;
-constexpr float kRowH = 96, kRowGap = 12, kLabelW = 560, kTrackX = 640, kTrackW = 860, kTrackH = 36;
+// Every page lies in the room the kept header and footer leave: the title and
+// tabs on top, the panel of rows, the hint line at the bottom.
+using bars::Below;
+constexpr float kTopH = 80;
+constexpr float kPanelX = 160, kPanelY = Below(kTopH + 10), kPanelW = 1600, kPanelH = 550;
+constexpr float kHintY = Below(kTopH + 10 + kPanelH + 10), kHintH = bars::kBottom - bars::kTop - kTopH - kPanelH - 20;
+constexpr float kRowH = 78, kRowGap = 8, kLabelW = 560, kTrackX = 640, kTrackW = 860, kTrackH = 36;
 constexpr float kVoiceRowH = 300;
 const Color kRowSelected(0.36f, 0.42f, 0.62f);
 const Color kSwitchOff(0.45f, 0.47f, 0.55f);
@@ -131,7 +137,7 @@ const std::vector<PageSpec>& Pages() {
 // --- the tree -----------------------------------------------------------------
 
 ui::Node RowNode(const RowSpec& r, size_t index, const Labels& tr) {
-    const float y = -40 - static_cast<float>(index) * (kRowH + kRowGap);
+    const float y = -20 - static_cast<float>(index) * (kRowH + kRowGap);
     const float trackY = -(kRowH - kTrackH) / 2;
     ui::Node row = Box(r.name, At({40, y}, {kPanelW - 80, kRowH}), Color::white());
     row.children.push_back(
@@ -173,13 +179,13 @@ ui::Node RowNode(const RowSpec& r, size_t index, const Labels& tr) {
 
 ui::Node PageNode(const PageSpec& page, size_t index, const Labels& tr) {
     ui::Node node{.name = page.name, .place = {ui::Anchor::Fill}};
-    node.children.push_back(Box("Header", At({0, 0}, {1920, 140}), kPanel));
-    node.children.push_back(Label(paths::kTitle, At({80, -20}, {560, 100}), tr("Title"), 56, kText, RowAlign()));
+    node.children.push_back(Box("Header", At({0, Below(0)}, {1920, kTopH}), kPanel));
+    node.children.push_back(Label(paths::kTitle, At({80, Below(0)}, {560, kTopH}), tr("Title"), 42, kText, RowAlign()));
     const auto& pages = Pages();
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool current = i == index;
         node.children.push_back(Box("Tab" + std::to_string(i),
-                                    At({700 + 300.0f * static_cast<float>(i), -40}, {280, 70}),
+                                    At({700 + 300.0f * static_cast<float>(i), Below(0)}, {280, kTopH}),
                                     current ? kAccent : kRow,
                                     {Label("Text", {ui::Anchor::Fill}, tr(pages[i].tab), 30,
                                            current ? kDarkText : kDimText, TextAnchor::MiddleCenter)}));
@@ -187,8 +193,8 @@ ui::Node PageNode(const PageSpec& page, size_t index, const Labels& tr) {
     ui::Node panel = Box(paths::kPanel, At({kPanelX, kPanelY}, {kPanelW, kPanelH}), kPanel);
     for (size_t i = 0; i < page.rows.size(); ++i) panel.children.push_back(RowNode(page.rows[i], i, tr));
     node.children.push_back(std::move(panel));
-    node.children.push_back(
-        Label(paths::kHint, At({kPanelX, -940}, {kPanelW, 80}), tr(page.hint), 30, kDimText, TextAnchor::MiddleCenter));
+    node.children.push_back(Label(paths::kHint, At({kPanelX, kHintY}, {kPanelW, kHintH}), tr(page.hint), 30, kDimText,
+                                  TextAnchor::MiddleCenter));
     return node;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/ProgramScenes.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/assets/SpriteAtlasContainer.h"
 #include "game/core/screens/ConfigPaths.h"
@@ -53,6 +54,18 @@ protected:
         return ActiveName() == "Menu";
     }
     bool TapMenu(const char* entry) { return Driver().Tap(Under(mp::kCanvas, entry)); }
+    // A topic further down the list is dragged up into view first, as a player does.
+    static void DragIntoView(const std::string& path) {
+        engine::GameObject* go = HeadlessDriver::Find(path);
+        engine::GameObject* list = HeadlessDriver::Find(Under(hp::kRoot, hp::kTopicList));
+        if (!go || !list || !go->transform()->IsChildOf(list->transform())) return;
+        for (int i = 0; i < 8 && !engine::PassesMasks(go, HeadlessDriver::CentreOf(go)); ++i) {
+            const engine::Vector2 from = HeadlessDriver::CentreOf(list);
+            const bool below = HeadlessDriver::CentreOf(go).y < from.y;  // y counts up
+            Driver().Drag(from, from + engine::Vector2{0, below ? 200.0f : -200.0f}, 6);
+            Driver().Step(30);
+        }
+    }
 };
 
 // --- help pop-ups ---------------------------------------------------------------
@@ -85,6 +98,7 @@ TEST_P(HelpMirrorTest, TheShownViewFollowsTheDraggedOne) {
     ASSERT_TRUE(TapMenu(c.menuEntry));
     ASSERT_TRUE(Reach(c.scene));
     Driver().Step(2);
+    DragIntoView(Under(hp::kRoot, c.opener));
     ASSERT_TRUE(Driver().Tap(Under(hp::kRoot, c.opener)));
     Driver().Step(3);
     const std::string pop = Under(hp::kRoot, c.popUp);

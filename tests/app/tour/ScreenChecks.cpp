@@ -1,5 +1,7 @@
 #include "tests/app/tour/ScreenChecks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/app/HeadlessDriver.h"
@@ -9,7 +11,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/core/widgets/PictureSlot.h"
+#include "game/ui/FooterManager.h"
+#include "game/ui/HeaderManager.h"
 
 namespace tour {
 
@@ -37,7 +42,97 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height);
 }
 
+struct Box {
+    float left, bottom, right, top;
+    bool Empty() const { return left >= right || bottom >= top; }
+};
+
+Box BoxOf(const engine::GameObject* go) {
+    engine::Vector2 c[4];
+    go->transform()->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+// The part of the object's rectangle that its masks leave to be seen.
+Box VisibleBox(const engine::GameObject* go) {
+    Box box = BoxOf(go);
+    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
+        const engine::GameObject* g = t->gameObject();
+        auto* m = g->GetComponent<engine::Mask>();
+        auto* m2 = g->GetComponent<engine::RectMask2D>();
+        if (!(m && m->enabled()) && !(m2 && m2->enabled())) continue;
+        const Box clip = BoxOf(g);
+        box = {std::max(box.left, clip.left), std::max(box.bottom, clip.bottom), std::min(box.right, clip.right),
+               std::min(box.top, clip.top)};
+    }
+    return box;
+}
+
+bool Drawn(const engine::GameObject* go, const engine::Graphic* g) {
+    return g && g->enabled() && g->color.a > 0 && engine::CanvasGroup::AlphaFor(go) > 0;
+}
+
+// Calls fn on every active object below root.
+void ForEachBelow(const engine::GameObject* root, const std::function<void(engine::GameObject*)>& fn) {
+    root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+        if (t->gameObject()->activeInHierarchy()) fn(t->gameObject());
+    });
+}
+
 }  // namespace
+
+Band FreeBand() {
+    Band band{0, static_cast<float>(engine::Screen::height)};
+    const auto drawnParts = [](const engine::GameObject* bar, const std::function<void(const Box&)>& fn) {
+        if (!bar || !bar->activeInHierarchy()) return;
+        ForEachBelow(bar, [&](engine::GameObject* go) {
+            if (Drawn(go, go->GetComponent<engine::Graphic>())) fn(BoxOf(go));
+        });
+    };
+    drawnParts(HeaderManager::headerObj.get(), [&](const Box& b) { band.top = std::min(band.top, b.bottom); });
+    drawnParts(FooterManager::footerObj.get(), [&](const Box& b) { band.bottom = std::max(band.bottom, b.top); });
+    return band;
+}
+
+std::vector<std::string> OutsideBand(const engine::GameObject* within, Band band) {
+    std::vector<std::string> out;
+    if (!within) return out;
+    ForEachBelow(within, [&](engine::GameObject* go) {
+        auto* text = go->GetComponent<engine::Text>();
+        auto* control = go->GetComponent<engine::Selectable>();
+        const bool shows = text && !text->text.empty() && Drawn(go, text);
+        const bool takes = control && control->enabled() && control->IsInteractable();
+        if (!shows && !takes) return;
+        if (takes && BoxOf(go).Empty()) {
+            out.push_back(PathOf(go) + ": has no size to tap");
+            return;
+        }
+        const Box box = VisibleBox(go);
+        if (box.Empty()) return;
+        // Reported as distances down from the top edge, as the screens are laid out.
+        const auto down = [](float y) { return std::to_string(std::lround(engine::Screen::height - y)); };
+        if (box.bottom < band.bottom - 0.5f || box.top > band.top + 0.5f)
+            out.push_back(PathOf(go) + ": reaches from " + down(box.top) + " to " + down(box.bottom) +
+                          " down, outside " + down(band.top) + " to " + down(band.bottom));
+    });
+    return out;
+}
+
+std::vector<std::string> CutTexts(const engine::GameObject* within) {
+    std::vector<std::string> out;
+    if (!within) return out;
+    ForEachBelow(within, [&](engine::GameObject* go) {
+        auto* text = go->GetComponent<engine::Text>();
+        if (!text || text->text.empty() || !Drawn(go, text) || text->resizeTextForBestFit ||
+            text->verticalOverflow != engine::VerticalWrapMode::Truncate)
+            return;
+        const float need = text->preferredHeight(), room = go->transform()->rect().height;
+        if (need > room + 0.5f)
+            out.push_back(PathOf(go) + ": needs " + std::to_string(std::lround(need)) + " high, has " +
+                          std::to_string(std::lround(room)));
+    });
+    return out;
+}
 
 std::string PathOf(const engine::GameObject* go) {
     std::string path;

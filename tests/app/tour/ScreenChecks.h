@@ -22,6 +22,21 @@ std::vector<std::string> CoveredButtons(const engine::GameObject* within = nullp
 // layer's rectangle: drawn above the shade that should cover it.
 std::vector<std::string> ButtonsAboveLayer(const engine::GameObject* layer);
 
+// The height the kept bars that are up leave free, in screen units (y up):
+// above the footer's highest drawn part and below the header's lowest.
+struct Band {
+    float bottom = 0, top = 0;
+};
+Band FreeBand();
+
+// Every text with something to show and every interactable control below
+// `within` whose visible part (what its masks leave) does not lie in the band;
+// and every such control without a size to tap.
+std::vector<std::string> OutsideBand(const engine::GameObject* within, Band band);
+
+// Every text below `within` too tall for its box, whose lines that do not fit are not drawn.
+std::vector<std::string> CutTexts(const engine::GameObject* within);
+
 // "Root/child/.../name" of an object, for the fault lines.
 std::string PathOf(const engine::GameObject* go);
 

@@ -1,4 +1,4 @@
-// The two checks of the tour on small screens made to show each fault.
+// The checks of the tour on small screens made to show each fault.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,8 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/PictureSlot.h"
+#include "game/ui/FooterManager.h"
+#include "game/ui/HeaderManager.h"
 #include "testing/driver/TestDriver.h"
 #include "tests/app/tour/ScreenChecks.h"
 
@@ -75,6 +77,70 @@ TEST(ScreenChecksTest, AButtonDrawnAboveAModalShadeIsReportedAndOneUnderItIsNot)
     EXPECT_EQ(tour::ButtonsAboveLayer(LayerOver(70)), std::vector<std::string>{"Home/News: above Bars/Pop"});
     EXPECT_TRUE(tour::ButtonsAboveLayer(LayerOver(40)).empty());
     EXPECT_TRUE(tour::ButtonsAboveLayer(nullptr).empty());
+}
+
+// Bars drawn over the top 150 and the bottom 150 of the screen, and a screen
+// between them with texts and controls placed in and out of the room.
+eui::Binder BarsAndScreen() {
+    if (!engine::SceneManager::IsRegistered("Checks")) engine::SceneManager::Register("Checks", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("Checks");
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    const auto bar = [&](const char* name, float top) {
+        return eui::Build({.name = name,
+                           .parts = {eui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1}},
+                           .children = {Box("Bar", At({0, -top}, {1920, 150}), kButton)}},
+                          scene);
+    };
+    HeaderManager::headerObj = bar("Header", 0);
+    FooterManager::footerObj = bar("Footer", 930);
+    eui::Node list{.name = "List",
+                   .place = At({100, -200}, {600, 600}),
+                   .parts = {eui::MaskPart{.rectangle = true}},
+                   .children = {TextButton("Row0", At({0, 0}, {600, 100}), "in"),
+                                TextButton("Row9", At({0, -900}, {600, 100}), "clipped away")}};
+    eui::Node hidden = Label("Faded", At({800, -20}, {400, 60}), "faded", 30, engine::Color::white());
+    hidden.group = eui::GroupSpec{.alpha = 0};
+    eui::Binder bind(eui::Build(
+        ScreenCanvas("Canvas",
+                     {Label("Title", At({100, -100}, {600, 80}), "under the header", 40, engine::Color::white()),
+                      Label("Lead", At({100, -160}, {600, 50}), "in the room", 30, engine::Color::white()),
+                      Label("Blank", At({800, -960}, {400, 60}), "", 30, engine::Color::white()),
+                      TextButton("Flat", At({800, -400}, {300, 0}), "flat"),
+                      TextButton("Low", At({800, -850}, {300, 120}), "low"), std::move(list), std::move(hidden)}),
+        scene));
+    velq::testing::TestDriver().Step();
+    return bind;
+}
+
+TEST(ScreenChecksTest, TextsAndControlsOutsideTheRoomTheBarsLeaveAreReportedButWhatIsNotShownIsNot) {
+    const eui::Binder bind = BarsAndScreen();
+    const tour::Band band = tour::FreeBand();
+    EXPECT_FLOAT_EQ(band.bottom, 150);
+    EXPECT_FLOAT_EQ(band.top, 930);
+    const std::vector<std::string> expected = {
+        "Canvas/Title: reaches from 100 to 180 down, outside 150 to 930",
+        "Canvas/Flat: has no size to tap",
+        "Canvas/Low: reaches from 850 to 970 down, outside 150 to 930",
+        "Canvas/Low/Text: reaches from 850 to 970 down, outside 150 to 930",
+    };
+    EXPECT_EQ(tour::OutsideBand(bind.root(), band), expected);
+    // The flat button's caption has no height to be drawn in; the lead's 50 high box holds
+    // its line until a larger letter no longer fits.
+    const auto flat = tour::CutTexts(bind.root());
+    ASSERT_EQ(flat.size(), 1u);
+    EXPECT_EQ(flat[0].rfind("Canvas/Flat/Text: needs ", 0), 0u) << flat[0];
+    bind.Get<engine::Text>("Lead")->fontSize = 60;
+    const auto cut = tour::CutTexts(bind.root());
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].rfind("Canvas/Lead: needs ", 0), 0u) << cut[0];
+    // Without the bars the whole screen is the room.
+    HeaderManager::headerObj->SetActive(false);
+    FooterManager::footerObj->SetActive(false);
+    const tour::Band whole = tour::FreeBand();
+    EXPECT_FLOAT_EQ(whole.bottom, 0);
+    EXPECT_FLOAT_EQ(whole.top, 1080);
+    HeaderManager::headerObj = nullptr;
+    FooterManager::footerObj = nullptr;
 }
 
 }  // namespace

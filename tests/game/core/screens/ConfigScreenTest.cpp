@@ -5,6 +5,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
@@ -450,10 +451,11 @@ TEST_P(ConfigPictureTest, TheSoundPageRendersInTheLanguage) {
     const std::string path = SaveFrame(std::string("config_sound_") + GetParam().name);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(DistinctColours(), 5u);
-    // The title is drawn: its area is not the plain header colour.
+    // The title is drawn at the top of the room the kept bars leave (pixel rows count up).
     bool inked = false;
+    const int below = 1080 - static_cast<int>(screens::bars::kTop);
     for (int x = 80; x < 640 && !inked; x += 2)
-        for (int y = 990; y < 1050 && !inked; y += 2) inked = renderer.PixelAt(x, y).r > 0.6f;
+        for (int y = below - 60; y < below - 10 && !inked; y += 2) inked = renderer.PixelAt(x, y).r > 0.6f;
     EXPECT_TRUE(inked);
 }
 
