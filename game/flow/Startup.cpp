@@ -17,6 +17,7 @@
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/ApplicationManager.h"
 #include "game/core/Assert.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/SystemTextManager.h"
@@ -122,6 +123,7 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     outFrameObj = KeptObject("OutFrameCanvas", true);
     engine::GameObject* input = KeptObject("EventSystem", true);
     input->AddComponent<engine::EventSystem>();
+    input->AddComponent<SelectionKeeper>();
     VELQMainSystem::eventSystemObj = input;
     ADVManagerStatics::BoolDic["StoryManager"] = false;
     KeptObject(engine::OfferWallObject::kName, true)->AddComponent<engine::OfferWallObject>()->appKey =
