@@ -8,6 +8,7 @@
 #include "game/economy/FragmentManager.h"
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/SceneBack.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -132,6 +133,9 @@ void BuildFreeReward(Scene& scene) {
     CloseOnClick(bind, paths::kPopSSClose, bind.Object(paths::kPopSS));
     CloseOnClick(bind, paths::kPopLClose, bind.Object(paths::kPopL));
     BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(host, {m->watchButton.get(), bind.Get<Button>(paths::kBack)});
+    FirstSelection::On(m->popUpObject_SS.get(), {bind.Get<Button>(paths::kPopSSClose)});
+    FirstSelection::On(m->popUpObject_L.get(), {bind.Get<Button>(paths::kPopLClose)});
 }
 
 }  // namespace economy

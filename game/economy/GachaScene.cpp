@@ -15,6 +15,7 @@
 #include "game/economy/SceneBack.h"
 #include "game/economy/ShopGachaScenes.h"
 #include "game/economy/ShopWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace economy {
 
@@ -145,6 +146,10 @@ void BuildGacha(engine::Scene& scene) {
     on(paths::kPrizeList, &GachaManager::ShowItemList);
     on(paths::kHelp, &GachaManager::GachaInfo);
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(), {m->oneDrawButton.get(), m->allDrawButton.get(),
+                                         bind.Get<engine::Button>(paths::kBack)});
+    FirstSelection::On(m->ItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kItemListClose)});
+    FirstSelection::On(m->DrawItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kDrawListClose)});
 }
 
 // The draw presentation: a tap anywhere closes it and hands the screen back.
@@ -165,6 +170,7 @@ void BuildGachaGet(engine::Scene& scene) {
         b->onClick.AddListener([self] {
             if (self) self->ActiveSceneClose(paths::kScene);
         });
+    FirstSelection::On(closer->gameObject(), {bind.Get<engine::Button>("CloseButton")});
 }
 
 }  // namespace

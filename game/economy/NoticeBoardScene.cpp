@@ -9,6 +9,7 @@
 #include "game/economy/NoticeLabels.h"
 #include "game/economy/NoticePresentScenes.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -139,6 +140,10 @@ void BuildInfo(Scene& scene) {
         if (self->newsCanvas) self->newsCanvas->SetActive(false);
         self->CheckSurprisedmark();
     });
+    // The board's button; each window takes the selection while it is open.
+    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kButton)});
+    FirstSelection::On(m->newsCanvas.get(), {m->newsCanvas.get()});
+    FirstSelection::On(m->newsViewCanvas.get(), {bind.Get<Button>(paths::kDetailClose)});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/economy/PresentBox.h"
 #include "game/economy/PresentBoxList.h"
 #include "game/economy/PresentBoxPaths.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -103,6 +104,9 @@ void BuildMail(Scene& scene) {
     overlay::OnClick(bind, paths::kClose, [self] {
         if (self && self->mailCanvas) self->mailCanvas->SetActive(false);
     });
+    // The box's button; the open box takes the selection.
+    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kButton)});
+    FirstSelection::On(m->mailCanvas.get(), {m->mailCanvas.get()});
 }
 
 }  // namespace

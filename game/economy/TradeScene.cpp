@@ -12,6 +12,7 @@
 #include "game/economy/ShopWidgets.h"
 #include "game/economy/TradeManager.h"
 #include "game/economy/TradePaths.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace economy {
 
@@ -126,6 +127,9 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
             if (popup) popup->SetActive(false);
         });
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(),
+                       {m->tradeButton.get(), m->checkButton.get(), bind.Get<engine::Button>(paths::kBack)});
+    FirstSelection::On(popup.get(), {bind.Get<engine::Button>(paths::kPopupStory), bind.Get<engine::Button>(paths::kPopupClose)});
 }
 
 }  // namespace

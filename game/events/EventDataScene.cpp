@@ -8,6 +8,7 @@
 #include "game/events/EventDataPaths.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventGateWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -73,6 +74,8 @@ void Build(Scene& scene) {
         if (self) self->EventEnd();
     });
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kAlbum), bind.Get<Button>(paths::kBack)});
+    FirstSelection::On(pop.get(), {bind.Get<Button>(paths::kEndNo)});
 }
 
 }  // namespace

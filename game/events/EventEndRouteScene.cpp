@@ -10,6 +10,7 @@
 #include "game/events/EventEndRoutePaths.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventGateWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -80,6 +81,10 @@ EndRoute* Screen(Scene& scene, const ui::Binder& bind, EndRoute::Type type) {
     e->changeSceneAsync = change;
     e->banner = bind.Get<Image>(paths::kBanner);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    // A decision first, else the first control of the screen.
+    FirstSelection::On(e->gameObject(),
+                       {bind.Get<Button>(paths::kDecideHappy), bind.Get<Button>(paths::kDecide),
+                        bind.Get<Button>(paths::kDecideNormal), bind.root()});
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "game/events/EventEndingAfterPaths.h"
 #include "game/events/EventGateWidgets.h"
 #include "game/events/EventRewardItemScript.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -84,6 +85,7 @@ void Build(Scene& scene) {
         });
     }
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(e->gameObject(), {e->scenarioCheckButton.get(), bind.Get<Button>(paths::kBack)});
 }
 
 }  // namespace

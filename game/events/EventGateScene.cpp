@@ -9,6 +9,7 @@
 #include "game/events/EventGatePaths.h"
 #include "game/events/EventGateWidgets.h"
 #include "game/events/EventMission.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -62,6 +63,8 @@ void BuildMission(Scene& scene) {
     OnTap(bind.Get<Button>(paths::kCheck), m, &EventMission::GoCheck);
     OnTap(bind.Get<Button>(paths::kClear), m, &EventMission::NextStory);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kClear), bind.Get<Button>(paths::kCheck),
+                                         bind.Get<Button>(paths::kBack)});
 }
 
 void BuildAffection(Scene& scene) {
@@ -79,6 +82,8 @@ void BuildAffection(Scene& scene) {
     OnTap(bind.Get<Button>(paths::kReplenish), a, &EventAffection::ReplenishEventAffection);
     OnTap(bind.Get<Button>(paths::kClear), a, &EventAffection::NextStory);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(a->gameObject(), {bind.Get<Button>(paths::kClear), bind.Get<Button>(paths::kReplenish),
+                                         bind.Get<Button>(paths::kBack)});
 }
 
 }  // namespace

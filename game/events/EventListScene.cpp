@@ -8,6 +8,7 @@
 #include "game/events/EventList.h"
 #include "game/events/EventListPaths.h"
 #include "game/events/EventScenes.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {
@@ -99,6 +100,7 @@ void BuildEventList(engine::Scene& scene) {
         m->joiningButton->onClick.AddListener([self] {
             if (self) self->GoEventMain();
         });
+    FirstSelection::On(m->gameObject(), {m->joiningButton.get(), m->joinButton.get(), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

@@ -8,6 +8,7 @@
 #include "game/events/EventMain.h"
 #include "game/events/EventMainPaths.h"
 #include "game/events/EventScenes.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {
@@ -103,6 +104,7 @@ void BuildEventMain(engine::Scene& scene) {
             b->onClick.AddListener([self, op = op] {
                 if (self) (self.get()->*op)();
             });
+    FirstSelection::On(m->gameObject(), {bind.Get<engine::Button>(paths::kNextButton), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

@@ -5,6 +5,7 @@
 #include "game/events/EventRoute.h"
 #include "game/events/EventRoutePaths.h"
 #include "game/events/EventScenes.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {
@@ -50,6 +51,7 @@ void BuildEventRoute(engine::Scene& scene) {
         m->decideButton->onClick.AddListener([self] {
             if (self) self->DecideRoute();
         });
+    FirstSelection::On(m->gameObject(), {m->decideButton.get(), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

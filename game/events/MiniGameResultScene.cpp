@@ -10,6 +10,7 @@
 #include "game/events/MiniGameWiring.h"
 #include "game/events/PlaceGameAnimation.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -163,6 +164,8 @@ void BuildMiniGameResult(Scene& scene) {
     r->adRewardText = bind.Get<Text>(paths::kAdRewardText);
     BindLayers(bind, *r);
     BindButtons(r, *r, bind);
+    // The first button of the result pop-up that is up.
+    FirstSelection::On(bind.root(), {bind.root()});
 }
 
 void BuildMiniGameAnimation(Scene& scene) {

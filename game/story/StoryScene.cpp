@@ -21,6 +21,7 @@
 #include "game/story/SystemMenu.h"
 #include "game/story/SystemMenuLabels.h"
 #include "game/story/SystemMenuPaths.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace story {
 
@@ -230,6 +231,11 @@ void Build(engine::Scene& scene) {
 
     engine::GameObject* tap = screen.Object(paths::kTapButton);
     auto* tapEvent = tap->AddComponent<ButtonTapEvent>();
+    // The tap area holds a key or pad player's selection while they read;
+    // Return and "Circle" are read by the controller.
+    auto* tapControl = tap->AddComponent<engine::Selectable>();
+    tapControl->transition = engine::Selectable::Transition::None;
+    FirstSelection::On(root, {tapControl});
     engine::GameObject* window = screen.Object(paths::kMessageWindow);
     auto* windowScript = window->AddComponent<MessageWindow>();
     windowScript->showendposx = 0;

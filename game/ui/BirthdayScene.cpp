@@ -4,6 +4,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/ui/Birthday.h"
 #include "game/ui/BirthdayPaths.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -44,6 +45,7 @@ void Build(Scene& scene) {
         menu->DecideButton->onClick.AddListener([m = Ref<BirthdayMenu>(menu)] {
             if (m) m->Regist();
         });
+    FirstSelection::On(built, {menu->dropDownYear.get(), menu->DecideButton.get()});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/CharacterTabStrip.h"
 #include "game/ui/UITransition.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void Build(engine::Scene& scene) {
             if (self) self->StoryStart(k + 1);
         });
     }
+    FirstSelection::On(screen->gameObject(), {bind.Get<engine::Button>(paths::PageRoute(0)), bind.root()});
 }
 
 }  // namespace

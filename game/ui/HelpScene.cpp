@@ -5,6 +5,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -83,6 +84,9 @@ Screen* BuildScreen(Scene& scene, bool inquiry) {
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
+    // The first topic; a pop-up takes the selection and gives it back.
+    FirstSelection::On(root, {bind.Object("Topics")});
+    FirstSelection::On(screen->popUpObj.get(), {bind.Get<Button>(hp::kClose)});
     return screen;
 }
 
@@ -106,6 +110,7 @@ void BuildHelp(Scene& scene) {
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
+    FirstSelection::On(pop.get(), {bind.Get<Button>(hp::kToiawaseButton), bind.Get<Button>(hp::kToiawaseClose)});
     root->SetActive(true);
 }
 

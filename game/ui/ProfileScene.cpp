@@ -6,6 +6,7 @@
 #include "game/ui/ProfilePaths.h"
 #include "game/ui/Share.h"
 #include "game/ui/SizeFitText.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -51,6 +52,7 @@ void Build(Scene& scene) {
     share->AddComponent<TwitterAction>();
     Ref<ShareController> controller = share->AddComponent<ShareController>();
     OnClick(bind, pp::kShareButton, controller, &ShareController::Share);
+    FirstSelection::On(root, {bind.Get<Button>(pp::kShareButton)});
     root->SetActive(true);
 }
 

@@ -27,19 +27,26 @@ void Select(GameObject* go) {
 
 }  // namespace
 
-FirstSelection* FirstSelection::On(GameObject* holder, std::initializer_list<engine::Selectable*> first) {
+FirstSelection* FirstSelection::On(GameObject* holder, std::initializer_list<Place> first) {
     if (!holder) return nullptr;
     FirstSelection* h = holder->GetComponent<FirstSelection>();
     if (!h) h = holder->AddComponent<FirstSelection>();
-    h->first.assign(first.begin(), first.end());
+    h->first.clear();
+    for (const Place& p : first) h->first.emplace_back(p.go);
     // Enabling ran before the controls were known.
     if (GameObject* go = h->open_ ? h->Usable() : nullptr) Select(go);
     return h;
 }
 
 GameObject* FirstSelection::Usable() const {
-    for (const auto& s : first)
-        if (s && Selectable(s->gameObject())) return s->gameObject();
+    for (const auto& place : first) {
+        GameObject* found = nullptr;
+        if (GameObject* p = place.get(); p && p->activeInHierarchy())
+            p->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+                if (!found && Selectable(t->gameObject())) found = t->gameObject();
+            });
+        if (found) return found;
+    }
     return nullptr;
 }
 

@@ -15,13 +15,20 @@
 
 class FirstSelection : public engine::MonoBehaviour {
 public:
-    // The first of these a player can use is the first control (a screen
-    // that shows one of several buttons in one place names them all).
-    std::vector<engine::Ref<engine::Selectable>> first;
+    // A control, or a place (a list whose rows come with the server's
+    // reply, a whole screen) whose first usable control in tree order counts.
+    struct Place {
+        Place(engine::Selectable* control) : go(control ? control->gameObject() : nullptr) {}  // NOLINT
+        Place(engine::GameObject* place) : go(place) {}  // NOLINT
+        engine::GameObject* go;
+    };
+    // The first of these that offers a usable control gives the first
+    // control (a screen that shows one of several buttons in one place names
+    // them all, then maybe the whole screen).
+    std::vector<engine::Ref<engine::GameObject>> first;
 
-    // Puts a holder on `holder` naming its first control (one holder per
-    // object; naming again replaces the controls).
-    static FirstSelection* On(engine::GameObject* holder, std::initializer_list<engine::Selectable*> first);
+    // Puts a holder on `holder` (one per object; naming again replaces).
+    static FirstSelection* On(engine::GameObject* holder, std::initializer_list<Place> first);
     // The control that takes the selection now, if any.
     engine::GameObject* Usable() const;
 

@@ -48,6 +48,19 @@ TEST_F(FirstSelectionTest, OfSeveralControlsInOnePlaceTheShownOneIsFirst) {
     EXPECT_EQ(Selected(), buttons[1]);
 }
 
+TEST_F(FirstSelectionTest, AListWhoseRowsComeLaterStartsOnItsFirstRowOnceItIsThere) {
+    GameObject* list = Make("List", screen);
+    FirstSelection::On(screen, {list});
+    Step();
+    EXPECT_EQ(Selected(), nullptr);
+    GameObject* row = Make("Row", list);
+    Make("Label", row);
+    GameObject* rowButton = Button("Open", row);
+    Button("Open", Make("Row2", list));
+    Step();
+    EXPECT_EQ(Selected(), rowButton);
+}
+
 TEST_F(FirstSelectionTest, APopUpTakesTheSelectionAndGivesBackWhatWasSelectedBefore) {
     FirstSelection::On(screen, {Control(buttons[0])});
     events->SetSelectedGameObject(buttons[1]);  // the player moved on
