@@ -140,8 +140,7 @@ void BuildInfo(Scene& scene) {
         if (self->newsCanvas) self->newsCanvas->SetActive(false);
         self->CheckSurprisedmark();
     });
-    // The board's button; each window takes the selection while it is open.
-    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kButton)});
+    // A layer over the screen, which keeps the selection; each window takes it while open.
     FirstSelection::On(m->newsCanvas.get(), {m->newsCanvas.get()});
     FirstSelection::On(m->newsViewCanvas.get(), {bind.Get<Button>(paths::kDetailClose)});
 }

@@ -104,8 +104,7 @@ void BuildMail(Scene& scene) {
     overlay::OnClick(bind, paths::kClose, [self] {
         if (self && self->mailCanvas) self->mailCanvas->SetActive(false);
     });
-    // The box's button; the open box takes the selection.
-    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kButton)});
+    // A layer over the screen, which keeps the selection; the open box takes it.
     FirstSelection::On(m->mailCanvas.get(), {m->mailCanvas.get()});
 }
 

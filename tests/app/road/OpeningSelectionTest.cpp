@@ -12,7 +12,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/ADVManagerStatics.h"
+#include "game/flow/NameEntryPaths.h"
 #include "game/flow/TitlePaths.h"
+#include "game/story/StoryPaths.h"
 #include "game/ui/MyPagePaths.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
@@ -31,6 +34,8 @@ const std::map<std::string, std::string>& NoControls() {
         {"MiniGameAnimation", "plays the mini game's outcome and moves on by itself"},
         {"NameInput", "the kana grid's cursor reads the arrow keys and the pad itself"},
         {"Map", "shows only what a story's map tags set up, with the focus on their first point"},
+        {"Info", "a layer over the screen below, which keeps the selection; its window takes it when opened"},
+        {"Mail", "a layer over the screen below, which keeps the selection; the open box takes it"},
     };
     return kScenes;
 }
@@ -154,8 +159,17 @@ TEST_F(OpeningSelectionTest, EveryScreenStartsWithOneOfItsControlsSelected) {
 TEST_F(OpeningSelectionTest, TheCommonDialogTakesTheSelectionAndGivesItBack) {
     ASSERT_TRUE(RunToHome()) << ::testing::PrintToString(loaded);
     StepUntil([] { return false; }, 1);  // the home screen's own pop-ups are closed first
-    engine::GameObject* before = Selection();
-    ASSERT_TRUE(FirstSelection::Selectable(before)) << Describe(before);
+    ASSERT_TRUE(FirstSelection::Selectable(Selection())) << Describe(Selection());
+    // The player moved on from the screen's first control.
+    engine::GameObject* before = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+            if (!before && t->gameObject() != Selection() && FirstSelection::Selectable(t->gameObject()))
+                before = t->gameObject();
+        });
+    ASSERT_NE(before, nullptr);
+    engine::EventSystem::current->SetSelectedGameObject(before);
+    Driver().Step(2);
     MyDialog* dialog = MyDialog::Instance();
     ASSERT_NE(dialog, nullptr);
     engine::Coroutine ok = dialog->StartCoroutine(dialog->ShowDialogOK("Done."));
@@ -170,6 +184,52 @@ TEST_F(OpeningSelectionTest, TheCommonDialogTakesTheSelectionAndGivesItBack) {
     ASSERT_TRUE(Driver().StepUntil([&] { return ok.IsDone(); }, 40));
     Driver().Step(2);
     EXPECT_EQ(Selection(), before) << Describe(Selection());
+}
+
+// The name change starts on the first field still empty; the story screen
+// on its tap area, which Return and "Circle" advance.
+TEST_F(OpeningSelectionTest, TheNameChangeStartsOnItsFirstEmptyFieldAndTheStoryOnItsTapArea) {
+    ASSERT_TRUE(RunToHome()) << ::testing::PrintToString(loaded);
+    struct Case {
+        const char* scene;
+        const char* lastName;
+        const char* firstName;
+        const char* expected;
+    } cases[] = {
+        {"ChangeName", "", "", flow::name_paths::kLastName},
+        {"ChangeName", "Mori", "", flow::name_paths::kFirstName},
+        {"ChangeName", "", "Aoi", flow::name_paths::kLastName},
+        {"ChangeName", "Mori", "Aoi", flow::name_paths::kEnter},
+        {"Main", "Mori", "Aoi", story::paths::kTapButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " with \"" + c.lastName + "\" \"" + c.firstName + "\"");
+        ADVManagerStatics::playerlastnames = c.lastName;
+        ADVManagerStatics::playername = c.firstName;
+        engine::SceneManager::LoadScene(c.scene);
+        int frames = 0;
+        StepUntil([&] { return ++frames >= kOpeningFrames; }, 5);
+        engine::GameObject* go = Selection();
+        ASSERT_TRUE(FirstSelection::Selectable(go)) << Describe(go);
+        EXPECT_EQ(go->name, c.expected) << Describe(go);
+    }
+}
+
+// A help topic's pop-up takes the selection and gives it back when it closes.
+TEST_F(OpeningSelectionTest, AHelpPopUpTakesTheSelectionAndGivesItBack) {
+    ASSERT_TRUE(RunToHome()) << ::testing::PrintToString(loaded);
+    ASSERT_EQ(Open("Help"), "");
+    engine::GameObject* topic = Selection();
+    Driver().PressKey(engine::KeyCode::Return);
+    Driver().Step(3);
+    engine::GameObject* close = Selection();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->name, "CloseButton") << Describe(close);
+    EXPECT_TRUE(close->transform()->IsChildOf(engine::GameObject::Find("HelpCanvas/PopUp")->transform()));
+    Driver().PressKey(engine::KeyCode::Return);
+    Driver().Step(3);
+    EXPECT_FALSE(engine::GameObject::Find("HelpCanvas/PopUp")) << "the pop-up is closed";
+    EXPECT_EQ(Selection(), topic) << Describe(Selection());
 }
 
 }  // namespace
