@@ -7,8 +7,8 @@
 #include "game/album/CGGalleryPaths.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
-#include "game/core/widgets/TabManager.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/TabManager.h"
 
 namespace {
 

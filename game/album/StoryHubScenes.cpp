@@ -11,11 +11,11 @@
 #include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "game/ui/PointUpNoticePaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 

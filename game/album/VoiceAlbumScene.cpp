@@ -6,9 +6,9 @@
 #include "game/album/VoiceAlbumPaths.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/CharacterTabStrip.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 

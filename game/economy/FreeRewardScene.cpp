@@ -3,12 +3,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/FragmentManager.h"
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/SceneBack.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -8,6 +8,7 @@
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaManager.h"
@@ -15,7 +16,6 @@
 #include "game/economy/SceneBack.h"
 #include "game/economy/ShopGachaScenes.h"
 #include "game/economy/ShopWidgets.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace economy {
 
@@ -146,8 +146,8 @@ void BuildGacha(engine::Scene& scene) {
     on(paths::kPrizeList, &GachaManager::ShowItemList);
     on(paths::kHelp, &GachaManager::GachaInfo);
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
-    FirstSelection::On(m->gameObject(), {m->oneDrawButton.get(), m->allDrawButton.get(),
-                                         bind.Get<engine::Button>(paths::kBack)});
+    FirstSelection::On(m->gameObject(),
+                       {m->oneDrawButton.get(), m->allDrawButton.get(), bind.Get<engine::Button>(paths::kBack)});
     FirstSelection::On(m->ItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kItemListClose)});
     FirstSelection::On(m->DrawItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kDrawListClose)});
 }

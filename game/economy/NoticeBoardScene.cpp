@@ -4,12 +4,12 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Layout.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/NoticeBoard.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/NoticeLabels.h"
 #include "game/economy/NoticePresentScenes.h"
 #include "game/flow/ChangeSceneAsync.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -4,12 +4,12 @@
 #include "engine/core/Resources.h"
 #include "game/assets/SpriteAtlasManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/NoticeLabels.h"
 #include "game/economy/NoticePresentScenes.h"
 #include "game/economy/PresentBox.h"
 #include "game/economy/PresentBoxList.h"
 #include "game/economy/PresentBoxPaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/PresentBox.h"
@@ -12,7 +13,6 @@
 #include "game/economy/ShopWidgets.h"
 #include "game/economy/TradeManager.h"
 #include "game/economy/TradePaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace economy {
 
@@ -129,7 +129,8 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
     FirstSelection::On(m->gameObject(),
                        {m->tradeButton.get(), m->checkButton.get(), bind.Get<engine::Button>(paths::kBack)});
-    FirstSelection::On(popup.get(), {bind.Get<engine::Button>(paths::kPopupStory), bind.Get<engine::Button>(paths::kPopupClose)});
+    FirstSelection::On(popup.get(),
+                       {bind.Get<engine::Button>(paths::kPopupStory), bind.Get<engine::Button>(paths::kPopupClose)});
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // ending the event asks first.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventData.h"
 #include "game/events/EventDataPaths.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventGateWidgets.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

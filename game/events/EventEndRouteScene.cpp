@@ -5,12 +5,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventEndRoute.h"
 #include "game/events/EventEndRoutePaths.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventGateWidgets.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -82,9 +82,8 @@ EndRoute* Screen(Scene& scene, const ui::Binder& bind, EndRoute::Type type) {
     e->banner = bind.Get<Image>(paths::kBanner);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
     // A decision first, else the first control of the screen.
-    FirstSelection::On(e->gameObject(),
-                       {bind.Get<Button>(paths::kDecideHappy), bind.Get<Button>(paths::kDecide),
-                        bind.Get<Button>(paths::kDecideNormal), bind.root()});
+    FirstSelection::On(e->gameObject(), {bind.Get<Button>(paths::kDecideHappy), bind.Get<Button>(paths::kDecide),
+                                         bind.Get<Button>(paths::kDecideNormal), bind.root()});
     return e;
 }
 

@@ -2,6 +2,7 @@
 // strip and the ways to the present box or the album.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/PresentBox.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventEndScenes.h"
@@ -9,7 +10,6 @@
 #include "game/events/EventEndingAfterPaths.h"
 #include "game/events/EventGateWidgets.h"
 #include "game/events/EventRewardItemScript.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -3,13 +3,13 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventAffection.h"
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventGatePaths.h"
 #include "game/events/EventGateWidgets.h"
 #include "game/events/EventMission.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

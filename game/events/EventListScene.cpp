@@ -5,10 +5,10 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/events/EventList.h"
 #include "game/events/EventListPaths.h"
 #include "game/events/EventScenes.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {

@@ -4,11 +4,11 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "game/events/EventMain.h"
 #include "game/events/EventMainPaths.h"
 #include "game/events/EventScenes.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {

@@ -2,10 +2,10 @@
 // strip of routes, the selected route's progress and the decide button.
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/events/EventRoute.h"
 #include "game/events/EventRoutePaths.h"
 #include "game/events/EventScenes.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace events {
 namespace {

@@ -2,6 +2,7 @@
 // added over the game that was played, so each draws above it.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/RewardedVideo.h"
 #include "game/events/MiniGameLabels.h"
 #include "game/events/MiniGamePaths.h"
@@ -10,7 +11,6 @@
 #include "game/events/MiniGameWiring.h"
 #include "game/events/PlaceGameAnimation.h"
 #include "game/flow/ChangeSceneAsync.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/RaisedWhileShown.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/economy/SceneBack.h"
@@ -12,7 +13,6 @@
 #include "game/events/MiniGameWiring.h"
 #include "game/events/QuizScreen.h"
 #include "game/flow/ChangeSceneAsync.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/Gauges.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/MiniGameLabels.h"
@@ -13,7 +14,6 @@
 #include "game/events/StressCheckPaths.h"
 #include "game/events/StressCheckResult.h"
 #include "game/flow/ChangeSceneAsync.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -199,7 +199,8 @@ void BuildStressCheckTop(Scene& scene) {
     });
     WireMemo(bind, self, paths::kHistoryEditor, paths::kHistorySend);
     economy::BindBack(scene, bind.Get<Button>(paths::kTopBack));
-    FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kStart), bind.Get<Button>(paths::kNotYetDone), bind.root()});
+    FirstSelection::On(bind.root(),
+                       {bind.Get<Button>(paths::kStart), bind.Get<Button>(paths::kNotYetDone), bind.root()});
     FirstSelection::On(bind.Object(paths::kHistoryPOP), {bind.Get<Button>(paths::kHistoryClose)});
 }
 

@@ -11,9 +11,9 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using engine::Routine;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/story/ADVManager.h"
 #include "game/story/BackLogWindow.h"
 #include "game/story/BackLogWindowPaths.h"
@@ -21,7 +22,6 @@
 #include "game/story/SystemMenu.h"
 #include "game/story/SystemMenuLabels.h"
 #include "game/story/SystemMenuPaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace story {
 

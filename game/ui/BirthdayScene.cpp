@@ -2,9 +2,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/Birthday.h"
 #include "game/ui/BirthdayPaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -9,6 +9,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/SceneHelpers.h"
 #include "game/ui/BustUpShow.h"
 #include "game/ui/ChangeImageLanguageType.h"
@@ -16,7 +17,6 @@
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/CharacterTabStrip.h"
 #include "game/ui/UITransition.h"
-#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

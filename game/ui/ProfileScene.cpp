@@ -1,12 +1,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/HomeLabels.h"
 #include "game/ui/Profile.h"
 #include "game/ui/ProfilePaths.h"
 #include "game/ui/Share.h"
 #include "game/ui/SizeFitText.h"
-#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -2,10 +2,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
-#include "game/ui/RecommendedLinks.h"
-#include "game/ui/HeaderFooterPaths.h"
-#include "game/ui/RecommendedLinksPaths.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/ui/HeaderFooterPaths.h"
+#include "game/ui/RecommendedLinks.h"
+#include "game/ui/RecommendedLinksPaths.h"
 
 using namespace engine;
 using namespace screens::palette;

@@ -50,9 +50,7 @@ GameObject* FirstSelection::Usable() const {
     return nullptr;
 }
 
-bool FirstSelection::Holds(const GameObject* go) {
-    return go && !go->IsDestroyRequested() && go->activeInHierarchy();
-}
+bool FirstSelection::Holds(const GameObject* go) { return go && !go->IsDestroyRequested() && go->activeInHierarchy(); }
 
 bool FirstSelection::Selectable(const GameObject* go) {
     if (!Holds(go)) return false;

@@ -11,8 +11,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/widgets/FirstSelection.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/TitlePaths.h"
 #include "game/story/StoryPaths.h"
@@ -80,7 +80,8 @@ protected:
 
     bool RunToHome() {
         bool pressed = false;
-        return StepUntil([&] { return ActiveName() == ui_paths::mypage::kSceneName && Settled(); }, 60, [&] {
+        return StepUntil([&] { return ActiveName() == ui_paths::mypage::kSceneName && Settled(); }, 60,
+                         [&] {
             if (pressed || ActiveName() != "Top") return;
             const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
             if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
@@ -120,9 +121,8 @@ protected:
     static bool HasOwnControl(engine::Scene* scene) {
         bool found = false;
         for (engine::GameObject* root : scene->GetRootGameObjects())
-            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
-                found = found || FirstSelection::Selectable(t->gameObject());
-            });
+            root->transform()->ForEachDescendant(
+                [&](engine::RectTransform* t) { found = found || FirstSelection::Selectable(t->gameObject()); });
         return found;
     }
 

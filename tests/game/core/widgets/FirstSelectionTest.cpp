@@ -89,18 +89,19 @@ TEST_F(FirstSelectionTest, TheKeeperMendsALostSelection) {
         const char* name;
         std::function<void()> lose;
         int expected;
-    } cases[] = {
-        {"input blocked and given back",
-         [&] {
-             events->gameObject()->SetActive(false);
-             Step();
-             events->gameObject()->SetActive(true);
-         },
-         1},
-        {"the selected control hidden", [&] { buttons[1]->SetActive(false); }, 0},
-        {"the selected control no longer interactable",
-         [&] { buttons[1]->GetComponent<engine::Button>()->set_interactable(false); }, 0},
-        {"the selected control destroyed", [&] { engine::Destroy(buttons[1]); }, 0},
+    } cases[] =
+        {
+            {"input blocked and given back",
+             [&] {
+        events->gameObject()->SetActive(false);
+        Step();
+        events->gameObject()->SetActive(true);
+             },
+             1},
+            {"the selected control hidden", [&] { buttons[1]->SetActive(false); }, 0},
+            {"the selected control no longer interactable",
+             [&] { buttons[1]->GetComponent<engine::Button>()->set_interactable(false); }, 0},
+            {"the selected control destroyed", [&] { engine::Destroy(buttons[1]); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
