@@ -14,9 +14,7 @@
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/flow/NameEntryPaths.h"
-#include "game/flow/TitlePaths.h"
 #include "game/story/StoryPaths.h"
-#include "game/ui/MyPagePaths.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -77,19 +75,6 @@ protected:
     }
 
     bool Settled() const { return flow_test::InputActive() && !ChangeSceneAsync::isProcessing; }
-
-    bool RunToHome() {
-        bool pressed = false;
-        return StepUntil([&] { return ActiveName() == ui_paths::mypage::kSceneName && Settled(); }, 60,
-                         [&] {
-            if (pressed || ActiveName() != "Top") return;
-            const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
-            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
-                pressed = true;
-                b->Press();
-            }
-        });
-    }
 
     // Opens the scene through the scene change, as the player's screens do
     // (its server calls fill what it shows), and lets it settle; the common
