@@ -84,23 +84,37 @@ protected:
         flow::ChangeSceneAsyncService::Host()->SetReturnScene();
         flow::ChangeSceneAsyncService::Host()->LoadSceneAsync(name);
         StepUntil([] { return !ChangeSceneAsync::isProcessing; }, 20);
+        Settle();
+        if (ActiveName() == name) return Judge();
+        // A change that sends the player elsewhere is judged where it lands;
+        // the screen itself, opened on its own, where it shows a usable control.
+        std::string fault = Judge();
+        if (!fault.empty()) return fault + " (landed on " + ActiveName() + ")";
+        engine::Scene* own = engine::SceneManager::LoadScene(name);
+        Settle();
+        return own && HasOwnControl(own) ? Judge() : "";
+    }
+
+    void Settle() {
         int frames = 0;
         StepUntil([&] { return ++frames >= kOpeningFrames && Settled(); }, 10);
-        // A change that sends the player elsewhere is judged where it lands.
-        engine::Scene* landed = engine::SceneManager::GetActiveScene();
-        const std::string where = ActiveName() == name ? "" : " (landed on " + ActiveName() + ")";
-        if (NoControls().count(ActiveName())) return "";
-        if (!landed || IsPlaceholder(landed)) {
-            placeholders.push_back(name);
+    }
+
+    // "" when the active scene's selection is good.
+    std::string Judge() {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        if (!scene || NoControls().count(scene->name())) return "";
+        if (IsPlaceholder(scene)) {
+            placeholders.push_back(scene->name());
             return "";
         }
         engine::GameObject* go = Selection();
-        if (FirstSelection::Selectable(go) && go->scene() == landed) return "";
+        if (FirstSelection::Selectable(go) && go->scene() == scene) return "";
         // With nothing of its own to use (an empty list), the kept header's way back.
         if (FirstSelection::Selectable(go) && go->scene() == engine::SceneManager::DontDestroyOnLoadScene() &&
-            !HasOwnControl(landed))
+            !HasOwnControl(scene))
             return "";
-        return "selection on " + Describe(go) + where;
+        return "selection on " + Describe(go);
     }
 
     static bool HasOwnControl(engine::Scene* scene) {
