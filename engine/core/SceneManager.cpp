@@ -59,6 +59,12 @@ void SceneManager::Register(const std::string& name, Builder builder) { Builders
 
 bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
 
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : Builders()) names.push_back(entry.first);
+    return names;
+}
+
 void SceneManager::DestroySceneObjects(Scene* scene) {
     // OnDisable/OnDestroy first while the tree is whole, then free it.
     auto roots = scene->GetRootGameObjects();

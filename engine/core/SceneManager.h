@@ -47,6 +47,8 @@ public:
 
     static void Register(const std::string& name, Builder builder);
     static bool IsRegistered(const std::string& name);
+    // Every registered name, in name order.
+    static std::vector<std::string> RegisteredNames();
 
     // Synchronous load: the scene is built now, and a single load tears the
     // old scenes down at once. For set-up and tests; code running inside a

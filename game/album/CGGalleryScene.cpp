@@ -7,6 +7,7 @@
 #include "game/album/CGGalleryPaths.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/TabManager.h"
 
 namespace {
@@ -70,6 +71,8 @@ void Build(engine::Scene& scene) {
     tabs->onTabSelected = [self](int no) {
         if (self) self->SetStillLine(no);
     };
+    FirstSelection::On(gallery->gameObject(), {bind.Object(paths::kCanvas)});
+    FirstSelection::On(gallery->CGView.get(), {gallery->CGView.get()});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/album/RoomArt.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void Build(engine::Scene& scene) {
             self->PlayBGM(self->bgmlist[i]);
         });
     }
+    FirstSelection::On(room->gameObject(), {bind.root()});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SceneReplayRoomPaths.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void Build(engine::Scene& scene) {
         right->onClick.AddListener([self] {
             if (self && self->GetScenarioPage() < self->GetScenarioPageMax()) self->AddScenarioPage(1);
         });
+    FirstSelection::On(room->gameObject(), {room->buttons.front().get(), canvas});
 }
 
 }  // namespace

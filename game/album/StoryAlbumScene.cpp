@@ -9,6 +9,7 @@
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/TabManager.h"
 
 namespace {
@@ -115,6 +116,8 @@ void Build(engine::Scene& scene) {
     on(paths::kReturnStage, [](ScenarioAlbunManager& a) {
         if (a.TAB1->tabNo == 0 && a.hierarchyList_tmp.size() >= 2) a.ReturnHierarchy();
     });
+    FirstSelection::On(album->gameObject(), {bind.Object(paths::kCanvas)});
+    FirstSelection::On(album->POPUP_SelectRoute.get(), {album->happyRouteButton.get(), album->normalRouteButton.get()});
 }
 
 }  // namespace

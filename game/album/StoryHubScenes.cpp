@@ -11,6 +11,7 @@
 #include "game/core/screens/CardPicture.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/PictureSlot.h"
@@ -242,6 +243,8 @@ void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     // A pad or key player starts on the start button where the screen has one.
     if (auto* start = bind.Get<engine::Button>(paths::kStartButton))
         hub->gameObject()->AddComponent<SetFocusButton>()->startfocus = start;
+    else
+        FirstSelection::On(hub->gameObject(), {bind.root()});
 }
 
 // The mission is cleared: a notice over the hub; closing it leaves the hub
@@ -260,6 +263,7 @@ void BuildMissionClear(engine::Scene& scene) {
             engine::SceneManager::UnloadSceneAsync(paths::kMission);
             engine::SceneManager::UnloadSceneAsync(paths::kMissionClear);
         });
+    FirstSelection::On(bind.root(), {bind.Get<engine::Button>(std::string("Shade/") + paths::kMissionClearClose)});
 }
 
 }  // namespace

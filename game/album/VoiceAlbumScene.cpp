@@ -6,6 +6,7 @@
 #include "game/album/VoiceAlbumPaths.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/ui/CharacterTabStrip.h"
 
@@ -66,6 +67,7 @@ void Build(engine::Scene& scene) {
     album->voice_frame_unhave_prefab = paths::kUnownedRow;
     album->commingSoonText = bind.Get<engine::Text>(paths::kCommingSoon);
     scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
+    FirstSelection::On(album->gameObject(), {bind.root()});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/FragmentManager.h"
@@ -132,6 +133,9 @@ void BuildFreeReward(Scene& scene) {
     CloseOnClick(bind, paths::kPopSSClose, bind.Object(paths::kPopSS));
     CloseOnClick(bind, paths::kPopLClose, bind.Object(paths::kPopL));
     BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(host, {m->watchButton.get(), bind.Get<Button>(paths::kBack)});
+    FirstSelection::On(m->popUpObject_SS.get(), {bind.Get<Button>(paths::kPopSSClose)});
+    FirstSelection::On(m->popUpObject_L.get(), {bind.Get<Button>(paths::kPopLClose)});
 }
 
 }  // namespace economy

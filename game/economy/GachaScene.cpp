@@ -8,6 +8,7 @@
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaManager.h"
@@ -145,6 +146,10 @@ void BuildGacha(engine::Scene& scene) {
     on(paths::kPrizeList, &GachaManager::ShowItemList);
     on(paths::kHelp, &GachaManager::GachaInfo);
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(),
+                       {m->oneDrawButton.get(), m->allDrawButton.get(), bind.Get<engine::Button>(paths::kBack)});
+    FirstSelection::On(m->ItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kItemListClose)});
+    FirstSelection::On(m->DrawItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kDrawListClose)});
 }
 
 // The draw presentation: a tap anywhere closes it and hands the screen back.
@@ -165,6 +170,7 @@ void BuildGachaGet(engine::Scene& scene) {
         b->onClick.AddListener([self] {
             if (self) self->ActiveSceneClose(paths::kScene);
         });
+    FirstSelection::On(closer->gameObject(), {bind.Get<engine::Button>("CloseButton")});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Layout.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/NoticeBoard.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/NoticeLabels.h"
@@ -139,6 +140,9 @@ void BuildInfo(Scene& scene) {
         if (self->newsCanvas) self->newsCanvas->SetActive(false);
         self->CheckSurprisedmark();
     });
+    // A layer over the screen, which keeps the selection; each window takes it while open.
+    FirstSelection::On(m->newsCanvas.get(), {m->newsCanvas.get()});
+    FirstSelection::On(m->newsViewCanvas.get(), {bind.Get<Button>(paths::kDetailClose)});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/assets/SpriteAtlasManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/NoticeLabels.h"
 #include "game/economy/NoticePresentScenes.h"
 #include "game/economy/PresentBox.h"
@@ -103,6 +104,8 @@ void BuildMail(Scene& scene) {
     overlay::OnClick(bind, paths::kClose, [self] {
         if (self && self->mailCanvas) self->mailCanvas->SetActive(false);
     });
+    // A layer over the screen, which keeps the selection; the open box takes it.
+    FirstSelection::On(m->mailCanvas.get(), {m->mailCanvas.get()});
 }
 
 }  // namespace

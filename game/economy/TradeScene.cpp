@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/PresentBox.h"
@@ -126,6 +127,10 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
             if (popup) popup->SetActive(false);
         });
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(),
+                       {m->tradeButton.get(), m->checkButton.get(), bind.Get<engine::Button>(paths::kBack)});
+    FirstSelection::On(popup.get(),
+                       {bind.Get<engine::Button>(paths::kPopupStory), bind.Get<engine::Button>(paths::kPopupClose)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ending the event asks first.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventData.h"
 #include "game/events/EventDataPaths.h"
@@ -73,6 +74,8 @@ void Build(Scene& scene) {
         if (self) self->EventEnd();
     });
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kAlbum), bind.Get<Button>(paths::kBack)});
+    FirstSelection::On(pop.get(), {bind.Get<Button>(paths::kEndNo)});
 }
 
 }  // namespace

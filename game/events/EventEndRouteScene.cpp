@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventEndRoute.h"
 #include "game/events/EventEndRoutePaths.h"
@@ -80,6 +81,9 @@ EndRoute* Screen(Scene& scene, const ui::Binder& bind, EndRoute::Type type) {
     e->changeSceneAsync = change;
     e->banner = bind.Get<Image>(paths::kBanner);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    // A decision first, else the first control of the screen.
+    FirstSelection::On(e->gameObject(), {bind.Get<Button>(paths::kDecideHappy), bind.Get<Button>(paths::kDecide),
+                                         bind.Get<Button>(paths::kDecideNormal), bind.root()});
     return e;
 }
 

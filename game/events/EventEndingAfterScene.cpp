@@ -2,6 +2,7 @@
 // strip and the ways to the present box or the album.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/PresentBox.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventEndScenes.h"
@@ -84,6 +85,7 @@ void Build(Scene& scene) {
         });
     }
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(e->gameObject(), {e->scenarioCheckButton.get(), bind.Get<Button>(paths::kBack)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/EventAffection.h"
 #include "game/events/EventEndScenes.h"
@@ -62,6 +63,8 @@ void BuildMission(Scene& scene) {
     OnTap(bind.Get<Button>(paths::kCheck), m, &EventMission::GoCheck);
     OnTap(bind.Get<Button>(paths::kClear), m, &EventMission::NextStory);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(m->gameObject(), {bind.Get<Button>(paths::kClear), bind.Get<Button>(paths::kCheck),
+                                         bind.Get<Button>(paths::kBack)});
 }
 
 void BuildAffection(Scene& scene) {
@@ -79,6 +82,8 @@ void BuildAffection(Scene& scene) {
     OnTap(bind.Get<Button>(paths::kReplenish), a, &EventAffection::ReplenishEventAffection);
     OnTap(bind.Get<Button>(paths::kClear), a, &EventAffection::NextStory);
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(a->gameObject(), {bind.Get<Button>(paths::kClear), bind.Get<Button>(paths::kReplenish),
+                                         bind.Get<Button>(paths::kBack)});
 }
 
 }  // namespace

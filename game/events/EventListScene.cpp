@@ -5,6 +5,7 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/events/EventList.h"
 #include "game/events/EventListPaths.h"
 #include "game/events/EventScenes.h"
@@ -99,6 +100,7 @@ void BuildEventList(engine::Scene& scene) {
         m->joiningButton->onClick.AddListener([self] {
             if (self) self->GoEventMain();
         });
+    FirstSelection::On(m->gameObject(), {m->joiningButton.get(), m->joinButton.get(), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

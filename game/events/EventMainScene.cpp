@@ -4,6 +4,7 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "game/events/EventMain.h"
 #include "game/events/EventMainPaths.h"
@@ -103,6 +104,7 @@ void BuildEventMain(engine::Scene& scene) {
             b->onClick.AddListener([self, op = op] {
                 if (self) (self.get()->*op)();
             });
+    FirstSelection::On(m->gameObject(), {bind.Get<engine::Button>(paths::kNextButton), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

@@ -2,6 +2,7 @@
 // strip of routes, the selected route's progress and the decide button.
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/events/EventRoute.h"
 #include "game/events/EventRoutePaths.h"
 #include "game/events/EventScenes.h"
@@ -50,6 +51,7 @@ void BuildEventRoute(engine::Scene& scene) {
         m->decideButton->onClick.AddListener([self] {
             if (self) self->DecideRoute();
         });
+    FirstSelection::On(m->gameObject(), {m->decideButton.get(), bind.Object(paths::kCanvas)});
 }
 
 }  // namespace events

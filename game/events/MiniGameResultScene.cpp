@@ -2,6 +2,7 @@
 // added over the game that was played, so each draws above it.
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/economy/RewardedVideo.h"
 #include "game/events/MiniGameLabels.h"
 #include "game/events/MiniGamePaths.h"
@@ -163,6 +164,8 @@ void BuildMiniGameResult(Scene& scene) {
     r->adRewardText = bind.Get<Text>(paths::kAdRewardText);
     BindLayers(bind, *r);
     BindButtons(r, *r, bind);
+    // The first button of the result pop-up that is up.
+    FirstSelection::On(bind.root(), {bind.root()});
 }
 
 void BuildMiniGameAnimation(Scene& scene) {

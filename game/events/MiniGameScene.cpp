@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/RaisedWhileShown.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/economy/SceneBack.h"
@@ -141,6 +142,8 @@ void BuildMiniGame(Scene& scene) {
         if (g.POPUP_Skip) g.POPUP_Skip->SetActive(false);
     });
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
+    FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kQuizButton), bind.root()});
+    FirstSelection::On(m->POPUP_Skip.get(), {m->decideButton.get(), bind.Get<Button>(paths::kSkipClose)});
 }
 
 void BuildMiniGameMain(Scene& scene) {
@@ -157,6 +160,7 @@ void BuildMiniGameMain(Scene& scene) {
         const int no = i + 1;  // the server takes the answer's position
         OnClick(bind.Get<Button>(answer), self, [no](MiniGameQuiz& quiz) { quiz.Answer(no); });
     }
+    FirstSelection::On(bind.root(), {bind.Object(paths::kAnswers)});
 }
 
 }  // namespace events

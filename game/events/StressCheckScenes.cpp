@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/Gauges.h"
 #include "game/economy/SceneBack.h"
 #include "game/events/MiniGameLabels.h"
@@ -198,6 +199,9 @@ void BuildStressCheckTop(Scene& scene) {
     });
     WireMemo(bind, self, paths::kHistoryEditor, paths::kHistorySend);
     economy::BindBack(scene, bind.Get<Button>(paths::kTopBack));
+    FirstSelection::On(bind.root(),
+                       {bind.Get<Button>(paths::kStart), bind.Get<Button>(paths::kNotYetDone), bind.root()});
+    FirstSelection::On(bind.Object(paths::kHistoryPOP), {bind.Get<Button>(paths::kHistoryClose)});
 }
 
 void BuildStressCheckMain(Scene& scene) {
@@ -222,6 +226,7 @@ void BuildStressCheckMain(Scene& scene) {
     OnClick(m->next.get(), self, [](StressCheckMain& s) { s.Next(); });
     m->gaugeMaskScript = WireGauge(bind, paths::kGauge);
     m->gaugeMaskScript_arrow = WireGauge(bind, paths::kGaugeArrow);
+    FirstSelection::On(bind.root(), {bind.Object(paths::kAnswers)});
 }
 
 void BuildStressCheckResult(Scene& scene) {
@@ -233,6 +238,7 @@ void BuildStressCheckResult(Scene& scene) {
     r->memoText = bind.Get<Text>(paths::kResultMemo);
     WireMemo(bind, Ref<StressCheckResult>(r), paths::kResultEditor, paths::kResultSend);
     economy::BindBack(scene, bind.Get<Button>(paths::kResultHome));
+    FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kResultHome), bind.root()});
 }
 
 }  // namespace events

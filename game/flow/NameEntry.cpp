@@ -11,6 +11,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
 
@@ -36,6 +37,11 @@ void NameInput_InputField::Awake() {
 void NameInput_InputField::Start() {
     if (lastNameInputField) lastNameInputField->set_text(ADVManagerStatics::playerlastnames);
     if (firstNameInputField) firstNameInputField->set_text(ADVManagerStatics::playername);
+    // A key or pad player starts on the first field still empty, else on Enter.
+    engine::Selectable* first = enterButton.get();
+    if (FieldText(firstNameInputField).empty()) first = firstNameInputField.get();
+    if (FieldText(lastNameInputField).empty()) first = lastNameInputField.get();
+    FirstSelection::On(gameObject(), {first, enterButton.get()});
 }
 
 void NameInput_InputField::Update() {

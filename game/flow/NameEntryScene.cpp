@@ -6,7 +6,6 @@
 #include "engine/gfx/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/screens/ScreenWidgets.h"
-#include "game/core/widgets/FocusAndCursor.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/NameEntry.h"
 #include "game/flow/NameEntryPaths.h"
@@ -55,8 +54,6 @@ void BuildChangeName(Scene& scene) {
         b->onClick.AddListener([self] {
             if (self) self->Decide();
         });
-        // A pad or key player starts on Enter; up leads to the fields.
-        entry->gameObject()->AddComponent<SetFocusButton>()->startfocus = b;
     }
 }
 

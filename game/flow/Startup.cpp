@@ -23,6 +23,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/services/IKeptBars.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Loading.h"
 #include "game/flow/PlaceholderScenes.h"
@@ -122,6 +123,7 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     outFrameObj = KeptObject("OutFrameCanvas", true);
     engine::GameObject* input = KeptObject("EventSystem", true);
     input->AddComponent<engine::EventSystem>();
+    input->AddComponent<SelectionKeeper>();
     VELQMainSystem::eventSystemObj = input;
     ADVManagerStatics::BoolDic["StoryManager"] = false;
     KeptObject(engine::OfferWallObject::kName, true)->AddComponent<engine::OfferWallObject>()->appKey =

@@ -17,6 +17,7 @@
 #include "game/assets/SpriteCopy.h"
 #include "game/assets/SpriteManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/PlayerFaceConfig.h"
 #include "game/story/ADVManager.h"
 #include "game/story/BackLogWindow.h"
@@ -343,6 +344,11 @@ void Build(engine::Scene& scene) {
 
     engine::GameObject* tap = screen.Object(paths::kTapButton);
     auto* tapEvent = tap->AddComponent<ButtonTapEvent>();
+    // The tap area holds a key or pad player's selection while they read;
+    // Return and "Circle" are read by the controller.
+    auto* tapControl = tap->AddComponent<engine::Selectable>();
+    tapControl->transition = engine::Selectable::Transition::None;
+    FirstSelection::On(root, {tapControl});
     engine::GameObject* window = screen.Object(paths::kMessageWindow);
     auto* windowScript = window->AddComponent<MessageWindow>();
     windowScript->showendposx = 0;

@@ -2,6 +2,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/Birthday.h"
 #include "game/ui/BirthdayPaths.h"
 
@@ -44,6 +45,7 @@ void Build(Scene& scene) {
         menu->DecideButton->onClick.AddListener([m = Ref<BirthdayMenu>(menu)] {
             if (m) m->Regist();
         });
+    FirstSelection::On(built, {menu->dropDownYear.get(), menu->DecideButton.get()});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/SceneHelpers.h"
 #include "game/ui/BustUpShow.h"
 #include "game/ui/ChangeImageLanguageType.h"
@@ -127,6 +128,7 @@ void Build(engine::Scene& scene) {
             if (self) self->StoryStart(k + 1);
         });
     }
+    FirstSelection::On(screen->gameObject(), {bind.Get<engine::Button>(paths::PageRoute(0)), bind.root()});
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include <memory>
+
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
-
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/ByPassScrollView.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
 
@@ -182,6 +183,9 @@ Screen* BuildScreen(Scene& scene, bool inquiry) {
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
+    // The first topic; a pop-up takes the selection and gives it back.
+    FirstSelection::On(root, {bind.Object("Topics")});
+    FirstSelection::On(screen->popUpObj.get(), {bind.Get<Button>(hp::kClose)});
     return screen;
 }
 
@@ -210,6 +214,7 @@ void BuildHelp(Scene& scene) {
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
+    FirstSelection::On(pop.get(), {bind.Get<Button>(hp::kToiawaseButton), bind.Get<Button>(hp::kToiawaseClose)});
     root->SetActive(true);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/ui/HomeLabels.h"
 #include "game/ui/Profile.h"
 #include "game/ui/ProfilePaths.h"
@@ -51,6 +52,7 @@ void Build(Scene& scene) {
     share->AddComponent<TwitterAction>();
     Ref<ShareController> controller = share->AddComponent<ShareController>();
     OnClick(bind, pp::kShareButton, controller, &ShareController::Share);
+    FirstSelection::On(root, {bind.Get<Button>(pp::kShareButton)});
     root->SetActive(true);
 }
 

@@ -2,6 +2,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
+#include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/RecommendedLinks.h"
 #include "game/ui/RecommendedLinksPaths.h"
 
@@ -46,6 +48,13 @@ GameObject* BuildCategory(RectTransform* parent) {
     return go;
 }
 
+GameObject* KeptHeaderBack() {
+    for (GameObject* kept : SceneManager::DontDestroyOnLoadScene()->GetRootGameObjects())
+        if (kept->name == ui_paths::header::kRoot)
+            if (RectTransform* back = kept->transform()->Find(ui_paths::header::kBackButton)) return back->gameObject();
+    return nullptr;
+}
+
 void Build(Scene& scene) {
     ui::Node tree = ScreenCanvas(
         lp::kRoot,
@@ -61,6 +70,8 @@ void Build(Scene& scene) {
     screen->bannerBlock = Resources::LoadTemplate(lp::kBannerTemplate);
     screen->categoryObj = Resources::LoadTemplate(lp::kCategoryTemplate);
     screen->contentObj = bind.Object(lp::kContent);
+    // The first link once the list has come; with none, the header's way back.
+    FirstSelection::On(root, {bind.Object(lp::kContent), KeptHeaderBack()});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/core/screens/DataTransferPaths.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -111,6 +112,11 @@ void BuildDataTransfer(Scene& scene) {
     OnClick(bind, paths::kCreatedClose, self, &DataTransferManager::HideCreatedCode);
     CloseOnClick(bind, paths::kCreateClose, bind.Object(paths::kCreatePanel));
     CloseOnClick(bind, paths::kConfirmClose, bind.Object(paths::kConfirmPanel));
+    // The page's button that is shown; each panel starts on its first field.
+    FirstSelection::On(host, {m->CreateCodeButton.get(), m->ConfirmCodeButton.get()});
+    FirstSelection::On(m->CreateCodeCanvas.get(), {m->CreateCodeInputField.get()});
+    FirstSelection::On(m->ConfirmCodeCanvas.get(), {m->ConfirmCodeInputField.get()});
+    FirstSelection::On(m->CreatedCodeCanvas.get(), {bind.Get<Button>(paths::kCreatedClose)});
 }
 
 void RegisterScreenScenes() {

@@ -9,7 +9,6 @@
 #include "game/album/StoryHubPaths.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/events/StressCheckPaths.h"
-#include "game/flow/TitlePaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/MyPagePaths.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -41,19 +40,6 @@ protected:
 
     bool Reach(const std::string& scene, double seconds = 30) {
         return StepUntil([&] { return ActiveName() == scene && !ChangeSceneAsync::isProcessing; }, seconds);
-    }
-    bool RunToHome() {
-        bool pressed = false;
-        return StepUntil([] { return ActiveName() == mp::kSceneName && !ChangeSceneAsync::isProcessing; }, 60,
-                         [&] {
-            if (pressed || ActiveName() != "Top") return;
-            // The title's start, as the other home tests press it.
-            const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
-            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
-                pressed = true;
-                b->Press();
-            }
-        });
     }
     // Taps once the object is there and shown and no dialog is up (a player closes it first).
     bool TapWhenShown(const std::string& path) {

@@ -29,6 +29,7 @@
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
+#include "game/flow/TitlePaths.h"
 #include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/core/DialogAnswers.h"
@@ -171,6 +172,21 @@ protected:
             return done();
             },
             seconds);
+    }
+
+    // From the title, its start pressed once as a player would, to the
+    // settled home screen.
+    bool RunToHome(double seconds = 60) {
+        bool pressed = false;
+        return StepUntil([] { return ActiveName() == "MyPage" && !ChangeSceneAsync::isProcessing; }, seconds,
+                         [&] {
+            if (pressed || ActiveName() != "Top") return;
+            const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
+            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
+                pressed = true;
+                b->Press();
+            }
+        });
     }
 
     // Runs a change from the starting screen until it has ended.

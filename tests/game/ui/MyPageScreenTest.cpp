@@ -7,7 +7,6 @@
 #include "engine/core/Paths.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Config.h"
-#include "game/flow/TitlePaths.h"
 #include "game/ui/HomeBannerCarousel.h"
 #include "game/ui/MyPageCharacter.h"
 #include "game/ui/MyPagePaths.h"
@@ -42,21 +41,6 @@ protected:
             [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
         Startup::RuntimeInit(&ui::RegisterUiScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-    }
-
-    bool RunToHome() {
-        bool pressed = false;
-        return StepUntil([] { return flow_test::ActiveName() == mp::kSceneName && !ChangeSceneAsync::isProcessing; },
-                         60,
-                         [&] {
-            if (pressed || flow_test::ActiveName() != "Top") return;
-            namespace title = flow::title_paths;
-            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(std::string(title::kCanvas) + "/" +
-                                                                      title::kStartButton)) {
-                pressed = true;
-                b->Press();
-            }
-        });
     }
 
     static std::string TextAt(const std::string& path) {
