@@ -133,33 +133,69 @@ void ShowPicture(engine::Image& image, engine::SpritePtr picture) {
 
 }  // namespace
 
+namespace {
+
+// Distinct character lines a replay keeps at most; later ones are read each time.
+constexpr size_t kMaxCharaLineReads = 1 << 16;
+
+}  // namespace
+
+StageDisplay::CharaLineRead StageDisplay::ReadCharaLine(std::string_view line, const std::string& name) const {
+    CharaLineRead r;
+    // The line's words once: every table below looks among them.
+    const story::TagWords words(line);
+    r.face = stage::CheckFace(words, faceInfoList);
+    static const std::vector<std::string> kNone;
+    auto looks = chara.CharaDic.find(name);
+    const bool known = looks != chara.CharaDic.end();
+    r.dress = GetCharaStateWord(line, known && !looks->second.empty() ? looks->second[0] : kNone);
+    r.direction = GetCharaStateWord(line, known && looks->second.size() > 1 ? looks->second[1] : kNone);
+    r.words = story::ReadCharaWords(line, words);
+    r.windowFaceWord = words.Has("顔");
+    r.at = stage::CheckAndGetBustPosition(words, canvasReferenceResolution.x);
+    return r;
+}
+
+void StageDisplay::ReplayRecording(bool on) {
+    replayRecording_ = on;
+    charaLineReads_.clear();
+    charaLineReadCount_ = 0;
+}
+
 void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
-    // The line's words once: every table below looks among them.
-    const story::TagWords words(line);
-    const Face face = stage::CheckFace(words, faceInfoList);
+    CharaLineRead fresh;
+    const CharaLineRead* read = &fresh;
+    if (replayRecording_) {
+        if (charaLineReads_.size() < charaList.size()) charaLineReads_.resize(charaList.size());
+        CharaLineReads& reads = charaLineReads_[static_cast<size_t>(index)];
+        if (auto it = reads.find(line); it != reads.end()) {
+            read = &it->second;
+        } else if (charaLineReadCount_ < kMaxCharaLineReads) {
+            ++charaLineReadCount_;
+            read = &reads.emplace(std::string(line), ReadCharaLine(line, name)).first->second;
+        } else {
+            fresh = ReadCharaLine(line, name);
+        }
+    } else {
+        fresh = ReadCharaLine(line, name);
+    }
+    const Face& face = read->face;
     if (face.face >= 0) record.CharaFaceDic[name] = face.face;
     if (face.cheek >= 0) record.CharaCheekDic[name] = face.cheek;
-    static const std::vector<std::string> kNone;
-    auto looks = chara.CharaDic.find(name);
-    const bool known = looks != chara.CharaDic.end();
-    const auto& dresses = known && !looks->second.empty() ? looks->second[0] : kNone;
-    const auto& directions = known && looks->second.size() > 1 ? looks->second[1] : kNone;
     story::StageRecord::CharaState& state = record.CharaStateDic[name];
     if (state.size() < 3) state = {"", "", face.facename};
-    std::string dress = GetCharaStateWord(line, dresses);
-    std::string direction = GetCharaStateWord(line, directions);
-    const bool lookChanged = (!dress.empty() && dress != state[0]) || (!direction.empty() && direction != state[1]);
-    if (!dress.empty()) state[0] = std::move(dress);
-    if (!direction.empty()) state[1] = std::move(direction);
+    const bool lookChanged = (!read->dress.empty() && read->dress != state[0]) ||
+                             (!read->direction.empty() && read->direction != state[1]);
+    if (!read->dress.empty()) state[0] = read->dress;
+    if (!read->direction.empty()) state[1] = read->direction;
     if (!face.facename.empty()) state[2] = face.facename;
-    story::RecordCharaLine(record, line, words, index, charaList, lookChanged);
-    if (words.Has("顔")) return;  // the window face stands at 0, 0
-    const engine::Vector2 at = stage::CheckAndGetBustPosition(words, canvasReferenceResolution.x);
-    if (at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(at.x);
-    if (at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(at.y);
+    story::RecordCharaLine(record, read->words, index, charaList, lookChanged);
+    if (read->windowFaceWord) return;  // the window face stands at 0, 0
+    if (read->at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(read->at.x);
+    if (read->at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(read->at.y);
 }
 
 engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {

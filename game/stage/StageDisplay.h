@@ -5,6 +5,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -71,6 +73,9 @@ public:
     // direction and face words, face and cheek numbers, position words.
     void RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                          const std::vector<std::string>& charaList) override;
+    // While on, each character line is read once per character: a long
+    // replay passes the same few lines many times.
+    void ReplayRecording(bool on) override;
 
     // The layers of the current story scene (attached on first use).
     StageLayers& layers();
@@ -81,6 +86,24 @@ public:
     std::mt19937 random{20261218};
 
 private:
+    // What a character line says of one character, with the cast's tables.
+    struct CharaLineRead {
+        Face face;
+        std::string dress, direction;
+        story::CharaWords words;
+        bool windowFaceWord = false;
+        engine::Vector2 at;
+    };
+    CharaLineRead ReadCharaLine(std::string_view line, const std::string& name) const;
+    struct LineHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using CharaLineReads = std::unordered_map<std::string, CharaLineRead, LineHash, std::equal_to<>>;
+    // Per character index; kept only while a replay records.
+    std::vector<CharaLineReads> charaLineReads_;
+    size_t charaLineReadCount_ = 0;
+    bool replayRecording_ = false;
     engine::Routine ShowBackground(engine::SpritePtr picture);
     void DecodeRecordAhead(const story::StageRecord& record);
     void DecodeCharacterAhead(int i, const std::string& line);

@@ -212,6 +212,18 @@ void ADVManager::SilentReplay(Silent& s) {
     macroDepth = 0;
     target.reset();
     targetcheck = false;
+    // The stage keeps what it reads of the lines for this replay only.
+    struct Recording {
+        story::IStageDisplay* stage;
+        explicit Recording(story::IStageDisplay* st) : stage(st) {
+            if (stage) stage->ReplayRecording(true);
+        }
+        ~Recording() {
+            if (stage) stage->ReplayRecording(false);
+        }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    } recording(stage.get());
 
     while (!s.stopped && !s.frames.empty()) {
         Silent::Frame& f = s.frames.back();

@@ -229,8 +229,13 @@ void RecordCharaLine(StageRecord& record, std::string_view line, int index, cons
 void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords& words, int index,
                      const std::vector<std::string>& charaList, bool lookChanged) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
+    RecordCharaLine(record, ReadCharaWords(line, words), index, charaList, lookChanged);
+}
+
+void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged) {
+    if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
-    CharaWords w = ReadCharaWords(line, words);
     if (w.hasX) record.CharaPosXDic[name] = w.x;
     if (w.hasY) record.CharaPosYDic[name] = w.y;
     if (w.vanish) {

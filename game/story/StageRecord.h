@@ -95,6 +95,9 @@ void RecordCharaLine(StageRecord& record, std::string_view line, int index, cons
 // The same with the line's words read already.
 void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords& words, int index,
                      const std::vector<std::string>& charaList, bool lookChanged);
+// The same with the words read into CharaWords already.
+void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged);
 
 // " word " or " word]" in the line, without building a string.
 bool HasTagWord(std::string_view line, std::string_view word);

@@ -67,6 +67,10 @@ public:
     // record; the stage refines the plain rules with its tables.
     virtual void RecordCharacter(StageRecord& record, std::string_view line, int index,
                                  const std::vector<std::string>& charaList);
+    // On while a silent replay records: its lines come in one go and the
+    // stage's tables stay as they are, so what the stage read of a line may
+    // be kept until it is off again.
+    virtual void ReplayRecording(bool /*on*/) {}
 };
 
 // Records the calls and keeps the last background and CG words so that a

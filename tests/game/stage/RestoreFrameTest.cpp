@@ -88,3 +88,55 @@ TEST_F(RestoreFrameTest, CharacterRecordReadsTheCastTables) {
     display->RecordCharacter(r, "[ハル 消]", 0, cast);
     EXPECT_EQ(r.windowface, "");
 }
+
+// A replay's record is the same whether the stage keeps what it read of
+// each line or not: a line met again in another state, a line naming two
+// characters whose tables differ, and tables changed between replays.
+TEST_F(RestoreFrameTest, ReplayRecordingKeepsTheRecordOfEachLine) {
+    display->InitFaceInfo();
+    std::vector<std::string> cast;
+    display->InitCharaInfo(cast);
+    ASSERT_GE(cast.size(), 2u);
+    ASSERT_EQ(cast[1], "ミナト");
+    const std::vector<std::string> lines = {
+        "[ハル 私服 右 笑顔 出 右]",
+        "[ハル 制服 照れ absolute=0]",
+        "[ハル 私服 右 笑顔 出 右]",
+        "[ハル 作業着 出 左][ミナト 作業着 正面 出 右]",
+        "[ハル 消]",
+        "[ハル 作業着 出 左][ミナト 作業着 正面 出 右]",
+        "[ハル 私服 右 笑顔 出 右]",
+        "[ミナト 私服 顔]",
+    };
+    // A stage with the same tables that keeps nothing reads each line afresh.
+    stage::StageDisplay plain;
+    plain.faceInfoList = display->faceInfoList;
+    plain.chara = display->chara;
+    plain.canvasReferenceResolution = display->canvasReferenceResolution;
+    // Every line twice, so the second reads come from what was kept.
+    story::StageRecord kept, read;
+    display->ReplayRecording(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            for (int i : {0, 1}) {
+                if (line.find("[" + cast[static_cast<size_t>(i)]) == std::string::npos) continue;
+                display->RecordCharacter(kept, line, i, cast);
+                plain.RecordCharacter(read, line, i, cast);
+                ASSERT_EQ(kept.Describe(), read.Describe());
+            }
+        }
+    }
+    display->ReplayRecording(false);
+    // A face table changed between two replays is read by the second.
+    display->ReplayRecording(true);
+    display->RecordCharacter(kept, "[ハル 照れ]", 0, cast);
+    const int cheek = kept.CharaCheekDic["ハル"];
+    for (stage::FaceInfo& row : display->faceInfoList)
+        if (row.name == "照れ") row.cheek = cheek + 5;
+    display->ReplayRecording(false);
+    display->ReplayRecording(true);
+    display->RecordCharacter(kept, "[ハル 照れ]", 0, cast);
+    EXPECT_EQ(kept.CharaCheekDic["ハル"], cheek + 5);
+    display->ReplayRecording(false);
+}
