@@ -659,9 +659,18 @@ ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) 
 }
 
 void ADVManager::RecordPictures(std::string_view line) {
-    stageRecord.Event(line);
-    stageRecord.Colour(line);
-    stageRecord.Cutin(line);
+    // Every tag line gets here: "[ev", "[ef " and "[cutin " are looked for
+    // only when a "[" stands before their first letter.
+    bool e = false, c = false;
+    for (size_t p = line.find('['); p != std::string_view::npos && p + 1 < line.size(); p = line.find('[', p + 1)) {
+        e = e || line[p + 1] == 'e';
+        c = c || line[p + 1] == 'c';
+    }
+    if (e) {
+        stageRecord.Event(line);
+        stageRecord.Colour(line);
+    }
+    if (c) stageRecord.Cutin(line);
     stageRecord.Background(line, stageList, stageDic, stagetimeList, stagetimeDic);
 }
 

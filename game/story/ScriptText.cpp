@@ -271,16 +271,26 @@ std::string ParseMacroText(std::string_view macroText, std::string_view name) {
     return {};
 }
 
+size_t MacroTable::Sign(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 131 + first * 31 + last) % kSigns;
+}
+
 MacroTable::MacroTable(std::string text) {
     ScriptReader reader{std::move(text)};
     text_ = reader.text();
     while (auto raw = reader.ReadLine()) {
         auto defined = DefinitionLineName(*raw);
-        if (defined) starts_.emplace(std::move(*defined), reader.position());
+        if (!defined) continue;
+        signs_.set(Sign(*defined));
+        starts_.emplace(std::move(*defined), reader.position());
     }
 }
 
 std::string MacroTable::Body(std::string_view name) {
+    if (!MayHold(name)) return {};
     auto start = starts_.find(name);
     if (start == starts_.end()) return {};
     auto known = bodies_.find(name);
@@ -290,6 +300,7 @@ std::string MacroTable::Body(std::string_view name) {
 }
 
 std::string_view MacroTable::BodyView(std::string_view name) {
+    if (!MayHold(name)) return {};
     auto start = starts_.find(name);
     if (start == starts_.end()) return {};
     auto known = bodies_.find(name);

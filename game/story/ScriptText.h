@@ -3,6 +3,7 @@
 // attribute reader, macro lookup over a macro text, speaker names and the
 // small parsing rules the tag handlers share. Pure functions on strings, so
 // the fuzz target and the tests can drive them without a scene.
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -147,6 +148,12 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // Every tag line asks for its first word and most are no macro: a bit per
+    // cheap sign of the defined names turns most of them away before hashing.
+    static constexpr size_t kSigns = 1024;
+    static size_t Sign(std::string_view name);
+    bool MayHold(std::string_view name) const { return signs_.test(Sign(name)); }
+    std::bitset<kSigns> signs_;
     std::shared_ptr<const std::string> text_;
     // Where the body of each name starts: just after its definition line.
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> starts_;
