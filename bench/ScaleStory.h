@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "bench/RealStage.h"
@@ -113,6 +114,17 @@ inline std::string GenerateScaleStory(int wanted, bool real) {
         ++lines;
     }
     return s;
+}
+
+// A fresh folder under the temporary one holding the generated story as
+// "scale.txt" beside its macros; the real stage's store is set up there too.
+inline std::string WriteScaleStory(const std::string& prefix, int lines, bool real) {
+    const std::string dir = (std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), GenerateScaleStory(lines, real));
+    engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), ScaleMacros(real));
+    if (real) UseStageStore(dir);
+    return dir;
 }
 
 }  // namespace bench

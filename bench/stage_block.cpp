@@ -57,12 +57,7 @@ double Quantile(std::vector<double> v, int percent) {
 
 Figures Measure(int lines, int blocks) {
     Figures f;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("stage_block_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dir);
-    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), bench::GenerateScaleStory(lines, true));
-    engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), bench::ScaleMacros(true));
-    bench::UseStageStore(dir);
+    const std::string dir = bench::WriteScaleStory("stage_block_", lines, true);
     story::RegisterStoryScene();
     engine::HeadlessDriver driver;
     engine::SceneManager::Reset();

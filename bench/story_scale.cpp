@@ -81,12 +81,7 @@ ADVManager* Load(const std::string& dir) {
 
 Figures Measure(int lines, double limitSeconds) {
     Figures f;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("story_scale_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dir);
-    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), bench::GenerateScaleStory(lines, real));
-    engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), bench::ScaleMacros(real));
-    if (real) bench::UseStageStore(dir);
+    const std::string dir = bench::WriteScaleStory("story_scale_", lines, real);
     story::RegisterStoryScene();
     engine::HeadlessDriver driver;
 
