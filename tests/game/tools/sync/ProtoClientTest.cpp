@@ -123,6 +123,8 @@ TEST_F(ProtoPages, InstanceMakesAHolderWhenThereIsNone) {
 TEST_F(ProtoPages, ADrawShowsTheCardsInTheirColours) {
     velq::testing::InstallProtoServer(server, {1999, 2000, 2999, 3000});
     OpenGacha();
+    // The reply waits, so the second tap surely comes while the draw is pending.
+    server.FailNext(velq::testing::Fault::Stall(0.3), 1, std::string(velq::testing::kProtoPrefix) + "cake/Gacha");
     ASSERT_TRUE(Driver().Tap(own::DrawButton(10)));
     EXPECT_TRUE(page->isProcessing);
     ASSERT_TRUE(Driver().Tap(own::DrawButton(1)));  // pending: ignored
