@@ -1,6 +1,7 @@
 #include "game/investigation/ADVChoice.h"
 
 #include "engine/core/RectTransform.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVItemList.h"
 #include "game/investigation/ADVWidgets.h"
 #include "game/stage/ADVCharacterImage.h"
@@ -32,7 +33,10 @@ ADVChoiceManager* ADVChoiceManager::Create(engine::GameObject* parent,
                                            ADVChoiceButton::OnClickChoice cb) {
     engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, kTemplate);
     auto* manager = go ? go->GetComponent<ADVChoiceManager>() : nullptr;
-    if (manager) manager->Initialize(list, go, std::move(cb));
+    if (!manager) return nullptr;
+    manager->Initialize(list, go, std::move(cb));
+    // A key or pad player starts on the first choice.
+    FirstSelection::On(go, {go});
     return manager;
 }
 
@@ -79,6 +83,9 @@ ADVChoiceWithChara* ADVChoiceWithChara::ShowChoice(ADVManagerEx* ex, const std::
     // The choices are in place whatever the picture builder makes of the name.
     if (window->maskObject)
         stage::ADVCharacterImage::Create(window->maskObject.get(), charaName, dressName, faceName, type);
+    // The first choice, else the present button, takes a key or pad player's selection.
+    ADVChoiceManager* inner = window->Choices();
+    FirstSelection::On(go, {inner ? inner->gameObject() : nullptr, window->buttonShowItem.get()});
     return window;
 }
 

@@ -414,6 +414,7 @@ const std::map<std::string, Handler>& Handlers() {
 }  // namespace
 
 bool ADVManagerEx::ParseCommand(const std::string& line) {
+    Begin();
     IsRunning = false;
     labelJump_.clear();
     if (!ScenarioParser::IsCommandFomatLine(line)) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/SystemTextManager.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVChoice.h"
 #include "game/investigation/ADVItemList.h"
 #include "game/investigation/ADVPaths.h"
@@ -261,6 +262,12 @@ ADVItemListWindow* BuildWindow(GameObject* canvas, const char* name, const std::
             if (auto* win = w.get()) win->OnClickTab(l.get());
         });
     }
+    // A key or pad player starts on the shown tab's first entry, else on the
+    // present or the close button.
+    FirstSelection* holder = FirstSelection::On(go, {});
+    for (const auto& tab : window->listTabInfo) holder->first.emplace_back(tab.advItemListManager->contents.get());
+    holder->first.emplace_back(Obj(go, paths::kWindowAttack));
+    holder->first.emplace_back(Obj(go, paths::kWindowClose));
     return window;
 }
 

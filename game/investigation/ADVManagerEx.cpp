@@ -26,7 +26,11 @@ bool ADVManagerEx::CraftInfo::IsCraft(const std::string& itemA, const std::strin
     return (item1 == itemA && item2 == itemB) || (item2 == itemA && item1 == itemB);
 }
 
-void ADVManagerEx::Start() {
+void ADVManagerEx::Start() { Begin(); }
+
+void ADVManagerEx::Begin() {
+    if (begun_) return;
+    begun_ = true;
     advManager = GetComponent<ADVManager>();
     SetEnableTouchLayer(false);
     for (ADVItemListWindow* w : {advItemListWindow.get(), advItemEquipWindow.get()})
@@ -136,6 +140,8 @@ void ADVManagerEx::SetSelectAttackItemId(const std::string& itemId) { SetValue(V
 // --- search widgets ---
 
 void ADVManagerEx::SetEnableTouchLayer(bool isEnable) {
+    // Opening, the layer hands a key or pad player its first area.
+    if (isEnable) ADVPickupImage::OfferSelection(advTouchLayer.get());
     if (advTouchLayer) advTouchLayer->SetActive(isEnable);
     ADVTouchArea::IsEnable = isEnable;
     ADVMoveButton::IsEnable = isEnable;

@@ -175,5 +175,9 @@ protected:
     void Start() override;
 
 private:
+    // What starting does, once: at Start, or before the first command when
+    // a host runs commands before the component's first frame.
+    void Begin();
+    bool begun_ = false;
     std::string labelJump_;
 };

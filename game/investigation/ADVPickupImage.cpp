@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVManagerEx.h"
 #include "game/investigation/ADVTouchArea.h"
 
@@ -47,6 +48,15 @@ void ADVPickupImage::Delete(engine::GameObject* parent, engine::GameObject* pare
     for (engine::RectTransform* c : parentTouch->transform()->children())
         if (c->gameObject()->GetComponent<ADVTouchArea>()) areas.push_back(c->gameObject());
     for (engine::GameObject* go : areas) engine::Destroy(go);
+}
+
+void ADVPickupImage::OfferSelection(engine::GameObject* touchLayer) {
+    if (!touchLayer) return;
+    auto area = [touchLayer](const char* part) -> engine::GameObject* {
+        engine::RectTransform* t = touchLayer->transform()->Find(ADVTouchArea::GetObjectName(GetObjectName(part)));
+        return t && !t->gameObject()->IsDestroyRequested() ? t->gameObject() : nullptr;
+    };
+    FirstSelection::On(touchLayer, {area("Image"), area("Close"), touchLayer});
 }
 
 void ADVPickupImage::Initialized(const std::string& file, const std::string& name, const std::string& label,
@@ -93,6 +103,8 @@ void ADVPickupImage::Update() {
             if (auto* w = self.get()) w->OnClickClose(label);
         });
     }
+    // The window's areas come a frame after it: they take the selection then.
+    OfferSelection(touch);
 }
 
 void ADVPickupImage::OnClickClose(const std::string& label) {

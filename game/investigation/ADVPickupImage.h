@@ -29,6 +29,9 @@ public:
     // The window, everything after it on the image layer and every tap area.
     static void Delete(engine::GameObject* parent, engine::GameObject* parentTouch);
     static std::string GetObjectName(const std::string& name) { return NAME_PREFIX + name; }
+    // Where a key or pad player starts on the touch layer: the pickup
+    // window's picture, then its close button, then the first tap area.
+    static void OfferSelection(engine::GameObject* touchLayer);
 
     void Initialized(const std::string& fileName, const std::string& name, const std::string& labelName,
                      const std::string& labelCloseName, engine::GameObject* parent, OnClickSelection callback);

@@ -3,6 +3,7 @@
 #include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/FirstSelection.h"
 
 // --- place button ---
 
@@ -64,15 +65,26 @@ void ADVSelectPlace::ResetPlace() {
 
 void ADVSelectPlace::OpenWindow() {
     if (panelBG) panelBG->SetActive(true);
+    HoldSelection(true);
     StartCoroutine(MoveWindow(true));
 }
 
-void ADVSelectPlace::CloseWindow() { StartCoroutine(MoveWindow(false)); }
+void ADVSelectPlace::CloseWindow() {
+    HoldSelection(false);
+    StartCoroutine(MoveWindow(false));
+}
 
 void ADVSelectPlace::OnClick(const std::string& label) {
     if (!callback) return;
     callback(label);
+    HoldSelection(false);
     StartCoroutine(MoveWindow(false));
+}
+
+void ADVSelectPlace::HoldSelection(bool hold) {
+    FirstSelection* holder = GetComponent<FirstSelection>();
+    if (!holder && hold) holder = FirstSelection::On(gameObject(), {parentContent.get()});
+    if (holder) holder->set_enabled(hold);
 }
 
 engine::Routine ADVSelectPlace::MoveWindow(bool isOpen) {

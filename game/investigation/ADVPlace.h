@@ -57,6 +57,11 @@ public:
     void CloseWindow();
     void OnClick(const std::string& label);
     engine::Routine MoveWindow(bool isOpen);
+
+private:
+    // While open, the list holds a key or pad player's selection on its
+    // first place; closing gives it back.
+    void HoldSelection(bool hold);
 };
 
 class ADVMoveSelect : public engine::MonoBehaviour {

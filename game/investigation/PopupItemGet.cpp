@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/ui/Selectable.h"
 #include "game/core/SystemTextManager.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVWidgets.h"
 
 PopupItemGet* PopupItemGet::Popup(engine::GameObject* parent, const std::string& name, const std::string& image,
@@ -17,6 +19,8 @@ void PopupItemGet::Initialized(const std::string& name, const std::string& image
     callback = std::move(c);
     SetImageFileName(image);
     if (textItemName) textItemName->text = name;
+    // The whole pop-up is its tap area: keys and the pad confirm on it.
+    FirstSelection::On(gameObject(), {GetComponent<engine::Button>()});
 }
 
 void PopupItemGet::SetImageFileName(const std::string& filename) {

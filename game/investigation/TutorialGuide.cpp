@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVWidgets.h"
 
 bool UnmaskRaycastFilter::IsRaycastLocationValid(engine::Vector2 screenPoint) const {
@@ -61,6 +63,9 @@ void TutorialGuide::Initialize(Mode m, float x, float y, float width, float heig
         investigation::SetLocal(imageUnmask->gameObject(), {x, y});
         investigation::SetSize(imageUnmask->gameObject(), {width, height});
     }
+    // Keys and the pad confirm on the rectangle, as a tap there would; the
+    // selection goes back when the guide goes.
+    FirstSelection::On(gameObject(), {imageUnmask ? imageUnmask->GetComponent<engine::Button>() : nullptr});
 }
 
 void TutorialGuide::OnClickTouchArea() {

@@ -151,6 +151,15 @@ protected:
         ex = adv->gameObject()->GetComponent<ADVManagerEx>();
         ASSERT_NE(ex, nullptr);
         ASSERT_TRUE(driver.StepUntil([&] { return ex->tutorialGuide.get() != nullptr; }, 300));
+        // The guide points at the control it introduces, shown while it is up.
+        driver.Step(1);
+        engine::GameObject* bag = Live(adv_paths::kItemListButton);
+        ASSERT_NE(bag, nullptr);
+        const engine::Rect hole = ScreenRect(ex->tutorialGuide->imageUnmask->gameObject()), button = ScreenRect(bag);
+        EXPECT_TRUE(hole.x <= button.x && hole.y <= button.y && button.xMax() <= hole.xMax() &&
+                    button.yMax() <= hole.yMax())
+            << hole.x << "," << hole.y << " " << button.x << "," << button.y;
+        if (shots) Shot("guide.png");
         driver.Tap(ex->tutorialGuide->gameObject());  // a guide that waits only: a tap anywhere
 
         // Search: the desk opens the pickup window, its picture leads to the hook.
