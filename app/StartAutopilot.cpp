@@ -11,10 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/assets/DownloadAssetsPaths.h"
 #include "game/core/MyDialog.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
+#include "game/investigation/ADVPaths.h"
 #include "game/story/ADVManager.h"
 
 namespace app {
@@ -74,6 +77,28 @@ RoadStep StepOn(const std::string& screen, bool storyRead) {
     return {};
 }
 
+// Where a control sits: its names from the root, a twin among same-named
+// siblings told by its place, so a widget made again keeps its controls' keys.
+std::string PlaceOf(engine::GameObject* go) {
+    std::string key;
+    for (engine::RectTransform* t = go->transform(); t; t = t->parent()) {
+        int twin = 0;
+        if (engine::RectTransform* up = t->parent())
+            for (engine::RectTransform* s : up->children()) {
+                if (s == t) break;
+                twin += s->gameObject()->name == t->gameObject()->name ? 1 : 0;
+            }
+        key = t->gameObject()->name + "#" + std::to_string(twin) + "/" + key;
+    }
+    return key;
+}
+
+bool InInvestigation(engine::GameObject* go) {
+    engine::RectTransform* t = go->transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject()->name == adv_paths::kCanvas;
+}
+
 void MakeMove(Move move) {
     ChangeSceneAsync* change = flow::ChangeSceneAsyncService::Host();
     if (move == Move::Back) change->LoadReturnSceneAsync();
@@ -117,12 +142,43 @@ void StartAutopilot::ReadStory() {
             return;
         }
     // Return would answer a choice on its focused first option.
-    if (framesOnScreen_ % kStoryTapEvery == 0 && !ADVManager::select)
+    if (framesOnScreen_ % kStoryTapEvery == 0 && !ADVManager::select && !ChooseInInvestigation())
         engine::InputDriver::TapKey(engine::KeyCode::Return);
     if (framesOnScreen_ % kStoryPictureEvery == 0 && storyPictures_ < kStoryPictures) {
         ++storyPictures_;
         SavePicture("Main_" + std::to_string(framesOnScreen_));
     }
+}
+
+bool StartAutopilot::ChooseInInvestigation() {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    engine::GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected || !InInvestigation(selected)) return false;
+    // A control not used yet: Return confirms it.
+    if (used_.insert(PlaceOf(selected)).second) return false;
+    // Else the nearest control of the same widget not used yet, tapped like
+    // a player would; when all were used, Return again.
+    auto* holder = selected->GetComponentInParent<FirstSelection>();
+    for (engine::RectTransform* around = selected->transform()->parent(); around; around = around->parent()) {
+        engine::GameObject* next = nullptr;
+        around->ForEachDescendant([&](engine::RectTransform* t) {
+            engine::GameObject* go = t->gameObject();
+            if (!next && go != selected && go->GetComponent<engine::Button>() && FirstSelection::Selectable(go) &&
+                !used_.count(PlaceOf(go)))
+                next = go;
+        });
+        if (next) {
+            used_.insert(PlaceOf(next));
+            engine::Vector2 c[4];
+            next->transform()->GetWorldCorners(c);
+            const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+            engine::InputDriver::TouchDown(at);
+            engine::InputDriver::TouchUp(at);
+            return true;
+        }
+        if (holder && around == holder->transform()) break;
+    }
+    return false;
 }
 
 void StartAutopilot::PictureDownload() {

@@ -1,7 +1,10 @@
 #pragma once
 // The headless main job's player: it answers every question YES, presses
 // the controls each screen on the road needs (in the story the second
-// choice), and saves a picture of every screen it passes.
+// choice; in an investigation Return on each control once, then a tap on one
+// of the widget's controls not used yet), and saves a picture of every
+// screen it passes.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,9 @@ private:
     void PressRoadControl();
     // Taps through the story scene, saving pictures of it on the way.
     void ReadStory();
+    // In an investigation widget: true when the pilot tapped another of its
+    // controls instead of confirming the selected one.
+    bool ChooseInInvestigation();
     void SavePicture(const std::string& label);
     // The download screen's pictures: at its size question and at its progress.
     void PictureDownload();
@@ -42,6 +48,8 @@ private:
     int sizeFrames_ = 0, progressFrames_ = 0;
     void* answered_ = nullptr;
     std::vector<std::string> screens_, pictures_;
+    // The investigation controls used so far, by where they sit.
+    std::set<std::string> used_;
 };
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // world: the program's start-up with every scene the program has, the
 // headless player of the main job, from a fresh data folder through the
 // character choice, the download, the story hub, the story with its choice,
-// the hub's report and home; then a second launch that goes on from home.
+// the hub's report and home; then a second launch that goes on from home
+// through the investigation story.
 #include <algorithm>
 
 #include "app/StartAutopilot.h"
@@ -51,6 +52,12 @@ protected:
 };
 
 TEST_F(RoadTest, AFreshPlayerReadsTheFirstStoryWithItsChoiceAndASecondLaunchGoesOnFromHome) {
+    // The second story is the investigation, as the local server serves it.
+    const auto demo =
+        engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+    ASSERT_TRUE(demo);
+    server->WithModel(
+        [&](velq::testing::Model& m) { m.data["scenarios"]["sc_c01_002"]["route1ScenarioData"] = *demo; });
     NewProcess();
     ASSERT_TRUE(PlayRoad(240)) << ::testing::PrintToString(pilot->screens());
     const auto& seen = pilot->screens();
