@@ -68,6 +68,8 @@ void ADVImageObject::Update() {
     isImageSet = true;
     const engine::Vector2 at = transform()->anchoredPosition;
     ADVTouchArea::Create(parentTouchArea.get(), at.x, at.y, r.width, r.height, objName, labelName, onClickSelection);
+    // The picture's area comes after the others: the arrow keys reach it too.
+    investigation::LinkArrows(parentTouchArea.get());
 }
 
 void ADVImageObject::OnClick() {

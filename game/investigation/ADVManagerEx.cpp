@@ -140,9 +140,9 @@ void ADVManagerEx::SetSelectAttackItemId(const std::string& itemId) { SetValue(V
 // --- search widgets ---
 
 void ADVManagerEx::SetEnableTouchLayer(bool isEnable) {
-    // Opening, the layer hands a key or pad player its first area.
-    if (isEnable) ADVPickupImage::OfferSelection(advTouchLayer.get());
     if (advTouchLayer) advTouchLayer->SetActive(isEnable);
+    // Open, the layer hands a key or pad player its first area.
+    if (isEnable) ADVPickupImage::OfferSelection(advTouchLayer.get());
     ADVTouchArea::IsEnable = isEnable;
     ADVMoveButton::IsEnable = isEnable;
     ADVPickupImage::IsEnable = isEnable;

@@ -57,6 +57,7 @@ void ADVPickupImage::OfferSelection(engine::GameObject* touchLayer) {
         return t && !t->gameObject()->IsDestroyRequested() ? t->gameObject() : nullptr;
     };
     FirstSelection::On(touchLayer, {area("Image"), area("Close"), touchLayer});
+    investigation::LinkArrows(touchLayer);
 }
 
 void ADVPickupImage::Initialized(const std::string& file, const std::string& name, const std::string& label,

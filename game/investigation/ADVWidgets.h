@@ -37,6 +37,12 @@ engine::Vector2 ReferenceSize(engine::GameObject* obj);
 void SetLocal(engine::GameObject* go, engine::Vector2 position);
 void SetSize(engine::GameObject* go, engine::Vector2 size);
 
+// Sets the arrow keys of every control of the touch layer to the nearest
+// other one in each direction, among the layer's controls and the scene's
+// place-move, item-list and equip buttons: the story's own full-screen tap
+// control beneath is never stepped onto from an area.
+void LinkArrows(engine::GameObject* touchLayer);
+
 // The picture of go, looked up by sprite name, marked as a slot that must
 // not be drawn without a picture.
 SpriteAtlasManager* AddPicture(engine::GameObject* go);

@@ -13,6 +13,7 @@
 #include "engine/core/Paths.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/investigation/ADVHpBar.h"
 #include "game/investigation/ADVItemList.h"
 #include "game/investigation/ADVModePanel.h"
@@ -220,6 +221,110 @@ protected:
 
 TEST_F(InvestigationStory, DemoPlaysToTheEndByTaps) {
     PlayDemo(true, [] {});
+}
+
+// A player with only a keyboard: the arrow keys move the selection, Return
+// confirms, from the guide through the search, the craft, the equipment and
+// the question to the end, presenting the grapple as the taps do.
+class InvestigationByKeys : public InvestigationStory {
+protected:
+    static engine::GameObject* Selected() {
+        engine::EventSystem* es = engine::EventSystem::current.get();
+        return es ? es->currentSelectedGameObject() : nullptr;
+    }
+    static std::string NameOf(engine::GameObject* go) { return go ? go->name : "(none)"; }
+    // Arrow keys toward the control until it is selected, then Return.
+    void KeyTo(engine::GameObject* target) {
+        ASSERT_NE(target, nullptr);
+        for (int i = 0; i < 12 && Selected() != target; ++i) {
+            engine::GameObject* now = Selected();
+            ASSERT_NE(now, nullptr) << "towards " << target->name;
+            const engine::Vector2 d = engine::HeadlessDriver::CentreOf(target) - engine::HeadlessDriver::CentreOf(now);
+            using K = engine::KeyCode;
+            driver.PressKey(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? K::RightArrow : K::LeftArrow)
+                                                          : (d.y > 0 ? K::UpArrow : K::DownArrow));
+        }
+        ASSERT_EQ(Selected(), target) << NameOf(Selected()) << " instead of " << target->name;
+        driver.PressKey(engine::KeyCode::Return);
+    }
+    void KeyToWhenThere(const std::string& path) {
+        ASSERT_TRUE(driver.StepUntil([&] { return Live(path) != nullptr; }, 600)) << path << Recent();
+        driver.Step(1);
+        KeyTo(Live(path));
+    }
+    // Return on the story's own tap control, until the next block waits.
+    void ReadOn() {
+        driver.PressKey(engine::KeyCode::Return);
+        driver.StepUntil([this] { return Ended() || !adv->messagewait->activeSelf(); }, 300);
+        driver.StepUntil([this] { return Ended() || (adv->messagewait && adv->messagewait->activeSelf()); }, 3000);
+    }
+};
+
+TEST_F(InvestigationByKeys, DemoPlaysToTheEndByKeys) {
+    namespace paths = adv_paths;
+    auto text = engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+    ASSERT_TRUE(text);
+    Play(*text, "investigation_demo.txt");
+    // As at the program's start-up: a selection lost (a tab pressed turns
+    // itself off) goes to the open window's first control.
+    engine::EventSystem::current->gameObject()->AddComponent<SelectionKeeper>();
+    ASSERT_TRUE(StepUntilWaiting());
+    ReadOn();
+    ex = adv->gameObject()->GetComponent<ADVManagerEx>();
+    ASSERT_NE(ex, nullptr);
+    ASSERT_TRUE(driver.StepUntil([&] { return ex->tutorialGuide.get() != nullptr; }, 300));
+    driver.Step(1);
+    KeyTo(ex->tutorialGuide->imageUnmask->gameObject());
+
+    // The search: the box first (it is selected), back to the wait, then the desk and its letter.
+    driver.StepSeconds(2.5);
+    const std::string touch = std::string(paths::kTouchLayer) + "/";
+    KeyToWhenThere(touch + "ADVTouchArea_box");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "空き箱だね。");
+    ReadOn();
+    KeyToWhenThere(touch + "ADVTouchArea_desk");
+    KeyToWhenThere(touch + "ADVTouchArea_ADVPickupImageImage");
+    KeyToWhenThere(std::string(paths::kPopup) + "/PopupItemGet");
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ(Shown(), "ロープとかぎ、組み合わせられないかな。");
+    ReadOn();
+
+    // The craft: rope, hook, then the craft button.
+    const std::string equip = std::string(paths::kEquipWindow) + "/" + paths::kListPrefix;
+    ASSERT_TRUE(driver.StepUntil([&] { return Icon(equip + "1", 1) != nullptr; }, 300));
+    driver.Step(2);
+    KeyTo(Icon(equip + "1", 0));
+    KeyTo(Icon(equip + "1", 1));
+    KeyTo(Live(std::string(paths::kEquipWindow) + "/Panel/List1/" + paths::kCraftDo));
+    KeyToWhenThere(std::string(paths::kPopup) + "/PopupItemGet");
+
+    // The grapple equipped.
+    ASSERT_TRUE(driver.StepUntil([&] { return Live(paths::kEquipWindow) && Icon(equip + "0", 0); }, 300));
+    driver.Step(1);
+    KeyTo(Icon(equip + "0", 0));
+    KeyTo(Live(std::string(paths::kEquipWindow) + "/Panel/List0/" + paths::kEquipDo));
+    EXPECT_EQ(ex->GetEquipItemId(), "grapple");
+
+    // The question: the present button, the item tab, the grapple, present.
+    const std::string window = std::string(paths::kSelect) + "/ADVChoiceWithChara";
+    ASSERT_TRUE(driver.StepUntil([&] { return Live(window) != nullptr; }, 300));
+    driver.StepSeconds(2.5);
+    KeyTo(Live(window + "/" + paths::kChoiceShowItem));
+    driver.Step(1);
+    KeyTo(Live(std::string(paths::kItemListWindow) + "/Panel/Tab1"));
+    driver.Step(1);
+    KeyTo(Icon(std::string(paths::kItemListWindow) + "/" + paths::kListPrefix + "1", 0));
+    KeyTo(Live(std::string(paths::kItemListWindow) + "/" + paths::kWindowAttack));
+    EXPECT_EQ(ex->GetDicValue("_attackItemId"), "grapple");
+
+    // The character cards, closed; then the end.
+    KeyToWhenThere(std::string(paths::kItemListWindow) + "/" + paths::kWindowClose);
+    ASSERT_TRUE(StepUntilWaiting(3000));
+    EXPECT_EQ(Shown(), "これで窓まで届くね。");
+    EXPECT_EQ(ex->GetDicValue("solved"), "1");
+    ReadOn();
+    EXPECT_TRUE(driver.StepUntil([&] { return Ended(); }, 600));
 }
 
 // What a player can tell of the story and the investigation at a block.
