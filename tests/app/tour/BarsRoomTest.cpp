@@ -95,6 +95,7 @@ TEST_F(BarsRoomTest, SettingsAndHelpFromTheMenuLieBetweenTheKeptBarsWithEveryBut
     StepUntil([] { return false; }, 1);  // home's own openings
     ASSERT_TRUE(TapUp(kMenuButton));
     ASSERT_TRUE(Reach("Menu")) << ActiveName();
+    Check("Menu", mp::kCanvas);
 
     // Settings: each page in its ring, the return button beside them.
     ASSERT_TRUE(TapUp(In(mp::kCanvas, mp::kConfig)));
