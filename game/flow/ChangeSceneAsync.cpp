@@ -8,6 +8,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/ArrivalHold.h"
 #include "game/core/widgets/LocalisedImageLoads.h"
 #include "game/flow/Prefetch.h"
 #include "game/flow/ServerCall.h"
@@ -35,14 +36,14 @@ void ChangeSceneAsync::LoadSceneAsync(std::string scene) {
         MyWebRequest::SetInputActive(true);
         return;
     }
-    isProcessing = true;
+    isProcessing = running_ = true;
     StartCoroutine(LoadSceneAsyncCoroutine(std::move(scene)));
 }
 
 void ChangeSceneAsync::LoadReturnSceneAsync() {
     if (returnSceneName.empty() || isProcessing) return;
     if (returnSceneName.back() == ActiveSceneName()) return;
-    isProcessing = true;
+    isProcessing = running_ = true;
     std::string scene = returnSceneName.back();
     returnSceneName.pop_back();
     StartCoroutine(LoadSceneAsyncCoroutine(std::move(scene)));
@@ -54,8 +55,9 @@ void ChangeSceneAsync::SetReturnScene() {
 }
 
 void ChangeSceneAsync::OnDisable() {
-    if (!isProcessing) return;
-    isProcessing = false;
+    // Only the component whose change it is: another one going away leaves a change elsewhere running.
+    if (!isProcessing || !running_) return;
+    isProcessing = running_ = false;
     MyWebRequest::SetInputActive(true);
 }
 
@@ -69,7 +71,7 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         co_await engine::NextFrame{};
         if (VELQMainSystem::isUpdate) {
             co_await flow::NewVersionRoad();
-            isProcessing = false;
+            isProcessing = running_ = false;
             co_return;
         }
         result->outcome = flow::PrefetchResult::Load;
@@ -86,7 +88,7 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         }
     }
     if (result->outcome == flow::PrefetchResult::Failed) {
-        isProcessing = false;
+        isProcessing = running_ = false;
         MyWebRequest::SetInputActive(true);
         co_return;
     }
@@ -102,7 +104,7 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
         target, overMiniGame ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
     if (!op) {
         engine::Log::Error("ChangeSceneAsync: no scene \"" + target + "\"; the player stays");
-        isProcessing = false;
+        isProcessing = running_ = false;
         MyWebRequest::SetInputActive(true);
         co_return;
     }
@@ -113,15 +115,16 @@ engine::Routine ChangeSceneAsync::LoadSceneAsyncCoroutine(std::string scene) {
     op->allowSceneActivation = true;
     co_await WaitForProgress(op, 1.0f);
     if (overMiniGame) {
-        isProcessing = false;
+        isProcessing = running_ = false;
         co_yield true;
         co_return;
     }
     if (ActiveSceneName() != target) SceneManager::SetActiveScene(SceneManager::GetSceneByName(target));
-    // Input comes back only once the new scene's localised pictures have loaded.
+    // Input comes back only once the new scene's localised pictures have loaded
+    // and the layers it lays over itself are up.
     co_await engine::NextFrame{};
-    while (LocalisedImageLoads::Busy()) co_await engine::NextFrame{};
-    isProcessing = false;
+    while (LocalisedImageLoads::Busy() || ArrivalHold::Busy()) co_await engine::NextFrame{};
+    isProcessing = running_ = false;
     MyWebRequest::SetInputActive(true);
     co_yield true;
 }

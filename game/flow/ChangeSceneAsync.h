@@ -32,6 +32,9 @@ protected:
     // A change whose component goes away ends here: the flag is cleared and
     // input comes back.
     void OnDisable() override;
+
+private:
+    bool running_ = false;  // the change in progress is this component's
 };
 
 namespace flow {

@@ -10,6 +10,9 @@ inline constexpr const char* kHelpScene = "Help";
 inline constexpr const char* kFaqScene = "FAQ";
 inline constexpr const char* kEventFaqScene = "EventFAQ";
 inline constexpr const char* kRoot = "HelpCanvas";
+// The pop-ups lie on a canvas of their own above the kept header and footer;
+// the paths from kPopUp to kToiawaseClose are below it.
+inline constexpr const char* kPopUpRoot = "HelpPopUpCanvas";
 inline constexpr const char* kPopUp = "PopUp";
 inline constexpr const char* kInputLayer = "PopUp/Window/InputLayer";
 inline constexpr const char* kScroll = "PopUp/Window/InputLayer/Scroll";

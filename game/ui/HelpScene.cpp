@@ -9,6 +9,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/ByPassScrollView.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
 
@@ -143,24 +144,34 @@ ui::Node Tree(const std::vector<help::Topic>& topics, bool inquiry) {
                         ui::SizeFitterPart{}},
               .children = std::move(rows)}}}};
     if (inquiry) list.push_back(TextButton("InquiryButton", At({1540, 0}, {340, kRowHeight}), "✉", kAccent, 44));
-    std::vector<ui::Node> children = {
-        Box("Topics", At({20, bars::Below(0)}, {1880, kRoomH}), kBackground, std::move(list)),
-        PopUp(hp::kPopUp, {BodyText("Text"), BodyText("Text2")}, {})};
+    return ScreenCanvas(hp::kRoot,
+                        {Box("Topics", At({20, bars::Below(0)}, {1880, kRoomH}), kBackground, std::move(list))});
+}
+
+// A pop-up's shade takes the taps of everything below it, the kept bars included.
+ui::Node PopUpTree(bool inquiry) {
+    std::vector<ui::Node> children = {PopUp(hp::kPopUp, {BodyText("Text"), BodyText("Text2")}, {})};
     if (inquiry)
         children.push_back(PopUp(hp::kToiawase, {BodyText("Text")},
                                  {TextButton("MailButton", At({500, -kButtonsY}, {400, kButtonH}), "", kAccent, 36)}));
-    return ScreenCanvas(hp::kRoot, std::move(children));
+    return {.name = hp::kPopUpRoot,
+            .parts = {ui::CanvasPart{
+                .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = RaisedWhileShown::kOverBars}},
+            .children = std::move(children)};
 }
 
+// The screen on its canvas, its pop-ups on theirs (that root in popUpRoot, when asked).
 template <class Screen>
-Screen* BuildScreen(Scene& scene, bool inquiry) {
+Screen* BuildScreen(Scene& scene, bool inquiry, GameObject** popUpRoot = nullptr) {
     const std::vector<help::Topic>& topics = Screen().topics();
     GameObject* root = ui::Build(Tree(topics, inquiry), scene);
     ui::Binder bind(root);
+    const ui::Binder pops(ui::Build(PopUpTree(inquiry), scene));
+    if (popUpRoot) *popUpRoot = pops.root();
     root->SetActive(false);
     auto* screen = root->AddComponent<Screen>();
     auto mirror =
-        std::make_shared<const MirroredScroll>(bind, hp::kInputLayer, hp::kViewLayer,
+        std::make_shared<const MirroredScroll>(pops, hp::kInputLayer, hp::kViewLayer,
                                                std::vector<std::pair<const char*, const char*>>{
                                                    {hp::kPopUpText, hp::kViewText}, {hp::kPopUpText2, hp::kViewText2}});
     for (const help::Topic& t : topics) {
@@ -173,35 +184,37 @@ Screen* BuildScreen(Scene& scene, bool inquiry) {
                 s->ShowHelpCanvas();
             });
     }
-    screen->popUpObj = bind.Object(hp::kPopUp);
-    screen->popUpTitleText = bind.Get<Text>(hp::kPopUpTitle);
-    screen->popUpText = bind.Get<Text>(hp::kPopUpText);
-    screen->scrollRect = bind.Get<ScrollRect>(hp::kScroll);
-    screen->content = bind.Get<ContentSizeFitter>(hp::kContent);
+    screen->popUpObj = pops.Object(hp::kPopUp);
+    screen->popUpTitleText = pops.Get<Text>(hp::kPopUpTitle);
+    screen->popUpText = pops.Get<Text>(hp::kPopUpText);
+    screen->scrollRect = pops.Get<ScrollRect>(hp::kScroll);
+    screen->content = pops.Get<ContentSizeFitter>(hp::kContent);
     Ref<GameObject> pop = screen->popUpObj;
-    if (auto* close = bind.Get<Button>(hp::kClose))
+    if (auto* close = pops.Get<Button>(hp::kClose))
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
     // The first topic; a pop-up takes the selection and gives it back.
     FirstSelection::On(root, {bind.Object("Topics")});
-    FirstSelection::On(screen->popUpObj.get(), {bind.Get<Button>(hp::kClose)});
+    FirstSelection::On(screen->popUpObj.get(), {pops.Get<Button>(hp::kClose)});
     return screen;
 }
 
 void BuildHelp(Scene& scene) {
-    auto* help = BuildScreen<HelpManager>(scene, true);
+    GameObject* popUps = nullptr;
+    auto* help = BuildScreen<HelpManager>(scene, true, &popUps);
     GameObject* root = help->gameObject();
     ui::Binder bind(root);
-    help->popUpText2 = bind.Get<Text>(hp::kPopUpText2);
-    help->popUpObj_toiawase = bind.Object(hp::kToiawase);
-    help->toiawaseScrollRect = bind.Get<ScrollRect>(hp::kToiawaseScroll);
-    help->toiawaseContentSizeFitter = bind.Get<ContentSizeFitter>(hp::kToiawaseContent);
-    help->toiawaseTitleText = bind.Get<Text>(hp::kToiawaseTitle);
-    help->toiawaseText = bind.Get<Text>(hp::kToiawaseText);
-    help->toiawaseButtonText = bind.Get<Text>(std::string(hp::kToiawaseButton) + "/Text");
+    const ui::Binder pops(popUps);
+    help->popUpText2 = pops.Get<Text>(hp::kPopUpText2);
+    help->popUpObj_toiawase = pops.Object(hp::kToiawase);
+    help->toiawaseScrollRect = pops.Get<ScrollRect>(hp::kToiawaseScroll);
+    help->toiawaseContentSizeFitter = pops.Get<ContentSizeFitter>(hp::kToiawaseContent);
+    help->toiawaseTitleText = pops.Get<Text>(hp::kToiawaseTitle);
+    help->toiawaseText = pops.Get<Text>(hp::kToiawaseText);
+    help->toiawaseButtonText = pops.Get<Text>(std::string(hp::kToiawaseButton) + "/Text");
     auto mirror = std::make_shared<const MirroredScroll>(
-        bind, hp::kToiawaseInputLayer, hp::kToiawaseViewLayer,
+        pops, hp::kToiawaseInputLayer, hp::kToiawaseViewLayer,
         std::vector<std::pair<const char*, const char*>>{{hp::kToiawaseText, hp::kToiawaseViewText}});
     if (auto* b = bind.Get<Button>(hp::kInquiryButton))
         b->onClick.AddListener([h = Ref<HelpManager>(help), mirror] {
@@ -210,11 +223,11 @@ void BuildHelp(Scene& scene) {
             mirror->CopyTexts();
         });
     Ref<GameObject> pop = help->popUpObj_toiawase;
-    if (auto* close = bind.Get<Button>(hp::kToiawaseClose))
+    if (auto* close = pops.Get<Button>(hp::kToiawaseClose))
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
-    FirstSelection::On(pop.get(), {bind.Get<Button>(hp::kToiawaseButton), bind.Get<Button>(hp::kToiawaseClose)});
+    FirstSelection::On(pop.get(), {pops.Get<Button>(hp::kToiawaseButton), pops.Get<Button>(hp::kToiawaseClose)});
     root->SetActive(true);
 }
 

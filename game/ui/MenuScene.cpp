@@ -36,19 +36,23 @@ std::string Leaf(const char* path) {
 constexpr std::pair<const char*, const char*> kScreens[] = {
     {paths::kHelp, "Help"}, {paths::kFaq, "FAQ"}, {paths::kLinks, "OsusumeGame"}, {paths::kBirthday, "BirthDayRegist"}};
 
+// The title and six rows of two fit between the kept header and footer.
+constexpr float kTitleH = 76, kRowH = 92, kRowStep = 104;
+constexpr float kEntriesTop = kTitleH + 8, kEntriesH = screens::bars::kBottom - screens::bars::kTop - kEntriesTop;
+
 engine::ui::Node Entry(const char* path, const char* label, int index) {
-    // Six rows of two fit between the kept header and footer.
-    const float x = index % 2 == 0 ? 180 : 1000, y = -(index / 2) * 116.0f;
-    return TextButton(Leaf(path), At({x, y}, {740, 100}), L(label), kRow, 40);
+    const float x = index % 2 == 0 ? 180 : 1000, y = -static_cast<float>(index / 2) * kRowStep;
+    return TextButton(Leaf(path), At({x, y}, {740, kRowH}), L(label), kRow, 40);
 }
 
 engine::ui::Node Tree() {
     return ScreenCanvas(
         paths::kCanvas,
         {Box("Header", At({0, 0}, {1920, 150}), kPanel),
-         Label(paths::kTitle, At({0, -30}, {1920, 90}), L("MenuTitle"), 56, kText, TextAnchor::MiddleCenter),
+         Label(paths::kTitle, At({0, screens::bars::Below(0)}, {1920, kTitleH}), L("MenuTitle"), 52, kText,
+               TextAnchor::MiddleCenter),
          {.name = "Entries",
-          .place = At({0, screens::bars::Below(10)}, {1920, 690}),
+          .place = At({0, screens::bars::Below(kEntriesTop)}, {1920, kEntriesH}),
           .children = {Entry(paths::kConfig, "MenuConfig", 0), Entry(paths::kTransfer, "MenuTransfer", 1),
                        Entry(paths::kInquire, "MenuInquire", 2), Entry(paths::kInquiryPage, "MenuInquiryPage", 3),
                        Entry(paths::kHelp, "MenuHelp", 4), Entry(paths::kFaq, "MenuFaq", 5),

@@ -15,12 +15,15 @@
 #include "game/core/widgets/FirstSelection.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/story/StoryPaths.h"
+#include "game/ui/HelpPaths.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
 
 using flow_test::ActiveName;
 using flow_test::Driver;
+
+const std::string kHelpPopUp = std::string(ui_paths::help::kPopUpRoot) + "/" + ui_paths::help::kPopUp;
 
 // Scenes with no control of their own, and why.
 const std::map<std::string, std::string>& NoControls() {
@@ -224,10 +227,10 @@ TEST_F(OpeningSelectionTest, AHelpPopUpTakesTheSelectionAndGivesItBack) {
     engine::GameObject* close = Selection();
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->name, "CloseButton") << Describe(close);
-    EXPECT_TRUE(close->transform()->IsChildOf(engine::GameObject::Find("HelpCanvas/PopUp")->transform()));
+    EXPECT_TRUE(close->transform()->IsChildOf(engine::GameObject::Find(kHelpPopUp)->transform()));
     Driver().PressKey(engine::KeyCode::Return);
     Driver().Step(3);
-    EXPECT_FALSE(engine::GameObject::Find("HelpCanvas/PopUp")) << "the pop-up is closed";
+    EXPECT_FALSE(engine::GameObject::Find(kHelpPopUp)) << "the pop-up is closed";
     EXPECT_EQ(Selection(), topic) << Describe(Selection());
 }
 

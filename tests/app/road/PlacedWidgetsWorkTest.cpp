@@ -101,15 +101,15 @@ TEST_P(HelpMirrorTest, TheShownViewFollowsTheDraggedOne) {
     DragIntoView(Under(hp::kRoot, c.opener));
     ASSERT_TRUE(Driver().Tap(Under(hp::kRoot, c.opener)));
     Driver().Step(3);
-    const std::string pop = Under(hp::kRoot, c.popUp);
+    const std::string pop = Under(hp::kPopUpRoot, c.popUp);
     engine::GameObject* input = HeadlessDriver::Find(pop + "/Window/InputLayer/Scroll");
     engine::GameObject* view = HeadlessDriver::Find(pop + "/Window/ViewLayer/View");
     ASSERT_TRUE(input && view && input->activeInHierarchy());
     ASSERT_NE(input->GetComponent<ByPassScrollView>(), nullptr);
 
     // The shown view holds the texts the screen filled in.
-    auto* inputText = HeadlessDriver::Get<engine::Text>(Under(hp::kRoot, c.inputText));
-    auto* shownText = HeadlessDriver::Get<engine::Text>(Under(hp::kRoot, c.shownText));
+    auto* inputText = HeadlessDriver::Get<engine::Text>(Under(hp::kPopUpRoot, c.inputText));
+    auto* shownText = HeadlessDriver::Get<engine::Text>(Under(hp::kPopUpRoot, c.shownText));
     ASSERT_TRUE(inputText && shownText);
     EXPECT_FALSE(inputText->text.empty());
     EXPECT_EQ(shownText->text, inputText->text);

@@ -70,6 +70,7 @@ protected:
 
     // The checks on the screen that is up: within the object at root (and, for a layer over
     // the screen, only its own buttons), a picture of it beside the build.
+    // A pop-up is a layer whose shade takes the taps of everything below it, the kept bars included.
     void Check(const std::string& label, const std::string& root, bool layer = false) {
         Driver().Step(5);
         Driver().SaveFrame(kFrames + "/" + label + ".png");
@@ -80,6 +81,8 @@ protected:
         const tour::Band band = tour::FreeBand();
         ASSERT_LT(band.top - band.bottom, static_cast<float>(engine::Screen::height) - 200) << label;
         std::vector<std::string> faults = tour::CoveredButtons(layer ? within : nullptr);
+        if (layer)
+            for (std::string& f : tour::ButtonsAboveLayer(within)) faults.push_back(std::move(f));
         for (std::string& f : tour::OutsideBand(within, band)) faults.push_back(std::move(f));
         for (std::string& f : tour::CutTexts(within)) faults.push_back(std::move(f));
         std::string lines;
@@ -95,6 +98,7 @@ TEST_F(BarsRoomTest, SettingsAndHelpFromTheMenuLieBetweenTheKeptBarsWithEveryBut
     StepUntil([] { return false; }, 1);  // home's own openings
     ASSERT_TRUE(TapUp(kMenuButton));
     ASSERT_TRUE(Reach("Menu")) << ActiveName();
+    Check("Menu", mp::kCanvas);
 
     // Settings: each page in its ring, the return button beside them.
     ASSERT_TRUE(TapUp(In(mp::kCanvas, mp::kConfig)));
@@ -115,12 +119,13 @@ TEST_F(BarsRoomTest, SettingsAndHelpFromTheMenuLieBetweenTheKeptBarsWithEveryBut
     Check("Help", hp::kRoot);
     ASSERT_TRUE(TapUp(In(hp::kRoot, hp::TopicButton("story"))));
     ASSERT_TRUE(StepUntil(
-        [] { return engine::CanvasGroup::AlphaFor(engine::HeadlessDriver::Find(In(hp::kRoot, hp::kPopUp))) > 0; }, 5));
-    Check("Help_topic", In(hp::kRoot, hp::kPopUp), true);
-    ASSERT_TRUE(TapUp(In(hp::kRoot, hp::kClose)));
+        [] { return engine::CanvasGroup::AlphaFor(engine::HeadlessDriver::Find(In(hp::kPopUpRoot, hp::kPopUp))) > 0; },
+        5));
+    Check("Help_topic", In(hp::kPopUpRoot, hp::kPopUp), true);
+    ASSERT_TRUE(TapUp(In(hp::kPopUpRoot, hp::kClose)));
     ASSERT_TRUE(TapUp(In(hp::kRoot, hp::kInquiryButton)));
-    Check("Help_inquiry", In(hp::kRoot, hp::kToiawase), true);
-    ASSERT_TRUE(TapUp(In(hp::kRoot, hp::kToiawaseClose)));
+    Check("Help_inquiry", In(hp::kPopUpRoot, hp::kToiawase), true);
+    ASSERT_TRUE(TapUp(In(hp::kPopUpRoot, hp::kToiawaseClose)));
 
     // The FAQ shares the help screen's layout.
     ASSERT_TRUE(TapUp(kMenuButton));

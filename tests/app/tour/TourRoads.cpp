@@ -135,6 +135,8 @@ const std::vector<Road>& HomeRoads() {
          {Tap(Footer(ui_paths::footer::kEventButton)), Wait(Footer(ui_paths::footer::kEventTapGo)),
           Tap(Footer(ui_paths::footer::kEventTapGo)), Wait("EventRoute"), Tap("DecideButton")},
          {}},
+        // The event's help opens from the hub's own button only.
+        {"EventFAQ", FromHub({Tap(events::main_paths::kFAQ)}), {}},
         // The event button's pop-up over home: its shade covers the home layers too.
         {"EventTapPOP",
          {Tap(Footer(ui_paths::footer::kEventButton))},

@@ -1,5 +1,7 @@
 // The scene change: one at a time with input blocked, the held activation,
 // the back stack, the additive result screen and the new-version road.
+#include "game/core/MyWebRequest.h"
+#include "game/core/widgets/ArrivalHold.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -45,6 +47,24 @@ TEST_F(ChangeSceneAsyncTest, ATargetWithAChainLoadsWithInputBlockedAndHoldsTheAc
     EXPECT_TRUE(blockedWhileHeld);
     EXPECT_LE(framesWithTargetBeforeDone, 2);  // activation, then the end of the change
     EXPECT_EQ(ActiveName(), "Gacha");
+}
+
+// A target that lays parts over itself holds the arrival with input blocked:
+// the kept change ends, and gives input back, only once the hold is let go.
+TEST_F(ChangeSceneAsyncTest, InputComesBackOnlyOnceTheTargetsArrivalHoldIsLetGo) {
+    engine::SceneManager::Register("Held", [](engine::Scene& scene) {
+        scene.CreateRoot("Screen");
+        ++ArrivalHold::pending;
+        MyWebRequest::SetInputActive(false);
+    });
+    flow::ChangeSceneAsyncService::Host()->LoadSceneAsync("Held");
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Held"; }, 20));
+    flow_test::Driver().Step(10);
+    EXPECT_TRUE(ChangeSceneAsync::isProcessing);
+    EXPECT_FALSE(InputActive());
+    --ArrivalHold::pending;
+    ASSERT_TRUE(StepUntil([] { return !ChangeSceneAsync::isProcessing; }, 5));
+    EXPECT_TRUE(InputActive());
 }
 
 TEST_F(ChangeSceneAsyncTest, OneChangeAtATimeAndADroppedRequestStillPushesTheScreen) {

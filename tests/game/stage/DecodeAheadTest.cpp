@@ -23,15 +23,16 @@ TEST_F(DecodeAheadTest, TheNextBlocksBackgroundCGAndCutInAreDecodedWhileABlockIs
     EXPECT_EQ(Stats().aheadUsed, 3);
 }
 
+// The stage shown is a screen-sized one: with the four pictures decoded ahead it fills the budget.
 TEST_F(DecodeAheadTest, OnlyPicturesALaterTagShowsAreDecodedAhead) {
-    PlayToText("[灯台 昼]\nFirst.\n");
+    PlayToText("[港 昼]\nFirst.\n");
     struct Case {
         const char* line;
         int started;  // decodes started by the line
     } cases[] = {
         {"[港 夕]", 1},
         {"[港 夕]", 0},  // under way or decoded already
-        {"[灯台 昼]", 0},  // shown
+        {"[港 昼]", 0},  // shown
         {"[教室 夕方]", 1},
         {"[bg file=room.png]", 1},  // the built-in store, with the time of day now
         {"[bg file=color,0x203060,width,1920,height,1080]", 0},

@@ -88,3 +88,22 @@ TEST_F(EnvTagTest, TimeZeroPanJumpsToTheEnd) {
     EXPECT_EQ(Camera().x, -30);
     EXPECT_EQ(Camera().y, -20);
 }
+
+// The lighthouse is the stage the scenarios pan over: its pictures, at their
+// natural size, still cover the whole screen once the camera has moved the
+// tour's 60 pixels (and while the strongest shake moves the stage).
+TEST_F(EnvTagTest, TheLighthouseCoversTheScreenAfterTheToursPanAndDuringAShake) {
+    for (const char* time : {"昼", "夕", "夜"}) {
+        SCOPED_TRACE(time);
+        PlayToText(std::string("[灯台 ") + time + "]\n[env カメラ移動 xpos=60 time=0]\nPanned.\n");
+        driver.Step(40);
+        ASSERT_NE(L().bgimage->sprite, nullptr);
+        engine::Vector2 c[4];
+        L().bgimage->transform()->GetWorldCorners(c);
+        const float shake = 10;
+        EXPECT_LE(c[0].x, -shake);
+        EXPECT_LE(c[0].y, -shake);
+        EXPECT_GE(c[2].x, static_cast<float>(engine::Screen::width) + shake);
+        EXPECT_GE(c[2].y, static_cast<float>(engine::Screen::height) + shake);
+    }
+}

@@ -69,10 +69,13 @@ protected:
         engine::GameObject* root = engine::GameObject::Find(hp::kRoot);
         return root ? root->GetComponent<Screen>() : nullptr;
     }
+    // Below the screen's canvas, else below its pop-ups' canvas.
     static engine::GameObject* At(const std::string& path) {
-        engine::GameObject* root = engine::GameObject::Find(hp::kRoot);
-        engine::RectTransform* t = root ? root->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
+        for (const char* name : {hp::kRoot, hp::kPopUpRoot}) {
+            engine::GameObject* root = engine::GameObject::Find(name);
+            if (engine::RectTransform* t = root ? root->transform()->Find(path) : nullptr) return t->gameObject();
+        }
+        return nullptr;
     }
     static std::string TextAt(const std::string& path) {
         engine::GameObject* go = At(path);
