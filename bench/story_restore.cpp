@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/NullStage.h"
 #include "bench/RealStage.h"
@@ -136,6 +139,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     double replayFrame = 0, whole = 0;
     long replayLines = 0, frames = 0;
     int restores = 0;
+    std::vector<double> each;  // every restore's wall time, s
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
@@ -152,13 +156,24 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
             ++frames;
             slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - f).count());
         }
-        whole += std::chrono::duration<double>(Clock::now() - start).count();
+        each.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        whole += each.back();
+        if (std::getenv("STORY_RESTORE_EACH"))
+            std::fprintf(stderr, "restore %d: %.2f ms\n", restores, each.back() * 1000);
         replayFrame += slowest;
         replayLines = adv->lastReplay.lines;
         ++restores;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
     state.counters["restore_ms"] = whole / restores * 1000;
+    // The first restore of a run decodes the rebuilt stage's pictures; the
+    // later ones find them decoded. The last against the steady one shows
+    // whether something piles up from one restore to the next.
+    state.counters["first_ms"] = each.front() * 1000;
+    std::vector<double> later(each.begin() + 1, each.end());
+    std::sort(later.begin(), later.end());
+    state.counters["steady_ms"] = later.empty() ? 0 : later[later.size() / 2] * 1000;
+    state.counters["last_ms"] = each.back() * 1000;
     state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
     state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
@@ -167,6 +182,15 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     state.counters["peak_rss_mb"] = Peak();
     state.counters["rss_growth_mb"] = Peak() - before;
 }
+
+// STORY_RESTORE_ITERATIONS overrides the restores per size (for profiles);
+// STORY_RESTORE_EACH prints every restore's time.
+int Iterations() {
+    const char* v = std::getenv("STORY_RESTORE_ITERATIONS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 1 ? n : real ? 5 : 20;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +200,7 @@ int main(int argc, char** argv) {
         ->Arg(118393)
         ->Arg(473424)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(real ? 5 : 20);
+        ->Iterations(Iterations());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

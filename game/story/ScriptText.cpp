@@ -1,5 +1,6 @@
 #include "game/story/ScriptText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -49,24 +50,45 @@ std::string ScriptReader::ReadToEnd() {
     return rest;
 }
 
-LabelIndex::LabelIndex(std::string_view text) {
+LabelIndex::LabelIndex(std::string_view text) : textSize_(text.size()) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = LineEnd(text, pos);
         size_t next = NextLineStart(text, end);
         ++lines_;
+        if (end < text.size() && text[end] == '\r') carriageReturns_ = true;
         if (text[pos] == '*') {
             std::string_view line = text.substr(pos, end - pos);
-            places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
+            std::string_view head = line.substr(0, line.find('|'));
+            const bool first = firsts_.try_emplace(std::string(head), entries_.size()).second;
+            entries_.push_back({pos, next, lines_, head.size(), first});
+            starts_.push_back(pos);
         }
         pos = next;
     }
 }
 
 std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
-    auto it = places_.find(label);
-    if (it == places_.end()) return std::nullopt;
-    return it->second;
+    auto it = firsts_.find(label);
+    if (it == firsts_.end()) return std::nullopt;
+    const Entry& e = entries_[it->second];
+    return Place{e.after, e.line};
+}
+
+std::optional<LabelIndex::Place> LabelIndex::FindNear(std::string_view text, std::string_view label,
+                                                      size_t from) const {
+    // A few label lines: past them the table is as quick.
+    constexpr size_t kNear = 16;
+    if (text.size() != textSize_) return Find(label);
+    const size_t i = static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), from) - starts_.begin());
+    for (size_t k = i; k < entries_.size() && k < i + kNear; ++k) {
+        const Entry& e = entries_[k];
+        if (e.headSize != label.size() || text.compare(e.at, e.headSize, label) != 0) continue;
+        // A label written twice: the first from the top counts.
+        if (!e.first) break;
+        return Place{e.after, e.line};
+    }
+    return Find(label);
 }
 
 std::string_view TrimStart(std::string_view s) {

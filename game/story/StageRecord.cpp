@@ -129,12 +129,34 @@ void StageRecord::Background(std::string_view line, const std::vector<std::strin
                              const std::map<std::string, std::string>& stageDic,
                              const std::vector<std::string>& timeList,
                              const std::map<std::string, std::string>& timeDic) {
-    // A stage name stands right after a "[": compared there, not searched for.
-    std::array<size_t, 8> opens{};
+    Background(line, TagOpens(line), stageList, stageDic, timeList, timeDic);
+}
+
+void StageRecord::Background(std::string_view line, const TagOpens& opens, const std::vector<std::string>& stageList,
+                             const std::map<std::string, std::string>& stageDic,
+                             const std::vector<std::string>& timeList,
+                             const std::map<std::string, std::string>& timeDic) {
+    // A stage name stands right after a "[" and before a " " or "]": the
+    // word there is cut once and the names are compared with it, mostly by
+    // their size alone. A name holding a " " or "]" is longer than the word
+    // cut at its first one, and is compared in the line.
+    struct Word {
+        size_t at = 0, size = 0;
+        bool ended = false;  // a " " or "]" follows
+    };
+    std::array<Word, TagOpens::kMax> words{};
     size_t count = 0;
-    for (size_t p = line.find('['); p != std::string_view::npos && count < opens.size(); p = line.find('[', p + 1))
-        opens[count++] = p + 1;
-    const bool many = count == opens.size();
+    const bool many = opens.overflow;
+    if (!many) {
+        for (size_t i = 0; i < opens.count; ++i) {
+            const size_t at = opens.at[i] + 1;
+            const size_t end = at < line.size() ? line.find_first_of(" ]", at) : std::string_view::npos;
+            words[count++] = {at, (end == std::string_view::npos ? line.size() : end) - std::min(at, line.size()),
+                              end != std::string_view::npos};
+        }
+    }
+    bool anyNamed = false;
+    const std::string* last = nullptr;
     for (const std::string& s : stageList) {
         bool named = false;
         auto standsAt = [&](size_t at) {
@@ -145,19 +167,28 @@ void StageRecord::Background(std::string_view line, const std::vector<std::strin
             for (size_t at = line.find(s); at != std::string_view::npos && !named; at = line.find(s, at + 1))
                 named = at > 0 && line[at - 1] == '[' && standsAt(at);
         } else {
-            for (size_t i = 0; i < count && !named; ++i) named = standsAt(opens[i]);
+            for (size_t i = 0; i < count && !named; ++i) {
+                const Word& w = words[i];
+                if (!w.ended || s.size() < w.size) continue;
+                named = s.size() == w.size ? line.compare(w.at, w.size, s) == 0 : standsAt(w.at);
+            }
         }
         if (!named) continue;
+        anyNamed = true;
+        last = &s;
+    }
+    if (anyNamed) {
+        // Every named stage reads the same time word: once is enough.
         for (const std::string& t : timeList) {
             size_t w = line.find(t);
             if (w == std::string_view::npos || w == 0 || line[w - 1] != ' ') continue;
             if (auto it = timeDic.find(t); it != timeDic.end()) stagetime = it->second;
             break;
         }
-        auto it = stageDic.find(s);
+        auto it = stageDic.find(*last);
         loadbg = it == stageDic.end() ? std::string() : it->second;
     }
-    if (!Contains(line, "[bg") || !Contains(line, " file")) return;
+    if (!opens.Opens(line, "bg") || !ContainsSpaced(line, " file")) return;
     if (!AttributeInto(line, "file", loadbg)) loadbg.clear();
 }
 

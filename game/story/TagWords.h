@@ -25,4 +25,26 @@ private:
     std::vector<std::string_view> more_;  // words beyond the inline ones
 };
 
+// The "[" places of a tag line, found once: a keyword that starts with "["
+// can only stand at one of them, so a test of it is a few bytes compared at
+// one or two places instead of a search of the line.
+struct TagOpens {
+    static constexpr size_t kMax = 8;
+    std::array<size_t, kMax> at{};
+    size_t count = 0;
+    bool overflow = false;  // more than kMax: the tests search the line
+    explicit TagOpens(std::string_view line);
+    // "[" + word somewhere in the line.
+    bool Opens(std::string_view line, std::string_view word) const;
+    // `keyword` somewhere in the line, as a plain search finds it.
+    bool Has(std::string_view line, std::string_view keyword) const;
+};
+
+// CheckTextInPlayerName(line), compared at the line's "[" places.
+bool HoldsPlayerName(std::string_view line, const TagOpens& opens);
+
+// `part` in `line`, searched from its second byte when it starts with a
+// space: a space is frequent in a tag line, the next byte rarely is.
+bool ContainsSpaced(std::string_view line, std::string_view part);
+
 }  // namespace story
