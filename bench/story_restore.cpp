@@ -173,6 +173,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     std::vector<double> later(each.begin() + 1, each.end());
     std::sort(later.begin(), later.end());
     state.counters["steady_ms"] = later.empty() ? 0 : later[later.size() / 2] * 1000;
+    state.counters["fastest_ms"] = later.empty() ? 0 : later.front() * 1000;
     state.counters["last_ms"] = each.back() * 1000;
     state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;

@@ -349,6 +349,7 @@ struct ReplaySteps {
     uint64_t always = 0;  // no keyword, or one that does not start with "["
     std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
     uint64_t all = 0;
+    uint64_t noConvert = 0;  // steps a conversion run passes over
     std::vector<std::string_view> keywords;
 };
 
@@ -363,6 +364,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
             if (!r.fit || (!step.silent && !(step.modes == TagStep::Modes::Both && step.now))) continue;
             const uint64_t bit = uint64_t{1} << i;
             r.all |= bit;
+            if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -376,11 +378,14 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     const story::TagOpens* outer = s.opens;
     s.opens = &opens;
     std::optional<TagLine> tag;  // made for the steps that take one
-    // One step of the chain; false when the line ends there.
-    auto run = [&](size_t k) {
+    // One step of the chain; false when the line ends there. `chosen`: the
+    // bits chose it already.
+    auto run = [&](size_t k, bool chosen) {
         const TagStep& step = kTagSteps[k];
-        if (step.modes == TagStep::Modes::VisibleNoConvert && convert) return true;
-        if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) return true;
+        if (!chosen) {
+            if (step.modes == TagStep::Modes::VisibleNoConvert && convert) return true;
+            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) return true;
+        }
         if (step.keyword && !opens.Has(line, steps.keywords[k])) return true;
         StepEnd end;
         if (step.silent) {
@@ -400,7 +405,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         return true;
     };
     if (!steps.fit) {
-        for (size_t k = firstStep; k < kTagStepCount && !s.stopped && run(k);) ++k;
+        for (size_t k = firstStep; k < kTagStepCount && !s.stopped && run(k, false);) ++k;
         s.opens = outer;
         return;
     }
@@ -414,10 +419,11 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
     }
     todo &= firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep;
+    if (convert) todo &= ~steps.noConvert;
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
-        if (!run(k)) break;
+        if (!run(k, true)) break;
     }
     s.opens = outer;
 }
@@ -661,20 +667,11 @@ ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) 
 void ADVManager::RecordPictures(std::string_view line) { RecordPictures(line, story::TagOpens(line)); }
 
 void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& opens) {
-    // Every tag line gets here: "[ev", "[ef " and "[cutin " are looked for
-    // only when a "[" stands before their first letter.
-    bool e = opens.overflow, c = opens.overflow;
-    for (size_t i = 0; i < opens.count; ++i) {
-        const size_t p = opens.at[i] + 1;
-        if (p >= line.size()) continue;
-        e = e || line[p] == 'e';
-        c = c || line[p] == 'c';
-    }
-    if (e) {
-        stageRecord.Event(line);
-        stageRecord.Colour(line);
-    }
-    if (c) stageRecord.Cutin(line);
+    // Every tag line gets here: "[ev", "[ef " and "[cutin " are compared at
+    // its "[" places before the record reads the line.
+    if (opens.Has(line, "[ev")) stageRecord.Event(line);
+    if (opens.Has(line, "[ef ")) stageRecord.Colour(line);
+    if (opens.Has(line, "[cutin ")) stageRecord.Cutin(line);
     stageRecord.Background(line, opens, stageList, stageDic, stagetimeList, stagetimeDic);
 }
 

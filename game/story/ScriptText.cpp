@@ -97,7 +97,7 @@ std::string_view TrimStart(std::string_view s) {
            (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
         ++i;
     // The ideographic space counts as white space too.
-    while (s.substr(i, 3) == "\xE3\x80\x80") {
+    while (i + 3 <= s.size() && s[i] == '\xE3' && s[i + 1] == '\x80' && s[i + 2] == '\x80') {
         i += 3;
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     }
@@ -180,14 +180,26 @@ std::optional<std::string_view> PlainAttribute(std::string_view line, std::strin
             break;
         }
     if (at == std::string_view::npos) return std::nullopt;
-    std::string_view s = line.substr(at);
-    s = s.substr(0, s.find(' '));
-    if (s.find('"') != std::string_view::npos || s.find("@=@") != std::string_view::npos) return std::nullopt;
-    size_t eq = s.find('=');
+    // One pass over the word from the key to the next space: the first "="
+    // opens the value, the next "=" or a "]" ends it; a quote or "@=@"
+    // anywhere in the word needs Attribute.
+    const size_t n = line.size();
+    size_t eq = std::string_view::npos, valueEnd = std::string_view::npos, p = at;
+    for (; p < n && line[p] != ' '; ++p) {
+        const char c = line[p];
+        if (c == '"') return std::nullopt;
+        if (c == '@' && p + 2 < n && line[p + 1] == '=' && line[p + 2] == '@') return std::nullopt;
+        if (c == '=') {
+            if (eq == std::string_view::npos)
+                eq = p;
+            else if (valueEnd == std::string_view::npos)
+                valueEnd = p;
+        } else if (c == ']' && eq != std::string_view::npos && valueEnd == std::string_view::npos) {
+            valueEnd = p;
+        }
+    }
     if (eq == std::string_view::npos) return std::string_view();
-    std::string_view value = s.substr(eq + 1);
-    value = value.substr(0, value.find('='));
-    return value.substr(0, value.find(']'));
+    return line.substr(eq + 1, (valueEnd == std::string_view::npos ? p : valueEnd) - eq - 1);
 }
 
 bool AttributeInto(std::string_view line, std::string_view key, std::string& out) {
@@ -343,10 +355,11 @@ std::string TagFirstWord(std::string_view line) { return std::string(TagFirstWor
 
 std::string_view TagFirstWordView(std::string_view line) {
     line = TrimStart(line);
-    size_t open = line.find('[');
+    size_t open = line.empty() || line[0] != '[' ? line.find('[') : 0;
     if (open == std::string_view::npos) return {};
-    std::string_view word = line.substr(open + 1);
-    return CutAt(CutAt(word, ' '), ']');
+    size_t end = open + 1;
+    while (end < line.size() && line[end] != ' ' && line[end] != ']') ++end;
+    return line.substr(open + 1, end - open - 1);
 }
 
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames) {
@@ -378,11 +391,12 @@ std::string ReplacePlayerNames(std::string text, const std::string& playername, 
 
 std::string SoundFileName(std::string name) {
     if (name.size() >= 4) {
-        std::string ext = name.substr(name.size() - 4);
-        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ext == ".WAV") return name;
+        const char* ext = name.data() + name.size() - 4;
+        auto is = [](char c, char lower) { return c == lower || c == lower - ('a' - 'A'); };
+        if (ext[0] == '.' && is(ext[1], 'w') && is(ext[2], 'a') && is(ext[3], 'v')) return name;
     }
-    return name + ".wav";
+    name += ".wav";
+    return name;
 }
 
 bool HasExtension(std::string_view path) {

@@ -136,42 +136,22 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
                              const std::map<std::string, std::string>& stageDic,
                              const std::vector<std::string>& timeList,
                              const std::map<std::string, std::string>& timeDic) {
-    // A stage name stands right after a "[" and before a " " or "]": the
-    // word there is cut once and the names are compared with it, mostly by
-    // their size alone. A name holding a " " or "]" is longer than the word
-    // cut at its first one, and is compared in the line.
-    struct Word {
-        size_t at = 0, size = 0;
-        bool ended = false;  // a " " or "]" follows
-    };
-    std::array<Word, TagOpens::kMax> words{};
-    size_t count = 0;
+    // A stage name stands right after a "[": compared there, its first
+    // bytes first, not searched for.
     const bool many = opens.overflow;
-    if (!many) {
-        for (size_t i = 0; i < opens.count; ++i) {
-            const size_t at = opens.at[i] + 1;
-            const size_t end = at < line.size() ? line.find_first_of(" ]", at) : std::string_view::npos;
-            words[count++] = {at, (end == std::string_view::npos ? line.size() : end) - std::min(at, line.size()),
-                              end != std::string_view::npos};
-        }
-    }
     bool anyNamed = false;
     const std::string* last = nullptr;
     for (const std::string& s : stageList) {
         bool named = false;
         auto standsAt = [&](size_t at) {
             const size_t end = at + s.size();
-            return end < line.size() && (line[end] == ' ' || line[end] == ']') && line.compare(at, s.size(), s) == 0;
+            return end < line.size() && (line[end] == ' ' || line[end] == ']') && SameAt(line, at, s);
         };
         if (many) {
             for (size_t at = line.find(s); at != std::string_view::npos && !named; at = line.find(s, at + 1))
                 named = at > 0 && line[at - 1] == '[' && standsAt(at);
         } else {
-            for (size_t i = 0; i < count && !named; ++i) {
-                const Word& w = words[i];
-                if (!w.ended || s.size() < w.size) continue;
-                named = s.size() == w.size ? line.compare(w.at, w.size, s) == 0 : standsAt(w.at);
-            }
+            for (size_t i = 0; i < opens.count && !named; ++i) named = standsAt(opens.at[i] + 1);
         }
         if (!named) continue;
         anyNamed = true;
@@ -271,7 +251,8 @@ void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const 
     if (w.hasY) record.CharaPosYDic[name] = w.y;
     if (w.vanish) {
         record.Vanish(name);
-        if (record.windowface == "chara" + std::to_string(index)) record.windowface.clear();
+        if (!record.windowface.empty() && record.windowface == "chara" + std::to_string(index))
+            record.windowface.clear();
         return;
     }
     const bool onStage = record.layerCharaDic.count(name) && record.layerCharaDic.at(name);

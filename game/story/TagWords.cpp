@@ -49,18 +49,15 @@ bool TagOpens::Opens(std::string_view line, std::string_view word) const {
         return false;
     }
     for (size_t i = 0; i < count; ++i)
-        if (line.compare(at[i] + 1, word.size(), word) == 0) return true;
+        if (SameAt(line, at[i] + 1, word)) return true;
     return false;
 }
 
 bool TagOpens::Has(std::string_view line, std::string_view keyword) const {
     if (keyword.empty() || keyword[0] != '[') return ContainsSpaced(line, keyword);
     if (overflow) return line.find(keyword) != std::string_view::npos;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t p = at[i];
-        if (line.size() - p < keyword.size() || (keyword.size() > 1 && line[p + 1] != keyword[1])) continue;
-        if (line.compare(p, keyword.size(), keyword) == 0) return true;
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (SameAt(line, at[i] + 1, keyword.substr(1))) return true;
     return false;
 }
 
@@ -68,7 +65,7 @@ bool HoldsPlayerName(std::string_view line, const TagOpens& opens) {
     if (opens.overflow) return CheckTextInPlayerName(line);
     static constexpr std::string_view kStem = "[主人公";
     for (size_t i = 0; i < opens.count; ++i) {
-        if (line.compare(opens.at[i], kStem.size(), kStem) != 0) continue;
+        if (!SameAt(line, opens.at[i] + 1, kStem.substr(1))) continue;
         const std::string_view rest = line.substr(opens.at[i] + kStem.size());
         if (StartsWith(rest, "]") || StartsWith(rest, "氏名]") || StartsWith(rest, "苗字]")) return true;
     }

@@ -30,7 +30,7 @@ private:
 // one or two places instead of a search of the line.
 struct TagOpens {
     static constexpr size_t kMax = 8;
-    std::array<size_t, kMax> at{};
+    std::array<size_t, kMax> at;  // the first `count` are set
     size_t count = 0;
     bool overflow = false;  // more than kMax: the tests search the line
     explicit TagOpens(std::string_view line);
@@ -39,6 +39,17 @@ struct TagOpens {
     // `keyword` somewhere in the line, as a plain search finds it.
     bool Has(std::string_view line, std::string_view keyword) const;
 };
+
+// `word` at `pos` of `line`; the first bytes are compared before the call
+// that compares the rest, as most places differ there (a full-width
+// character takes three).
+inline bool SameAt(std::string_view line, size_t pos, std::string_view word) {
+    if (pos > line.size() || line.size() - pos < word.size()) return false;
+    const size_t head = word.size() < 4 ? word.size() : 4;
+    for (size_t k = 0; k < head; ++k)
+        if (line[pos + k] != word[k]) return false;
+    return head == word.size() || line.compare(pos + head, word.size() - head, word.substr(head)) == 0;
+}
 
 // CheckTextInPlayerName(line), compared at the line's "[" places.
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens);
