@@ -8,6 +8,7 @@
 // block are counted too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -95,6 +96,16 @@ const char* kRealMacros =
     "[ソラ 私服 正面 出 中]\n"
     "[endmacro]\n";
 
+// The resident memory now, to see whether anything piles up between restores.
+double Resident() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double Peak() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -159,7 +170,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         each.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         whole += each.back();
         if (std::getenv("STORY_RESTORE_EACH"))
-            std::fprintf(stderr, "restore %d: %.2f ms\n", restores, each.back() * 1000);
+            std::fprintf(stderr, "restore %d: %.2f ms, resident %.1f MB\n", restores, each.back() * 1000, Resident());
         replayFrame += slowest;
         replayLines = adv->lastReplay.lines;
         ++restores;
