@@ -150,7 +150,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     double replayFrame = 0, whole = 0;
     long replayLines = 0, frames = 0;
     int restores = 0;
-    std::vector<double> each;  // every restore's wall time, s
+    std::vector<double> each, slowestFrames;  // every restore's wall time and its slowest frame, s
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
@@ -172,6 +172,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         if (std::getenv("STORY_RESTORE_EACH"))
             std::fprintf(stderr, "restore %d: %.2f ms, resident %.1f MB\n", restores, each.back() * 1000, Resident());
         replayFrame += slowest;
+        slowestFrames.push_back(slowest);
         replayLines = adv->lastReplay.lines;
         ++restores;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
@@ -189,6 +190,11 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
     state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
+    // The scan alone: the replay frame of the steady restores.
+    std::vector<double> laterFrames(slowestFrames.begin() + 1, slowestFrames.end());
+    std::sort(laterFrames.begin(), laterFrames.end());
+    if (!laterFrames.empty())
+        state.counters["steady_lines_per_s"] = static_cast<double>(replayLines) / laterFrames[laterFrames.size() / 2];
     state.counters["lines_replayed"] = static_cast<double>(replayLines);
     state.counters["blocks"] = lastBlock;
     state.counters["peak_rss_mb"] = Peak();
