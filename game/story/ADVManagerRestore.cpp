@@ -379,8 +379,8 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     s.opens = &opens;
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step of the chain; false when the line ends there. `chosen`: the
-    // bits chose it already.
-    auto run = [&](size_t k, bool chosen) {
+    // bits chose it already. Inlined: it runs several times for every tag line.
+    auto run = [&](size_t k, bool chosen) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
         if (!chosen) {
             if (step.modes == TagStep::Modes::VisibleNoConvert && convert) return true;

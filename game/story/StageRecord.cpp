@@ -255,7 +255,8 @@ void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const 
             record.windowface.clear();
         return;
     }
-    const bool onStage = record.layerCharaDic.count(name) && record.layerCharaDic.at(name);
+    const auto on = record.layerCharaDic.find(name);
+    const bool onStage = on != record.layerCharaDic.end() && on->second;
     if (onStage) {
         // As play: a character already on the stage does not come on again
         // (an appear or window-face word changes nothing); a new dress or
