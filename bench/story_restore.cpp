@@ -8,12 +8,16 @@
 // block are counted too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/NullStage.h"
 #include "bench/RealStage.h"
@@ -92,6 +96,16 @@ const char* kRealMacros =
     "[ソラ 私服 正面 出 中]\n"
     "[endmacro]\n";
 
+// The resident memory now, to see whether anything piles up between restores.
+double Resident() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double Peak() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -136,6 +150,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     double replayFrame = 0, whole = 0;
     long replayLines = 0, frames = 0;
     int restores = 0;
+    std::vector<double> each, slowestFrames;  // every restore's wall time and its slowest frame, s
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
@@ -152,21 +167,48 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
             ++frames;
             slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - f).count());
         }
-        whole += std::chrono::duration<double>(Clock::now() - start).count();
+        each.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        whole += each.back();
+        if (std::getenv("STORY_RESTORE_EACH"))
+            std::fprintf(stderr, "restore %d: %.2f ms, resident %.1f MB\n", restores, each.back() * 1000, Resident());
         replayFrame += slowest;
+        slowestFrames.push_back(slowest);
         replayLines = adv->lastReplay.lines;
         ++restores;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
     state.counters["restore_ms"] = whole / restores * 1000;
+    // The first restore of a run decodes the rebuilt stage's pictures; the
+    // later ones find them decoded. The last against the steady one shows
+    // whether something piles up from one restore to the next.
+    state.counters["first_ms"] = each.front() * 1000;
+    std::vector<double> later(each.begin() + 1, each.end());
+    std::sort(later.begin(), later.end());
+    state.counters["steady_ms"] = later.empty() ? 0 : later[later.size() / 2] * 1000;
+    state.counters["fastest_ms"] = later.empty() ? 0 : later.front() * 1000;
+    state.counters["last_ms"] = each.back() * 1000;
     state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
     state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
+    // The scan alone: the replay frame of the steady restores.
+    std::vector<double> laterFrames(slowestFrames.begin() + 1, slowestFrames.end());
+    std::sort(laterFrames.begin(), laterFrames.end());
+    if (!laterFrames.empty())
+        state.counters["steady_lines_per_s"] = static_cast<double>(replayLines) / laterFrames[laterFrames.size() / 2];
     state.counters["lines_replayed"] = static_cast<double>(replayLines);
     state.counters["blocks"] = lastBlock;
     state.counters["peak_rss_mb"] = Peak();
     state.counters["rss_growth_mb"] = Peak() - before;
 }
+
+// STORY_RESTORE_ITERATIONS overrides the restores per size (for profiles);
+// STORY_RESTORE_EACH prints every restore's time.
+int Iterations() {
+    const char* v = std::getenv("STORY_RESTORE_ITERATIONS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 1 ? n : real ? 5 : 20;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +218,7 @@ int main(int argc, char** argv) {
         ->Arg(118393)
         ->Arg(473424)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(real ? 5 : 20);
+        ->Iterations(Iterations());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,7 @@
 // Pictures of the tag lines ahead, decoded while the player reads, so that
 // the frame of a background, CG or cut-in change only shows it.
+#include <algorithm>
+
 #include "engine/core/Files.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "game/assets/WebPreViewScript.h"
@@ -58,6 +60,12 @@ void StageDisplay::DecodeCharacterAhead(int i, const std::string& line) {
     const std::vector<std::string> record = known == chara.CharaStateDic.end() ? std::vector<std::string>{}
                                                                                : known->second;
     auto [dress, dir] = LineLook(name, line, record);
+    DecodeLookAhead(i, dress, dir);
+}
+
+// The body and face pictures of one look of a character.
+void StageDisplay::DecodeLookAhead(int i, const std::string& dress, std::string dir) {
+    const std::string& name = ADVManagerStatics::CharaList[static_cast<size_t>(i)];
     const auto& lists = chara.CharaDic[name];
     if (dir.empty() && lists.size() > 1 && !lists[1].empty()) dir = lists[1][0];
     const BustUp::StateDic look{{name, {dress, dir, ""}}};
@@ -76,8 +84,16 @@ void StageDisplay::DecodeCharacterAhead(int i, const std::string& line) {
     for (const std::string& picture : TemplatePictures(engine::Files::Stem(face))) engine::DecodeResourceAhead(picture);
 }
 
-// The record's pictures decode side by side while the rebuild takes the first.
+// The record's pictures, the cast's among them, decode side by side while
+// the rebuild takes them one after another.
 void StageDisplay::DecodeRecordAhead(const story::StageRecord& record) {
+    const std::vector<std::string>& cast = ADVManagerStatics::CharaList;
+    for (const std::string& name : record.layerlist) {
+        const auto i = std::find(cast.begin(), cast.end(), name);
+        const auto state = record.CharaStateDic.find(name);
+        if (i == cast.end() || state == record.CharaStateDic.end() || state->second.size() < 2) continue;
+        DecodeLookAhead(static_cast<int>(i - cast.begin()), state->second[0], state->second[1]);
+    }
     if (!record.loadbg.empty() && !IsColourForm(record.loadbg)) {
         auto [first, second] = BackgroundCandidates(record.loadbg, record.stagetime);
         DecodeBackgroundAhead(first, second);

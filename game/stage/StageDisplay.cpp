@@ -160,48 +160,89 @@ void StageDisplay::ReplayRecording(bool on) {
     replayRecording_ = on;
     charaLineReads_.clear();
     charaLineReadCount_ = 0;
+    recordEntries_.clear();
+    entriesOf_ = nullptr;
 }
 
 void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
-    const std::string& name = charaList[static_cast<size_t>(index)];
+    const size_t at = static_cast<size_t>(index);
+    const std::string& name = charaList[at];
+    if (!replayRecording_) {
+        const CharaLineRead fresh = ReadCharaLine(line, name);
+        RecordEntries none;
+        ApplyCharaLine(record, fresh, index, charaList, none);
+        return;
+    }
+    if (entriesOf_ != &record) {
+        recordEntries_.clear();
+        entriesOf_ = &record;
+    }
+    if (recordEntries_.size() < charaList.size()) recordEntries_.resize(charaList.size());
+    if (charaLineReads_.size() < charaList.size()) charaLineReads_.resize(charaList.size());
+    RecordEntries& entries = recordEntries_[at];
     CharaLineRead fresh;
-    const CharaLineRead* read = &fresh;
-    if (replayRecording_) {
-        if (charaLineReads_.size() < charaList.size()) charaLineReads_.resize(charaList.size());
-        CharaLineReads& reads = charaLineReads_[static_cast<size_t>(index)];
+    const CharaLineRead* read = nullptr;
+    if (entries.lastRead && entries.lastLine.data() == line.data() && entries.lastLine.size() == line.size()) {
+        read = entries.lastRead;
+    } else {
+        CharaLineReads& reads = charaLineReads_[at];
         if (auto it = reads.find(line); it != reads.end()) {
             read = &it->second;
         } else if (charaLineReadCount_ < kMaxCharaLineReads) {
             ++charaLineReadCount_;
             read = &reads.emplace(std::string(line), ReadCharaLine(line, name)).first->second;
+        }
+        if (read) {
+            entries.lastLine = line;
+            entries.lastRead = read;
         } else {
             fresh = ReadCharaLine(line, name);
+            read = &fresh;
         }
-    } else {
-        fresh = ReadCharaLine(line, name);
     }
-    const Face& face = read->face;
-    if (face.face >= 0) record.CharaFaceDic[name] = face.face;
-    if (face.cheek >= 0) record.CharaCheekDic[name] = face.cheek;
-    story::StageRecord::CharaState& state = record.CharaStateDic[name];
+    ApplyCharaLine(record, *read, index, charaList, entries);
+}
+
+void StageDisplay::ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,
+                                  const std::vector<std::string>& charaList, RecordEntries& entries) {
+    const std::string& name = charaList[static_cast<size_t>(index)];
+    auto entry = [&](auto*& cached, auto& dic) -> auto& {
+        if (!cached || !replayRecording_) cached = &dic[name];
+        return *cached;
+    };
+    const Face& face = read.face;
+    if (face.face >= 0) entry(entries.face, record.CharaFaceDic) = face.face;
+    if (face.cheek >= 0) entry(entries.cheek, record.CharaCheekDic) = face.cheek;
+    story::StageRecord::CharaState& state = entry(entries.state, record.CharaStateDic);
     if (state.size() < 3) state = {"", "", face.facename};
-    const bool lookChanged = (!read->dress.empty() && read->dress != state[0]) ||
-                             (!read->direction.empty() && read->direction != state[1]);
-    if (!read->dress.empty()) state[0] = read->dress;
-    if (!read->direction.empty()) state[1] = read->direction;
+    const bool lookChanged = (!read.dress.empty() && read.dress != state[0]) ||
+                             (!read.direction.empty() && read.direction != state[1]);
+    if (!read.dress.empty()) state[0] = read.dress;
+    if (!read.direction.empty()) state[1] = read.direction;
     if (!face.facename.empty()) state[2] = face.facename;
-    story::RecordCharaLine(record, read->words, index, charaList, lookChanged);
-    if (read->windowFaceWord) return;  // the window face stands at 0, 0
-    if (read->at.x != kNoPosition) record.CharaPosXDic[name] = static_cast<int>(read->at.x);
-    if (read->at.y != kNoPosition) record.CharaPosYDic[name] = static_cast<int>(read->at.y);
+    story::RecordCharaLine(record, read.words, index, charaList, lookChanged);
+    if (read.windowFaceWord) return;  // the window face stands at 0, 0
+    if (read.at.x != kNoPosition) entry(entries.x, record.CharaPosXDic) = static_cast<int>(read.at.x);
+    if (read.at.y != kNoPosition) entry(entries.y, record.CharaPosYDic) = static_cast<int>(read.at.y);
 }
 
 engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
     StageLayers& L = layers();
     stagetime = record.stagetime;
     DecodeRecordAhead(record);
+    // The cast first, as the record has it: the characters' own pictures are
+    // made in this frame while the background and CG go on decoding beside them.
+    for (const auto& [name, state] : record.CharaStateDic) chara.CharaStateDic[name] = state;
+    chara.CharaFaceDic = record.CharaFaceDic;
+    chara.CharaCheekDic = record.CharaCheekDic;
+    chara.CharaPosXDic.clear();
+    chara.CharaPosYDic.clear();
+    for (const auto& [name, x] : record.CharaPosXDic) chara.CharaPosXDic[name] = static_cast<float>(x);
+    for (const auto& [name, y] : record.CharaPosYDic) chara.CharaPosYDic[name] = static_cast<float>(y);
+    slots.windowface = record.windowface;
+    RebuildCharacters(record);
     for (const auto* twin : {&L.bgimage_prev, &L.cgimage_prev, &L.efimage_prev}) EmptyTwin(*twin);
     for (const auto& twin : L.cutinimage_prev) EmptyTwin(twin);
     prevBGFileName.clear();
@@ -251,16 +292,6 @@ engine::Routine StageDisplay::RebuildStage(story::StageRecord record) {
         t->localPosition.z = record.cameraZ;
         t->MarkChanged();
     }
-    // The cast's state as the record has it, then the characters from it.
-    for (const auto& [name, state] : record.CharaStateDic) chara.CharaStateDic[name] = state;
-    chara.CharaFaceDic = record.CharaFaceDic;
-    chara.CharaCheekDic = record.CharaCheekDic;
-    chara.CharaPosXDic.clear();
-    chara.CharaPosYDic.clear();
-    for (const auto& [name, x] : record.CharaPosXDic) chara.CharaPosXDic[name] = static_cast<float>(x);
-    for (const auto& [name, y] : record.CharaPosYDic) chara.CharaPosYDic[name] = static_cast<float>(y);
-    slots.windowface = record.windowface;
-    RebuildCharacters(record);
     RebuildIcon(record);
     co_await engine::NextFrame{};
 }

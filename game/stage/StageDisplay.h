@@ -104,9 +104,27 @@ private:
     std::vector<CharaLineReads> charaLineReads_;
     size_t charaLineReadCount_ = 0;
     bool replayRecording_ = false;
+    // While a replay records into one record, each character's entries of
+    // it are looked up once: the replay erases none of them, so map nodes
+    // stay where they are. Made on first write, as the record's own are.
+    struct RecordEntries {
+        story::StageRecord::CharaState* state = nullptr;
+        int* face = nullptr;
+        int* cheek = nullptr;
+        int* x = nullptr;
+        int* y = nullptr;
+        // The line read last, by place: a macro body's lines come back at the same one.
+        std::string_view lastLine;
+        const CharaLineRead* lastRead = nullptr;
+    };
+    std::vector<RecordEntries> recordEntries_;
+    const story::StageRecord* entriesOf_ = nullptr;
+    void ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,
+                        const std::vector<std::string>& charaList, RecordEntries& entries);
     engine::Routine ShowBackground(engine::SpritePtr picture);
     void DecodeRecordAhead(const story::StageRecord& record);
     void DecodeCharacterAhead(int i, const std::string& line);
+    void DecodeLookAhead(int i, const std::string& dress, std::string dir);
     // The dress and direction a character line names, else those of the record.
     std::pair<std::string, std::string> LineLook(const std::string& name, const std::string& line,
                                                  const std::vector<std::string>& record);

@@ -21,6 +21,7 @@
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryWidgets.h"
+#include "game/story/TagWords.h"
 
 // The full-screen tap button (ButtonTapEvent) reaches it as its tap target.
 class ADVManager : public engine::MonoBehaviour, public ADVManagerStatics, public IStoryTapTarget {
@@ -320,7 +321,8 @@ private:
     // drawing: state and the stage record only.
     void SilentReplay(Silent& s);
     void SilentLine(Silent& s, std::string_view line);
-    void SilentChain(Silent& s, std::string_view line, size_t firstStep);
+    // `opens`: the line's "[" places when the caller found them already.
+    void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr);
     void SilentBlock(Silent& s, bool speaker);
     bool SilentJump(Silent& s, std::string_view line);
     StepEnd SilentClearVoice(Silent& s, std::string_view line);
@@ -341,11 +343,18 @@ private:
     StepEnd SilentPictures(Silent& s, std::string_view line);
     StepEnd SilentIcon(Silent& s, std::string_view line);
     StepEnd SilentCharacters(Silent& s, std::string_view line);
+    StepEnd SilentSe(Silent& s, std::string_view line);
+    StepEnd SilentLse(Silent& s, std::string_view line);
+    // The sound steps on a line as it is, for both kinds of run.
+    StepEnd SeLine(Run* run, std::string_view line);
+    StepEnd LseLine(Run* run, std::string_view line);
     // The record steps visible play and the replay share.
     void RecordClearVoice(std::string_view line);
     void RecordBgm(std::string_view line);
     void RecordPictures(std::string_view line);
+    void RecordPictures(std::string_view line, const story::TagOpens& opens);
     void RecordCharacters(std::string_view line);
+    void RecordCharacters(std::string_view line, const story::TagOpens& opens);
     void SetVoice(std::string_view line);
     void EndBlockState();
     // The choice press's entry in the route of the playing scenario.

@@ -5,6 +5,9 @@
 // tags set.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/app/World.h"
 #include "engine/core/RectTransform.h"
@@ -29,6 +32,7 @@ struct ADVManager::Silent {
         size_t pos = 0;
         bool main = false;
         std::shared_ptr<const story::LabelIndex> labels;  // a macro body's, made at its first jump
+        bool carriageReturns = true;  // a line may end in "\r"; else each ends in "\n"
         // The line that called the body above this frame, and the chain step
         // it goes on with when that body ends.
         std::string_view callerLine;
@@ -51,6 +55,19 @@ struct ADVManager::Silent {
     std::shared_ptr<const story::ExtensionState> extensionState;
     long lines = 0;
     int blocks = 0;
+    // The "[" places of the tag line the chain is on.
+    const story::TagOpens* opens = nullptr;
+
+    // Where the line starting at `pos` of `f` ends.
+    static size_t LineEnd(const Frame& f, size_t pos) {
+        if (f.carriageReturns) return story::LineEnd(f.text, pos);
+        const void* nl = std::memchr(f.text.data() + pos, '\n', f.text.size() - pos);
+        return nl ? static_cast<size_t>(static_cast<const char*>(nl) - f.text.data()) : f.text.size();
+    }
+    void Push(Frame f) {
+        f.carriageReturns = f.labels ? f.labels->hasCarriageReturns() : f.text.find('\r') != std::string_view::npos;
+        frames.push_back(std::move(f));
+    }
 
     // Stops before the line being handled: play goes on with it.
     void StopBeforeLine() {
@@ -127,7 +144,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
         std::string_view next = text.substr(pos, story::LineEnd(text, pos) - pos);
         if (story::Contains(next, "[seladd")) s.goal = Silent::Goal::Choice;
     }
-    s.frames.push_back({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
+    s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;
@@ -246,7 +263,7 @@ void ADVManager::SilentReplay(Silent& s) {
             continue;
         }
         s.lineStart = f.pos;
-        const size_t end = story::LineEnd(f.text, f.pos);
+        const size_t end = Silent::LineEnd(f, f.pos);
         std::string_view line = f.text.substr(f.pos, end - f.pos);
         f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
@@ -264,16 +281,24 @@ void ADVManager::SilentReplay(Silent& s) {
 }
 
 void ADVManager::SilentLine(Silent& s, std::string_view line) {
-    if (story::TrimStart(line).empty()) return;
+    if (story::IsBlankLine(line)) return;
     if (target && SilentJump(s, line)) return;
     Silent::Frame& f = s.frames.back();
     if (s.goal == Silent::Goal::Choice && f.main && loadline == s.line + 1 && loadblock == s.block) {
         s.StopBeforeLine();
         return;
     }
+    if (line[0] == '[') {
+        // The "[" places once, for the line's kind and every step of its chain.
+        const story::TagOpens opens(line);
+        if (story::HoldsPlayerName(line, opens))
+            SilentBlock(s, false);
+        else
+            SilentChain(s, line, 0, &opens);
+        return;
+    }
     switch (story::ClassifyLine(line)) {
         case story::LineKind::System: SystemCommand(false, line); break;
-        case story::LineKind::Tag: SilentChain(s, line, 0); break;
         case story::LineKind::Speaker: SilentBlock(s, true); break;
         case story::LineKind::Text: SilentBlock(s, false); break;
         default: break;
@@ -301,7 +326,7 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
     }
     Silent::Frame& f = s.frames.back();
     if (!f.labels) f.labels = std::make_shared<const story::LabelIndex>(f.text);
-    auto place = f.labels->Find(*target);
+    auto place = f.labels->FindNear(f.text, *target, f.pos);
     targetcheck = true;
     if (!place) {
         if (f.main) loadline = f.labels->lineCount();
@@ -315,96 +340,53 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
     return true;
 }
 
-namespace {
-
-// The "[" places of a tag line: a keyword that starts with "[" can only
-// stand at one of them, so most of the chain's keyword tests are a byte or
-// two compared at one or two places instead of a search of the line.
-struct Brackets {
-    static constexpr size_t kMax = 8;
-    std::array<size_t, kMax> at{};
-    size_t count = 0;
-    bool overflow = false;
-    explicit Brackets(std::string_view line) {
-        for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1)) {
-            if (count == kMax) {
-                overflow = true;
-                break;
-            }
-            at[count++] = p;
-        }
-    }
-    // "[" + word somewhere in the line.
-    bool Opens(std::string_view line, std::string_view word) const {
-        if (overflow) return story::Contains(line, "[" + std::string(word));
-        for (size_t i = 0; i < count; ++i)
-            if (line.compare(at[i] + 1, word.size(), word) == 0) return true;
-        return false;
-    }
-    bool Has(std::string_view line, std::string_view keyword) const {
-        if (overflow || keyword.empty() || keyword[0] != '[') return story::Contains(line, keyword);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t p = at[i];
-            if (line.size() - p < keyword.size() || (keyword.size() > 1 && line[p + 1] != keyword[1])) continue;
-            if (line.compare(p, keyword.size(), keyword) == 0) return true;
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
-// The steps a replay may run, and which of them a tag can reach by the
-// character after its "[": a line is only tested against those.
+// The steps a replay may run, as bits, by the character after a "[": a
+// line is only tested against the steps its "[" places can reach, and those
+// whose keyword does not start with "[".
 struct ReplaySteps {
-    std::vector<size_t> always;  // no keyword, or one that does not start with "["
-    std::array<std::vector<size_t>, 256> byChar;
+    static constexpr size_t kBits = 64;
+    bool fit = false;  // every step has a bit
+    uint64_t always = 0;  // no keyword, or one that does not start with "["
+    std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
+    uint64_t all = 0;
+    uint64_t noConvert = 0;  // steps a conversion run passes over
     std::vector<std::string_view> keywords;
 };
 
-void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep) {
+void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known) {
     static const ReplaySteps steps = [] {
         ReplaySteps r;
+        r.fit = kTagStepCount <= ReplaySteps::kBits;
         for (size_t i = 0; i < kTagStepCount; ++i) {
             const TagStep& step = kTagSteps[i];
             std::string_view kw = step.keyword ? std::string_view(step.keyword) : std::string_view();
             r.keywords.push_back(kw);
-            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
+            if (!r.fit || (!step.silent && !(step.modes == TagStep::Modes::Both && step.now))) continue;
+            const uint64_t bit = uint64_t{1} << i;
+            r.all |= bit;
+            if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
             if (kw.size() > 1 && kw[0] == '[')
-                r.byChar[static_cast<unsigned char>(kw[1])].push_back(i);
+                r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
-                r.always.push_back(i);
+                r.always |= bit;
         }
+        for (uint64_t& m : r.byChar) m |= r.always;
         return r;
     }();
+    std::optional<story::TagOpens> own;
+    const story::TagOpens& opens = known ? *known : own.emplace(line);
+    const story::TagOpens* outer = s.opens;
+    s.opens = &opens;
     std::optional<TagLine> tag;  // made for the steps that take one
-    const Brackets brackets(line);
-    // The candidate steps in chain order.
-    std::array<size_t, 64> order;  // filled up to count below
-    size_t count = 0;
-    auto add = [&](const std::vector<size_t>& list) {
-        for (size_t i : list)
-            if (i >= firstStep && count < order.size()) order[count++] = i;
-    };
-    add(steps.always);
-    if (brackets.overflow) {
-        count = 0;
-        for (size_t i = firstStep; i < kTagStepCount; ++i) order[count++] = i;
-    } else {
-        for (size_t b = 0; b < brackets.count; ++b) {
-            const size_t p = brackets.at[b] + 1;
-            if (p < line.size()) add(steps.byChar[static_cast<unsigned char>(line[p])]);
-        }
-        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count));
-        count = static_cast<size_t>(std::unique(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count)) -
-                                    order.begin());
-    }
-    for (size_t n = 0; n < count && !s.stopped; ++n) {
-        const size_t k = order[n];
+    // One step of the chain; false when the line ends there. `chosen`: the
+    // bits chose it already. Inlined: it runs several times for every tag line.
+    auto run = [&](size_t k, bool chosen) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (step.modes == TagStep::Modes::VisibleNoConvert && convert) continue;
-        if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
-        if (step.keyword && !brackets.Has(line, steps.keywords[k])) continue;
+        if (!chosen) {
+            if (step.modes == TagStep::Modes::VisibleNoConvert && convert) return true;
+            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) return true;
+        }
+        if (step.keyword && !opens.Has(line, steps.keywords[k])) return true;
         StepEnd end;
         if (step.silent) {
             end = (this->*step.silent)(s, line);
@@ -412,15 +394,38 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep)
             if (!tag) tag = TagLine{std::string(line)};
             end = (this->*step.now)(&s.quiet, *tag);
         }
-        if (end == StepEnd::EndLine) return;
+        if (end == StepEnd::EndLine) return false;
         if (end == StepEnd::Suspend) {
             // The frame below the new body is the caller.
             Silent::Frame& caller = s.frames[s.frames.size() - 2];
             caller.callerLine = line;
             caller.callerStep = k + 1;
-            return;
+            return false;
+        }
+        return true;
+    };
+    if (!steps.fit) {
+        for (size_t k = firstStep; k < kTagStepCount && !s.stopped && run(k, false);) ++k;
+        s.opens = outer;
+        return;
+    }
+    uint64_t todo = steps.always;
+    if (opens.overflow) {
+        todo = steps.all;
+    } else {
+        for (size_t b = 0; b < opens.count; ++b) {
+            const size_t p = opens.at[b] + 1;
+            if (p < line.size()) todo |= steps.byChar[static_cast<unsigned char>(line[p])];
         }
     }
+    todo &= firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep;
+    if (convert) todo &= ~steps.noConvert;
+    while (todo && !s.stopped) {
+        const size_t k = static_cast<size_t>(std::countr_zero(todo));
+        todo &= todo - 1;
+        if (!run(k, true)) break;
+    }
+    s.opens = outer;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
@@ -453,12 +458,9 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
     // The block's own lines, up to the blank line that ends it.
     Silent::Frame& f = s.frames.back();
     while (f.pos < f.text.size()) {
-        size_t end = f.text.find_first_of("\r\n", f.pos);
-        std::string_view line =
-            f.text.substr(f.pos, end == std::string_view::npos ? std::string_view::npos : end - f.pos);
-        f.pos = end == std::string_view::npos ? f.text.size() : end + 1;
-        if (end != std::string_view::npos && f.text[end] == '\r' && f.pos < f.text.size() && f.text[f.pos] == '\n')
-            ++f.pos;
+        const size_t end = Silent::LineEnd(f, f.pos);
+        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
         if (line.empty()) break;
@@ -514,7 +516,7 @@ ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
     ++macroDepth;
     // A visible body starts in window text.
     textType = TextType::Normal;
-    s.frames.push_back({.text = body, .pos = 0, .main = false});
+    s.Push({.text = body, .pos = 0, .main = false});
     return StepEnd::Suspend;
 }
 
@@ -605,6 +607,10 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
     return TagNext(&s.quiet, tag);
 }
 
+ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view line) { return SeLine(&s.quiet, line); }
+
+ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) { return LseLine(&s.quiet, line); }
+
 ADVManager::StepEnd ADVManager::SilentAllImage(Silent&, std::string_view line) {
     stageRecord.AllImage(line);
     return StepEnd::GoOn;
@@ -658,24 +664,19 @@ ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) 
     return StepEnd::EndLine;
 }
 
-void ADVManager::RecordPictures(std::string_view line) {
-    // Every tag line gets here: "[ev", "[ef " and "[cutin " are looked for
-    // only when a "[" stands before their first letter.
-    bool e = false, c = false;
-    for (size_t p = line.find('['); p != std::string_view::npos && p + 1 < line.size(); p = line.find('[', p + 1)) {
-        e = e || line[p + 1] == 'e';
-        c = c || line[p + 1] == 'c';
-    }
-    if (e) {
-        stageRecord.Event(line);
-        stageRecord.Colour(line);
-    }
-    if (c) stageRecord.Cutin(line);
-    stageRecord.Background(line, stageList, stageDic, stagetimeList, stagetimeDic);
+void ADVManager::RecordPictures(std::string_view line) { RecordPictures(line, story::TagOpens(line)); }
+
+void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& opens) {
+    // Every tag line gets here: "[ev", "[ef " and "[cutin " are compared at
+    // its "[" places before the record reads the line.
+    if (opens.Has(line, "[ev")) stageRecord.Event(line);
+    if (opens.Has(line, "[ef ")) stageRecord.Colour(line);
+    if (opens.Has(line, "[cutin ")) stageRecord.Cutin(line);
+    stageRecord.Background(line, opens, stageList, stageDic, stagetimeList, stagetimeDic);
 }
 
-ADVManager::StepEnd ADVManager::SilentPictures(Silent&, std::string_view line) {
-    RecordPictures(line);
+ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line) {
+    RecordPictures(line, *s.opens);
     return StepEnd::GoOn;
 }
 
@@ -684,18 +685,19 @@ ADVManager::StepEnd ADVManager::SilentIcon(Silent&, std::string_view line) {
     return StepEnd::GoOn;
 }
 
-void ADVManager::RecordCharacters(std::string_view line) {
+void ADVManager::RecordCharacters(std::string_view line) { RecordCharacters(line, story::TagOpens(line)); }
+
+void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& opens) {
     // "[" + name anywhere in the line: names are compared at the brackets.
-    const Brackets brackets(line);
     for (size_t i = 0; i < CharaList.size(); ++i) {
         const std::string& name = CharaList[i];
-        if (name.empty() || !brackets.Opens(line, name)) continue;
+        if (name.empty() || !opens.Opens(line, name)) continue;
         stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     }
 }
 
-ADVManager::StepEnd ADVManager::SilentCharacters(Silent&, std::string_view line) {
-    RecordCharacters(line);
+ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
+    RecordCharacters(line, *s.opens);
     return StepEnd::EndLine;
 }
 

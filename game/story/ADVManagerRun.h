@@ -20,6 +20,7 @@ inline bool HasWord(std::string_view line, const std::string& word) {
 
 // Integer attribute; `fallback` when absent or unreadable.
 inline int IntAttr(std::string_view line, const char* key, int fallback) {
+    if (auto plain = story::PlainAttribute(line, key)) return ParseInt(*plain).value_or(fallback);
     auto v = Attribute(line, key);
     if (!v) return fallback;
     return ParseInt(*v).value_or(fallback);

@@ -13,7 +13,7 @@ constexpr int kMaxMacroDepth = 32;
 
 // The value of " file", else of " storage" (a line holding the word
 // " file" but no readable value gives ""); none when neither is there.
-std::optional<std::string> FileOrStorage(const std::string& line) {
+std::optional<std::string> FileOrStorage(std::string_view line) {
     if (Contains(line, " file")) return Attribute(line, "file").value_or("");
     if (Contains(line, " storage")) return Attribute(line, "storage").value_or("");
     return std::nullopt;
@@ -61,8 +61,8 @@ const ADVManager::TagStep ADVManager::kTagSteps[] = {
      &ADVManager::SilentAllImage},
     {"clear characters", "[charaimage", TagStep::Modes::Visible, nullptr, &ADVManager::TagCharaImage,
      &ADVManager::SilentCharaImage},
-    {"sound effect", "[se", TagStep::Modes::Both, &ADVManager::TagSe, nullptr},
-    {"looping effect", "[lse", TagStep::Modes::Both, &ADVManager::TagLse, nullptr},
+    {"sound effect", "[se", TagStep::Modes::Both, &ADVManager::TagSe, nullptr, &ADVManager::SilentSe},
+    {"looping effect", "[lse", TagStep::Modes::Both, &ADVManager::TagLse, nullptr, &ADVManager::SilentLse},
     {"music", "[bgm", TagStep::Modes::Both, nullptr, &ADVManager::TagBgm, &ADVManager::SilentBgm},
     {"voice of the next block", " voice", TagStep::Modes::Visible, &ADVManager::TagVoice, nullptr,
      &ADVManager::SilentVoice},
@@ -428,8 +428,9 @@ Routine ADVManager::TagCharaImage(Run*, TagLine* tag) {
     if (auto r = Hold(stage->CharaImageDelete(tag->line))) co_await std::move(*r);
 }
 
-ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) {
-    const std::string& line = tag.line;
+ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) { return SeLine(run, tag.line); }
+
+ADVManager::StepEnd ADVManager::SeLine(Run* run, std::string_view line) {
     if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
     int channel = IntAttr(line, "channel", 0);
     if (auto name = FileOrStorage(line)) {
@@ -450,8 +451,9 @@ ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) {
     return StepEnd::GoOn;
 }
 
-ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) {
-    const std::string& line = tag.line;
+ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) { return LseLine(run, tag.line); }
+
+ADVManager::StepEnd ADVManager::LseLine(Run* run, std::string_view line) {
     if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
     int channel = IntAttr(line, "channel", 0);
     if (auto name = FileOrStorage(line)) {

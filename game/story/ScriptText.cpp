@@ -1,5 +1,6 @@
 #include "game/story/ScriptText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -49,24 +50,45 @@ std::string ScriptReader::ReadToEnd() {
     return rest;
 }
 
-LabelIndex::LabelIndex(std::string_view text) {
+LabelIndex::LabelIndex(std::string_view text) : textSize_(text.size()) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = LineEnd(text, pos);
         size_t next = NextLineStart(text, end);
         ++lines_;
+        if (end < text.size() && text[end] == '\r') carriageReturns_ = true;
         if (text[pos] == '*') {
             std::string_view line = text.substr(pos, end - pos);
-            places_.try_emplace(std::string(line.substr(0, line.find('|'))), Place{next, lines_});
+            std::string_view head = line.substr(0, line.find('|'));
+            const bool first = firsts_.try_emplace(std::string(head), entries_.size()).second;
+            entries_.push_back({pos, next, lines_, head.size(), first});
+            starts_.push_back(pos);
         }
         pos = next;
     }
 }
 
 std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
-    auto it = places_.find(label);
-    if (it == places_.end()) return std::nullopt;
-    return it->second;
+    auto it = firsts_.find(label);
+    if (it == firsts_.end()) return std::nullopt;
+    const Entry& e = entries_[it->second];
+    return Place{e.after, e.line};
+}
+
+std::optional<LabelIndex::Place> LabelIndex::FindNear(std::string_view text, std::string_view label,
+                                                      size_t from) const {
+    // A few label lines: past them the table is as quick.
+    constexpr size_t kNear = 16;
+    if (text.size() != textSize_) return Find(label);
+    const size_t i = static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), from) - starts_.begin());
+    for (size_t k = i; k < entries_.size() && k < i + kNear; ++k) {
+        const Entry& e = entries_[k];
+        if (e.headSize != label.size() || text.compare(e.at, e.headSize, label) != 0) continue;
+        // A label written twice: the first from the top counts.
+        if (!e.first) break;
+        return Place{e.after, e.line};
+    }
+    return Find(label);
 }
 
 std::string_view TrimStart(std::string_view s) {
@@ -75,7 +97,7 @@ std::string_view TrimStart(std::string_view s) {
            (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
         ++i;
     // The ideographic space counts as white space too.
-    while (s.substr(i, 3) == "\xE3\x80\x80") {
+    while (i + 3 <= s.size() && s[i] == '\xE3' && s[i + 1] == '\x80' && s[i + 2] == '\x80') {
         i += 3;
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     }
@@ -158,14 +180,26 @@ std::optional<std::string_view> PlainAttribute(std::string_view line, std::strin
             break;
         }
     if (at == std::string_view::npos) return std::nullopt;
-    std::string_view s = line.substr(at);
-    s = s.substr(0, s.find(' '));
-    if (s.find('"') != std::string_view::npos || s.find("@=@") != std::string_view::npos) return std::nullopt;
-    size_t eq = s.find('=');
+    // One pass over the word from the key to the next space: the first "="
+    // opens the value, the next "=" or a "]" ends it; a quote or "@=@"
+    // anywhere in the word needs Attribute.
+    const size_t n = line.size();
+    size_t eq = std::string_view::npos, valueEnd = std::string_view::npos, p = at;
+    for (; p < n && line[p] != ' '; ++p) {
+        const char c = line[p];
+        if (c == '"') return std::nullopt;
+        if (c == '@' && p + 2 < n && line[p + 1] == '=' && line[p + 2] == '@') return std::nullopt;
+        if (c == '=') {
+            if (eq == std::string_view::npos)
+                eq = p;
+            else if (valueEnd == std::string_view::npos)
+                valueEnd = p;
+        } else if (c == ']' && eq != std::string_view::npos && valueEnd == std::string_view::npos) {
+            valueEnd = p;
+        }
+    }
     if (eq == std::string_view::npos) return std::string_view();
-    std::string_view value = s.substr(eq + 1);
-    value = value.substr(0, value.find('='));
-    return value.substr(0, value.find(']'));
+    return line.substr(eq + 1, (valueEnd == std::string_view::npos ? p : valueEnd) - eq - 1);
 }
 
 bool AttributeInto(std::string_view line, std::string_view key, std::string& out) {
@@ -321,10 +355,11 @@ std::string TagFirstWord(std::string_view line) { return std::string(TagFirstWor
 
 std::string_view TagFirstWordView(std::string_view line) {
     line = TrimStart(line);
-    size_t open = line.find('[');
+    size_t open = line.empty() || line[0] != '[' ? line.find('[') : 0;
     if (open == std::string_view::npos) return {};
-    std::string_view word = line.substr(open + 1);
-    return CutAt(CutAt(word, ' '), ']');
+    size_t end = open + 1;
+    while (end < line.size() && line[end] != ' ' && line[end] != ']') ++end;
+    return line.substr(open + 1, end - open - 1);
 }
 
 std::string SpeakerName(std::string_view line, const std::string& playername, const std::string& playerlastnames) {
@@ -356,11 +391,12 @@ std::string ReplacePlayerNames(std::string text, const std::string& playername, 
 
 std::string SoundFileName(std::string name) {
     if (name.size() >= 4) {
-        std::string ext = name.substr(name.size() - 4);
-        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ext == ".WAV") return name;
+        const char* ext = name.data() + name.size() - 4;
+        auto is = [](char c, char lower) { return c == lower || c == lower - ('a' - 'A'); };
+        if (ext[0] == '.' && is(ext[1], 'w') && is(ext[2], 'a') && is(ext[3], 'v')) return name;
     }
-    return name + ".wav";
+    name += ".wav";
+    return name;
 }
 
 bool HasExtension(std::string_view path) {

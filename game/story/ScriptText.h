@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace story {
 
@@ -51,17 +52,36 @@ public:
     };
     // The first label line from the top whose head is `label`.
     std::optional<Place> Find(std::string_view label) const;
+    // The same answer, looked for first among the few label lines at or
+    // after `from` in `text` (the text the index was made of): most jumps go
+    // a little way ahead, where the text was just read, and a look-up in the
+    // whole table mostly misses the memory caches.
+    std::optional<Place> FindNear(std::string_view text, std::string_view label, size_t from) const;
     // Lines a reader over the whole text reads.
     int lineCount() const { return lines_; }
+    // Whether any line of the text ends in "\r" (else every line ends in "\n").
+    bool hasCarriageReturns() const { return carriageReturns_; }
 
 private:
+    struct Entry {
+        size_t at = 0;  // where the label line starts
+        size_t after = 0;
+        int line = 0;
+        size_t headSize = 0;  // the part before the first "|"
+        bool first = false;  // no label line above has the same head
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // Looked up by view: a jump makes no copy of its label.
-    std::unordered_map<std::string, Place, Hash, std::equal_to<>> places_;
+    // Every label line in text order, and where each starts.
+    std::vector<Entry> entries_;
+    std::vector<size_t> starts_;
+    // The first entry of each head, looked up by view: a jump makes no copy of its label.
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> firsts_;
+    size_t textSize_ = 0;
     int lines_ = 0;
+    bool carriageReturns_ = false;
 };
 
 // A prepared script text with its label index, built once per text and
@@ -96,6 +116,21 @@ enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text
 LineKind ClassifyLine(std::string_view line);
 
 std::string_view TrimStart(std::string_view s);
+// TrimStart(line).empty(), looked at from the first byte: most lines start
+// with a mark, a letter or a full-width character other than a space.
+inline bool IsBlankLine(std::string_view line) {
+    if (line.empty()) return true;
+    switch (line[0]) {
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\xE3': return TrimStart(line).empty();
+        default: return false;
+    }
+}
 bool Contains(std::string_view s, std::string_view part);
 bool StartsWith(std::string_view s, std::string_view prefix);
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);

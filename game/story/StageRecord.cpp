@@ -129,35 +129,46 @@ void StageRecord::Background(std::string_view line, const std::vector<std::strin
                              const std::map<std::string, std::string>& stageDic,
                              const std::vector<std::string>& timeList,
                              const std::map<std::string, std::string>& timeDic) {
-    // A stage name stands right after a "[": compared there, not searched for.
-    std::array<size_t, 8> opens{};
-    size_t count = 0;
-    for (size_t p = line.find('['); p != std::string_view::npos && count < opens.size(); p = line.find('[', p + 1))
-        opens[count++] = p + 1;
-    const bool many = count == opens.size();
+    Background(line, TagOpens(line), stageList, stageDic, timeList, timeDic);
+}
+
+void StageRecord::Background(std::string_view line, const TagOpens& opens, const std::vector<std::string>& stageList,
+                             const std::map<std::string, std::string>& stageDic,
+                             const std::vector<std::string>& timeList,
+                             const std::map<std::string, std::string>& timeDic) {
+    // A stage name stands right after a "[": compared there, its first
+    // bytes first, not searched for.
+    const bool many = opens.overflow;
+    bool anyNamed = false;
+    const std::string* last = nullptr;
     for (const std::string& s : stageList) {
         bool named = false;
         auto standsAt = [&](size_t at) {
             const size_t end = at + s.size();
-            return end < line.size() && (line[end] == ' ' || line[end] == ']') && line.compare(at, s.size(), s) == 0;
+            return end < line.size() && (line[end] == ' ' || line[end] == ']') && SameAt(line, at, s);
         };
         if (many) {
             for (size_t at = line.find(s); at != std::string_view::npos && !named; at = line.find(s, at + 1))
                 named = at > 0 && line[at - 1] == '[' && standsAt(at);
         } else {
-            for (size_t i = 0; i < count && !named; ++i) named = standsAt(opens[i]);
+            for (size_t i = 0; i < opens.count && !named; ++i) named = standsAt(opens.at[i] + 1);
         }
         if (!named) continue;
+        anyNamed = true;
+        last = &s;
+    }
+    if (anyNamed) {
+        // Every named stage reads the same time word: once is enough.
         for (const std::string& t : timeList) {
             size_t w = line.find(t);
             if (w == std::string_view::npos || w == 0 || line[w - 1] != ' ') continue;
             if (auto it = timeDic.find(t); it != timeDic.end()) stagetime = it->second;
             break;
         }
-        auto it = stageDic.find(s);
+        auto it = stageDic.find(*last);
         loadbg = it == stageDic.end() ? std::string() : it->second;
     }
-    if (!Contains(line, "[bg") || !Contains(line, " file")) return;
+    if (!opens.Opens(line, "bg") || !ContainsSpaced(line, " file")) return;
     if (!AttributeInto(line, "file", loadbg)) loadbg.clear();
 }
 
@@ -240,10 +251,12 @@ void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const 
     if (w.hasY) record.CharaPosYDic[name] = w.y;
     if (w.vanish) {
         record.Vanish(name);
-        if (record.windowface == "chara" + std::to_string(index)) record.windowface.clear();
+        if (!record.windowface.empty() && record.windowface == "chara" + std::to_string(index))
+            record.windowface.clear();
         return;
     }
-    const bool onStage = record.layerCharaDic.count(name) && record.layerCharaDic.at(name);
+    const auto on = record.layerCharaDic.find(name);
+    const bool onStage = on != record.layerCharaDic.end() && on->second;
     if (onStage) {
         // As play: a character already on the stage does not come on again
         // (an appear or window-face word changes nothing); a new dress or

@@ -63,6 +63,10 @@ struct StageRecord {
     void Background(std::string_view line, const std::vector<std::string>& stageList,
                     const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
                     const std::map<std::string, std::string>& timeDic);
+    // The same with the line's "[" places found already.
+    void Background(std::string_view line, const TagOpens& opens, const std::vector<std::string>& stageList,
+                    const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
+                    const std::map<std::string, std::string>& timeDic);
     // Takes a character off the stage and resets its state.
     void Vanish(const std::string& name);
     // Puts a character on the stage (drawn last) or moves it in the drawing

@@ -1,5 +1,6 @@
 #include "game/story/TagWords.h"
 
+#include "game/story/ScriptText.h"
 #include "game/story/StageRecord.h"
 
 namespace story {
@@ -29,6 +30,54 @@ bool TagWords::Has(std::string_view word) const {
     bool plain = !word.empty();
     for (char c : word) plain = plain && c != ' ' && c != ']';
     return !plain && HasTagWord(line_, word);
+}
+
+TagOpens::TagOpens(std::string_view line) {
+    for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1)) {
+        if (count == kMax) {
+            overflow = true;
+            break;
+        }
+        at[count++] = p;
+    }
+}
+
+bool TagOpens::Opens(std::string_view line, std::string_view word) const {
+    if (overflow) {
+        for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1))
+            if (line.compare(p + 1, word.size(), word) == 0) return true;
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (SameAt(line, at[i] + 1, word)) return true;
+    return false;
+}
+
+bool TagOpens::Has(std::string_view line, std::string_view keyword) const {
+    if (keyword.empty() || keyword[0] != '[') return ContainsSpaced(line, keyword);
+    if (overflow) return line.find(keyword) != std::string_view::npos;
+    for (size_t i = 0; i < count; ++i)
+        if (SameAt(line, at[i] + 1, keyword.substr(1))) return true;
+    return false;
+}
+
+bool HoldsPlayerName(std::string_view line, const TagOpens& opens) {
+    if (opens.overflow) return CheckTextInPlayerName(line);
+    static constexpr std::string_view kStem = "[主人公";
+    for (size_t i = 0; i < opens.count; ++i) {
+        if (!SameAt(line, opens.at[i] + 1, kStem.substr(1))) continue;
+        const std::string_view rest = line.substr(opens.at[i] + kStem.size());
+        if (StartsWith(rest, "]") || StartsWith(rest, "氏名]") || StartsWith(rest, "苗字]")) return true;
+    }
+    return false;
+}
+
+bool ContainsSpaced(std::string_view line, std::string_view part) {
+    if (part.size() < 2 || part[0] != ' ') return line.find(part) != std::string_view::npos;
+    const std::string_view rest = part.substr(1);
+    for (size_t p = line.find(rest, 1); p != std::string_view::npos; p = line.find(rest, p + 1))
+        if (line[p - 1] == ' ') return true;
+    return false;
 }
 
 }  // namespace story

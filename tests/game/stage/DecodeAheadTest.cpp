@@ -69,3 +69,23 @@ TEST_F(DecodeAheadTest, PreviewModesAskTheirServersFirstSoNothingIsDecodedAhead)
     display->DecodeAhead("[ev file=cg_pier]");
     EXPECT_EQ(Stats().aheadStarted, 0);
 }
+
+TEST_F(DecodeAheadTest, ARestoresCastDecodesBesideItsPicturesAndComesOnInItsLook) {
+    PlayToText("Start.\n");
+    story::StageRecord record;
+    record.loadbg = "harbor.png";
+    record.stagetime = "_c";
+    record.layerlist = {"ハル"};
+    record.layerCharaDic["ハル"] = true;
+    record.CharaStateDic["ハル"] = {"制服", "正面", ""};
+    const long before = Stats().aheadStarted;
+    engine::Coroutine rebuild = adv->StartCoroutine(display->RebuildStage(record));
+    ASSERT_TRUE(driver.StepUntil([&rebuild] { return rebuild.IsDone(); }, 10));
+    // The background and the character's own pictures, each started off the frame.
+    EXPECT_GT(Stats().aheadStarted - before, 1);
+    EXPECT_EQ(SpriteName(L().bgimage.get()), "harbor_c");
+    engine::GameObject* haru = display->slots.CharaObjects[0].get();
+    ASSERT_TRUE(haru);
+    EXPECT_EQ(haru->transform()->Find("base")->gameObject()->GetComponent<engine::Image>()->sprite->name,
+              "haru_uniform_front");
+}

@@ -57,6 +57,42 @@ TEST(LabelIndex, AgreesWithTheReadFromTheTop) {
     }
 }
 
+// The look a few label lines ahead gives the first label from the top, from
+// every place in the text, duplicates and far labels included.
+TEST(LabelIndex, LookingAheadFirstAgreesWithTheTable) {
+    std::string longText;
+    for (int n = 0; n < 40; ++n) longText += "*l" + std::to_string(n) + "\ntext\n";
+    const std::string texts[] = {
+        "*a\ntext\n*b|x\n*a\n*c\n",
+        "*b\n*a\n*b\n*a\n",  // written twice: the first counts even when the second is near
+        "\r\n*a\r\n*b\r*a\n",
+        longText + "*l3\n*end\n",
+    };
+    for (const auto& text : texts) {
+        LabelIndex index(text);
+        for (const char* label : {"*a", "*b", "*c", "*l0", "*l3", "*l39", "*end", "*missing", "*"}) {
+            const auto want = index.Find(label);
+            for (size_t from = 0; from <= text.size(); ++from) {
+                const auto got = index.FindNear(text, label, from);
+                ASSERT_EQ(got.has_value(), want.has_value()) << label << " from " << from;
+                if (!want) continue;
+                ASSERT_EQ(got->line, want->line) << label << " from " << from;
+                ASSERT_EQ(got->after, want->after) << label << " from " << from;
+            }
+        }
+    }
+    // Another text than the index's: the table answers.
+    LabelIndex index("*a\n*b\n");
+    EXPECT_EQ(index.FindNear("*b\n*a\n*c\n", "*a", 0)->line, 1);
+}
+
+TEST(LabelIndex, KnowsWhetherALineEndsInACarriageReturn) {
+    EXPECT_FALSE(LabelIndex("*a\ntext\n").hasCarriageReturns());
+    EXPECT_FALSE(LabelIndex("").hasCarriageReturns());
+    EXPECT_TRUE(LabelIndex("*a\r\ntext").hasCarriageReturns());
+    EXPECT_TRUE(LabelIndex("*a\ntext\rmore").hasCarriageReturns());
+}
+
 TEST(ScriptUtf8, AgreesWithTheEngineCheck) {
     const std::string cases[] = {
         "",

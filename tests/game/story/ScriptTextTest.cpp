@@ -116,3 +116,69 @@ TEST(ScriptText, PrepareRepairsBadUtf8AndCutsHugeLines) {
     EXPECT_EQ(out.size(), 2 + kMaxLineBytes + 2);
     EXPECT_TRUE(engine::Log::Contains("huge.txt line 2"));
 }
+
+// The value read in place is the one the quote-aware reader gives.
+TEST(ScriptText, PlainValuesAsTheFullReaderReadsThem) {
+    const char* lines[] = {
+        "[se file=chime channel=2]",
+        "[bg file=room]",
+        "[ev file=cg1]x",
+        "[seladd text=Up target=*up1]",
+        "[bgm file=a=b]",
+        "[bgm file]",
+        "[bgm file= time=3]",
+        "[lse file=rain]]",
+        "[x key=a]b]",
+        "[icon show file=i xpos=-20 ypos=40]",
+        "[wait time=100",
+        "[x afile=1 file=2]",
+    };
+    const char* keys[] = {"file", "channel", "target", "time", "xpos", "ypos", "text", "key"};
+    for (const char* line : lines)
+        for (const char* key : keys) {
+            const auto plain = PlainAttribute(line, key);
+            const std::string_view l(line);
+            const size_t at = l.find(" " + std::string(key));
+            EXPECT_EQ(plain.has_value(), at != std::string_view::npos) << line << " / " << key;
+            if (plain) {
+                EXPECT_EQ(std::string(*plain), GetNameEqual(l.substr(at + 1), 0)) << line << " / " << key;
+            }
+        }
+    // Quotes and "@=@" are left to the full reader.
+    EXPECT_FALSE(PlainAttribute("[seladd text=\"Up\" target=*a]", "text").has_value());
+    EXPECT_FALSE(PlainAttribute("[x v=a@=@b]", "v").has_value());
+    EXPECT_EQ(Attribute("[seladd text=\"Go up\" target=*a]", "text", 1), "Go up");
+}
+
+TEST(ScriptText, BlankLinesAndFirstWordsAsTheTrimmedLineShows) {
+    const char* lines[] = {"",
+                           " ",
+                           "\t\t",
+                           "\xE3\x80\x80",
+                           "\xE3\x80\x80 x",
+                           "\xE3\x80",
+                           "\xE3\x81\x82",
+                           "[ハル 出]",
+                           "  [bg file=a]",
+                           "\xE3\x80\x80[se]",
+                           "[",
+                           "[a]b",
+                           "x[y z]",
+                           "\r"};
+    for (const char* line : lines) {
+        EXPECT_EQ(IsBlankLine(line), TrimStart(line).empty()) << line;
+        // The first word: after the first "[" of the trimmed line, up to a space or "]".
+        const std::string_view t = TrimStart(line);
+        const size_t open = t.find('[');
+        std::string_view want;
+        if (open != std::string_view::npos) {
+            want = t.substr(open + 1);
+            want = want.substr(0, want.find(' '));
+            want = want.substr(0, want.find(']'));
+        }
+        EXPECT_EQ(TagFirstWordView(line), want) << line;
+    }
+    EXPECT_EQ(SoundFileName("v01.Wav"), "v01.Wav");
+    EXPECT_EQ(SoundFileName("wav"), "wav.wav");
+    EXPECT_EQ(SoundFileName("a_wav"), "a_wav.wav");
+}

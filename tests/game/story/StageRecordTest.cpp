@@ -1,6 +1,8 @@
 // What tag lines leave in the stage record, line by line.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/story/StageRecord.h"
 
 namespace {
@@ -120,6 +122,48 @@ TEST(StageRecord, PicturesAsTheLayersShowThem) {
         EXPECT_EQ(r.loadCutin[1], c.cutin1);
         EXPECT_EQ(r.loadef, c.ef);
         EXPECT_EQ(r.loadIcon, c.icon);
+    }
+}
+
+// The stage names read as a search of the line finds them: after a "[" and
+// before a " " or "]", the last named in the list's order counting.
+TEST(StageRecord, StageNamesAsTheLineSearchFindsThem) {
+    const std::vector<std::string> stages = {"港", "灯台", "港 夜", "a]b", "", "教室"};
+    std::map<std::string, std::string> files;
+    for (const auto& s : stages) files[s] = "bg_" + s;
+    const std::vector<std::string> times = {"昼", "夜"};
+    const std::map<std::string, std::string> suffixes = {{"昼", "_a"}, {"夜", "_c"}};
+    auto reference = [&](std::string_view line) -> std::optional<std::string> {
+        std::optional<std::string> named;
+        for (const std::string& s : stages)
+            for (size_t at = line.find(s); at != std::string_view::npos; at = line.find(s, at + 1)) {
+                const size_t end = at + s.size();
+                if (at > 0 && line[at - 1] == '[' && end < line.size() && (line[end] == ' ' || line[end] == ']')) {
+                    named = files.at(s);
+                    break;
+                }
+            }
+        return named;
+    };
+    std::string many;
+    for (int n = 0; n < 10; ++n) many += "[x] ";
+    const std::string lines[] = {
+        "[港]", "[港 夜]", "[灯台 昼][港]", "[教室]x[灯台]", "[港湾]",         "[a]b]", "[a]c]",   "[ ]",
+        "[]",   "[港",     "[灯台",         many + "[灯台]", many + "[港 夜]", "港]",   "[教室 夜"};
+    for (const std::string& line : lines) {
+        story::StageRecord r;
+        r.loadbg = "before";
+        r.Background(line, stages, files, times, suffixes);
+        const auto want = reference(line);
+        EXPECT_EQ(r.loadbg, want.value_or("before")) << line;
+        std::string time = "昼";
+        for (const std::string& t : times) {
+            const size_t w = line.find(t);
+            if (!want || w == std::string::npos || w == 0 || line[w - 1] != ' ') continue;
+            time = suffixes.at(t);
+            break;
+        }
+        EXPECT_EQ(r.stagetime, time) << line;
     }
 }
 

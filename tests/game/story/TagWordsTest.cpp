@@ -5,12 +5,21 @@
 
 #include <string>
 
+#include "game/story/ScriptText.h"
 #include "game/story/StageRecord.h"
 
 namespace {
 
 using story::HasTagWord;
+using story::TagOpens;
 using story::TagWords;
+
+// A line of many "[": past the places kept, the tests search the line.
+std::string ManyOpens() {
+    std::string line;
+    for (int n = 0; n < 12; ++n) line += "[x" + std::to_string(n) + "] ";
+    return line + "[ev file=a] [主人公]";
+}
 
 TEST(TagWords, AnswersAsTheLineSearch) {
     const char* lines[] = {
@@ -44,6 +53,49 @@ TEST(TagWords, KeepsEveryWordOfALongLine) {
     EXPECT_TRUE(read.Has("w39"));
     EXPECT_EQ(read[39], "w39");
     EXPECT_FALSE(read.Has("w40"));
+}
+
+TEST(TagOpens, AnswersAsTheLineSearch) {
+    const std::string lines[] = {
+        "[ev file=cg1 time=800]",
+        "[evfile=x][ev]",
+        "[ハル 制服 出右 voice=v1]",
+        "[se file=a]x[cutin layer=1 file=b]",
+        "[",
+        "",
+        "text [bg file=room]",
+        "[ハル nextvoice=v2]",
+        " voice",
+        "[a voicevoice=1]",
+        "[主人公]は[主人公苗字]",
+        "[主人公x] [主人公氏名]",
+        "[主人公",
+        ManyOpens(),
+    };
+    const char* keywords[] = {"[ev",    "[evf",       "[ef ",  "[cutin ", "[se", "[bg",   "[",       "[ハル", "[ミナ",
+                              " voice", " nextvoice", "voice", " ",       "x",   "[x11]", "[主人公", " file", ""};
+    const char* names[] = {"ev", "ハル", "主人公", "x1", "x11", "", "bg", "cutin layer"};
+    for (const std::string& line : lines) {
+        const TagOpens opens(line);
+        for (const char* k : keywords) {
+            EXPECT_EQ(opens.Has(line, k), line.find(k) != std::string::npos) << line << " / " << k;
+            EXPECT_EQ(story::ContainsSpaced(line, k), line.find(k) != std::string::npos) << line << " / " << k;
+        }
+        for (const char* name : names)
+            EXPECT_EQ(opens.Opens(line, name), line.find("[" + std::string(name)) != std::string::npos)
+                << line << " / " << name;
+        EXPECT_EQ(story::HoldsPlayerName(line, opens), story::CheckTextInPlayerName(line)) << line;
+    }
+}
+
+TEST(TagOpens, ComparesInPlaceAsTheLineDoes) {
+    EXPECT_TRUE(story::SameAt("[ハル 出]", 1, "ハル"));
+    EXPECT_FALSE(story::SameAt("[ハルカ]", 1, "ハル出"));
+    EXPECT_FALSE(story::SameAt("[ハ", 1, "ハル"));  // the line ends first
+    EXPECT_TRUE(story::SameAt("abc", 3, ""));
+    EXPECT_FALSE(story::SameAt("abc", 4, ""));
+    EXPECT_TRUE(story::SameAt("abcdefgh", 2, "cdefgh"));
+    EXPECT_FALSE(story::SameAt("abcdefgh", 2, "cdefgx"));
 }
 
 }  // namespace
