@@ -55,17 +55,17 @@ protected:
         const char* rope = "[iteminfo add type=item id=rope name=Rope desc=d icon=icon_key image=icon_key have=1]";
         return {
             {"GuideOnly", [=, this] { Run({"[guide x=860 y=-440 width=160 height=160 waitonly]"}); },
-             [this] { return Find(std::string(paths::kGuide) + "/TutorialGuide/" + paths::kGuideUnmask); },
+             [] { return Find(std::string(paths::kGuide) + "/TutorialGuide/" + paths::kGuideUnmask); },
              [this] { return std::string(ex->IsRunning ? "waiting" : "answered"); }, "answered", true},
             {"GuideWithRectangle", [=, this] { Run({"[guide x=0 y=0 width=200 height=200]"}); },
-             [this] { return Find(std::string(paths::kGuide) + "/TutorialGuide/" + paths::kGuideUnmask); },
+             [] { return Find(std::string(paths::kGuide) + "/TutorialGuide/" + paths::kGuideUnmask); },
              [this] { return std::string(ex->IsRunning ? "waiting" : "answered"); }, "answered", true},
             {"ItemPopup",
              [=, this] {
             Run({"[iteminfo add type=item id=hook name=Hook desc=d icon=icon_key image=icon_key]",
                  "[item get id=hook]"});
              },
-             [this] { return Find(std::string(paths::kPopup) + "/PopupItemGet"); },
+             [] { return Find(std::string(paths::kPopup) + "/PopupItemGet"); },
              [this] {
             auto* items = Tab(ex->advItemListWindow.get(), ADVItemListManager::Type::Item);
             return std::to_string(items->Icons().size()) + (ex->IsRunning ? " waiting" : " closed");
@@ -113,7 +113,7 @@ protected:
              [=, this] {
             Run({"[choice add id=a text=Ask target=ask]", "[choice add id=b text=Leave target=leave]", "[selectwait]"});
              },
-             [this] {
+             [] {
             GameObject* list = Find(std::string(paths::kSelect) + "/" + paths::kChoiceList);
             return list ? list->transform()->children()[0]->gameObject() : nullptr;
             },
@@ -122,7 +122,7 @@ protected:
              [=, this] {
             Run({"[choice add id=a text=Ask target=ask]", "[pickupchara on name=nobody asktarget=show]"});
              },
-             [this] {
+             [] {
             GameObject* list = Find(std::string(paths::kSelect) + "/ADVChoiceWithChara/" + paths::kChoiceList);
             return list ? list->transform()->children()[0]->gameObject() : nullptr;
             },
