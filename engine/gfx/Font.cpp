@@ -1,6 +1,10 @@
 #include "engine/gfx/Font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 
@@ -26,15 +30,33 @@ Font::~Font() {
     for (auto& [size, font] : shaping_) hb_font_destroy(font);
     for (auto& [size, face] : sized_) FT_Done_Face(face);
     if (base_) FT_Done_Face(base_);
+    if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+}
+
+bool Font::Map() {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return false;
+    data_ = static_cast<const uint8_t*>(at);
+    size_ = static_cast<size_t>(st.st_size);
+    mapped_ = true;
+    return true;
+}
+
+FT_Error Font::NewFace(FT_Face* face) const {
+    return FT_New_Memory_Face(Library(), data_, static_cast<FT_Long>(size_), faceIndex_, face);
 }
 
 bool Font::Open(int faceIndex) {
     faceIndex_ = faceIndex;
     FT_Library lib = Library();
     if (!lib) return false;
-    FT_Error err = bytes_.empty()
-                       ? FT_New_Face(lib, path_.c_str(), faceIndex, &base_)
-                       : FT_New_Memory_Face(lib, bytes_.data(), static_cast<FT_Long>(bytes_.size()), faceIndex, &base_);
+    FT_Error err = NewFace(&base_);
     if (err != 0 || !base_ || !FT_IS_SCALABLE(base_)) {
         if (base_) FT_Done_Face(base_);
         base_ = nullptr;
@@ -52,6 +74,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
     std::shared_ptr<Font> f(new Font());
     f->path_ = path;
     f->name_ = Files::Stem(path);
+    if (!f->Map()) {
+        Log::Error("Font: cannot read " + path);
+        return nullptr;
+    }
     if (!f->Open(faceIndex)) return nullptr;
     return f;
 }
@@ -64,6 +90,8 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::str
     std::shared_ptr<Font> f(new Font());
     f->name_ = name;
     f->bytes_ = std::move(bytes);
+    f->data_ = f->bytes_.data();
+    f->size_ = f->bytes_.size();
     if (!f->Open(faceIndex)) return nullptr;
     return f;
 }
@@ -76,9 +104,7 @@ FT_Face Font::FaceAt(int pixelSize) {
     if (it != sized_.end()) return it->second;
     // One face per size: the shaper reads the size from the face itself.
     FT_Face face = nullptr;
-    FT_Error err = bytes_.empty() ? FT_New_Face(Library(), path_.c_str(), faceIndex_, &face)
-                                  : FT_New_Memory_Face(Library(), bytes_.data(), static_cast<FT_Long>(bytes_.size()),
-                                                       faceIndex_, &face);
+    FT_Error err = NewFace(&face);
     if (err != 0 || !face) return base_;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     sized_[pixelSize] = face;

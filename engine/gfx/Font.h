@@ -7,6 +7,7 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
+typedef int FT_Error;
 typedef struct hb_font_t hb_font_t;
 
 namespace engine {
@@ -39,10 +40,17 @@ public:
 private:
     Font() = default;
     bool Open(int faceIndex);
+    // The file is mapped once and every sized face reads that one mapping:
+    // a face opened by path maps the file again and its pages count again.
+    bool Map();
+    FT_Error NewFace(FT_Face* face) const;
     std::string name_;
     std::string path_;
     int faceIndex_ = 0;
     std::vector<uint8_t> bytes_;
+    const uint8_t* data_ = nullptr;  // bytes_ or the mapped file
+    size_t size_ = 0;
+    bool mapped_ = false;
     FT_Face base_ = nullptr;
     std::map<int, FT_Face> sized_;
     std::map<int, hb_font_t*> shaping_;
