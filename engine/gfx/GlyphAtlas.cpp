@@ -47,7 +47,8 @@ GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSiz
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + 1 > pageSize_) {
-        pages_.push_back(std::make_unique<Texture>(pageSize_, pageSize_, Color(1, 1, 1, 0)));
+        // Glyphs are white with coverage in alpha: a page holds the alpha alone.
+        pages_.push_back(std::make_unique<Texture>(pageSize_, pageSize_, PixelFormat::Alpha8));
         pages_.back()->name = "GlyphAtlas";
         shelfX_ = 1;
         shelfY_ = 1;
@@ -57,7 +58,7 @@ GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSiz
     auto& px = page.pixels();
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        for (int x = 0; x < w; ++x) px[(static_cast<size_t>(shelfY_ + y) * pageSize_ + shelfX_ + x) * 4 + 3] = src[x];
+        std::copy(src, src + w, &px[static_cast<size_t>(shelfY_ + y) * pageSize_ + shelfX_]);
     }
     page.MarkChanged();
     out.page = &page;
