@@ -163,8 +163,7 @@ size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout) {
         case Format::Png:
             // The IHDR chunk comes first: its width and height follow the type.
             if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return 0;
-            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4),
-                              compact && !PngHasAlpha(bytes) ? 3 : 4);
+            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4), compact && !PngHasAlpha(bytes) ? 3 : 4);
         case Format::Jpeg: return JpegSize(bytes, compact ? 3 : 4);
         case Format::Unknown: break;
     }

@@ -98,8 +98,7 @@ TEST(CompactTextures, DrawLikeTheirRgbaForm) {
     const int w = 23, h = 17;
     auto opaque = Noise(w, h, rng, true);
     Texture rgb(w, h, PixelFormat::Rgb8);
-    for (int i = 0; i < w * h; ++i)
-        std::copy_n(&opaque->pixels()[i * 4], 3, &rgb.pixels()[i * 3]);
+    for (int i = 0; i < w * h; ++i) std::copy_n(&opaque->pixels()[i * 4], 3, &rgb.pixels()[i * 3]);
     Texture alpha(w, h, PixelFormat::Alpha8), white(w, h, Color(1, 1, 1, 0));
     for (int i = 0; i < w * h; ++i) alpha.pixels()[i] = white.pixels()[i * 4 + 3] = static_cast<uint8_t>(rng());
     struct Case {
