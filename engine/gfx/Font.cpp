@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include <hb-ft.h>
 
 #include <algorithm>
@@ -28,8 +29,7 @@ FT_Library Library() {
 
 Font::~Font() {
     for (auto& [size, font] : shaping_) hb_font_destroy(font);
-    for (auto& [size, face] : sized_) FT_Done_Face(face);
-    if (base_) FT_Done_Face(base_);
+    if (base_) FT_Done_Face(base_);  // with its sizes
     if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
 }
 
@@ -63,6 +63,7 @@ bool Font::Open(int faceIndex) {
         Log::Error("Font: cannot open " + name_ + " (not a scalable font)");
         return false;
     }
+    base_->generic.data = this;
     return true;
 }
 
@@ -99,17 +100,30 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::str
 bool Font::HasGlyph(uint32_t codepoint) const { return base_ && FT_Get_Char_Index(base_, codepoint) != 0; }
 
 FT_Face Font::FaceAt(int pixelSize) {
+    if (!base_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto it = sized_.find(pixelSize);
-    if (it != sized_.end()) return it->second;
-    // One face per size: the shaper reads the size from the face itself.
-    FT_Face face = nullptr;
-    FT_Error err = NewFace(&face);
-    if (err != 0 || !face) return base_;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-    sized_[pixelSize] = face;
-    return face;
+    auto it = sizes_.find(pixelSize);
+    if (it != sizes_.end()) {
+        FT_Activate_Size(it->second);
+        return base_;
+    }
+    // One face with a size object per pixel size: a face of its own per size
+    // would parse and hold the font's tables again.
+    FT_Size size = nullptr;
+    if (FT_New_Size(base_, &size) != 0) return base_;
+    FT_Activate_Size(size);
+    FT_Set_Pixel_Sizes(base_, 0, static_cast<FT_UInt>(pixelSize));
+    sizes_[pixelSize] = size;
+    return base_;
 }
+
+void Font::Activate(FT_Face face, int pixelSize) {
+    if (face && face->generic.data) static_cast<Font*>(face->generic.data)->FaceAt(pixelSize);
+}
+
+namespace {
+hb_user_data_key_t kPixelSizeKey;
+}  // namespace
 
 hb_font_t* Font::ShapingFontAt(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -117,8 +131,16 @@ hb_font_t* Font::ShapingFontAt(int pixelSize) {
     if (it != shaping_.end()) return it->second;
     // Building one reads the font's layout tables, far dearer than shaping a label.
     hb_font_t* font = hb_ft_font_create_referenced(FaceAt(pixelSize));
+    hb_font_set_user_data(font, &kPixelSizeKey, reinterpret_cast<void*>(static_cast<intptr_t>(pixelSize)), nullptr,
+                          true);
     shaping_[pixelSize] = font;
     return font;
+}
+
+void Font::Activate(hb_font_t* font) {
+    if (!font) return;
+    const auto pixelSize = static_cast<int>(reinterpret_cast<intptr_t>(hb_font_get_user_data(font, &kPixelSizeKey)));
+    if (pixelSize > 0) Activate(hb_ft_font_get_face(font), pixelSize);
 }
 
 FontMetrics Font::Metrics(int pixelSize) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Font.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ const GlyphImage& GlyphAtlas::Get(FT_Face face, uint32_t glyphIndex, int pixelSi
 GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSize, bool bold, bool italic) {
     GlyphImage out;
     if (!face) return out;
-    (void)pixelSize;  // the face is already set to its size
+    Font::Activate(face, pixelSize);  // the face is shared by every size of its font
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return out;
     FT_GlyphSlot slot = face->glyph;
     if (bold) FT_GlyphSlot_Embolden(slot);
