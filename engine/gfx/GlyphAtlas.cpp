@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Font.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ const GlyphImage& GlyphAtlas::Get(FT_Face face, uint32_t glyphIndex, int pixelSi
 GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSize, bool bold, bool italic) {
     GlyphImage out;
     if (!face) return out;
-    (void)pixelSize;  // the face is already set to its size
+    Font::Activate(face, pixelSize);  // the face is shared by every size of its font
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return out;
     FT_GlyphSlot slot = face->glyph;
     if (bold) FT_GlyphSlot_Embolden(slot);
@@ -47,7 +48,8 @@ GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSiz
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + 1 > pageSize_) {
-        pages_.push_back(std::make_unique<Texture>(pageSize_, pageSize_, Color(1, 1, 1, 0)));
+        // Glyphs are white with coverage in alpha: a page holds the alpha alone.
+        pages_.push_back(std::make_unique<Texture>(pageSize_, pageSize_, PixelFormat::Alpha8));
         pages_.back()->name = "GlyphAtlas";
         shelfX_ = 1;
         shelfY_ = 1;
@@ -57,7 +59,7 @@ GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSiz
     auto& px = page.pixels();
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        for (int x = 0; x < w; ++x) px[(static_cast<size_t>(shelfY_ + y) * pageSize_ + shelfX_ + x) * 4 + 3] = src[x];
+        std::copy(src, src + w, &px[static_cast<size_t>(shelfY_ + y) * pageSize_ + shelfX_]);
     }
     page.MarkChanged();
     out.page = &page;

@@ -14,7 +14,7 @@ typedef struct FT_FaceRec_* FT_Face;
 namespace engine {
 
 struct GlyphImage {
-    Texture* page = nullptr;  // white RGBA with coverage in alpha; nullptr: blank glyph
+    Texture* page = nullptr;  // Alpha8: white with coverage in alpha; nullptr: blank glyph
     Rect source;  // pixels in the page, y up from the bottom row
     float left = 0;  // bitmap offset from the pen position (x right)
     float top = 0;  // bitmap top above the baseline

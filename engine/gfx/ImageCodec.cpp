@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const std::string& what) {
+std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -31,8 +31,10 @@ std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const s
         Log::Error("ImageCodec: PNG " + what + " has an unusable size");
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
+    const bool rgb = layout == Layout::OpaqueAsRgb && (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
     DecodedImage out;
+    out.channels = rgb ? 3 : 4;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     out.rgba.resize(PNG_IMAGE_SIZE(image));
@@ -58,6 +60,7 @@ void JpegFail(j_common_ptr info) {
 
 // Kept free of C++ objects with destructors between setjmp and longjmp.
 bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* message) {
+    const int channels = out.channels;
     jpeg_decompress_struct info;
     JpegError err;
     info.err = jpeg_std_error(&err.base);
@@ -72,7 +75,7 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* 
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
+    info.out_color_space = channels == 3 ? JCS_EXT_RGB : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide ||
         info.output_height > kMaxSide) {
@@ -82,9 +85,9 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* 
     }
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * channels);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &out.rgba[static_cast<size_t>(info.output_scanline) * out.width * 4];
+        JSAMPROW row = &out.rgba[static_cast<size_t>(info.output_scanline) * out.width * channels];
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -92,8 +95,9 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* 
     return true;
 }
 
-std::optional<DecodedImage> DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& what) {
+std::optional<DecodedImage> DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
     DecodedImage out;
+    out.channels = layout == Layout::OpaqueAsRgb ? 3 : 4;
     char message[JMSG_LENGTH_MAX] = {0};
     if (!DecodeJpegInto(bytes, out, message)) {
         Log::Error("ImageCodec: damaged JPEG " + what + ": " + message);
@@ -119,18 +123,32 @@ uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
     return v;
 }
 
-size_t PixelBytes(uint32_t width, uint32_t height) {
+size_t PixelBytes(uint32_t width, uint32_t height, size_t channels = 4) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;
-    return static_cast<size_t>(width) * height * 4;
+    return static_cast<size_t>(width) * height * channels;
+}
+
+// Whether a PNG decodes with alpha: by its colour type, or a transparency
+// chunk before the pixel data.
+bool PngHasAlpha(const std::vector<uint8_t>& b) {
+    if (b.size() < 26 || (b[25] & 4) != 0) return true;
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const uint32_t length = BigEndian(b, at, 4);
+        if (std::memcmp(b.data() + at + 4, "tRNS", 4) == 0) return true;
+        if (std::memcmp(b.data() + at + 4, "IDAT", 4) == 0) return false;
+        if (length > b.size() - at - 8) return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
 }
 
 // The frame header's size among the markers before the scan.
-size_t JpegSize(const std::vector<uint8_t>& b) {
+size_t JpegSize(const std::vector<uint8_t>& b, size_t channels) {
     size_t at = 2;
     while (at + 9 < b.size() && b[at] == 0xFF) {
         const uint8_t marker = b[at + 1];
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) return PixelBytes(BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2));
+        if (frame) return PixelBytes(BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2), channels);
         if (marker == 0xDA) return 0;
         at += 2 + BigEndian(b, at + 2, 2);
     }
@@ -139,22 +157,23 @@ size_t JpegSize(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-size_t DecodedSize(const std::vector<uint8_t>& bytes) {
+size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout) {
+    const bool compact = layout == Layout::OpaqueAsRgb;
     switch (Sniff(bytes)) {
         case Format::Png:
             // The IHDR chunk comes first: its width and height follow the type.
             if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return 0;
-            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
-        case Format::Jpeg: return JpegSize(bytes);
+            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4), compact && !PngHasAlpha(bytes) ? 3 : 4);
+        case Format::Jpeg: return JpegSize(bytes, compact ? 3 : 4);
         case Format::Unknown: break;
     }
     return 0;
 }
 
-std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
+std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
     switch (Sniff(bytes)) {
-        case Format::Png: return DecodePng(bytes, what);
-        case Format::Jpeg: return DecodeJpeg(bytes, what);
+        case Format::Png: return DecodePng(bytes, what, layout);
+        case Format::Jpeg: return DecodeJpeg(bytes, what, layout);
         case Format::Unknown: break;
     }
     Log::Error("ImageCodec: " + what + " is neither PNG nor JPEG");
@@ -187,7 +206,8 @@ std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::
 }
 
 std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture) {
-    return EncodePng(texture.width(), texture.height(), texture.pixels());
+    if (texture.format() == PixelFormat::Rgba8) return EncodePng(texture.width(), texture.height(), texture.pixels());
+    return EncodePng(texture.width(), texture.height(), texture.RgbaPixels());
 }
 
 bool SavePng(const Texture& texture, const std::string& path) {

@@ -13,7 +13,8 @@ class Texture;
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // row 0 at the top
+    std::vector<uint8_t> rgba;  // row 0 at the top; RGB without alpha when channels is 3
+    int channels = 4;
 };
 
 namespace ImageCodec {
@@ -21,13 +22,20 @@ namespace ImageCodec {
 enum class Format { Unknown, Png, Jpeg };
 Format Sniff(const std::vector<uint8_t>& bytes);
 
-// The pixel bytes a decode will make (width x height x 4), read from the
-// header alone; 0 when the header does not tell.
-size_t DecodedSize(const std::vector<uint8_t>& bytes);
+// RGBA always, or RGB for a picture that has no alpha (a JPEG, a PNG
+// without an alpha channel or transparency chunk): the same colours in
+// three quarters of the bytes.
+enum class Layout { Rgba, OpaqueAsRgb };
+
+// The pixel bytes a decode will make (width x height x 4, or x 3 for a
+// picture without alpha in OpaqueAsRgb), read from the chunks or markers
+// before the pixel data; 0 when they do not tell.
+size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout = Layout::Rgba);
 
 // Empty (and a logged error naming `what`) when the data is damaged or of
 // another kind.
-std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what = "image");
+std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what = "image",
+                                   Layout layout = Layout::Rgba);
 std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture);
 // Atomic write (temporary name, then rename).

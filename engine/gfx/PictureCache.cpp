@@ -59,7 +59,10 @@ State& S() {
     return s;
 }
 
-size_t SizeOf(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+size_t SizeOf(const Texture& t) { return t.pixels().size(); }
+
+// Pictures without alpha are held as RGB: the same colours in three quarters of the bytes.
+constexpr ImageCodec::Layout kLayout = ImageCodec::Layout::OpaqueAsRgb;
 
 // Giving a picture's pages back to the system takes a millisecond or more
 // for a full-screen one: not in the frame.
@@ -154,7 +157,7 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     std::optional<Bytes> bytes = read();
     if (!bytes) return nullptr;
     ++s.counts.decodedNow;
-    return Keep(key, Texture::FromBytes(*bytes, name), false);
+    return Keep(key, Texture::FromBytes(*bytes, name, kLayout), false);
 }
 
 void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
@@ -172,7 +175,7 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
     // Pictures no longer shown make room for it; a decode ahead never takes
     // the held pictures and those under way past the budget: then the frame
     // decodes it.
-    const size_t size = ImageCodec::DecodedSize(*bytes);
+    const size_t size = ImageCodec::DecodedSize(*bytes, kLayout);
     const size_t wanted = s.coming + std::max<size_t>(size, 1);
     if (wanted > s.budget) return;
     if (s.held + wanted > s.budget) TrimTo(s.budget - wanted);
@@ -180,7 +183,7 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
     auto source = std::make_shared<const Bytes>(std::move(*bytes));
     std::string what = name.empty() ? "image" : name;
     auto decode = [source, what] {
-        std::optional<DecodedImage> image = ImageCodec::Decode(*source, what);
+        std::optional<DecodedImage> image = ImageCodec::Decode(*source, what, kLayout);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
     s.pending[key] = {name, std::async(std::launch::async, decode).share(), size};

@@ -29,12 +29,13 @@ bool Has(const std::string& key);
 size_t UnderWay();
 
 // Pictures no longer shown are let go, oldest use first, once all held
-// pixels pass this many bytes (four 1080p pictures and a cast); pictures in
+// pixels pass this many bytes (four 1080p pictures without alpha, held as
+// RGB, and a cast); pictures in
 // use, and those decoded ahead until asked for, stay however many there are.
 // A decode ahead counts the pixels it will make (read from the picture's
 // header) with those held and under way: past the budget it first lets go
 // of pictures no longer shown, else it does not start.
-inline constexpr size_t kDefaultBudget = 40u << 20;
+inline constexpr size_t kDefaultBudget = 32u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();
 // Once the decodes under way have ended.

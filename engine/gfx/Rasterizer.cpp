@@ -111,21 +111,56 @@ inline Axis AxisAt(float p, float lo, float hi, int size) {
 struct Sampler {
     const Texture* tex;
     float minX, maxX, minY, maxY;  // texel centre limits
+    PixelFormat format = PixelFormat::Rgba8;
     Axis Column(float px) const { return AxisAt(px, minX, maxX, tex->width()); }
     Axis Row(float py) const { return AxisAt(py, minY, maxY, tex->height()); }
     inline void Fetch(const Axis& x, const Axis& y, uint8_t* out) const {
+        switch (format) {
+            case PixelFormat::Rgba8: return FetchAs<4>(x, y, out);
+            case PixelFormat::Rgb8: return FetchAs<3>(x, y, out);
+            case PixelFormat::Alpha8: return FetchAs<1>(x, y, out);
+        }
+    }
+    // Bpp bytes a texel: 4 RGBA, 3 RGB (alpha 255), 1 alpha over white.
+    template <int Bpp>
+    inline void FetchAs(const Axis& x, const Axis& y, uint8_t* out) const {
         const int w = tex->width(), h = tex->height();
         const uint8_t* base = tex->pixels().data();
-        const uint8_t* r0 = base + static_cast<size_t>(h - 1 - y.i0) * w * 4;
-        const uint8_t* r1 = base + static_cast<size_t>(h - 1 - y.i1) * w * 4;
-        const uint8_t *p00 = r0 + x.i0 * 4, *p10 = r0 + x.i1 * 4, *p01 = r1 + x.i0 * 4, *p11 = r1 + x.i1 * 4;
-        for (int i = 0; i < 4; ++i) {
+        const uint8_t* r0 = base + static_cast<size_t>(h - 1 - y.i0) * w * Bpp;
+        const uint8_t* r1 = base + static_cast<size_t>(h - 1 - y.i1) * w * Bpp;
+        const uint8_t *p00 = r0 + x.i0 * Bpp, *p10 = r0 + x.i1 * Bpp, *p01 = r1 + x.i0 * Bpp, *p11 = r1 + x.i1 * Bpp;
+        uint8_t mixed[Bpp];
+        for (int i = 0; i < Bpp; ++i) {
             int top = p00[i] * (256 - x.w) + p10[i] * x.w;
             int bottom = p01[i] * (256 - x.w) + p11[i] * x.w;
-            out[i] = static_cast<uint8_t>((top * (256 - y.w) + bottom * y.w + 32768) >> 16);
+            mixed[i] = static_cast<uint8_t>((top * (256 - y.w) + bottom * y.w + 32768) >> 16);
+        }
+        if constexpr (Bpp == 1) {
+            out[0] = out[1] = out[2] = 255;
+            out[3] = mixed[0];
+        } else {
+            for (int i = 0; i < 3; ++i) out[i] = mixed[i];
+            out[3] = Bpp == 4 ? mixed[Bpp - 1] : 255;
         }
     }
 };
+
+// n texels of a row in the texture's own form, as RGBA into out.
+void ExpandRow(const uint8_t* src, PixelFormat format, int n, uint8_t* out) {
+    if (format == PixelFormat::Rgb8) {
+        for (int i = 0; i < n; ++i, src += 3, out += 4) {
+            out[0] = src[0];
+            out[1] = src[1];
+            out[2] = src[2];
+            out[3] = 255;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, out += 4) {
+        out[0] = out[1] = out[2] = 255;
+        out[3] = src[i];
+    }
+}
 
 }  // namespace
 
@@ -142,7 +177,7 @@ void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
 
 void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t>& scratch, Route route) {
     const int W = target.width(), H = target.height();
-    if (W == 0 || H == 0) return;
+    if (W == 0 || H == 0 || target.format() != PixelFormat::Rgba8) return;
     const bool fast = route == Route::Fastest;
     const auto& c = q.corners;
     // Signed area picks the side that counts as inside.
@@ -181,6 +216,7 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
         if (src.width <= 0 || src.height <= 0)
             src = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
         sampler.tex = tex;
+        sampler.format = tex->format();
         sampler.minX = std::clamp(src.x, 0.0f, static_cast<float>(tex->width() - 1));
         sampler.maxX = std::clamp(src.xMax() - 1.0f, sampler.minX, static_cast<float>(tex->width() - 1));
         sampler.minY = std::clamp(src.y, 0.0f, static_cast<float>(tex->height() - 1));
@@ -198,6 +234,8 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
         src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
         const int offX = static_cast<int>(src.x - c[0].x), offY = static_cast<int>(src.y - c[0].y);
         const int TW = tex->width(), TH = tex->height();
+        const PixelFormat format = tex->format();
+        const int bpp = BytesPerPixel(format);
         const uint8_t* tp = tex->pixels().data();
         int x0 = std::max(clipX0, static_cast<int>(c[0].x)), x1 = std::min(clipX1, static_cast<int>(c[3].x));
         x0 = std::max(x0, -offX);
@@ -206,7 +244,11 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
         for (int row = rowStart; row < rowEnd && x0 < x1; ++row) {
             int ty = row + offY;
             if (ty < 0 || ty >= TH) continue;
-            const uint8_t* sp = tp + (static_cast<size_t>(TH - 1 - ty) * TW + x0 + offX) * 4;
+            const uint8_t* sp = tp + (static_cast<size_t>(TH - 1 - ty) * TW + x0 + offX) * bpp;
+            if (format != PixelFormat::Rgba8) {
+                ExpandRow(sp, format, x1 - x0, scratch.data());
+                sp = scratch.data();
+            }
             TintAndBlend(dstAt(row, x0), sp, x1 - x0, tint, scratch.data());
         }
         target.MarkChanged();

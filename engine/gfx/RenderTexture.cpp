@@ -5,7 +5,9 @@ namespace engine {
 void RenderTexture::CopyFrom(const Texture& other) {
     width_ = other.width();
     height_ = other.height();
-    pixels_ = other.pixels();
+    // Drawn into afterwards, so always RGBA.
+    format_ = PixelFormat::Rgba8;
+    pixels_ = other.format() == PixelFormat::Rgba8 ? other.pixels() : other.RgbaPixels();
     MarkChanged();
 }
 

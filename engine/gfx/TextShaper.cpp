@@ -1,5 +1,7 @@
 #include "engine/gfx/TextShaper.h"
 
+#include "engine/gfx/Font.h"
+
 #include <fribidi.h>
 
 #include <algorithm>
@@ -144,6 +146,7 @@ Result Shape(const char32_t* text, size_t len, const FaceRef* faces) {
         hb_buffer_set_language(buffer, language);
         hb_buffer_set_direction(buffer, dir);
         hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
+        Font::Activate(faces[pos].font);  // the face is shared by every size of its font
         hb_shape(faces[pos].font, buffer, nullptr, 0);
         unsigned count2 = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count2);

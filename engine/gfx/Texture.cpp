@@ -23,8 +23,14 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 2
 
 Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
 
-std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
-    auto image = ImageCodec::Decode(bytes, name.empty() ? "image" : name);
+Texture::Texture(int width, int height, PixelFormat format)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * BytesPerPixel(format_), 0);
+}
+
+std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                            ImageCodec::Layout layout) {
+    auto image = ImageCodec::Decode(bytes, name.empty() ? "image" : name, layout);
     if (!image) return nullptr;
     return FromImage(std::move(*image), std::make_shared<const std::vector<uint8_t>>(bytes), name);
 }
@@ -35,13 +41,16 @@ std::shared_ptr<Texture> Texture::FromImage(DecodedImage image, std::shared_ptr<
     tex->name = name;
     tex->width_ = image.width;
     tex->height_ = image.height;
+    tex->format_ = image.channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
     tex->pixels_ = std::move(image.rgba);
     std::string what = name;
-    tex->source_ = [source, what](Texture& t) {
-        auto again = ImageCodec::Decode(*source, what);
+    const auto layout = image.channels == 3 ? ImageCodec::Layout::OpaqueAsRgb : ImageCodec::Layout::Rgba;
+    tex->source_ = [source, what, layout](Texture& t) {
+        auto again = ImageCodec::Decode(*source, what, layout);
         if (!again) return false;
         t.width_ = again->width;
         t.height_ = again->height;
+        t.format_ = again->channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
         t.pixels_ = std::move(again->rgba);
         return true;
     };
@@ -60,29 +69,64 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
 void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    format_ = PixelFormat::Rgba8;
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
     Fill(fill);
 }
 
 void Texture::Fill(Color c) {
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    Rasterizer::FillPixels(pixels_.data(), pixels_.size() / 4, px);
+    if (format_ == PixelFormat::Rgba8)
+        Rasterizer::FillPixels(pixels_.data(), pixels_.size() / 4, px);
+    else if (format_ == PixelFormat::Alpha8)
+        std::fill(pixels_.begin(), pixels_.end(), px[3]);
+    else
+        for (size_t i = 0; i + 2 < pixels_.size(); i += 3) std::copy(px, px + 3, &pixels_[i]);
     MarkChanged();
+}
+
+std::vector<uint8_t> Texture::RgbaPixels() const {
+    if (format_ == PixelFormat::Rgba8) return pixels_;
+    const size_t n = static_cast<size_t>(width_) * height_;
+    std::vector<uint8_t> out(n * 4);
+    const uint8_t* src = pixels_.data();
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* d = &out[i * 4];
+        if (format_ == PixelFormat::Rgb8) {
+            d[0] = src[i * 3];
+            d[1] = src[i * 3 + 1];
+            d[2] = src[i * 3 + 2];
+            d[3] = 255;
+        } else {
+            d[0] = d[1] = d[2] = 255;
+            d[3] = src[i];
+        }
+    }
+    return out;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    switch (format_) {
+        case PixelFormat::Rgb8: return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+        case PixelFormat::Alpha8: return {1.0f, 1.0f, 1.0f, p[0] / 255.0f};
+        case PixelFormat::Rgba8: break;
+    }
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    if (format_ == PixelFormat::Alpha8) {
+        p[0] = ToByte(c.a);
+    } else {
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        if (format_ == PixelFormat::Rgba8) p[3] = ToByte(c.a);
+    }
     MarkChanged();
 }
 

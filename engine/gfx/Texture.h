@@ -1,5 +1,5 @@
 #pragma once
-// CPU RGBA8 image (straight alpha, row 0 at the top) that can rebuild itself from its source.
+// CPU image (straight alpha, row 0 at the top) that can rebuild itself from its source.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,17 +11,27 @@
 
 namespace engine {
 
+// How pixels() holds a pixel: RGBA; RGB of a picture without alpha (alpha
+// is 1); alpha alone over white (glyph pages). The smaller forms hold the
+// same colours in fewer bytes.
+enum class PixelFormat { Rgba8, Rgb8, Alpha8 };
+constexpr int BytesPerPixel(PixelFormat f) { return f == PixelFormat::Rgba8 ? 4 : f == PixelFormat::Rgb8 ? 3 : 1; }
+
 class Texture {
 public:
     Texture() = default;
     Texture(int width, int height, Color fill = Color::clear());
+    // Zeroed pixels of the given form (black, or clear white for Alpha8).
+    Texture(int width, int height, PixelFormat format);
     virtual ~Texture() = default;
 
     // Decodes PNG or JPEG bytes; nullptr (and a logged error) when damaged.
     // The bytes are kept so the texture can be rebuilt after a lost context.
-    static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& name = "");
+    static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& name = "",
+                                              ImageCodec::Layout layout = ImageCodec::Layout::Rgba);
     static std::shared_ptr<Texture> FromFile(const std::string& path);
-    // Pixels decoded elsewhere from `source`, which is kept for a rebuild.
+    // Pixels decoded elsewhere from `source`, which is kept for a rebuild (in
+    // the same form: RGB when the image came with three channels).
     static std::shared_ptr<Texture> FromImage(DecodedImage image, std::shared_ptr<const std::vector<uint8_t>> source,
                                               const std::string& name = "");
 
@@ -30,10 +40,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
-    // width * height * 4 bytes, RGBA, row 0 is the top row.
+    PixelFormat format() const { return format_; }
+    int bytesPerPixel() const { return BytesPerPixel(format_); }
+    // width * height * bytesPerPixel() bytes in format(), row 0 is the top row.
     std::vector<uint8_t>& pixels() { return pixels_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The pixels as RGBA, whatever the form held.
+    std::vector<uint8_t> RgbaPixels() const;
 
+    // Always RGBA afterwards.
     void Resize(int width, int height, Color fill = Color::clear());
     void Fill(Color c);
 
@@ -60,6 +75,7 @@ public:
 protected:
     int width_ = 0;
     int height_ = 0;
+    PixelFormat format_ = PixelFormat::Rgba8;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
     std::function<bool(Texture&)> source_;

@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers shared by the graphics tests.
+#include <png.h>
+
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/Texture.h"
@@ -21,6 +24,24 @@ inline std::shared_ptr<Texture> Gradient(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) t->SetPixel(x, y, Color(x / float(w), y / float(h), 0.5f, 1));
     return t;
+}
+
+// A PNG of colour type RGB (no alpha channel) holding the texture's colours.
+inline std::vector<uint8_t> EncodeRgbPng(const Texture& t) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(t.width());
+    image.height = static_cast<png_uint_32>(t.height());
+    png_alloc_size_t size = 0;
+    const std::vector<uint8_t> rgba = t.RgbaPixels();
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+    image.format = PNG_FORMAT_RGB;
+    png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr);
+    std::vector<uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr);
+    out.resize(size);
+    return out;
 }
 
 }  // namespace gfxtest

@@ -49,6 +49,59 @@ std::vector<uint8_t> EncodeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
+// Pictures without alpha decode to RGB in OpaqueAsRgb, with the colours of
+// their RGBA decode; pictures with alpha stay RGBA. The size read ahead
+// from the header agrees.
+TEST(ImageCodec, PicturesWithoutAlphaDecodeToRgbWithTheSameColours) {
+    auto gradient = gfxtest::Gradient(13, 7);
+    auto translucent = gfxtest::Gradient(13, 7);
+    translucent->SetPixel(3, 2, Color(1, 0, 0, 0.5f));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int channels;
+    } cases[] = {
+        {"rgb png", gfxtest::EncodeRgbPng(*gradient), 3},
+        {"jpeg", EncodeJpeg(9, 5, 10, 200, 30), 3},
+        {"rgba png", *ImageCodec::EncodePng(*translucent), 4},
+    };
+    for (const Case& c : cases) {
+        auto full = ImageCodec::Decode(c.bytes, c.what);
+        auto compact = ImageCodec::Decode(c.bytes, c.what, ImageCodec::Layout::OpaqueAsRgb);
+        ASSERT_TRUE(full && compact) << c.what;
+        EXPECT_EQ(full->channels, 4) << c.what;
+        EXPECT_EQ(compact->channels, c.channels) << c.what;
+        EXPECT_EQ(compact->rgba.size(), static_cast<size_t>(compact->width) * compact->height * c.channels) << c.what;
+        EXPECT_EQ(ImageCodec::DecodedSize(c.bytes, ImageCodec::Layout::OpaqueAsRgb), compact->rgba.size()) << c.what;
+        auto a = Texture::FromImage(*full, nullptr), b = Texture::FromImage(*compact, nullptr);
+        EXPECT_EQ(b->format(), c.channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8) << c.what;
+        EXPECT_EQ(a->pixels(), b->RgbaPixels()) << c.what;
+    }
+}
+
+// The smaller forms read, write, fill and encode as the colours they hold.
+TEST(Texture, RgbAndAlphaFormsHoldTheirColours) {
+    Texture rgb(3, 2, PixelFormat::Rgb8), alpha(3, 2, PixelFormat::Alpha8);
+    EXPECT_EQ(rgb.pixels().size(), 18u);
+    EXPECT_EQ(alpha.pixels().size(), 6u);
+    EXPECT_TRUE(gfxtest::Near(rgb.GetPixel(0, 0), Color(0, 0, 0, 1)));
+    EXPECT_TRUE(gfxtest::Near(alpha.GetPixel(0, 0), Color(1, 1, 1, 0)));
+    rgb.Fill(Color(0.2f, 0.4f, 0.6f, 0.5f));
+    alpha.Fill(Color(0, 0, 0, 0.25f));
+    rgb.SetPixel(2, 1, Color(1, 0, 0, 0));
+    alpha.SetPixel(2, 1, Color(0, 0, 0, 1));
+    EXPECT_TRUE(gfxtest::Near(rgb.GetPixel(0, 0), Color(0.2f, 0.4f, 0.6f, 1)));
+    EXPECT_TRUE(gfxtest::Near(rgb.GetPixel(2, 1), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(gfxtest::Near(alpha.GetPixel(0, 0), Color(1, 1, 1, 0.25f)));
+    EXPECT_TRUE(gfxtest::Near(alpha.GetPixel(2, 1), Color(1, 1, 1, 1)));
+    for (const Texture* t : {&rgb, &alpha}) {
+        auto back = Texture::FromBytes(*ImageCodec::EncodePng(*t));
+        ASSERT_TRUE(back);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_TRUE(gfxtest::Near(back->GetPixel(x, y), t->GetPixel(x, y)));
+    }
+}
+
 TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
     auto t = gfxtest::Gradient(13, 7);
     t->SetPixel(3, 2, Color(1, 0, 0, 0.5f));

@@ -128,6 +128,31 @@ TEST_F(PictureCacheTest, ADecodeAheadIsTakenInsteadOfDecodingInTheFrame) {
     EXPECT_EQ(t->pixels(), picture.pixels());
 }
 
+// A picture without alpha is held as RGB, decoded ahead or in the frame,
+// and counts three bytes a pixel; one with alpha stays RGBA. A rebuild
+// gives the same form and colours.
+TEST_F(PictureCacheTest, PicturesWithoutAlphaAreHeldAsRgb) {
+    const auto opaque = gfxtest::Gradient(32, 16);
+    const std::vector<uint8_t> rgbPng = gfxtest::EncodeRgbPng(*opaque);
+    auto rgbBytes = [&rgbPng]() -> std::optional<PictureCache::Bytes> { return rgbPng; };
+    int reads = 0;
+    PictureCache::DecodeAhead("ahead", "ahead", rgbBytes);
+    TexturePtr ahead = PictureCache::Get("ahead", "ahead", rgbBytes);
+    TexturePtr now = PictureCache::Get("now", "now", rgbBytes);
+    TexturePtr translucent = PictureCache::Get("alpha", "alpha", BytesOf(*opaque, &reads));
+    ASSERT_TRUE(ahead && now && translucent);
+    EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
+    EXPECT_EQ(ahead->format(), PixelFormat::Rgb8);
+    EXPECT_EQ(now->format(), PixelFormat::Rgb8);
+    EXPECT_EQ(translucent->format(), PixelFormat::Rgba8);
+    EXPECT_EQ(PictureCache::BytesHeld(), 32u * 16 * (3 + 3 + 4));
+    EXPECT_EQ(now->RgbaPixels(), opaque->pixels());
+    now->ReleasePixels();
+    ASSERT_TRUE(now->Reload());
+    EXPECT_EQ(now->format(), PixelFormat::Rgb8);
+    EXPECT_EQ(now->RgbaPixels(), opaque->pixels());
+}
+
 TEST_F(PictureCacheTest, DamagedOrMissingBytesGiveNullAheadAndInTheFrame) {
     Log::SetQuiet(true);
     auto damaged = []() -> std::optional<PictureCache::Bytes> { return PictureCache::Bytes{0x89, 'P', 'N', 'G', 1}; };

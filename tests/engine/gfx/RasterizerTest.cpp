@@ -90,6 +90,44 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FastRoute,
                                            Shape{"rotated solid", true, true, false, false}),
                          ShapeName);
 
+// A picture held as RGB (no alpha) or as alpha alone (glyph pages) draws
+// exactly what its RGBA form draws, on both routes and every kind of quad.
+TEST(CompactTextures, DrawLikeTheirRgbaForm) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const int w = 23, h = 17;
+    auto opaque = Noise(w, h, rng, true);
+    Texture rgb(w, h, PixelFormat::Rgb8);
+    for (int i = 0; i < w * h; ++i) std::copy_n(&opaque->pixels()[i * 4], 3, &rgb.pixels()[i * 3]);
+    Texture alpha(w, h, PixelFormat::Alpha8), white(w, h, Color(1, 1, 1, 0));
+    for (int i = 0; i < w * h; ++i) alpha.pixels()[i] = white.pixels()[i * 4 + 3] = static_cast<uint8_t>(rng());
+    struct Case {
+        const char* what;
+        const Texture* full;
+        const Texture* compact;
+    } cases[] = {{"rgb", opaque.get(), &rgb}, {"alpha", &white, &alpha}};
+    std::vector<uint8_t> scratch;
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 24; ++trial) {
+            QuadDraw q;
+            const bool scaled = trial % 3 != 0, rotated = trial % 3 == 2;
+            const float x = std::floor(unit(rng) * 30), y = std::floor(unit(rng) * 20);
+            q.corners = CornersOf({x, y, scaled ? 5 + unit(rng) * 40 : w, scaled ? 5 + unit(rng) * 30 : h});
+            if (rotated) std::swap(q.corners[1], q.corners[3]);
+            q.tint = trial % 2 ? Color::white() : Color(0.4f, 0.8f, 0.6f, 0.7f);
+            if (trial % 4 == 1) q.source = Rect{2, 3, 9, 7};
+            for (auto route : {Rasterizer::Route::Fastest, Rasterizer::Route::General}) {
+                Texture a(48, 40, Color(0.2f, 0.3f, 0.4f, 1)), b = a;
+                q.texture = c.full;
+                Rasterizer::DrawQuad(a, q, {0, 0, 48, 40}, scratch, route);
+                q.texture = c.compact;
+                Rasterizer::DrawQuad(b, q, {0, 0, 48, 40}, scratch, route);
+                ASSERT_EQ(a.pixels(), b.pixels()) << c.what << " trial " << trial;
+            }
+        }
+    }
+}
+
 TEST(FillPixels, RepeatsOneValueOverAnyLength) {
     const uint8_t v[4] = {1, 2, 3, 4};
     for (size_t n : {0u, 1u, 2u, 3u, 7u, 64u, 1000u}) {

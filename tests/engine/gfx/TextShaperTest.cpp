@@ -1,11 +1,14 @@
 #include "engine/gfx/TextShaper.h"
 
+#include <ft2build.h>
 #include <gtest/gtest.h>
 #include <raqm.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 
 #include "engine/gfx/FontChain.h"
+#include "engine/gfx/GlyphAtlas.h"
 #include "engine/gfx/Utf8.h"
 
 using namespace engine;
@@ -141,4 +144,44 @@ TEST(ShaperSlice, ReusesPlainTextAtWordsAndRefusesRightToLeft) {
     whole = TextShaper::Shape(arabic.cps.data(), arabic.cps.size(), arabic.faces.data());
     EXPECT_FALSE(whole.plainLtr);
     EXPECT_FALSE(TextShaper::Slice(whole, arabic.cps.data(), 0, 3, out));
+}
+
+// The sizes of one font share its face: shaping and rasterising at a size
+// give what that size gives alone, whichever size was used last.
+TEST(SharedFace, EachSizeShapesAndRastersAsIfAlone) {
+    const std::string text = "Shaping 日本語 at two sizes";
+    Input small = Prepare(text, 18);
+    auto advances = [](const TextShaper::Result& r) {
+        std::vector<int32_t> out;
+        for (const auto& g : r.glyphs) out.push_back(g.xAdvance);
+        return out;
+    };
+    const auto first = advances(TextShaper::Shape(small.cps.data(), small.cps.size(), small.faces.data()));
+    Input big = Prepare(text, 36);
+    const auto large = advances(TextShaper::Shape(big.cps.data(), big.cps.size(), big.faces.data()));
+    const auto again = advances(TextShaper::Shape(small.cps.data(), small.cps.size(), small.faces.data()));
+    EXPECT_EQ(again, first);
+    ASSERT_EQ(large.size(), first.size());
+    EXPECT_GT(large[0], first[0] * 3 / 2);
+    // Glyphs not shaped before, at a size while the face was set to its double.
+    Input half = Prepare("Quixotic 漢字", 19);
+    Input twice = Prepare("Quixotic 漢字", 38);
+    const auto h = advances(TextShaper::Shape(half.cps.data(), half.cps.size(), half.faces.data()));
+    const auto t = advances(TextShaper::Shape(twice.cps.data(), twice.cps.size(), twice.faces.data()));
+    ASSERT_EQ(h.size(), t.size());
+    for (size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(t[i], 2 * h[i], 64) << i;
+
+    const FontChain& chain = FontChain::Default();
+    const int cjk = chain.FontFor(U'日', 0);
+    ASSERT_GE(cjk, 0);
+    Font& font = *chain.fonts()[cjk];
+    const uint32_t glyph = FT_Get_Char_Index(font.FaceAt(18), U'日');
+    GlyphAtlas alone, after;
+    const Rect small18 = alone.Get(font.FaceAt(18), glyph, 18, false, false).source;
+    FT_Face face = font.FaceAt(36);  // the face is now at the other size
+    const Rect big36 = after.Get(face, glyph, 36, false, false).source;
+    const Rect again18 = after.Get(face, glyph, 18, false, false).source;
+    EXPECT_EQ(again18.width, small18.width);
+    EXPECT_EQ(again18.height, small18.height);
+    EXPECT_GT(big36.height, small18.height * 3 / 2);
 }
