@@ -178,9 +178,10 @@ ui::Node Window(const char* name, const std::vector<Tab>& tabs, bool present) {
         Button("Close", {680, 370}, {90, 90}, 44)};
     panel.back().children.front().text->text = "×";
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+        // Untinted, so the shown tab's picture stands out from the others'.
         panel.push_back({.name = "Tab" + std::to_string(i),
                          .place = Centre({-590 + 270.0f * i, 290}, {250, 72}),
-                         .image = ui::ImageSpec{.color = kCell},
+                         .image = ui::ImageSpec{.color = Color::white()},
                          .parts = {ui::ButtonPart{}},
                          .children = {{.name = paths::kLabel, .place = {ui::Anchor::Fill}, .text = Caption(30)}}});
         panel.push_back(Page(i, tabs[i]));
@@ -257,11 +258,14 @@ ADVItemListWindow* BuildWindow(GameObject* canvas, const char* name, const std::
         window->listTabInfo.push_back({Sprite(go, tabPath), Get<engine::Text>(go, tabPath + "/" + paths::kLabel), list,
                                        Get<engine::Button>(go, tabPath)});
         auto* button = Get<engine::Button>(go, tabPath);
+        // The shown tab cannot be pressed again; it keeps its own look instead of the dimmed one.
+        button->colors.disabledColor = Color::white();
         button->onClick.AddListener(
             [w = engine::Ref<ADVItemListWindow>(window), l = engine::Ref<ADVItemListManager>(list)] {
             if (auto* win = w.get()) win->OnClickTab(l.get());
         });
     }
+    window->OnClickTab(0);  // one page and its tab's picture until a caller picks the tab
     // A key or pad player starts on the shown tab's first entry, else on the
     // present or the close button.
     FirstSelection* holder = FirstSelection::On(go, {});

@@ -3,6 +3,8 @@
 // and close of a window with a character).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "InvestigationFixture.h"
 #include "game/investigation/ADVChoice.h"
 #include "game/investigation/ADVItemList.h"
@@ -153,6 +155,46 @@ TEST_F(Items, PresentButtonFollowsThePickAndTheCloseButtonPresentsNothing) {
     Page(w, Tab::Item)->OnClickItem(Page(w, Tab::Item)->GetIconData("key"));
     w->OnClickClose();
     EXPECT_EQ(reported, "");
+}
+
+// Each window drawn after a tap on each of its tabs: the shown tab in its
+// selected picture, every other tab in the plain one.
+TEST_F(Items, TheShownTabLooksSelectedAndFollowsATabChange) {
+    const engine::Color plain{0.25f, 0.28f, 0.38f, 1}, selected{0.95f, 0.75f, 0.3f, 1};
+    auto atlas = investigation_test::StandInAtlas();
+    atlas->Add(investigation_test::Picture("tab_m_1tab", 250, 72, plain));
+    atlas->Add(investigation_test::Picture("tab_m_1tab_m_select", 250, 72, selected));
+    SpriteAtlasManager::spriteAtlas = atlas;
+    Item("key");
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+        int tabs;
+    };
+    const Case cases[] = {{adv_paths::kEquipWindow, [&] { ex->OnClickItemEquip(); }, 2},
+                          {adv_paths::kItemListWindow, [&] { ex->OnClickItemList(); }, 3}};
+    for (const Case& c : cases) {
+        c.open();
+        driver.Step(2);
+        auto tab = [&](int i) { return Find(std::string(c.window) + "/" + adv_paths::kTabPrefix + std::to_string(i)); };
+        for (int shown = 1; shown <= c.tabs; ++shown) {
+            const int index = shown % c.tabs;  // the later tabs, then back to the first
+            Tap(tab(index));
+            driver.Step(1);
+            driver.RenderFrame();
+            for (int i = 0; i < c.tabs; ++i) {
+                // Left of the caption, inside the picture's frame.
+                const engine::Vector2 at = engine::HeadlessDriver::CentreOf(tab(i)) + engine::Vector2{-100, 0};
+                const engine::Color got = driver.renderer().PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+                const engine::Color& want = i == index ? selected : plain;
+                EXPECT_NEAR(got.r, want.r, 0.05f) << c.window << " tab " << i << " with tab " << index << " shown";
+                EXPECT_NEAR(got.g, want.g, 0.05f) << c.window << " tab " << i << " with tab " << index << " shown";
+                EXPECT_NEAR(got.b, want.b, 0.05f) << c.window << " tab " << i << " with tab " << index << " shown";
+            }
+        }
+        ex->advItemEquipWindow->Hide();
+        ex->advItemListWindow->Hide();
+    }
 }
 
 class Choices : public Items {};
