@@ -15,6 +15,9 @@ constexpr const char* kPlaces = "Places";
 constexpr int kPlaceCount = 4;
 constexpr const char* kSkipButton = "SkipButton";
 constexpr const char* kBack = "BackButton";
+// The skip pop-up lies on a canvas of its own above the kept header and
+// footer; the paths from kSkipPOP to kSkipClose are below it.
+constexpr const char* kSkipCanvas = "MiniGameSkipCanvas";
 constexpr const char* kSkipPOP = "SkipPOP";
 // Run-count buttons "Runs1".."Runs5" below kSkipRuns; each has "On" and "Off".
 constexpr const char* kSkipRuns = "SkipPOP/Window/Runs";

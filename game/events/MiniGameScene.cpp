@@ -63,17 +63,21 @@ ui::Node RunButton(int i) {
                          Label("Text", At({0, 0}, {200, 140}), label, 44, kText, TextAnchor::MiddleCenter)}};
 }
 
-ui::Node SkipPop() {
+// The pop-up's shade lies over the kept bars and takes their taps while it is up.
+ui::Node SkipTree() {
     std::vector<ui::Node> runs;
     for (int i = 0; i < paths::kSkipRunCount; ++i) runs.push_back(RunButton(i));
     ui::Node pop =
-        Modal("SkipPOP", {1200, 620},
+        Modal(paths::kSkipPOP, {1200, 620},
               {Label("Title", At({0, -40}, {1200, 80}), Cap("SkipTitle"), 44, kAccent, TextAnchor::MiddleCenter),
                {.name = "Runs", .place = At({0, -170}, {1200, 140}), .children = std::move(runs)},
                TextButton("DecideButton", At({180, -420}, {400, 120}), Cap("Decide"), kAccent, 40, kDarkText),
                TextButton("CloseButton", At({620, -420}, {400, 120}), Cap("Close"), kButton, 40)});
     pop.active = false;
-    return pop;
+    return {.name = paths::kSkipCanvas,
+            .parts = {ui::CanvasPart{
+                .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = RaisedWhileShown::kOverBars}},
+            .children = {std::move(pop)}};
 }
 
 // The header names the screen; everything else sits between the kept bars.
@@ -85,8 +89,7 @@ ui::Node StartTree() {
                     kDarkText),
          Label("PlaceLead", At({800, screens::bars::Below(130)}, {1000, 50}), Cap("PlaceLead"), 32, kDimText), Places(),
          TextButton("SkipButton", At({1420, screens::bars::Below(610)}, {390, 100}), Cap("Skip"), kButton, 38),
-         TextButton("BackButton", At({110, screens::bars::Below(610)}, {300, 100}), Cap("Back"), kButton, 38),
-         SkipPop()});
+         TextButton("BackButton", At({110, screens::bars::Below(610)}, {300, 100}), Cap("Back"), kButton, 38)});
 }
 
 ui::Node QuizTree() {
@@ -107,6 +110,7 @@ ui::Node QuizTree() {
 void BuildMiniGame(Scene& scene) {
     BuildScope scope;
     const ui::Binder bind(ui::Build(StartTree(), scene));
+    const ui::Binder pop(ui::Build(SkipTree(), scene));
     GameObject* host = scene.CreateRoot("MiniGameManager");
     auto* m = host->AddComponent<MiniGameManager>();
     Ref<MiniGameManager> self = m;
@@ -114,19 +118,17 @@ void BuildMiniGame(Scene& scene) {
     m->NowMiniGameGaugeText = bind.Get<Text>(paths::kNowStamina);
     m->NeedMiniGameGaugeText = bind.Get<Text>(paths::kNeedStamina);
     m->TrustText = bind.Get<Text>(paths::kTrust);
-    m->POPUP_Skip = bind.Object(paths::kSkipPOP);
-    // The skip pop-up's shade covers the kept bars too.
-    if (m->POPUP_Skip) m->POPUP_Skip->AddComponent<RaisedWhileShown>();
-    m->decideButton = bind.Get<Button>(paths::kSkipDecide);
-    auto* tabs = bind.Object(paths::kSkipRuns)->AddComponent<TabManager>();
+    m->POPUP_Skip = pop.Object(paths::kSkipPOP);
+    m->decideButton = pop.Get<Button>(paths::kSkipDecide);
+    auto* tabs = pop.Object(paths::kSkipRuns)->AddComponent<TabManager>();
     tabs->tabNo = -1;
     for (int i = 0; i < paths::kSkipRunCount; ++i) {
         const std::string run = std::string(paths::kSkipRuns) + "/Runs" + std::to_string(i + 1);
-        m->SkipTimesButtons.push_back(bind.Get<Button>(run));
+        m->SkipTimesButtons.push_back(pop.Get<Button>(run));
         tabs->tabList.push_back(
-            {.root = bind.Object(run), .ON = bind.Object(run + "/On"), .OFF = bind.Object(run + "/Off")});
+            {.root = pop.Object(run), .ON = pop.Object(run + "/On"), .OFF = pop.Object(run + "/Off")});
         Ref<TabManager> tabRef = tabs;
-        if (auto* b = bind.Get<Button>(run))
+        if (auto* b = pop.Get<Button>(run))
             b->onClick.AddListener([tabRef, i] {
                 if (tabRef) tabRef->ChangeTab(i);
             });
@@ -137,13 +139,13 @@ void BuildMiniGame(Scene& scene) {
         OnClick(bind.Get<Button>(std::string(paths::kPlaces) + "/Place" + std::to_string(i)), self,
                 [i](MiniGameManager& g) { g.MiniGameStart(i); });
     OnClick(bind.Get<Button>(paths::kSkipButton), self, [](MiniGameManager& g) { g.POPUPShowMiniGameSkip(); });
-    OnClick(bind.Get<Button>(paths::kSkipDecide), self, [](MiniGameManager& g) { g.MiniGameSkip(); });
-    OnClick(bind.Get<Button>(paths::kSkipClose), self, [](MiniGameManager& g) {
+    OnClick(pop.Get<Button>(paths::kSkipDecide), self, [](MiniGameManager& g) { g.MiniGameSkip(); });
+    OnClick(pop.Get<Button>(paths::kSkipClose), self, [](MiniGameManager& g) {
         if (g.POPUP_Skip) g.POPUP_Skip->SetActive(false);
     });
     economy::BindBack(scene, bind.Get<Button>(paths::kBack));
     FirstSelection::On(bind.root(), {bind.Get<Button>(paths::kQuizButton), bind.root()});
-    FirstSelection::On(m->POPUP_Skip.get(), {m->decideButton.get(), bind.Get<Button>(paths::kSkipClose)});
+    FirstSelection::On(m->POPUP_Skip.get(), {m->decideButton.get(), pop.Get<Button>(paths::kSkipClose)});
 }
 
 void BuildMiniGameMain(Scene& scene) {

@@ -148,8 +148,8 @@ const std::vector<Road>& HomeRoads() {
         {"SkipPOP",
          FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),
                   Tap(In(mg::kCanvas, mg::kSkipButton))}),
-         {Tap(In(mg::kCanvas, mg::kSkipClose)), Tap(Footer(ui_paths::footer::kHomeButton))},
-         In(mg::kCanvas, mg::kSkipPOP)},
+         {Tap(In(mg::kSkipCanvas, mg::kSkipClose)), Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(mg::kSkipCanvas, mg::kSkipPOP)},
         // A place game earns the points the gate asks for; its result lies over the game.
         {"MiniGameResult",
          FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kCheck)), Wait("MiniGame"),

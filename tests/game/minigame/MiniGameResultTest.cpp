@@ -139,8 +139,8 @@ TEST_F(MiniGameResultTest, AnOpenStoryGateButAClosedEventGateStaysSmall) {
 TEST_F(MiniGameResultTest, AfterASkipRunPlayAgainIsHiddenAndIgnored) {
     ASSERT_TRUE(Change(mp::kScene));
     ASSERT_TRUE(TapAndSettle(std::string(mp::kCanvas) + "/" + mp::kSkipButton));
-    ASSERT_TRUE(TapAndSettle(std::string(mp::kCanvas) + "/" + mp::kSkipRuns + "/Runs1"));
-    ASSERT_TRUE(TapAndSettle(std::string(mp::kCanvas) + "/" + mp::kSkipDecide));
+    ASSERT_TRUE(TapAndSettle(std::string(mp::kSkipCanvas) + "/" + mp::kSkipRuns + "/Runs1"));
+    ASSERT_TRUE(TapAndSettle(std::string(mp::kSkipCanvas) + "/" + mp::kSkipDecide));
     ASSERT_TRUE(Loaded(mp::kResultScene));
     flow_test::Driver().Step(2);
     EXPECT_FALSE(Shown(R(mp::kPlayMore)));

@@ -1,6 +1,9 @@
 // The start screen against the server: what a start costs at and below
 // the stamina it needs, the skip run counts, the refill on a shortage and
 // the quiz start that spends nothing yet.
+#include "engine/core/SceneManager.h"
+#include "engine/ui/WidgetTree.h"
+#include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/economy/RefillPanelPaths.h"
 #include "game/events/MiniGamePaths.h"
@@ -14,7 +17,9 @@ namespace rp = economy::refill_paths;
 
 std::string P(const std::string& path) { return std::string(mp::kCanvas) + "/" + path; }
 std::string Place(int i) { return P(std::string(mp::kPlaces) + "/Place" + std::to_string(i)); }
-std::string Runs(int n) { return P(std::string(mp::kSkipRuns) + "/Runs" + std::to_string(n)); }
+// Below the skip pop-up's own canvas.
+std::string Pop(const std::string& path) { return std::string(mp::kSkipCanvas) + "/" + path; }
+std::string Runs(int n) { return Pop(std::string(mp::kSkipRuns) + "/Runs" + std::to_string(n)); }
 
 class MiniGameStartTest : public MiniGameTest {
 protected:
@@ -84,14 +89,14 @@ TEST_F(MiniGameStartTest, SkipButtonsFollowTheCostAndARunSpendsItAll) {
     ASSERT_TRUE(OpenStart());
     VMS::MiniGameGaugeSet(5);
     ASSERT_TRUE(TapAndSettle(P(mp::kSkipButton)));
-    ASSERT_TRUE(Shown(P(mp::kSkipPOP)));
+    ASSERT_TRUE(Shown(Pop(mp::kSkipPOP)));
     const bool expected[] = {true, true, false, false, false};
     for (int n = 1; n <= mp::kSkipRunCount; ++n) EXPECT_EQ(Interactable(Runs(n)), expected[n - 1]) << n << " runs";
-    EXPECT_FALSE(Interactable(P(mp::kSkipDecide))) << "no run count chosen yet";
+    EXPECT_FALSE(Interactable(Pop(mp::kSkipDecide))) << "no run count chosen yet";
     ASSERT_TRUE(TapAndSettle(Runs(2)));
-    EXPECT_TRUE(Interactable(P(mp::kSkipDecide)));
+    EXPECT_TRUE(Interactable(Pop(mp::kSkipDecide)));
     server->ClearCalls();
-    ASSERT_TRUE(TapAndSettle(P(mp::kSkipDecide)));
+    ASSERT_TRUE(TapAndSettle(Pop(mp::kSkipDecide)));
     ASSERT_EQ(server->CallsTo("user/randomgame/play").size(), 1u);
     const auto call = server->CallsTo("user/randomgame/play")[0];
     EXPECT_EQ(call.FieldNames(), (std::vector<std::string>{"skipCount", "lang", "storyID", "eventStoryID"}));
@@ -111,11 +116,56 @@ TEST_F(MiniGameStartTest, ASkipTheGaugeNoLongerPaysIsNotSent) {
     ASSERT_TRUE(TapAndSettle(Runs(2)));
     VMS::MiniGameGaugeSet(3);  // spent elsewhere while the pop-up stood open
     server->ClearCalls();
-    ASSERT_TRUE(TapAndSettle(P(mp::kSkipDecide)));
+    ASSERT_TRUE(TapAndSettle(Pop(mp::kSkipDecide)));
     EXPECT_TRUE(server->CallsTo("user/randomgame/play").empty());
     EXPECT_EQ(Stamina(), 3);
-    EXPECT_FALSE(Shown(P(mp::kSkipPOP)));
+    EXPECT_FALSE(Shown(Pop(mp::kSkipPOP)));
     EXPECT_TRUE(RefillOpen());
+}
+
+// A bar kept over every screen, as the footer is, with one button.
+struct KeptBar {
+    static constexpr engine::Color kColour{0.9f, 0.6f, 0.2f, 1};
+    int taps = 0;
+    engine::GameObject* button = nullptr;
+
+    KeptBar() {
+        namespace ui = engine::ui;
+        engine::GameObject* root = ui::Build(
+            {.name = "KeptBar",
+             .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = 50}},
+             .children = {{.name = "Button",
+                           .place = {ui::Anchor::Bottom, {0, 100}, {400, 120}},
+                           .image = ui::ImageSpec{.color = kColour},
+                           .parts = {ui::ButtonPart{}}}}},
+            *engine::SceneManager::GetActiveScene());
+        button = root->transform()->Find("Button")->gameObject();
+        button->GetComponent<engine::Button>()->onClick.AddListener([this] { ++taps; });
+    }
+    engine::Color Drawn() const {
+        const engine::Vector2 at = engine::HeadlessDriver::CentreOf(button);
+        flow_test::Driver().RenderFrame();
+        return flow_test::Driver().renderer().PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+};
+
+TEST_F(MiniGameStartTest, TheSkipPopUpShadesTheKeptBarsAndHoldsTheirTaps) {
+    ASSERT_TRUE(OpenStart());
+    KeptBar bar;
+    flow_test::Driver().Step(1);
+    flow_test::Driver().Tap(bar.button);
+    ASSERT_EQ(bar.taps, 1) << "the bar takes taps while no pop-up is up";
+    ASSERT_TRUE(TapAndSettle(P(mp::kSkipButton)));
+    ASSERT_TRUE(Shown(Pop(mp::kSkipPOP)));
+    // Still drawn beneath the pop-up, darkened by its shade.
+    const engine::Color drawn = bar.Drawn();
+    const float keep = 1 - screens::palette::kShade.a;
+    EXPECT_NEAR(drawn.r, KeptBar::kColour.r * keep, 0.03f);
+    EXPECT_NEAR(drawn.g, KeptBar::kColour.g * keep, 0.03f);
+    EXPECT_NEAR(drawn.b, KeptBar::kColour.b * keep, 0.03f);
+    flow_test::Driver().Tap(bar.button);
+    EXPECT_EQ(bar.taps, 1) << "a tap on the bar reaches nothing beneath the pop-up";
+    EXPECT_TRUE(Shown(Pop(mp::kSkipPOP)));
 }
 
 TEST_F(MiniGameStartTest, WithoutTheRecordEachRunCostsOne) {
@@ -132,7 +182,7 @@ TEST_F(MiniGameStartTest, ASkipBelowOneGameOpensTheRefillInstead) {
     ASSERT_TRUE(OpenStart());
     VMS::MiniGameGaugeSet(2);
     ASSERT_TRUE(TapAndSettle(P(mp::kSkipButton)));
-    EXPECT_FALSE(Shown(P(mp::kSkipPOP)));
+    EXPECT_FALSE(Shown(Pop(mp::kSkipPOP)));
     EXPECT_TRUE(RefillOpen());
 }
 
