@@ -105,9 +105,7 @@ void Selectable::DoStateTransition(SelectionState state) {
     }
 }
 
-Selectable* Selectable::FindSelectable(Vector2 dir) { return FindSelectable(dir, Registry()); }
-
-Selectable* Selectable::FindSelectable(Vector2 dir, const std::vector<Selectable*>& among) {
+Selectable* Selectable::FindSelectable(Vector2 dir) {
     float len = dir.magnitude();
     if (len <= 0) return nullptr;
     dir = dir / len;
@@ -127,7 +125,7 @@ Selectable* Selectable::FindSelectable(Vector2 dir, const std::vector<Selectable
 
     float best = -std::numeric_limits<float>::infinity();
     Selectable* bestPick = nullptr;
-    for (Selectable* sel : among) {
+    for (Selectable* sel : Registry()) {
         if (sel == this || !sel->IsInteractable() || sel->navigation.mode == Navigation::Mode::None) continue;
         if (!sel->isActiveAndEnabled()) continue;
         Vector2 v = WorldCenter(sel->transform()) - pos;

@@ -139,7 +139,8 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
     // A stage name stands right after a "[": compared there, its first
     // bytes first, not searched for.
     const bool many = opens.overflow;
-    const std::string* last = nullptr;  // the last stage named
+    bool anyNamed = false;
+    const std::string* last = nullptr;
     for (const std::string& s : stageList) {
         bool named = false;
         auto standsAt = [&](size_t at) {
@@ -152,9 +153,11 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
         } else {
             for (size_t i = 0; i < opens.count && !named; ++i) named = standsAt(opens.at[i] + 1);
         }
-        if (named) last = &s;
+        if (!named) continue;
+        anyNamed = true;
+        last = &s;
     }
-    if (last) {
+    if (anyNamed) {
         // Every named stage reads the same time word: once is enough.
         for (const std::string& t : timeList) {
             size_t w = line.find(t);

@@ -40,7 +40,16 @@ protected:
 
     // Steps to the first frame in which home takes input.
     bool ToFirstOpenFrame() {
-        return PressStartUntil([] { return ActiveName() == "MyPage" && flow_test::InputActive(); }, 60);
+        bool pressed = false;
+        return StepUntil([] { return ActiveName() == "MyPage" && flow_test::InputActive(); }, 60,
+                         [&] {
+            if (pressed || ActiveName() != "Top") return;
+            const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
+            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
+                pressed = true;
+                b->Press();
+            }
+        });
     }
 
     // What the first tap at the footer's menu button reaches.
