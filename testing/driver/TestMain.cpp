@@ -34,23 +34,30 @@ class WorldReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 // Tests that forget to pick a data folder must not write into the player's
-// own: the program gets a fresh one of its own, removed at the end.
-std::string PrivateDataFolder() {
-    if (const char* set = std::getenv("VELQ_DATA_DIR"); set && *set) return {};
+// own, and the temporary folders tests make must not pile up in the
+// machine's: the program gets a fresh folder of its own for both, removed at
+// the end.
+std::string PrivateFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velq-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
-    setenv("VELQ_DATA_DIR", pattern.c_str(), 1);
+    if (const char* set = std::getenv("VELQ_DATA_DIR"); !set || !*set) {
+        const std::string data = pattern + "/data";
+        std::error_code ignored;
+        std::filesystem::create_directory(data, ignored);
+        setenv("VELQ_DATA_DIR", data.c_str(), 1);
+    }
+    setenv("TMPDIR", pattern.c_str(), 1);  // where temp_directory_path() looks first
     return pattern;
 }
 
 int main(int argc, char** argv) {
-    const std::string dataFolder = PrivateDataFolder();
+    const std::string folder = PrivateFolder();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new WorldReset);
     const int result = RUN_ALL_TESTS();
-    if (!dataFolder.empty()) {
+    if (!folder.empty()) {
         std::error_code ignored;
-        std::filesystem::remove_all(dataFolder, ignored);
+        std::filesystem::remove_all(folder, ignored);
     }
     return result;
 }
