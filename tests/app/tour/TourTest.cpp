@@ -102,6 +102,15 @@ protected:
         MyDialog* dialog = MyDialog::Instance();
         return dialog && dialog->GetShowDialog();
     }
+    // A dialog that was answered still covers the screen while it fades out.
+    static bool DialogOnScreen() {
+        if (DialogUp()) return true;
+        MyDialog* dialog = MyDialog::Instance();
+        if (!dialog) return false;
+        for (engine::RectTransform* panel : dialog->gameObject()->transform()->children())
+            if (panel->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }
 
     // Taps the answer of a shown dialog: YES, OK or close, whichever it has.
     void TapDialogAnswer() {
@@ -125,7 +134,7 @@ protected:
             [&] {
             if (DialogUp() && InputOpen()) TapDialogAnswer();
             const bool there = shown.empty() ? ActiveName() == scene : Target(shown) != nullptr;
-            still = there && InputOpen() && !DialogUp() ? still + 1 : 0;
+            still = there && InputOpen() && !DialogOnScreen() ? still + 1 : 0;
             return still >= kSettleFrames;
             },
             seconds);
@@ -228,8 +237,9 @@ protected:
             }
             ++frames;
             if (!InputOpen()) return false;
-            if (DialogUp()) {
-                TapDialogAnswer();
+            if (DialogOnScreen()) {
+                if (DialogUp()) TapDialogAnswer();
+                frames = 0;  // settling starts again once it has gone
                 return false;
             }
             if (name == "Main") {
