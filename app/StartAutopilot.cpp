@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -169,11 +170,7 @@ bool StartAutopilot::ChooseInInvestigation() {
         });
         if (next) {
             used_.insert(PlaceOf(next));
-            engine::Vector2 c[4];
-            next->transform()->GetWorldCorners(c);
-            const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-            engine::InputDriver::TouchDown(at);
-            engine::InputDriver::TouchUp(at);
+            engine::HeadlessDriver::QueueTap(engine::HeadlessDriver::CentreOf(next));
             return true;
         }
         if (holder && around == holder->transform()) break;

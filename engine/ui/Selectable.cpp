@@ -105,7 +105,9 @@ void Selectable::DoStateTransition(SelectionState state) {
     }
 }
 
-Selectable* Selectable::FindSelectable(Vector2 dir) {
+Selectable* Selectable::FindSelectable(Vector2 dir) { return FindSelectable(dir, Registry()); }
+
+Selectable* Selectable::FindSelectable(Vector2 dir, const std::vector<Selectable*>& among) {
     float len = dir.magnitude();
     if (len <= 0) return nullptr;
     dir = dir / len;
@@ -125,7 +127,7 @@ Selectable* Selectable::FindSelectable(Vector2 dir) {
 
     float best = -std::numeric_limits<float>::infinity();
     Selectable* bestPick = nullptr;
-    for (Selectable* sel : Registry()) {
+    for (Selectable* sel : among) {
         if (sel == this || !sel->IsInteractable() || sel->navigation.mode == Navigation::Mode::None) continue;
         if (!sel->isActiveAndEnabled()) continue;
         Vector2 v = WorldCenter(sel->transform()) - pos;

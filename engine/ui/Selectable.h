@@ -65,6 +65,8 @@ public:
     Selectable* FindSelectableOnDown();
     // The nearest selectable whose centre lies in the world direction dir.
     Selectable* FindSelectable(Vector2 dir);
+    // The same among `among` only.
+    Selectable* FindSelectable(Vector2 dir, const std::vector<Selectable*>& among);
     void Select();
 
     // Enabled selectables, in the order they were enabled.

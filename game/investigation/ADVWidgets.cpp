@@ -72,36 +72,6 @@ void SetSize(engine::GameObject* go, engine::Vector2 size) {
     go->transform()->MarkChanged();
 }
 
-namespace {
-
-engine::Vector2 WorldCentre(engine::GameObject* go) {
-    engine::Vector2 c[4];
-    go->transform()->GetWorldCorners(c);
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-// The candidate nearest along dir, weighted as the automatic navigation does.
-engine::Selectable* Nearest(engine::Selectable* from, const std::vector<engine::Selectable*>& among,
-                            engine::Vector2 dir) {
-    const engine::Vector2 o = WorldCentre(from->gameObject());
-    engine::Selectable* best = nullptr;
-    float bestScore = 0;
-    for (engine::Selectable* s : among) {
-        if (s == from) continue;
-        const engine::Vector2 v = WorldCentre(s->gameObject()) - o;
-        const float dot = v.x * dir.x + v.y * dir.y;
-        if (dot <= 0) continue;
-        const float score = dot / (v.x * v.x + v.y * v.y);
-        if (score > bestScore) {
-            bestScore = score;
-            best = s;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 void LinkArrows(engine::GameObject* touchLayer) {
     if (!touchLayer) return;
     std::vector<engine::Selectable*> areas, among;
@@ -116,10 +86,10 @@ void LinkArrows(engine::GameObject* touchLayer) {
                 among.push_back(t->gameObject()->GetComponent<engine::Selectable>());
     for (engine::Selectable* s : areas) {
         s->navigation.mode = engine::Navigation::Mode::Explicit;
-        s->navigation.selectOnLeft = Nearest(s, among, {-1, 0});
-        s->navigation.selectOnRight = Nearest(s, among, {1, 0});
-        s->navigation.selectOnUp = Nearest(s, among, {0, 1});
-        s->navigation.selectOnDown = Nearest(s, among, {0, -1});
+        s->navigation.selectOnLeft = s->FindSelectable({-1, 0}, among);
+        s->navigation.selectOnRight = s->FindSelectable({1, 0}, among);
+        s->navigation.selectOnUp = s->FindSelectable({0, 1}, among);
+        s->navigation.selectOnDown = s->FindSelectable({0, -1}, among);
     }
 }
 

@@ -344,8 +344,7 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
 // line is only tested against the steps its "[" places can reach, and those
 // whose keyword does not start with "[".
 struct ReplaySteps {
-    static constexpr size_t kBits = 64;
-    bool fit = false;  // every step has a bit
+    static constexpr size_t kBits = 64;  // as many as there are steps at most
     uint64_t always = 0;  // no keyword, or one that does not start with "["
     std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
     uint64_t all = 0;
@@ -356,12 +355,11 @@ struct ReplaySteps {
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known) {
     static const ReplaySteps steps = [] {
         ReplaySteps r;
-        r.fit = kTagStepCount <= ReplaySteps::kBits;
         for (size_t i = 0; i < kTagStepCount; ++i) {
             const TagStep& step = kTagSteps[i];
             std::string_view kw = step.keyword ? std::string_view(step.keyword) : std::string_view();
             r.keywords.push_back(kw);
-            if (!r.fit || (!step.silent && !(step.modes == TagStep::Modes::Both && step.now))) continue;
+            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) continue;
             const uint64_t bit = uint64_t{1} << i;
             r.all |= bit;
             if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
@@ -378,14 +376,10 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     const story::TagOpens* outer = s.opens;
     s.opens = &opens;
     std::optional<TagLine> tag;  // made for the steps that take one
-    // One step of the chain; false when the line ends there. `chosen`: the
-    // bits chose it already. Inlined: it runs several times for every tag line.
-    auto run = [&](size_t k, bool chosen) __attribute__((always_inline)) {
+    // One step the bits chose; false when the line ends there. Inlined: it
+    // runs several times for every tag line.
+    auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (!chosen) {
-            if (step.modes == TagStep::Modes::VisibleNoConvert && convert) return true;
-            if (!step.silent && !(step.modes == TagStep::Modes::Both && step.now)) return true;
-        }
         if (step.keyword && !opens.Has(line, steps.keywords[k])) return true;
         StepEnd end;
         if (step.silent) {
@@ -404,11 +398,6 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
         return true;
     };
-    if (!steps.fit) {
-        for (size_t k = firstStep; k < kTagStepCount && !s.stopped && run(k, false);) ++k;
-        s.opens = outer;
-        return;
-    }
     uint64_t todo = steps.always;
     if (opens.overflow) {
         todo = steps.all;
@@ -423,7 +412,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
-        if (!run(k, true)) break;
+        if (!run(k)) break;
     }
     s.opens = outer;
 }

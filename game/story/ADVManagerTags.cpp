@@ -77,6 +77,8 @@ const ADVManager::TagStep ADVManager::kTagSteps[] = {
 const size_t ADVManager::kTagStepCount = std::size(kTagSteps);
 
 Routine ADVManager::TagChain(Run* run, std::string text, size_t firstStep) {
+    // The silent replay chooses its steps by the bits of one 64-bit mask.
+    static_assert(std::size(kTagSteps) <= 64, "a replay step has no bit");
     TagLine tag{std::move(text)};
     ClearTexts();
     run->buffer.clear();

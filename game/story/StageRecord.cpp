@@ -139,8 +139,7 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
     // A stage name stands right after a "[": compared there, its first
     // bytes first, not searched for.
     const bool many = opens.overflow;
-    bool anyNamed = false;
-    const std::string* last = nullptr;
+    const std::string* last = nullptr;  // the last stage named
     for (const std::string& s : stageList) {
         bool named = false;
         auto standsAt = [&](size_t at) {
@@ -153,11 +152,9 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
         } else {
             for (size_t i = 0; i < opens.count && !named; ++i) named = standsAt(opens.at[i] + 1);
         }
-        if (!named) continue;
-        anyNamed = true;
-        last = &s;
+        if (named) last = &s;
     }
-    if (anyNamed) {
+    if (last) {
         // Every named stage reads the same time word: once is enough.
         for (const std::string& t : timeList) {
             size_t w = line.find(t);

@@ -55,10 +55,7 @@ bool TagOpens::Opens(std::string_view line, std::string_view word) const {
 
 bool TagOpens::Has(std::string_view line, std::string_view keyword) const {
     if (keyword.empty() || keyword[0] != '[') return ContainsSpaced(line, keyword);
-    if (overflow) return line.find(keyword) != std::string_view::npos;
-    for (size_t i = 0; i < count; ++i)
-        if (SameAt(line, at[i] + 1, keyword.substr(1))) return true;
-    return false;
+    return Opens(line, keyword.substr(1));
 }
 
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens) {

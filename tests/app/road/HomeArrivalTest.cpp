@@ -40,16 +40,7 @@ protected:
 
     // Steps to the first frame in which home takes input.
     bool ToFirstOpenFrame() {
-        bool pressed = false;
-        return StepUntil([] { return ActiveName() == "MyPage" && flow_test::InputActive(); }, 60,
-                         [&] {
-            if (pressed || ActiveName() != "Top") return;
-            const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
-            if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
-                pressed = true;
-                b->Press();
-            }
-        });
+        return PressStartUntil([] { return ActiveName() == "MyPage" && flow_test::InputActive(); }, 60);
     }
 
     // What the first tap at the footer's menu button reaches.

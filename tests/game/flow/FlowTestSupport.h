@@ -177,9 +177,13 @@ protected:
     // From the title, its start pressed once as a player would, to the
     // settled home screen.
     bool RunToHome(double seconds = 60) {
+        return PressStartUntil([] { return ActiveName() == "MyPage" && !ChangeSceneAsync::isProcessing; }, seconds);
+    }
+
+    // Steps from the title, its start pressed once, until `done` holds.
+    bool PressStartUntil(const std::function<bool()>& done, double seconds) {
         bool pressed = false;
-        return StepUntil([] { return ActiveName() == "MyPage" && !ChangeSceneAsync::isProcessing; }, seconds,
-                         [&] {
+        return StepUntil(done, seconds, [&] {
             if (pressed || ActiveName() != "Top") return;
             const std::string start = std::string(flow::title_paths::kCanvas) + "/" + flow::title_paths::kStartButton;
             if (auto* b = engine::HeadlessDriver::Get<engine::Button>(start)) {
