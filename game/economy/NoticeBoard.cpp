@@ -1,5 +1,6 @@
 #include "game/economy/NoticeBoard.h"
 
+#include "engine/app/World.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/Layout.h"
@@ -21,6 +22,9 @@ namespace paths = notice_paths;
 using engine::GameObject;
 
 constexpr const char* kHomeTutorialKey = "velq_tutorial_pop_home";
+
+// Forced notices are shown once per run of the program.
+[[maybe_unused]] const bool kStatics = engine::World::KeepStatics("InfoManager", InfoManager::forceViewChecked);
 
 const auto& Etc() { return SystemTextManager::systemTextJson.etc; }
 

@@ -2,6 +2,7 @@
 // per run across two program starts, the don't-show-again marks, the home
 // tutorial first, the event-over notice once, and the list with its tabs,
 // marks and rows kept in place.
+#include "engine/app/World.h"
 #include "game/core/EventLimitOver.h"
 #include "tests/game/economy/notice/NoticeTestSupport.h"
 
@@ -221,6 +222,13 @@ TEST_F(NoticeBoardTest, OnTheTitleScreenNothingIsForced) {
     ASSERT_NE(engine::SceneManager::LoadScene(paths::kScene, engine::LoadSceneMode::Additive), nullptr);
     Frames(3);
     EXPECT_FALSE(Shown(paths::kDetail));
+    EXPECT_FALSE(InfoManager::forceViewChecked);
+}
+
+// A restarted program shows its forced notices again.
+TEST(NoticeBoardRun, AWorldResetForgetsThatTheForcedNoticesWereShown) {
+    InfoManager::forceViewChecked = true;
+    engine::World::Reset();
     EXPECT_FALSE(InfoManager::forceViewChecked);
 }
 
