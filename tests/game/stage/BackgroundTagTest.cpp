@@ -32,6 +32,7 @@ TEST_F(BackgroundTagTest, StageNameAndTimeOfDayPickTheFileFromArchiveOrBuiltInSt
         const char* second;
     } cases[] = {
         {"[灯台 夜]", "lighthouse_c", "lighthouse_c.png", "lighthouse.png"},  // archive "bg_stage"
+        {"[灯台の中 夜]", "lighthouse_inside_c", "lighthouse_inside_c.png", "lighthouse_inside.png"},  // not "灯台"
         {"[教室 夕方]", "classroom_b", "classroom_b.png", "classroom.png"},  // "夕方" is found as "夕"
         {"[部屋 深夜（消灯）]", "room_e", "room_e.png", "room.png"},  // built-in "bg/"
         {"[部屋 夕]", "room", "room_b.png", "room.png"},  // plain name second

@@ -50,7 +50,7 @@ TEST_F(StageTableTest, UnreadableOrMissingTableLeavesNoNamesWithALogLine) {
 TEST_F(StageTableTest, TheSampleTableLoads) {
     StageTable t;
     t.LoadBuiltIn();
-    EXPECT_EQ(t.stageList, (std::vector<std::string>{"灯台", "港", "教室", "部屋"}));
+    EXPECT_EQ(t.stageList, (std::vector<std::string>{"灯台", "灯台の中", "港", "教室", "部屋"}));
 }
 
 TEST_F(StageTableTest, TimeWordsInSearchOrderAndCandidateNames) {
