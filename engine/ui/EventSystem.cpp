@@ -124,6 +124,7 @@ void EventSystem::Update() {
     // Layouts changed during Update are placed before hits are tested (and
     // before LateUpdate, which may read them).
     UI::PrepareFrame();
+    NoteInputKind();
     bool used = SendUpdateSelected();
 
     processingPointers_ = true;
@@ -160,6 +161,15 @@ void EventSystem::Update() {
         if (!used) used = SendMove();
         if (!used) SendSubmitAndCancel();
     }
+}
+
+void EventSystem::NoteInputKind() {
+    bool pointer = Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::touchCount() && !pointer; ++i) pointer = Input::GetTouch(i).phase == TouchPhase::Began;
+    if (pointer)
+        keysInUse_ = false;
+    else if (Input::anyKeyDown())
+        keysInUse_ = true;
 }
 
 void EventSystem::ProcessPointer(PointerEventData& p, bool pressed, bool released, Vector2 position, bool touch) {

@@ -203,6 +203,9 @@ public:
     void SetSelectedGameObject(GameObject* obj);
     void SetSelectedGameObject(GameObject* obj, BaseEventData& data);
     bool alreadySelecting() const { return selecting_; }
+    // The player steers by keys or pad: a key or pad button went down after
+    // the last press of a mouse button or touch.
+    bool keysInUse() const { return keysInUse_; }
 
     // True when a pointer (mouse, or the given touch) is over a raycast target.
     bool IsPointerOverGameObject(int pointerId = -1) const;
@@ -221,6 +224,7 @@ protected:
     void Update() override;
 
 private:
+    void NoteInputKind();
     void ProcessPointer(PointerEventData& p, bool pressed, bool released, Vector2 position, bool touch);
     GameObject* PointerTarget(PointerEventData& p, bool buttonChanged);
     void ProcessPress(PointerEventData& p, GameObject* over);
@@ -235,6 +239,7 @@ private:
 
     Ref<GameObject> selected_;
     bool selecting_ = false;
+    bool keysInUse_ = false;
     std::map<int, PointerEventData> pointers_;
     // While pointers are being processed a handler may switch the event
     // system off; the pointer records are then reset in place and dropped

@@ -24,6 +24,7 @@
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/services/IKeptBars.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/SelectionFrame.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Loading.h"
 #include "game/flow/PlaceholderScenes.h"
@@ -124,6 +125,7 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     engine::GameObject* input = KeptObject("EventSystem", true);
     input->AddComponent<engine::EventSystem>();
     input->AddComponent<SelectionKeeper>();
+    SelectionFrame::Create();
     VELQMainSystem::eventSystemObj = input;
     ADVManagerStatics::BoolDic["StoryManager"] = false;
     KeptObject(engine::OfferWallObject::kName, true)->AddComponent<engine::OfferWallObject>()->appKey =

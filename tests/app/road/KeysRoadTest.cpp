@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/MyDialog.h"
+#include "game/core/widgets/SelectionFrame.h"
 #include "game/story/ADVManager.h"
 #include "tests/app/road/ProgramProcess.h"
 
@@ -81,6 +82,7 @@ protected:
         lastTarget = target ? target->name : "(none)";
         if (!target || !selected) return;
         if (selected == target) {
+            LookAtFrame(screen, selected);
             engine::InputDriver::TapKey(engine::KeyCode::Return);
             return;
         }
@@ -92,7 +94,20 @@ protected:
         engine::InputDriver::TapKey(key);
     }
 
+    // The player sees where Return lands: the program's frame is around the control.
+    void LookAtFrame(const std::string& screen, engine::GameObject* selected) {
+        engine::GameObject* canvas = flow_test::Driver().Find(SelectionFrame::kCanvas);
+        const SelectionFrame* frame = canvas ? canvas->GetComponent<SelectionFrame>() : nullptr;
+        if (!frame || frame->Framed() != selected) unframed.push_back(screen + "/" + selected->name);
+        if (std::find(pictured.begin(), pictured.end(), screen) != pictured.end()) return;
+        pictured.push_back(screen);
+        const std::string dir = std::string(VELQ_BINARY_DIR) + "/keys-road";
+        engine::Files::CreateDirectories(dir);
+        flow_test::Driver().SaveFrame(dir + "/" + std::to_string(pictured.size()) + "_" + screen + ".png");
+    }
+
     static constexpr int kSettle = 40, kEvery = 20;
+    std::vector<std::string> unframed, pictured;
     std::vector<std::string> seen;
     std::string lastSelected, lastTarget;
     std::string current_;
@@ -112,6 +127,8 @@ TEST_F(KeysRoadTest, AFreshPlayerReachesHomeByKeysAlone) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "SelectCharacter"), seen.end());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_first_startup", 0), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_chara_selected", 0), 1);
+    EXPECT_FALSE(pictured.empty());
+    EXPECT_TRUE(unframed.empty()) << ::testing::PrintToString(unframed);
 }
 
 }  // namespace
