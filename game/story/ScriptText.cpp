@@ -1,6 +1,7 @@
 #include "game/story/ScriptText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -55,8 +56,16 @@ LabelIndex::LabelIndex(std::string_view text) : textSize_(text.size()) {
     constexpr size_t kMaxPlace = UINT32_MAX;
     size_t pos = 0;
     bool cut = false;
+    // Without any "\r" a line ends at the next "\n": one byte search a line.
+    const bool anyReturn = !text.empty() && std::memchr(text.data(), '\r', text.size()) != nullptr;
     while (pos < text.size()) {
-        size_t end = LineEnd(text, pos);
+        size_t end;
+        if (anyReturn) {
+            end = LineEnd(text, pos);
+        } else {
+            const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+            end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
+        }
         size_t next = NextLineStart(text, end);
         ++lines_;
         if (end < text.size() && text[end] == '\r') carriageReturns_ = true;
@@ -495,31 +504,35 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-// One pass over the bytes, eight at a time where none ends a line: a set
-// search per line end costs several times more.
+// One pass over the bytes, eight at a time: a set search per line end
+// costs several times more.
 bool HasLineOver(std::string_view text, size_t limit) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    // Whether a byte of w is b (the zero-byte test on w ^ b...b).
-    auto holds = [](std::uint64_t w, std::uint64_t b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    // The high bit of each byte of w that is b, exactly.
+    auto where = [](std::uint64_t w, std::uint64_t b) {
         const std::uint64_t x = w ^ (kOnes * b);
-        return ((x - kOnes) & ~x & kHighs) != 0;
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
     };
     const char* p = text.data();
     const size_t n = text.size();
     size_t i = 0, run = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (!holds(word, '\n') && !holds(word, '\r')) {
-                run += 8;
-                i += 8;
-                if (run > limit) return true;
-                continue;
-            }
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+        const std::uint64_t breaks = where(word, '\n') | where(word, '\r');
+        if (breaks == 0) {
+            run += 8;
+        } else {
+            // The run goes on up to the first break, starts again after the last.
+            run += static_cast<size_t>(std::countr_zero(breaks)) / 8;
+            if (run > limit) return true;
+            run = 7 - static_cast<size_t>(63 - std::countl_zero(breaks)) / 8;
         }
-        const char c = p[i++];
-        if (c == '\n' || c == '\r') {
+        if (run > limit) return true;
+    }
+    for (; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r') {
             run = 0;
         } else if (++run > limit) {
             return true;
