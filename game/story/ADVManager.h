@@ -352,7 +352,9 @@ private:
     void RecordClearVoice(std::string_view line);
     void RecordBgm(std::string_view line);
     void RecordPictures(std::string_view line);
-    void RecordPictures(std::string_view line, const story::TagOpens& opens);
+    // `stages`: the stage names sorted once, with a list to work in.
+    void RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages = nullptr,
+                        std::vector<uint32_t>* scratch = nullptr);
     void RecordCharacters(std::string_view line);
     void RecordCharacters(std::string_view line, const story::TagOpens& opens);
     void SetVoice(std::string_view line);

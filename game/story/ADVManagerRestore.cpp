@@ -57,6 +57,10 @@ struct ADVManager::Silent {
     int blocks = 0;
     // The "[" places of the tag line the chain is on.
     const story::TagOpens* opens = nullptr;
+    // The cast and the stage names sorted once for the whole replay, and
+    // the names a line holds.
+    story::OpenNames cast, stages;
+    std::vector<uint32_t> found;
 
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
@@ -130,6 +134,8 @@ Routine ADVManager::RestoreAtStart(Run* run) {
 
     Silent s;
     s.quiet.mode = ReadScriptMode::SkipBlock;
+    s.cast = story::OpenNames(CharaList);
+    s.stages = story::OpenNames(stageList);
     if (skipToPointLineFlag) {
         s.goal = Silent::Goal::Line;
         s.line = skipToPointLine;
@@ -349,6 +355,9 @@ struct ReplaySteps {
     std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
     uint64_t all = 0;
     uint64_t noConvert = 0;  // steps a conversion run passes over
+    // Steps whose keyword holds "voice" (" voice", " nextvoice"): one search
+    // of the line for the word turns both away.
+    uint64_t voice = 0;
     std::vector<std::string_view> keywords;
 };
 
@@ -363,6 +372,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
             const uint64_t bit = uint64_t{1} << i;
             r.all |= bit;
             if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
+            if (kw.find("voice") != std::string_view::npos) r.voice |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -408,6 +418,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
     }
     todo &= firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep;
+    if ((todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
     if (convert) todo &= ~steps.noConvert;
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
@@ -496,9 +507,12 @@ ADVManager::StepEnd ADVManager::SilentEndTrans(Silent&, std::string_view line) {
 }
 
 ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
-    std::string_view name = story::TagFirstWordView(line);
     if (macroDepth == 0) macroRunsThisLine = 0;
-    std::string_view body = name.empty() || !s.macros ? std::string_view() : s.macros->BodyView(name);
+    if (!s.macros) return StepEnd::GoOn;
+    // Most tag lines start right with a word no defined name starts with.
+    if (line.size() > 1 && line[0] == '[' && !s.macros->MayStartWith(line[1])) return StepEnd::GoOn;
+    std::string_view name = story::TagFirstWordView(line);
+    std::string_view body = name.empty() ? std::string_view() : s.macros->BodyView(name);
     if (body.empty()) return StepEnd::GoOn;
     if (macroDepth >= kMaxMacroDepth || macroRunsThisLine >= kMaxMacroRunsPerLine) return StepEnd::GoOn;
     ++macroRunsThisLine;
@@ -596,7 +610,14 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
     return TagNext(&s.quiet, tag);
 }
 
-ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view line) { return SeLine(&s.quiet, line); }
+// SeLine without what only a visible run uses (the channel, the name).
+ADVManager::StepEnd ADVManager::SilentSe(Silent&, std::string_view line) {
+    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+    if (Contains(line, " file") || Contains(line, " storage")) return StepEnd::EndLine;
+    if (!HasWord(line, "stop")) return StepEnd::GoOn;
+    if (!Contains(line, " channel")) stageRecord.StopAllSounds();
+    return StepEnd::EndLine;
+}
 
 ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) { return LseLine(&s.quiet, line); }
 
@@ -643,8 +664,16 @@ void ADVManager::SetVoice(std::string_view line) {
     }
 }
 
-ADVManager::StepEnd ADVManager::SilentVoice(Silent&, std::string_view line) {
-    SetVoice(line);
+ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
+    // SetVoice with the cast's names looked up at the "[" places.
+    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
+    voicedata[1].clear();
+    talkobjname.clear();
+    s.cast.Find(line, *s.opens, s.found);
+    if (!s.found.empty()) {
+        voicedata[1] = CharaList[s.found.front()];
+        talkobjname = "chara" + std::to_string(s.found.front());
+    }
     return StepEnd::EndLine;
 }
 
@@ -655,17 +684,28 @@ ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) 
 
 void ADVManager::RecordPictures(std::string_view line) { RecordPictures(line, story::TagOpens(line)); }
 
-void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& opens) {
+void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages,
+                                std::vector<uint32_t>* scratch) {
     // Every tag line gets here: "[ev", "[ef " and "[cutin " are compared at
-    // its "[" places before the record reads the line.
-    if (opens.Has(line, "[ev")) stageRecord.Event(line);
-    if (opens.Has(line, "[ef ")) stageRecord.Colour(line);
-    if (opens.Has(line, "[cutin ")) stageRecord.Cutin(line);
-    stageRecord.Background(line, opens, stageList, stageDic, stagetimeList, stagetimeDic);
+    // its "[" places before the record reads the line, and only when a "["
+    // is followed by their first letter.
+    bool e = opens.overflow, c = opens.overflow;
+    for (size_t i = 0; i < opens.count && !opens.overflow; ++i) {
+        const size_t p = opens.at[i] + 1;
+        e = e || (p < line.size() && line[p] == 'e');
+        c = c || (p < line.size() && line[p] == 'c');
+    }
+    if (e && opens.Has(line, "[ev")) stageRecord.Event(line, opens);
+    if (e && opens.Has(line, "[ef ")) stageRecord.Colour(line);
+    if (c && opens.Has(line, "[cutin ")) stageRecord.Cutin(line);
+    if (stages && scratch)
+        stageRecord.Background(line, opens, *stages, *scratch, stageList, stageDic, stagetimeList, stagetimeDic);
+    else
+        stageRecord.Background(line, opens, stageList, stageDic, stagetimeList, stagetimeDic);
 }
 
 ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line) {
-    RecordPictures(line, *s.opens);
+    RecordPictures(line, *s.opens, &s.stages, &s.found);
     return StepEnd::GoOn;
 }
 
@@ -686,7 +726,8 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 }
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
-    RecordCharacters(line, *s.opens);
+    s.cast.Find(line, *s.opens, s.found);
+    for (uint32_t i : s.found) stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     return StepEnd::EndLine;
 }
 

@@ -1,6 +1,7 @@
 #include "game/story/ScriptText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -51,28 +52,67 @@ std::string ScriptReader::ReadToEnd() {
 }
 
 LabelIndex::LabelIndex(std::string_view text) : textSize_(text.size()) {
+    // Places are kept in 32 bits: a text past that is indexed up to there.
+    constexpr size_t kMaxPlace = UINT32_MAX;
     size_t pos = 0;
+    bool cut = false;
+    // Without any "\r" a line ends at the next "\n": one byte search a line.
+    const bool anyReturn = !text.empty() && std::memchr(text.data(), '\r', text.size()) != nullptr;
     while (pos < text.size()) {
-        size_t end = LineEnd(text, pos);
+        size_t end;
+        if (anyReturn) {
+            end = LineEnd(text, pos);
+        } else {
+            const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+            end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
+        }
         size_t next = NextLineStart(text, end);
         ++lines_;
         if (end < text.size() && text[end] == '\r') carriageReturns_ = true;
-        if (text[pos] == '*') {
+        if (text[pos] == '*' && next <= kMaxPlace) {
             std::string_view line = text.substr(pos, end - pos);
             std::string_view head = line.substr(0, line.find('|'));
-            const bool first = firsts_.try_emplace(std::string(head), entries_.size()).second;
-            entries_.push_back({pos, next, lines_, head.size(), first});
-            starts_.push_back(pos);
+            entries_.push_back({static_cast<uint32_t>(pos), static_cast<uint32_t>(next), lines_,
+                                static_cast<uint32_t>(heads_.size()), static_cast<uint32_t>(head.size()), 0});
+            heads_.append(head);
+        } else if (text[pos] == '*' && !cut) {
+            cut = true;
+            engine::Log::Error("script error: the labels after byte " + std::to_string(kMaxPlace) +
+                               " of a script are not indexed");
         }
         pos = next;
+    }
+    heads_.shrink_to_fit();
+    entries_.shrink_to_fit();
+    // A table of at least twice the labels keeps the probes short.
+    size_t size = 16;
+    while (size < entries_.size() * 2) size *= 2;
+    table_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const std::string_view head = Head(entries_[i]);
+        size_t slot = Hash(head) & mask;
+        bool known = false;
+        while (table_[slot] != 0) {
+            if (Head(entries_[table_[slot] - 1]) == head) {
+                known = true;
+                break;
+            }
+            slot = (slot + 1) & mask;
+        }
+        if (known) continue;
+        table_[slot] = static_cast<uint32_t>(i + 1);
+        entries_[i].first = true;
     }
 }
 
 std::optional<LabelIndex::Place> LabelIndex::Find(std::string_view label) const {
-    auto it = firsts_.find(label);
-    if (it == firsts_.end()) return std::nullopt;
-    const Entry& e = entries_[it->second];
-    return Place{e.after, e.line};
+    const size_t mask = table_.size() - 1;
+    for (size_t slot = Hash(label) & mask; table_[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& e = entries_[table_[slot] - 1];
+        if (Head(e) == label) return Place{e.after, e.line};
+    }
+    return std::nullopt;
 }
 
 std::optional<LabelIndex::Place> LabelIndex::FindNear(std::string_view text, std::string_view label,
@@ -80,7 +120,9 @@ std::optional<LabelIndex::Place> LabelIndex::FindNear(std::string_view text, std
     // A few label lines: past them the table is as quick.
     constexpr size_t kNear = 16;
     if (text.size() != textSize_) return Find(label);
-    const size_t i = static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), from) - starts_.begin());
+    const size_t i = static_cast<size_t>(
+        std::lower_bound(entries_.begin(), entries_.end(), from, [](const Entry& e, size_t at) { return e.at < at; }) -
+        entries_.begin());
     for (size_t k = i; k < entries_.size() && k < i + kNear; ++k) {
         const Entry& e = entries_[k];
         if (e.headSize != label.size() || text.compare(e.at, e.headSize, label) != 0) continue;
@@ -319,6 +361,7 @@ MacroTable::MacroTable(std::string text) {
         auto defined = DefinitionLineName(*raw);
         if (!defined) continue;
         signs_.set(Sign(*defined));
+        if (!defined->empty()) firstBytes_.set(static_cast<unsigned char>(defined->front()));
         starts_.emplace(std::move(*defined), reader.position());
     }
 }
@@ -461,11 +504,35 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-// One pass over the bytes: a set search per line end costs several times more.
+// One pass over the bytes, eight at a time: a set search per line end
+// costs several times more.
 bool HasLineOver(std::string_view text, size_t limit) {
-    size_t run = 0;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    // The high bit of each byte of w that is b, exactly.
+    auto where = [](std::uint64_t w, std::uint64_t b) {
+        const std::uint64_t x = w ^ (kOnes * b);
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    };
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0, run = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+        const std::uint64_t breaks = where(word, '\n') | where(word, '\r');
+        if (breaks == 0) {
+            run += 8;
+        } else {
+            // The run goes on up to the first break, starts again after the last.
+            run += static_cast<size_t>(std::countr_zero(breaks)) / 8;
+            if (run > limit) return true;
+            run = 7 - static_cast<size_t>(63 - std::countl_zero(breaks)) / 8;
+        }
+        if (run > limit) return true;
+    }
+    for (; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r') {
             run = 0;
         } else if (++run > limit) {
             return true;

@@ -4,6 +4,7 @@
 // small parsing rules the tag handlers share. Pure functions on strings, so
 // the fuzz target and the tests can drive them without a scene.
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,22 +64,23 @@ public:
     bool hasCarriageReturns() const { return carriageReturns_; }
 
 private:
+    // Offsets of 32 bits: a label table holds a few numbers per label line
+    // and its heads in one string, not a string each.
     struct Entry {
-        size_t at = 0;  // where the label line starts
-        size_t after = 0;
-        int line = 0;
-        size_t headSize = 0;  // the part before the first "|"
-        bool first = false;  // no label line above has the same head
+        uint32_t at = 0;  // where the label line starts
+        uint32_t after = 0;
+        int32_t line = 0;
+        uint32_t head = 0;  // where its head starts in heads_
+        uint32_t headSize : 31;  // the part before the first "|"
+        uint32_t first : 1;  // no label line above has the same head
     };
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    // Every label line in text order, and where each starts.
+    std::string_view Head(const Entry& e) const { return std::string_view(heads_).substr(e.head, e.headSize); }
+    static size_t Hash(std::string_view s) { return std::hash<std::string_view>{}(s); }
+    // Every label line in text order.
     std::vector<Entry> entries_;
-    std::vector<size_t> starts_;
-    // The first entry of each head, looked up by view: a jump makes no copy of its label.
-    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> firsts_;
+    std::string heads_;
+    // The first entry of each head, by hash, open addressed: entry index + 1, 0 = free.
+    std::vector<uint32_t> table_;
     size_t textSize_ = 0;
     int lines_ = 0;
     bool carriageReturns_ = false;
@@ -177,6 +179,9 @@ public:
     std::string_view BodyView(std::string_view name);
     const std::string& text() const;
     size_t size() const { return starts_.size(); }
+    // Whether a defined name starts with this byte: a tag line whose first
+    // word cannot be one is turned away before its word is cut out.
+    bool MayStartWith(char c) const { return firstBytes_.test(static_cast<unsigned char>(c)); }
 
 private:
     struct Hash {
@@ -189,6 +194,7 @@ private:
     static size_t Sign(std::string_view name);
     bool MayHold(std::string_view name) const { return signs_.test(Sign(name)); }
     std::bitset<kSigns> signs_;
+    std::bitset<256> firstBytes_;
     std::shared_ptr<const std::string> text_;
     // Where the body of each name starts: just after its definition line.
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> starts_;

@@ -92,12 +92,20 @@ void StageRecord::Camera(std::string_view line) {
     if (IntAfter(line, " zpos", v)) cameraZ = static_cast<float>(-v);
 }
 
-void StageRecord::Event(std::string_view line) {
-    if (!Contains(line, "[ev") || Contains(line, "[evf") || Contains(line, "[eval")) return;
-    std::string name = FileOrStorage(line);
-    if (name.empty()) name = TagFirstWord(line);
+void StageRecord::Event(std::string_view line) { Event(line, TagOpens(line)); }
+
+void StageRecord::Event(std::string_view line, const TagOpens& opens) {
+    if (!opens.Has(line, "[ev") || opens.Has(line, "[evf") || opens.Has(line, "[eval")) return;
     // A hidden CG leaves none, as the layer shows.
-    loadcg = name == "ev" || Hides(line) ? std::string() : name;
+    loadcg.clear();
+    if (Hides(line)) return;
+    // Read in place: a CG tag comes with every scene.
+    if (Contains(line, " file"))
+        AttributeInto(line, "file", loadcg);
+    else if (Contains(line, " storage"))
+        AttributeInto(line, "storage", loadcg);
+    if (loadcg.empty()) loadcg = TagFirstWordView(line);
+    if (loadcg == "ev") loadcg.clear();
 }
 
 void StageRecord::Colour(std::string_view line) {
@@ -152,8 +160,33 @@ void StageRecord::Background(std::string_view line, const TagOpens& opens, const
         } else {
             for (size_t i = 0; i < opens.count && !named; ++i) named = standsAt(opens.at[i] + 1);
         }
-        if (named) last = &s;
+        if (!named) continue;
+        last = &s;
     }
+    NamedBackground(line, opens, last, stageDic, timeList, timeDic);
+}
+
+void StageRecord::Background(std::string_view line, const TagOpens& opens, const OpenNames& stages,
+                             std::vector<uint32_t>& scratch, const std::vector<std::string>& stageList,
+                             const std::map<std::string, std::string>& stageDic,
+                             const std::vector<std::string>& timeList,
+                             const std::map<std::string, std::string>& timeDic) {
+    if (stages.hasEmpty()) {
+        Background(line, opens, stageList, stageDic, timeList, timeDic);
+        return;
+    }
+    stages.Find(line, opens, scratch, [&](uint32_t i, size_t at) {
+        const size_t end = at + stageList[i].size();
+        return end < line.size() && (line[end] == ' ' || line[end] == ']');
+    });
+    // The last named in the list's order counts.
+    NamedBackground(line, opens, scratch.empty() ? nullptr : &stageList[scratch.back()], stageDic, timeList, timeDic);
+}
+
+void StageRecord::NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
+                                  const std::map<std::string, std::string>& stageDic,
+                                  const std::vector<std::string>& timeList,
+                                  const std::map<std::string, std::string>& timeDic) {
     if (last) {
         // Every named stage reads the same time word: once is enough.
         for (const std::string& t : timeList) {

@@ -55,6 +55,7 @@ struct StageRecord {
     void Bgm(Music music) { loadbgm = std::move(music); }
     void Camera(std::string_view line);  // "[env" with " カメラ移動"
     void Event(std::string_view line);  // "[ev"
+    void Event(std::string_view line, const TagOpens& opens);
     void Colour(std::string_view line);  // "[ef "
     void Cutin(std::string_view line);  // "[cutin "
     void Icon(std::string_view line);  // "[icon "
@@ -67,6 +68,12 @@ struct StageRecord {
     void Background(std::string_view line, const TagOpens& opens, const std::vector<std::string>& stageList,
                     const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
                     const std::map<std::string, std::string>& timeDic);
+    // The same with the stage names sorted once (`stages`, made of
+    // stageList) and a list to work in.
+    void Background(std::string_view line, const TagOpens& opens, const OpenNames& stages,
+                    std::vector<uint32_t>& scratch, const std::vector<std::string>& stageList,
+                    const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
+                    const std::map<std::string, std::string>& timeDic);
     // Takes a character off the stage and resets its state.
     void Vanish(const std::string& name);
     // Puts a character on the stage (drawn last) or moves it in the drawing
@@ -77,6 +84,12 @@ struct StageRecord {
     void Layer(const std::string& name, bool front, bool back, int absolute);
     // A character on the stage changing dress or direction with an absolute place.
     void NewLookAt(const std::string& name, int absolute);
+
+private:
+    // The background of the stage `last` names (null: none), then a "[bg file=".
+    void NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
+                         const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
+                         const std::map<std::string, std::string>& timeDic);
 };
 
 // The tag words of a character line the record reads without the stage's

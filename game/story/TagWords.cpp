@@ -58,6 +58,22 @@ bool TagOpens::Has(std::string_view line, std::string_view keyword) const {
     return Opens(line, keyword.substr(1));
 }
 
+OpenNames::OpenNames(const std::vector<std::string>& names) : names_(names), starts_(kBuckets + 1, 0) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty())
+            hasEmpty_ = true;
+        else if (names[i].size() < 3)
+            short_.push_back(static_cast<uint32_t>(i));
+        else
+            ++starts_[Bucket(names[i]) + 1];
+    }
+    for (size_t b = 0; b < kBuckets; ++b) starts_[b + 1] += starts_[b];
+    byHead_.resize(starts_[kBuckets]);
+    std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() >= 3) byHead_[fill[Bucket(names[i])]++] = static_cast<uint32_t>(i);
+}
+
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens) {
     if (opens.overflow) return CheckTextInPlayerName(line);
     static constexpr std::string_view kStem = "[主人公";

@@ -2,8 +2,11 @@
 // The words of a tag line that stand as " W " or " W]", read in one pass:
 // a character line is tested against many word tables, and a look-up among
 // its few words is cheaper than a search of the line for each table word.
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +53,57 @@ inline bool SameAt(std::string_view line, size_t pos, std::string_view word) {
         if (line[pos + k] != word[k]) return false;
     return head == word.size() || line.compare(pos + head, word.size() - head, word.substr(head)) == 0;
 }
+
+// A list of names (the cast, the stages) sorted by their first bytes once,
+// so that the names standing right after a line's "[" places are found
+// among the few that share those bytes instead of comparing every name at
+// every place.
+class OpenNames {
+public:
+    OpenNames() = default;
+    explicit OpenNames(const std::vector<std::string>& names);
+    // The indices i, ascending, with "[" + names[i] somewhere in the line
+    // (empty names never), as opens.Opens(line, names[i]) answers, and for
+    // which keep(i, place after the "[") holds. `out` is cleared first.
+    template <class Keep>
+    void Find(std::string_view line, const TagOpens& opens, std::vector<uint32_t>& out, Keep keep) const {
+        out.clear();
+        auto at = [&](size_t p) {
+            for (uint32_t i : short_)
+                if (SameAt(line, p, names_[i]) && keep(i, p)) out.push_back(i);
+            if (line.size() < p + 3) return;
+            const size_t b = Bucket(line.substr(p, 3));
+            for (uint32_t k = starts_[b]; k < starts_[b + 1]; ++k)
+                if (SameAt(line, p, names_[byHead_[k]]) && keep(byHead_[k], p)) out.push_back(byHead_[k]);
+        };
+        if (opens.overflow) {
+            for (size_t p = line.find('['); p != std::string_view::npos; p = line.find('[', p + 1)) at(p + 1);
+        } else {
+            for (size_t o = 0; o < opens.count; ++o) at(opens.at[o] + 1);
+        }
+        if (out.size() > 1) {
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+        }
+    }
+    void Find(std::string_view line, const TagOpens& opens, std::vector<uint32_t>& out) const {
+        Find(line, opens, out, [](uint32_t, size_t) { return true; });
+    }
+    bool hasEmpty() const { return hasEmpty_; }
+
+private:
+    static constexpr size_t kBuckets = 1024;
+    static size_t Bucket(std::string_view head) {
+        const auto b = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(head[i])); };
+        return (b(0) * 961 + b(1) * 31 + b(2)) % kBuckets;
+    }
+    std::vector<std::string> names_;
+    // Names of three bytes or more by their first three; starts_[b] to
+    // starts_[b + 1] in `byHead_`.
+    std::vector<uint32_t> starts_, byHead_;
+    std::vector<uint32_t> short_;  // names of one or two bytes, tried at every place
+    bool hasEmpty_ = false;
+};
 
 // CheckTextInPlayerName(line), compared at the line's "[" places.
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens);

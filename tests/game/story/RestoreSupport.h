@@ -20,6 +20,7 @@ struct Observed {
     std::map<std::string, int> marks;
     ADVManager::TrustArray trust{};
     std::string text, speaker;
+    std::string talker;  // the character of the voice to come
     bool choice = false;
     int block = 0;
     bool operator==(const Observed&) const = default;
@@ -28,8 +29,9 @@ struct Observed {
         std::ostringstream o;
         o << record.Describe() << "bgm=" << bgm << "\nlse=";
         for (const auto& l : lse) o << l << ",";
-        o << "\ntextType=" << textType << "\ntext=" << text << "\nspeaker=" << speaker << "\nchoice=" << choice
-          << "\nblock=" << block << "\nmarks=" << marks.size() << "\ntrust1=" << trust[1] << "\n";
+        o << "\ntextType=" << textType << "\ntext=" << text << "\nspeaker=" << speaker << "\ntalker=" << talker
+          << "\nchoice=" << choice << "\nblock=" << block << "\nmarks=" << marks.size() << "\ntrust1=" << trust[1]
+          << "\n";
         return o.str();
     }
 };
@@ -72,6 +74,8 @@ protected:
             if (c == "StopAllAudio") {
                 o.bgm.clear();
                 o.lse = {};
+            } else if (c.rfind("StopSEAll:", 0) == 0) {
+                o.lse = {};  // every effect and loop-effect channel
             } else if (c.rfind("PlayBGM:", 0) == 0) {
                 o.bgm = field(1);
             } else if (c.rfind("StopBGM:", 0) == 0) {
@@ -94,6 +98,7 @@ protected:
         o.choice = adv->SelectPanel() != nullptr;
         o.text = o.choice ? "" : (Shown().empty() ? adv->extratext->text : Shown());
         o.speaker = o.choice ? "" : (adv->nameplate->activeSelf() ? Speaker() : "");
+        o.talker = adv->voicedata[1];
         o.block = ADVManager::loadblock;
         return o;
     }

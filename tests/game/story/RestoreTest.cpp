@@ -42,6 +42,18 @@ const char* kBranching =
     "[ミナ voice=v3]\n"
     "【ミナ】\n"
     "Third.\n"
+    "\n"  // The voice's character is the first of the cast named in the line.
+    "[ミナ voice=v4][ハル]\n"
+    "【ミナ】\n"
+    "Fourth.\n"
+    "\n"
+    // A stop without a channel stops the looping effects too.
+    "[lse file=wind channel=3]\n"
+    "[se stop channel=1]\n"
+    "Fifth.\n"
+    "\n"
+    "[se stop]\n"
+    "Sixth.\n"
     "\n"
     "[seladd text=\"Up\" target=*up]\n"
     "[seladd text=\"Down\" target=*down]\n"
@@ -131,14 +143,14 @@ TEST_F(RestoreEqualsLive, GeneratedScenarioFirstBranches) {
     WriteFile("macro.txt", kMacros);
     stage->charaNames = {"ハル", "ミナ"};
     Play(kBranching);
-    Check({0, 0}, 11);
+    Check({0, 0}, 14);
 }
 
 TEST_F(RestoreEqualsLive, GeneratedScenarioSecondBranches) {
     WriteFile("macro.txt", kMacros);
     stage->charaNames = {"ハル", "ミナ"};
     Play(kBranching);
-    Check({1, 1}, 12);
+    Check({1, 1}, 15);
 }
 
 TEST_F(RestoreEqualsLive, SampleScenario) {

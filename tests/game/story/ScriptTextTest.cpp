@@ -117,6 +117,22 @@ TEST(ScriptText, PrepareRepairsBadUtf8AndCutsHugeLines) {
     EXPECT_TRUE(engine::Log::Contains("huge.txt line 2"));
 }
 
+// A line is cut only past the limit, wherever it starts and whichever break
+// ends the line before it.
+TEST(ScriptText, PrepareCutsOnlyLinesPastTheLimit) {
+    engine::Log::SetQuiet(true);
+    for (const std::string before : {"", "abc\r", "x\r\n", "1234567\n", "\n\n\n"}) {
+        for (size_t length : {kMaxLineBytes - 1, kMaxLineBytes, kMaxLineBytes + 1}) {
+            const std::string text = before + std::string(length, 'a') + "\rtail";
+            const std::string out = PrepareScriptText(text, "edge.txt");
+            if (length > kMaxLineBytes)
+                EXPECT_EQ(out.size(), text.size() - (length - kMaxLineBytes)) << before.size() << " " << length;
+            else
+                EXPECT_EQ(out, text) << before.size() << " " << length;
+        }
+    }
+}
+
 // The value read in place is the one the quote-aware reader gives.
 TEST(ScriptText, PlainValuesAsTheFullReaderReadsThem) {
     const char* lines[] = {

@@ -145,6 +145,14 @@ TEST(StageRecord, StageNamesAsTheLineSearchFindsThem) {
             }
         return named;
     };
+    // The sorted names, of the list with an empty name and of one without.
+    const std::vector<std::string> nonEmpty = [&] {
+        std::vector<std::string> list;
+        for (const auto& s : stages)
+            if (!s.empty()) list.push_back(s);
+        return list;
+    }();
+    const story::OpenNames sortedStages(stages), sortedNonEmpty(nonEmpty);
     std::string many;
     for (int n = 0; n < 10; ++n) many += "[x] ";
     const std::string lines[] = {
@@ -164,6 +172,17 @@ TEST(StageRecord, StageNamesAsTheLineSearchFindsThem) {
             break;
         }
         EXPECT_EQ(r.stagetime, time) << line;
+        // The stage names sorted once answer the same.
+        std::vector<uint32_t> scratch;
+        for (const auto* list : {&stages, &nonEmpty}) {
+            story::StageRecord plain, sorted;
+            plain.loadbg = sorted.loadbg = "before";
+            plain.Background(line, *list, files, times, suffixes);
+            sorted.Background(line, story::TagOpens(line), list == &stages ? sortedStages : sortedNonEmpty, scratch,
+                              *list, files, times, suffixes);
+            EXPECT_EQ(sorted.loadbg, plain.loadbg) << line;
+            EXPECT_EQ(sorted.stagetime, plain.stagetime) << line;
+        }
     }
 }
 

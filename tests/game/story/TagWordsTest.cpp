@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/story/ScriptText.h"
 #include "game/story/StageRecord.h"
@@ -96,6 +97,37 @@ TEST(TagOpens, ComparesInPlaceAsTheLineDoes) {
     EXPECT_FALSE(story::SameAt("abc", 4, ""));
     EXPECT_TRUE(story::SameAt("abcdefgh", 2, "cdefgh"));
     EXPECT_FALSE(story::SameAt("abcdefgh", 2, "cdefgx"));
+}
+
+// The names sorted by their first bytes find what comparing every name at
+// every "[" finds, in the list's order, each once.
+TEST(OpenNames, FindsWhatEveryNameComparedFinds) {
+    const std::vector<std::string> names = {"ハル", "ハルカ", "ミナト", "", "x", "x1", "bg", "ハル", "灯台", "ev"};
+    const std::string lines[] = {
+        "[ハル 出]",
+        "[ハルカ 出][ミナト 出]",
+        "[ミナト voice=v1][ハル]",
+        "[x1 a][x]",
+        "[bg file=a]",
+        "[灯台 昼]",
+        "ハル [",
+        "[",
+        "",
+        "[ミナ]",
+        ManyOpens() + "[ハル][灯台]",
+    };
+    const story::OpenNames sorted(names);
+    std::vector<uint32_t> got;
+    for (const std::string& line : lines) {
+        const TagOpens opens(line);
+        std::vector<uint32_t> want;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty() && opens.Opens(line, names[i])) want.push_back(static_cast<uint32_t>(i));
+        sorted.Find(line, opens, got);
+        EXPECT_EQ(got, want) << line;
+    }
+    EXPECT_TRUE(sorted.hasEmpty());
+    EXPECT_FALSE(story::OpenNames({"a"}).hasEmpty());
 }
 
 }  // namespace
