@@ -113,7 +113,8 @@ add_custom_command(OUTPUT ${bundles}/assetbundlelist${platform}
   COMMENT "Packing the archive list" VERBATIM)
 
 add_custom_target(velq_stage_art ALL DEPENDS ${builtin_pngs} ${packed} ${bundles}/assetbundlelist${platform})
-foreach(t velq test_game_story test_game_stage test_game_album test_game_investigation stage_frame)
+foreach(t velq test_game_story test_game_stage test_game_album test_game_investigation test_app_road test_app_tour
+        stage_frame)
   if(TARGET ${t})
     add_dependencies(${t} velq_stage_art)
   endif()

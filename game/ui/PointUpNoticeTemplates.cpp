@@ -21,7 +21,7 @@ std::string Caption(const char* key) { return screens::LabelFrom(paths::kLabels,
 eui::Node Tree() {
     constexpr float kValueW = 300;
     return {
-        .name = "IncreasedNotice",
+        .name = paths::kRoot,
         // Over the kept bars, so that its shade covers the footer and its balloon too.
         .parts = {eui::CanvasPart{
             .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = RaisedWhileShown::kOverBars}},
