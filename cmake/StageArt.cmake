@@ -3,7 +3,8 @@
 # their manifests and the archive list), and a built-in store under the build
 # folder: resources/ linked in, plus the rendered built-in pictures.
 #   stage-store/AssetBundles/{assetbundlelist,bg_stage,cg_stage,banner_stage,ui_stage,...}_android
-#   stage-store/{bg,cutin,icon,card}/*.png, stage-store/ui/adv/*.png (the story screen's own pictures)
+#   stage-store/{bg,cutin,icon,card}/*.png, stage-store/ui/adv/*.png (the story screen's own pictures: the date
+#   cut-in, the face-window frame, the auto/skip badges, the eye-catch light)
 #   stage-store/SpriteAtlas/items.png with its atlas description for every language
 if(NOT TARGET velq_svg_render)
   return()
@@ -112,7 +113,8 @@ add_custom_command(OUTPUT ${bundles}/assetbundlelist${platform}
   COMMENT "Packing the archive list" VERBATIM)
 
 add_custom_target(velq_stage_art ALL DEPENDS ${builtin_pngs} ${packed} ${bundles}/assetbundlelist${platform})
-foreach(t velq test_game_stage test_game_album test_game_investigation stage_frame)
+foreach(t velq test_game_story test_game_stage test_game_album test_game_investigation test_app_road test_app_tour
+        stage_frame)
   if(TARGET ${t})
     add_dependencies(${t} velq_stage_art)
   endif()

@@ -1,13 +1,13 @@
 #include "game/story/StoryScene.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Shaders.h"
+#include "engine/gfx/SpriteLoader.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -55,58 +55,17 @@ const ui::GroupSpec kHiddenGroup{.alpha = 0, .blocksRaycasts = false};
 // so that the face, not the chest, fills the frame.
 constexpr float kFaceWindowSize = 240, kFaceOnBody = 200, kShadowOffset = 10;
 
-// Pictures of the story screen made in code: the face window's frame and the
-// auto, skip and forced-skip badges.
-template <class Paint>
-engine::SpritePtr Drawn(const char* name, int width, int height, Paint paint) {
-    auto texture = std::make_shared<engine::Texture>(width, height, Color::clear());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (auto c = paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) texture->SetPixel(x, y, *c);
-    auto sprite = engine::Sprite::Create(texture);
-    sprite->name = name;
-    return sprite;
-}
+// The story screen's own pictures, rendered at build time into the built-in
+// store beside the date cut-in's.
+constexpr const char* kStorePictures = "ui/adv/";
+constexpr const char* kFaceFramePicture = "face_window";
 
-// Inside a w x h rectangle with corners rounded by r.
-bool InRounded(float x, float y, float w, float h, float r) {
-    const float dx = std::max({r - x, x - (w - r), 0.0f}), dy = std::max({r - y, y - (h - r), 0.0f});
-    return dx * dx + dy * dy <= r * r;
-}
-
-engine::SpritePtr FaceFrameSprite() {
-    const float size = kFaceWindowSize, edge = 8;
-    return Drawn("face_window", static_cast<int>(size), static_cast<int>(size),
-                 [=](float x, float y) -> std::optional<Color> {
-                     if (!InRounded(x, y, size, size, 28)) return std::nullopt;
-                     if (!InRounded(x - edge, y - edge, size - 2 * edge, size - 2 * edge, 20)) return kPlate;
-                     return Color(0.93f, 0.95f, 1.0f, 0.92f);
-                 });
-}
-
-// A pill with one or two "play" triangles, and a bar after them for forced skip.
-engine::SpritePtr BadgeSprite(const char* name, int triangles, bool bar) {
-    constexpr float w = 160, h = 60, tri = 26, top = 18;
-    const float glyphs = tri * static_cast<float>(triangles) + (bar ? 10.0f : 0.0f);
-    const float left = (w - glyphs) / 2;
-    return Drawn(name, static_cast<int>(w), static_cast<int>(h), [=](float x, float y) -> std::optional<Color> {
-        if (!InRounded(x, y, w, h, h / 2)) return std::nullopt;
-        const float gx = x - left, dy = std::fabs(y - h / 2);
-        const bool inTriangle = gx >= 0 && gx < tri * static_cast<float>(triangles) &&
-                                dy < (h / 2 - top) * (1 - std::fmod(gx, tri) / tri);
-        const bool inBar = bar && gx >= tri * static_cast<float>(triangles) + 2 && gx < glyphs && dy < h / 2 - top;
-        if (inTriangle || inBar) return Color::white();
-        return Color(0.1f, 0.16f, 0.28f, 0.85f);
-    });
-}
-
-std::vector<engine::SpritePtr> BadgeSprites() {
-    return {BadgeSprite(paths::kAutoSprite, 1, false), BadgeSprite(paths::kSkipSprite, 2, false),
-            BadgeSprite(paths::kForceSkipSprite, 2, true)};
-}
+// Null, with the loader's log line naming the path, when the store lacks it.
+engine::SpritePtr StorePicture(const std::string& name) { return engine::LoadSpriteResource(kStorePictures + name); }
 
 // The face window's frame and shadow show only while a window-face character
-// stands in it, so that an empty window never covers the stage.
+// stands in it, so that an empty window never covers the stage, and only with
+// the frame's picture, so that a missing one leaves no blank square.
 class FaceWindowFrame : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> layer;
@@ -118,6 +77,7 @@ protected:
         if (layer)
             for (engine::RectTransform* child : layer->transform()->children())
                 occupied = occupied || child->gameObject()->activeSelf();
+        occupied = occupied && frame && frame->sprite;
         for (engine::Image* image : {frame.get(), shadow.get()})
             if (image && image->enabled() != occupied) image->set_enabled(occupied);
     }
@@ -291,6 +251,25 @@ void AddDatePictures(engine::GameObject* date) {
     }
 }
 
+// The indicator's pictures for the sprite cache. Without all three the
+// indicator stays hidden: a mode without its picture would blink a blank box.
+std::vector<engine::SpritePtr> IndicatorPictures(AutoSkip& indicator) {
+    std::vector<engine::SpritePtr> out;
+    std::string missing;
+    for (const std::string& name : {indicator.auto_spr, indicator.skip_spr, indicator.forceskip_spr}) {
+        if (auto sprite = StorePicture(name))
+            out.push_back(std::move(sprite));
+        else
+            missing += " " + name;
+    }
+    if (!missing.empty()) {
+        engine::Log::Warning("AutoSkip: no picture for" + missing + " in " + kStorePictures +
+                             "; the auto/skip indicator stays hidden");
+        if (auto* image = indicator.GetComponent<engine::Image>()) image->set_enabled(false);
+    }
+    return out;
+}
+
 // The backlog window, the menu, the help and their buttons, and the
 // actions the controller runs by name (deferred while skipping).
 void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
@@ -360,7 +339,7 @@ void Build(engine::Scene& scene) {
     autoskip->skip_spr = paths::kSkipSprite;
     autoskip->forceskip_spr = paths::kForceSkipSprite;
     auto* frame = screen.Get<engine::Image>(paths::kFaceWindowFrame);
-    frame->sprite = FaceFrameSprite();
+    frame->sprite = StorePicture(kFaceFramePicture);
     engine::GameObject* faceWindow = screen.Object(paths::kFaceWindow);
     faceWindow->AddComponent<PlayerFaceConfig>();
     screen.Object(paths::kFaceWindowShadow)->AddComponent<SpriteCopy>()->copyImage = frame;
@@ -408,7 +387,7 @@ void Build(engine::Scene& scene) {
     for (const char* path : kChoiceTemplates) adv->_selectprefab.push_back(engine::Resources::LoadTemplate(path));
     WireOverlays(screen, adv);
     // After the controller, whose first frame empties the sprite cache.
-    controllerObj->AddComponent<SpriteManager>()->spritesList = BadgeSprites();
+    controllerObj->AddComponent<SpriteManager>()->spritesList = IndicatorPictures(*autoskip);
 }
 
 }  // namespace

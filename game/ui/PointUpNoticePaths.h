@@ -8,6 +8,7 @@ constexpr const char* kEventAffectionTemplate = "Prefab/Canvas/IncreasedEventAff
 constexpr const char* kMissionTemplate = "Prefab/Canvas/IncreasedMission";
 constexpr const char* kEventMissionTemplate = "Prefab/Canvas/IncreasedEventMission";
 
+constexpr const char* kRoot = "IncreasedNotice";  // the notice's canvas; the paths below are under it
 constexpr const char* kHeadline = "Shade/Window/Headline";
 constexpr const char* kBefore = "Shade/Window/Before";
 constexpr const char* kNow = "Shade/Window/Now";

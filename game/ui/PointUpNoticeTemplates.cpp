@@ -4,6 +4,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/ui/PointUpNotice.h"
 #include "game/ui/PointUpNoticePaths.h"
 
@@ -20,8 +21,10 @@ std::string Caption(const char* key) { return screens::LabelFrom(paths::kLabels,
 eui::Node Tree() {
     constexpr float kValueW = 300;
     return {
-        .name = "IncreasedNotice",
-        .parts = {eui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = 40}},
+        .name = paths::kRoot,
+        // Over the kept bars, so that its shade covers the footer and its balloon too.
+        .parts = {eui::CanvasPart{
+            .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = RaisedWhileShown::kOverBars}},
         .children = {Modal(
             "Shade", {1000, 560},
             {Label("Headline", At({40, -40}, {920, 120}), "", 46, kAccent, TextAnchor::MiddleCenter),

@@ -5,6 +5,7 @@
 
 #include "app/ProgramScenes.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/core/Paths.h"
 #include "game/album/ChangePageButtonEvent.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/SpriteCopy.h"
@@ -101,6 +102,8 @@ protected:
 
 TEST_P(PlacedComponentsTest, TheScreenCarriesItsComponent) {
     const Placed& p = GetParam();
+    // The story screen's pictures are the build's, beside the resources.
+    engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
     Startup::RuntimeInit(&app::RegisterProgramScenes);
     flow_test::Driver().Step(2);
     ASSERT_NE(engine::SceneManager::LoadScene(p.scene), nullptr) << p.scene;

@@ -13,6 +13,7 @@
 #include "game/investigation/ADVPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/MyPagePaths.h"
+#include "game/ui/PointUpNoticePaths.h"
 
 namespace tour {
 
@@ -88,6 +89,8 @@ namespace mg = events::minigame_paths;
 
 std::string Gate(const char* path) { return In(gate::kCanvas, path); }
 const std::string kHubNext = events::main_paths::kNextButton;
+// The notice of points gained, over the screen and the kept bars: closed before going on.
+const std::string kNoticeClose = In(pointup_paths::kRoot, pointup_paths::kClose);
 const std::string kOneGem =
     std::string(economy::refill_paths::kRoot) + "/" + economy::refill_paths::kPointButtons + "/Gems1";
 
@@ -162,12 +165,12 @@ const std::vector<Road>& HomeRoads() {
          FromHub({Tap(kHubNext), Wait("EventMission"), Tap(Gate(gate::kClear)), Wait("Main"), kRead, Wait("EventMain"),
                   Tap(kHubNext)}),
          {}},
-        // The affection the gate asks for is bought with gems (the panel and the notice of the
-        // new points are closed); the story over, the route branches to its endings.
+        // The affection the gate asks for is bought with gems (the notice of the new points is
+        // closed, and the panel with it); the story over, the route branches to its endings.
         {"EventEndRoute",
          FromHub({Tap(kHubNext), Wait("EventAffection"), Tap(Gate(gate::kReplenish)), Wait(kOneGem), Tap(kOneGem),
-                  Wait(Gate(gate::kClear)), Tap("CloseButton"), Wait(Gate(gate::kClear)), Tap("CloseButton"),
-                  Wait(Gate(gate::kClear)), Tap(Gate(gate::kClear)), Wait("Main"), kRead}),
+                  Wait(kNoticeClose), Tap(kNoticeClose), Wait(Gate(gate::kClear)), Tap(Gate(gate::kClear)),
+                  Wait("Main"), kRead}),
          {}},
         {"EventEndingAfter",
          FromHub({Tap(kHubNext), Wait("EventEndRoute"),
@@ -177,8 +180,9 @@ const std::vector<Road>& HomeRoads() {
         // The character's first story offers hearts for a stress check; home shows the offer, which leads there.
         {"StressCheckTop",
          {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead,
-          Wait(Footer(ui_paths::footer::kHomeButton)), Tap(Footer(ui_paths::footer::kHomeButton)),
-          Wait(mp::InOffer(mp::kHeartOfferGo)), Tap(mp::InOffer(mp::kHeartOfferGo))},
+          Wait(kNoticeClose), Tap(kNoticeClose), Wait(Footer(ui_paths::footer::kHomeButton)),
+          Tap(Footer(ui_paths::footer::kHomeButton)), Wait(mp::InOffer(mp::kHeartOfferGo)),
+          Tap(mp::InOffer(mp::kHeartOfferGo))},
          {}},
         // Minato's stories read on to the investigation; the question put to the character is the screen.
         {"Main", InvestigationThere(), InvestigationBack(), Adv(adv_paths::kSelect) + "/ADVChoiceWithChara"},

@@ -5,6 +5,7 @@
 #include "game/assets/SpriteCopy.h"
 #include "game/core/widgets/PlayerFaceConfig.h"
 #include "game/story/StoryPaths.h"
+#include "game/story/StoryWidgets.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(FaceWindowStageTest, TheWindowFaceStandsFramedInTheFaceWindowWhichTheSwit
     driver.Step(1);
     EXPECT_FALSE(frame->enabled());
     EXPECT_FALSE(shadow->enabled());
+}
+
+// Auto mode slides the indicator in beside the buttons, showing the store's "auto" badge.
+TEST_F(FaceWindowStageTest, AutoModeSlidesInTheAutoBadgeBelowTheCornerButtons) {
+    PlayToText("[港 昼]\n\nおはよう。\n");
+    auto* indicator = At(paths::kAutoSkip)->GetComponent<story::AutoSkip>();
+    ASSERT_NE(indicator, nullptr);
+    ADVManagerStatics::auto_ = true;
+    adv->StartCoroutine(indicator->AutoSkipShow());
+    ASSERT_TRUE(driver.StepUntil(
+        [indicator] { return indicator->canvasgroup->alpha >= 1 && indicator->image->color.a >= 1; }, 120));
+    ASSERT_NE(indicator->image->sprite, nullptr);
+    EXPECT_EQ(indicator->image->sprite->name, paths::kAutoSprite);
+    EXPECT_TRUE(indicator->image->enabled());
+    EXPECT_TRUE(SaveFrame("auto_badge.png"));
+    ADVManagerStatics::auto_ = false;
 }
 
 }  // namespace
