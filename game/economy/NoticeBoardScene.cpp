@@ -59,7 +59,8 @@ ui::Node DetailPanel() {
 }
 
 ui::Node Tree() {
-    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 40, NoticeCaption("NoticeButton"),
+    // Right of the kept header's back button, which home shows while the back stack holds a screen.
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 200, NoticeCaption("NoticeButton"),
                            {ListPanel(), DetailPanel()});
 }
 

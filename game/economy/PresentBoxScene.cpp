@@ -42,7 +42,8 @@ ui::Node BoxPopup() {
 }
 
 ui::Node Tree() {
-    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 330, NoticeCaption("PresentButton"),
+    // Right of the kept header's back button, which home shows while the back stack holds a screen.
+    return overlay::Canvas(paths::kCanvas, kSortingOrder, paths::kButton, 490, NoticeCaption("PresentButton"),
                            {BoxPopup()});
 }
 

@@ -129,6 +129,13 @@ const std::vector<Road>& HomeRoads() {
         {"Gacha", {Tap(Footer(ui_paths::footer::kGachaButton))}, {}},
         {"Event", {Tap(Footer(ui_paths::footer::kEventButton))}, {}},
         {"FREE", {Tap(Footer(ui_paths::footer::kFreeButton))}, {}},
+        // Home by the footer from a screen that put it on the back stack: the header's back button shows, beside
+        // home's own buttons.
+        {"MyPage",
+         {Tap(Footer(ui_paths::footer::kEventButton)), Wait("Event"), Tap(Footer(ui_paths::footer::kHomeButton)),
+          Wait("MyPage")},
+         {},
+         std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton},
         // The demo event: joined from the list (its price asked and answered), then its route.
         {"EventRoute",
          {Tap(Footer(ui_paths::footer::kEventButton)), Wait("Event"), Tap("JoinButton"), Wait("Main"), kRead},
