@@ -177,15 +177,18 @@ void DropClearBorder(DecodedImage& image) {
         return;
     const uint8_t* px = image.rgba.data();
     auto clear = [](const uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
+    // A whole clear row is found with one comparison; in the others only the
+    // columns outside the box so far are looked at.
+    const std::vector<uint8_t> clearRow(static_cast<size_t>(w) * 4, 0);
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = px + static_cast<size_t>(y) * w * 4;
+        if (std::memcmp(row, clearRow.data(), clearRow.size()) == 0) continue;
         int x = 0;
-        while (x < w && clear(row + x * 4)) ++x;
-        if (x == w) continue;
+        while (x < left && clear(row + x * 4)) ++x;
         left = std::min(left, x);
         int r = w - 1;
-        while (r > std::max(right, x) && clear(row + r * 4)) --r;
+        while (r > right && clear(row + r * 4)) --r;
         right = std::max(right, r);
         top = std::min(top, y);
         bottom = y;
