@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,14 @@ std::string Canonical(const std::string& path) {
 
 // libzip writes no file for an archive without entries; this is the
 // end-of-central-directory record alone.
+// PNG and JPEG data are compressed already: stored as they are, a picture is
+// read with a copy instead of an inflate.
+bool Compressed(const std::string& entry) {
+    std::string ext = fs::path(entry).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
 bool WriteEmptyArchive(const std::string& archivePath) {
     std::vector<uint8_t> eocd(22, 0);
     eocd[0] = 'P';
@@ -92,7 +101,7 @@ bool PackFolder(const std::string& folder, const std::string& archivePath) {
         auto i = static_cast<zip_uint64_t>(index);
         if (zip_file_set_mtime(z, i, stamp, 0) != 0 ||
             zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0 ||
-            zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 9) != 0)
+            zip_set_file_compression(z, i, Compressed(entry) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0)
             return fail("cannot set up " + entry + ": " + zip_strerror(z));
     }
     if (zip_close(z) != 0) return fail(std::string("cannot write: ") + zip_strerror(z));

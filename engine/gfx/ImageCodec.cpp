@@ -3,6 +3,7 @@
 #include <png.h>
 #include <setjmp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 // jpeglib needs size_t and FILE declared first.
@@ -31,7 +32,7 @@ std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const s
         Log::Error("ImageCodec: PNG " + what + " has an unusable size");
         return std::nullopt;
     }
-    const bool rgb = layout == Layout::OpaqueAsRgb && (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    const bool rgb = layout != Layout::Rgba && (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
     image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
     DecodedImage out;
     out.channels = rgb ? 3 : 4;
@@ -97,7 +98,7 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* 
 
 std::optional<DecodedImage> DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
     DecodedImage out;
-    out.channels = layout == Layout::OpaqueAsRgb ? 3 : 4;
+    out.channels = layout != Layout::Rgba ? 3 : 4;
     char message[JMSG_LENGTH_MAX] = {0};
     if (!DecodeJpegInto(bytes, out, message)) {
         Log::Error("ImageCodec: damaged JPEG " + what + ": " + message);
@@ -158,7 +159,7 @@ size_t JpegSize(const std::vector<uint8_t>& b, size_t channels) {
 }  // namespace
 
 size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout) {
-    const bool compact = layout == Layout::OpaqueAsRgb;
+    const bool compact = layout != Layout::Rgba;
     switch (Sniff(bytes)) {
         case Format::Png:
             // The IHDR chunk comes first: its width and height follow the type.
@@ -170,14 +171,48 @@ size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout) {
     return 0;
 }
 
-std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
-    switch (Sniff(bytes)) {
-        case Format::Png: return DecodePng(bytes, what, layout);
-        case Format::Jpeg: return DecodeJpeg(bytes, what, layout);
-        case Format::Unknown: break;
+void DropClearBorder(DecodedImage& image) {
+    const int w = image.width, h = image.height;
+    if (image.channels != 4 || image.held || w <= 0 || h <= 0 || image.rgba.size() != static_cast<size_t>(w) * h * 4)
+        return;
+    const uint8_t* px = image.rgba.data();
+    auto clear = [](const uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
+    // A whole clear row is found with one comparison; in the others only the
+    // columns outside the box so far are looked at.
+    const std::vector<uint8_t> clearRow(static_cast<size_t>(w) * 4, 0);
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + static_cast<size_t>(y) * w * 4;
+        if (std::memcmp(row, clearRow.data(), clearRow.size()) == 0) continue;
+        int x = 0;
+        while (x < left && clear(row + x * 4)) ++x;
+        left = std::min(left, x);
+        int r = w - 1;
+        while (r > right && clear(row + r * 4)) --r;
+        right = std::max(right, r);
+        top = std::min(top, y);
+        bottom = y;
     }
-    Log::Error("ImageCodec: " + what + " is neither PNG nor JPEG");
-    return std::nullopt;
+    // A fully clear picture keeps one pixel, so that it still holds some.
+    const PixelBox box = bottom < 0 ? PixelBox{0, 0, 1, 1} : PixelBox{left, top, right - left + 1, bottom - top + 1};
+    if (static_cast<size_t>(box.width) * box.height * 4 > static_cast<size_t>(w) * h * 3) return;
+    std::vector<uint8_t> kept(static_cast<size_t>(box.width) * box.height * 4);
+    for (int y = 0; y < box.height; ++y)
+        std::memcpy(kept.data() + static_cast<size_t>(y) * box.width * 4,
+                    px + (static_cast<size_t>(box.y + y) * w + box.x) * 4, static_cast<size_t>(box.width) * 4);
+    image.rgba = std::move(kept);
+    image.held = box;
+}
+
+std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
+    std::optional<DecodedImage> image;
+    switch (Sniff(bytes)) {
+        case Format::Png: image = DecodePng(bytes, what, layout); break;
+        case Format::Jpeg: image = DecodeJpeg(bytes, what, layout); break;
+        case Format::Unknown: Log::Error("ImageCodec: " + what + " is neither PNG nor JPEG"); return std::nullopt;
+    }
+    if (image && layout == Layout::Compact) DropClearBorder(*image);
+    return image;
 }
 
 std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
@@ -206,7 +241,8 @@ std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::
 }
 
 std::optional<std::vector<uint8_t>> EncodePng(const Texture& texture) {
-    if (texture.format() == PixelFormat::Rgba8) return EncodePng(texture.width(), texture.height(), texture.pixels());
+    if (texture.format() == PixelFormat::Rgba8 && !texture.trimmed())
+        return EncodePng(texture.width(), texture.height(), texture.pixels());
     return EncodePng(texture.width(), texture.height(), texture.RgbaPixels());
 }
 

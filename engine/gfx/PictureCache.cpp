@@ -61,8 +61,9 @@ State& S() {
 
 size_t SizeOf(const Texture& t) { return t.pixels().size(); }
 
-// Pictures without alpha are held as RGB: the same colours in three quarters of the bytes.
-constexpr ImageCodec::Layout kLayout = ImageCodec::Layout::OpaqueAsRgb;
+// Pictures without alpha are held as RGB, those with a clear border without
+// it: the same pixels in fewer bytes (a body or face part is mostly border).
+constexpr ImageCodec::Layout kLayout = ImageCodec::Layout::Compact;
 
 // Giving a picture's pages back to the system takes a millisecond or more
 // for a full-screen one: not in the frame.

@@ -112,23 +112,31 @@ struct Sampler {
     const Texture* tex;
     float minX, maxX, minY, maxY;  // texel centre limits
     PixelFormat format = PixelFormat::Rgba8;
+    PixelBox held;  // the texels the texture holds; (0, 0, 0, 0) outside
+    bool trimmed = false;
     Axis Column(float px) const { return AxisAt(px, minX, maxX, tex->width()); }
     Axis Row(float py) const { return AxisAt(py, minY, maxY, tex->height()); }
     inline void Fetch(const Axis& x, const Axis& y, uint8_t* out) const {
+        if (trimmed) return FetchAs<4, true>(x, y, out);  // only RGBA pictures are trimmed
         switch (format) {
-            case PixelFormat::Rgba8: return FetchAs<4>(x, y, out);
-            case PixelFormat::Rgb8: return FetchAs<3>(x, y, out);
-            case PixelFormat::Alpha8: return FetchAs<1>(x, y, out);
+            case PixelFormat::Rgba8: return FetchAs<4, false>(x, y, out);
+            case PixelFormat::Rgb8: return FetchAs<3, false>(x, y, out);
+            case PixelFormat::Alpha8: return FetchAs<1, false>(x, y, out);
         }
     }
     // Bpp bytes a texel: 4 RGBA, 3 RGB (alpha 255), 1 alpha over white.
-    template <int Bpp>
+    template <int Bpp, bool Trimmed>
     inline void FetchAs(const Axis& x, const Axis& y, uint8_t* out) const {
-        const int w = tex->width(), h = tex->height();
+        static constexpr uint8_t kClear[4] = {0, 0, 0, 0};
+        const int h = tex->height(), stride = held.width;
         const uint8_t* base = tex->pixels().data();
-        const uint8_t* r0 = base + static_cast<size_t>(h - 1 - y.i0) * w * Bpp;
-        const uint8_t* r1 = base + static_cast<size_t>(h - 1 - y.i1) * w * Bpp;
-        const uint8_t *p00 = r0 + x.i0 * Bpp, *p10 = r0 + x.i1 * Bpp, *p01 = r1 + x.i0 * Bpp, *p11 = r1 + x.i1 * Bpp;
+        auto at = [&](int tx, int ty) -> const uint8_t* {
+            const int row = h - 1 - ty - held.y, column = tx - held.x;
+            if constexpr (Trimmed)
+                if (row < 0 || row >= held.height || column < 0 || column >= stride) return kClear;
+            return base + (static_cast<size_t>(row) * stride + column) * Bpp;
+        };
+        const uint8_t *p00 = at(x.i0, y.i0), *p10 = at(x.i1, y.i0), *p01 = at(x.i0, y.i1), *p11 = at(x.i1, y.i1);
         uint8_t mixed[Bpp];
         for (int i = 0; i < Bpp; ++i) {
             int top = p00[i] * (256 - x.w) + p10[i] * x.w;
@@ -217,6 +225,8 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
             src = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
         sampler.tex = tex;
         sampler.format = tex->format();
+        sampler.held = tex->heldBox();
+        sampler.trimmed = tex->trimmed();
         sampler.minX = std::clamp(src.x, 0.0f, static_cast<float>(tex->width() - 1));
         sampler.maxX = std::clamp(src.xMax() - 1.0f, sampler.minX, static_cast<float>(tex->width() - 1));
         sampler.minY = std::clamp(src.y, 0.0f, static_cast<float>(tex->height() - 1));
@@ -233,18 +243,20 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
         e1.x == src.width && e2.y == src.height && c[0].x == std::floor(c[0].x) && c[0].y == std::floor(c[0].y) &&
         src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
         const int offX = static_cast<int>(src.x - c[0].x), offY = static_cast<int>(src.y - c[0].y);
-        const int TW = tex->width(), TH = tex->height();
+        const int TH = tex->height();
+        // Texels outside the held box are (0, 0, 0, 0): blending them changes nothing.
+        const PixelBox held = tex->heldBox();
         const PixelFormat format = tex->format();
         const int bpp = BytesPerPixel(format);
         const uint8_t* tp = tex->pixels().data();
         int x0 = std::max(clipX0, static_cast<int>(c[0].x)), x1 = std::min(clipX1, static_cast<int>(c[3].x));
-        x0 = std::max(x0, -offX);
-        x1 = std::min(x1, TW - offX);
+        x0 = std::max(x0, held.x - offX);
+        x1 = std::min(x1, held.x + held.width - offX);
         if (x0 < x1) scratch.resize(std::max(scratch.size(), static_cast<size_t>(x1 - x0) * 4));
         for (int row = rowStart; row < rowEnd && x0 < x1; ++row) {
-            int ty = row + offY;
-            if (ty < 0 || ty >= TH) continue;
-            const uint8_t* sp = tp + (static_cast<size_t>(TH - 1 - ty) * TW + x0 + offX) * bpp;
+            const int ty = TH - 1 - (row + offY) - held.y;  // the held row, from its top
+            if (ty < 0 || ty >= held.height) continue;
+            const uint8_t* sp = tp + (static_cast<size_t>(ty) * held.width + x0 + offX - held.x) * bpp;
             if (format != PixelFormat::Rgba8) {
                 ExpandRow(sp, format, x1 - x0, scratch.data());
                 sp = scratch.data();

@@ -7,7 +7,8 @@ void RenderTexture::CopyFrom(const Texture& other) {
     height_ = other.height();
     // Drawn into afterwards, so always RGBA.
     format_ = PixelFormat::Rgba8;
-    pixels_ = other.format() == PixelFormat::Rgba8 ? other.pixels() : other.RgbaPixels();
+    pixels_ = other.format() == PixelFormat::Rgba8 && !other.trimmed() ? other.pixels() : other.RgbaPixels();
+    held_.reset();
     MarkChanged();
 }
 

@@ -39,22 +39,32 @@ std::shared_ptr<Texture> Texture::FromImage(DecodedImage image, std::shared_ptr<
                                             const std::string& name) {
     auto tex = std::make_shared<Texture>();
     tex->name = name;
-    tex->width_ = image.width;
-    tex->height_ = image.height;
-    tex->format_ = image.channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
-    tex->pixels_ = std::move(image.rgba);
+    using Layout = ImageCodec::Layout;
+    const Layout layout = image.held ? Layout::Compact : image.channels == 3 ? Layout::OpaqueAsRgb : Layout::Rgba;
+    tex->Take(std::move(image));
     std::string what = name;
-    const auto layout = image.channels == 3 ? ImageCodec::Layout::OpaqueAsRgb : ImageCodec::Layout::Rgba;
     tex->source_ = [source, what, layout](Texture& t) {
         auto again = ImageCodec::Decode(*source, what, layout);
         if (!again) return false;
-        t.width_ = again->width;
-        t.height_ = again->height;
-        t.format_ = again->channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
-        t.pixels_ = std::move(again->rgba);
+        t.Take(std::move(*again));
         return true;
     };
     return tex;
+}
+
+void Texture::Take(DecodedImage image) {
+    width_ = image.width;
+    height_ = image.height;
+    format_ = image.channels == 3 ? PixelFormat::Rgb8 : PixelFormat::Rgba8;
+    pixels_ = std::move(image.rgba);
+    held_ = image.held;
+}
+
+void Texture::Untrim() {
+    if (!held_) return;
+    pixels_ = RgbaPixels();
+    format_ = PixelFormat::Rgba8;
+    held_.reset();
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
@@ -70,11 +80,13 @@ void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     format_ = PixelFormat::Rgba8;
+    held_.reset();
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
     Fill(fill);
 }
 
 void Texture::Fill(Color c) {
+    Untrim();
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     if (format_ == PixelFormat::Rgba8)
         Rasterizer::FillPixels(pixels_.data(), pixels_.size() / 4, px);
@@ -86,6 +98,15 @@ void Texture::Fill(Color c) {
 }
 
 std::vector<uint8_t> Texture::RgbaPixels() const {
+    if (held_) {
+        // Only RGBA pictures are trimmed.
+        std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4, 0);
+        const PixelBox& b = *held_;
+        for (int y = 0; y < b.height; ++y)
+            std::copy_n(pixels_.data() + static_cast<size_t>(y) * b.width * 4, static_cast<size_t>(b.width) * 4,
+                        out.data() + (static_cast<size_t>(b.y + y) * width_ + b.x) * 4);
+        return out;
+    }
     if (format_ == PixelFormat::Rgba8) return pixels_;
     const size_t n = static_cast<size_t>(width_) * height_;
     std::vector<uint8_t> out(n * 4);
@@ -107,7 +128,11 @@ std::vector<uint8_t> Texture::RgbaPixels() const {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    const PixelBox b = heldBox();
+    x -= b.x;
+    y -= b.y;
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return Color::clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * b.width + x) * bytesPerPixel()];
     switch (format_) {
         case PixelFormat::Rgb8: return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
         case PixelFormat::Alpha8: return {1.0f, 1.0f, 1.0f, p[0] / 255.0f};
@@ -118,6 +143,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Untrim();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     if (format_ == PixelFormat::Alpha8) {
         p[0] = ToByte(c.a);
@@ -155,6 +181,7 @@ bool Texture::Reload() {
 void Texture::ReleasePixels() {
     pixels_.clear();
     pixels_.shrink_to_fit();
+    held_.reset();
     width_ = height_ = 0;
     MarkChanged();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,20 @@ public:
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     PixelFormat format() const { return format_; }
     int bytesPerPixel() const { return BytesPerPixel(format_); }
-    // width * height * bytesPerPixel() bytes in format(), row 0 is the top row.
-    std::vector<uint8_t>& pixels() { return pixels_; }
+    // A trimmed picture (decoded in the Compact layout) holds only the box
+    // heldBox() of its pixels: every pixel outside it is (0, 0, 0, 0).
+    bool trimmed() const { return held_.has_value(); }
+    // Image coordinates (row 0 at the top); the whole picture unless trimmed.
+    PixelBox heldBox() const { return held_ ? *held_ : PixelBox{0, 0, width_, height_}; }
+    // heldBox().width * heldBox().height * bytesPerPixel() bytes in format(),
+    // row 0 is the box's top row. For writing, a trimmed picture first gets
+    // its whole area back.
+    std::vector<uint8_t>& pixels() {
+        if (held_) Untrim();
+        return pixels_;
+    }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    // The pixels as RGBA, whatever the form held.
+    // The pixels as RGBA over the whole picture, whatever the form held.
     std::vector<uint8_t> RgbaPixels() const;
 
     // Always RGBA afterwards.
@@ -73,10 +84,14 @@ public:
     void ReleasePixels();
 
 protected:
+    void Untrim();
+    void Take(DecodedImage image);
+
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Rgba8;
     std::vector<uint8_t> pixels_;
+    std::optional<PixelBox> held_;
     uint64_t revision_ = 1;
     std::function<bool(Texture&)> source_;
 };

@@ -74,6 +74,21 @@ TEST_F(AssetBundleTest, PackedFolderRoundTripsByBareName) {
     }
 }
 
+// Pictures are compressed already: the archive stores them, and deflates the rest.
+TEST_F(AssetBundleTest, PicturesAreStoredAndOtherEntriesDeflated) {
+    ASSERT_TRUE(Files::WriteText(Files::Join(src_, "cg/Scene.JPG"), std::string(64, 'j')));
+    int err = 0;
+    zip* z = zip_open(Pack().c_str(), ZIP_RDONLY, &err);
+    ASSERT_TRUE(z);
+    for (const auto& [entry, method] : std::vector<std::pair<std::string, int>>{
+             {"bg/bg001.png", ZIP_CM_STORE}, {"cg/Scene.JPG", ZIP_CM_STORE}, {"text/Hello.txt", ZIP_CM_DEFLATE}}) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(z, entry.c_str(), 0, &st), 0) << entry;
+        EXPECT_EQ(st.comp_method, method) << entry;
+    }
+    zip_discard(z);
+}
+
 TEST_F(AssetBundleTest, PackingIsDeterministic) {
     Pack();
     auto first = Files::ReadBytes(archive_);

@@ -219,3 +219,43 @@ TEST(ImageCodec, TheDecodedSizeIsReadFromTheHeaderAlone) {
     };
     for (const Case& c : cases) EXPECT_EQ(ImageCodec::DecodedSize(c.bytes), c.size) << c.what;
 }
+
+// Compact keeps an RGBA picture's box within its fully clear border when that
+// leaves out at least a quarter of its bytes; the picture reads the same.
+TEST(ImageCodec, CompactLeavesOutAFullyClearBorder) {
+    struct Case {
+        const char* what;
+        PixelBox mark;  // the pixels that are not (0, 0, 0, 0)
+        Color colour;
+        std::optional<PixelBox> held;
+    } cases[] = {
+        {"small body", {6, 2, 4, 9}, Color(1, 0, 0, 1), PixelBox{6, 2, 4, 9}},
+        {"clear but coloured", {0, 0, 16, 12}, Color(1, 1, 1, 0), std::nullopt},  // alpha 0 is not enough
+        {"most of it", {1, 1, 14, 11}, Color(0, 1, 0, 0.5f), std::nullopt},  // less than a quarter left out
+        {"nothing drawn", {0, 0, 0, 0}, Color(0, 0, 1, 1), PixelBox{0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Texture picture(16, 12);
+        for (int y = c.mark.y; y < c.mark.y + c.mark.height; ++y)
+            for (int x = c.mark.x; x < c.mark.x + c.mark.width; ++x) picture.SetPixel(x, y, c.colour);
+        const auto bytes = *ImageCodec::EncodePng(picture);
+        auto image = ImageCodec::Decode(bytes, c.what, ImageCodec::Layout::Compact);
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(image->held, c.held) << c.what;
+        const PixelBox box = image->held.value_or(PixelBox{0, 0, 16, 12});
+        EXPECT_EQ(image->rgba.size(), static_cast<size_t>(box.width) * box.height * 4) << c.what;
+        auto texture = Texture::FromImage(*image, std::make_shared<const std::vector<uint8_t>>(bytes), c.what);
+        EXPECT_EQ(texture->width(), 16) << c.what;
+        EXPECT_EQ(texture->RgbaPixels(), picture.pixels()) << c.what;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_TRUE(gfxtest::Near(texture->GetPixel(x, y), picture.GetPixel(x, y))) << c.what << x << y;
+        // A reload trims again; a write gets the whole picture back first.
+        ASSERT_TRUE(texture->Reload());
+        EXPECT_EQ(texture->trimmed(), c.held.has_value()) << c.what;
+        texture->SetPixel(0, 0, Color(0, 0, 0, 1));
+        picture.SetPixel(0, 0, Color(0, 0, 0, 1));
+        EXPECT_FALSE(texture->trimmed()) << c.what;
+        EXPECT_EQ(texture->pixels(), picture.pixels()) << c.what;
+    }
+}

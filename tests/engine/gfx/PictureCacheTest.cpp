@@ -191,15 +191,16 @@ TEST_F(PictureCacheTest, ACachedPictureALookAheadAsksForAgainStaysWhileOthersGo)
 
 TEST_F(PictureCacheTest, BigPicturesNoLongerShownGoBeforeSmallOnesAndADecodeAheadMakesRoom) {
     int reads = 0;
+    const Color veil(0, 0, 1, 0.5f);  // held as RGBA, nothing trimmed
     PictureCache::SetBudget(1u << 20);
-    PictureCache::Get("small", "small", BytesOf(Texture(16, 16), &reads));  // 1 KiB
-    PictureCache::Get("big", "big", BytesOf(Texture(512, 256), &reads));  // 512 KiB, used later
-    PictureCache::DecodeAhead("next", "next", BytesOf(Texture(512, 256), &reads));
+    PictureCache::Get("small", "small", BytesOf(Texture(16, 16, veil), &reads));  // 1 KiB
+    PictureCache::Get("big", "big", BytesOf(Texture(512, 256, veil), &reads));  // 512 KiB, used later
+    PictureCache::DecodeAhead("next", "next", BytesOf(Texture(512, 256, veil), &reads));
     PictureCache::SetBudget(1u << 19);  // room for one big one: "big" goes, not "small"
     EXPECT_TRUE(PictureCache::Has("small"));
     EXPECT_FALSE(PictureCache::Has("big"));
     EXPECT_TRUE(PictureCache::Has("next"));
-    TexturePtr next = PictureCache::Get("next", "next", BytesOf(Texture(512, 256), &reads));
+    TexturePtr next = PictureCache::Get("next", "next", BytesOf(Texture(512, 256, veil), &reads));
     next.reset();
     // Held at the budget: the next decode ahead lets go of "next", no longer shown, to start.
     PictureCache::DecodeAhead("after", "after", BytesOf(Texture(8, 8), &reads));
@@ -221,4 +222,17 @@ TEST_F(PictureCacheTest, ADecodeAheadStartsOnlyWhenItsPictureFitsTheBudgetByItsH
     EXPECT_FALSE(PictureCache::Has("d"));
     EXPECT_FALSE(PictureCache::Has("big"));
     EXPECT_EQ(PictureCache::BytesHeld(), 3u * 1024);
+}
+
+// A picture with a clear border is held without it, and so counts fewer bytes against the budget.
+TEST_F(PictureCacheTest, APictureWithAClearBorderIsHeldAndCountedWithoutIt) {
+    int reads = 0;
+    Texture body(64, 128);
+    for (int y = 40; y < 104; ++y)
+        for (int x = 16; x < 48; ++x) body.SetPixel(x, y, Color(1, 0.5f, 0, 1));
+    TexturePtr held = PictureCache::Get("body", "body", BytesOf(body, &reads));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->trimmed());
+    EXPECT_EQ(PictureCache::BytesHeld(), 32u * 64 * 4);
+    EXPECT_EQ(held->RgbaPixels(), body.pixels());
 }

@@ -101,11 +101,24 @@ TEST(CompactTextures, DrawLikeTheirRgbaForm) {
     for (int i = 0; i < w * h; ++i) std::copy_n(&opaque->pixels()[i * 4], 3, &rgb.pixels()[i * 3]);
     Texture alpha(w, h, PixelFormat::Alpha8), white(w, h, Color(1, 1, 1, 0));
     for (int i = 0; i < w * h; ++i) alpha.pixels()[i] = white.pixels()[i * 4 + 3] = static_cast<uint8_t>(rng());
+    // A picture with a clear border, held without it: the texels sampled
+    // across the box's edge mix with clear ones as in the whole picture.
+    Texture bordered(w, h);
+    for (int y = 3; y < 12; ++y)
+        for (int x = 5; x < 15; ++x) {
+            Color c = opaque->GetPixel(x, y);
+            c.a = 0.3f + y * 0.05f;
+            bordered.SetPixel(x, y, c);
+        }
+    DecodedImage image{w, h, bordered.pixels(), 4, std::nullopt};
+    ImageCodec::DropClearBorder(image);
+    ASSERT_TRUE(image.held);
+    auto trimmed = Texture::FromImage(image, nullptr);
     struct Case {
         const char* what;
         const Texture* full;
         const Texture* compact;
-    } cases[] = {{"rgb", opaque.get(), &rgb}, {"alpha", &white, &alpha}};
+    } cases[] = {{"rgb", opaque.get(), &rgb}, {"alpha", &white, &alpha}, {"trimmed", &bordered, trimmed.get()}};
     std::vector<uint8_t> scratch;
     for (const Case& c : cases) {
         for (int trial = 0; trial < 24; ++trial) {
