@@ -153,7 +153,19 @@ struct Sampler {
     }
 };
 
-// n texels of a row in the texture's own form, as RGBA into out.
+}  // namespace
+
+void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
+    if (n == 0) return;
+    std::memcpy(dst, rgba, 4);
+    // Doubling copies: a handful of memcpy calls for a whole frame.
+    for (size_t done = 1; done < n;) {
+        size_t step = std::min(done, n - done);
+        std::memcpy(dst + done * 4, dst, step * 4);
+        done += step;
+    }
+}
+
 void ExpandRow(const uint8_t* src, PixelFormat format, int n, uint8_t* out) {
     if (format == PixelFormat::Rgb8) {
         for (int i = 0; i < n; ++i, src += 3, out += 4) {
@@ -167,19 +179,6 @@ void ExpandRow(const uint8_t* src, PixelFormat format, int n, uint8_t* out) {
     for (int i = 0; i < n; ++i, out += 4) {
         out[0] = out[1] = out[2] = 255;
         out[3] = src[i];
-    }
-}
-
-}  // namespace
-
-void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
-    if (n == 0) return;
-    std::memcpy(dst, rgba, 4);
-    // Doubling copies: a handful of memcpy calls for a whole frame.
-    for (size_t done = 1; done < n;) {
-        size_t step = std::min(done, n - done);
-        std::memcpy(dst + done * 4, dst, step * 4);
-        done += step;
     }
 }
 

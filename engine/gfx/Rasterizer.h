@@ -18,4 +18,7 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
 // Sets n pixels to one RGBA value.
 void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]);
 
+// n texels of an Rgb8 or Alpha8 texture's row, as RGBA into out.
+void ExpandRow(const uint8_t* src, PixelFormat format, int n, uint8_t* out);
+
 }  // namespace engine::Rasterizer

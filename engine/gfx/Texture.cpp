@@ -108,21 +108,8 @@ std::vector<uint8_t> Texture::RgbaPixels() const {
         return out;
     }
     if (format_ == PixelFormat::Rgba8) return pixels_;
-    const size_t n = static_cast<size_t>(width_) * height_;
-    std::vector<uint8_t> out(n * 4);
-    const uint8_t* src = pixels_.data();
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t* d = &out[i * 4];
-        if (format_ == PixelFormat::Rgb8) {
-            d[0] = src[i * 3];
-            d[1] = src[i * 3 + 1];
-            d[2] = src[i * 3 + 2];
-            d[3] = 255;
-        } else {
-            d[0] = d[1] = d[2] = 255;
-            d[3] = src[i];
-        }
-    }
+    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+    Rasterizer::ExpandRow(pixels_.data(), format_, width_ * height_, out.data());
     return out;
 }
 

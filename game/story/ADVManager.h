@@ -358,6 +358,8 @@ private:
     void RecordCharacters(std::string_view line);
     void RecordCharacters(std::string_view line, const story::TagOpens& opens);
     void SetVoice(std::string_view line);
+    // The voice of the line, spoken by CharaList[speaker] (none when below 0).
+    void SetVoice(std::string_view line, int speaker);
     void EndBlockState();
     // The choice press's entry in the route of the playing scenario.
     void RememberChoice(int index);

@@ -610,14 +610,7 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
     return TagNext(&s.quiet, tag);
 }
 
-// SeLine without what only a visible run uses (the channel, the name).
-ADVManager::StepEnd ADVManager::SilentSe(Silent&, std::string_view line) {
-    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
-    if (Contains(line, " file") || Contains(line, " storage")) return StepEnd::EndLine;
-    if (!HasWord(line, "stop")) return StepEnd::GoOn;
-    if (!Contains(line, " channel")) stageRecord.StopAllSounds();
-    return StepEnd::EndLine;
-}
+ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view line) { return SeLine(&s.quiet, line); }
 
 ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) { return LseLine(&s.quiet, line); }
 
@@ -650,30 +643,29 @@ ADVManager::StepEnd ADVManager::SilentBgm(Silent&, std::string_view line) {
 }
 
 void ADVManager::SetVoice(std::string_view line) {
-    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
-    voicedata[1].clear();
-    talkobjname.clear();
-    for (size_t n = 0; n < CharaList.size(); ++n) {
+    int speaker = -1;
+    for (size_t n = 0; n < CharaList.size() && speaker < 0; ++n) {
         const std::string& name = CharaList[n];
         size_t at = line.find(name);
         while (at != std::string_view::npos && (at == 0 || line[at - 1] != '[')) at = line.find(name, at + 1);
-        if (name.empty() || at == std::string_view::npos) continue;
-        voicedata[1] = name;
-        talkobjname = "chara" + std::to_string(n);
-        break;
+        if (!name.empty() && at != std::string_view::npos) speaker = static_cast<int>(n);
     }
+    SetVoice(line, speaker);
 }
 
-ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
-    // SetVoice with the cast's names looked up at the "[" places.
+void ADVManager::SetVoice(std::string_view line, int speaker) {
     voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
     voicedata[1].clear();
     talkobjname.clear();
+    if (speaker < 0) return;
+    voicedata[1] = CharaList[static_cast<size_t>(speaker)];
+    talkobjname = "chara" + std::to_string(speaker);
+}
+
+ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
+    // The cast's names looked up at the "[" places.
     s.cast.Find(line, *s.opens, s.found);
-    if (!s.found.empty()) {
-        voicedata[1] = CharaList[s.found.front()];
-        talkobjname = "chara" + std::to_string(s.found.front());
-    }
+    SetVoice(line, s.found.empty() ? -1 : static_cast<int>(s.found.front()));
     return StepEnd::EndLine;
 }
 

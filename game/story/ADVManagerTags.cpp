@@ -434,17 +434,19 @@ ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) { return SeLine(ru
 
 ADVManager::StepEnd ADVManager::SeLine(Run* run, std::string_view line) {
     if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
-    int channel = IntAttr(line, "channel", 0);
-    if (auto name = FileOrStorage(line)) {
-        if (run->visible()) StartCoroutine(audiomanager->PlaySE(story::SoundFileName(*name), channel));
+    // The name, the channel and the time only matter to a visible run: a silent replay does not read them.
+    auto channel = [&] { return IntAttr(line, "channel", 0); };
+    if (Contains(line, " file") || Contains(line, " storage")) {
+        if (run->visible())
+            StartCoroutine(audiomanager->PlaySE(story::SoundFileName(FileOrStorage(line).value_or("")), channel()));
         return StepEnd::EndLine;
     }
     if (HasWord(line, "stop")) {
-        int time = IntAttr(line, "time", 0);
         if (!Contains(line, " channel")) stageRecord.StopAllSounds();
         if (run->visible()) {
+            const int time = IntAttr(line, "time", 0);
             if (Contains(line, " channel"))
-                StartCoroutine(audiomanager->StopSE(channel, time));
+                StartCoroutine(audiomanager->StopSE(channel(), time));
             else
                 StartCoroutine(audiomanager->StopSEAll(time));
         }

@@ -70,6 +70,10 @@ void SelectionFrame::Place(GameObject* target) {
         lo = {std::min(lo.x, local.x), std::min(lo.y, local.y)};
         hi = {std::max(hi.x, local.x), std::max(hi.y, local.y)};
     }
+    // Unmoved: the bars stay as they are, and nothing is marked changed for the frame's caches.
+    if (lo == placedLo_ && hi == placedHi_) return;
+    placedLo_ = lo;
+    placedHi_ = hi;
     const float t = kThickness, w = hi.x - lo.x, h = hi.y - lo.y;
     const Vector2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
     const Vector2 centres[4] = {

@@ -4,6 +4,7 @@
 // Return or "Circle" lands. A tap or a click hides it until the next key.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
 
 class SelectionFrame : public engine::MonoBehaviour {
@@ -24,4 +25,5 @@ private:
     void Place(engine::GameObject* target);
     engine::Ref<engine::RectTransform> bars_[4];
     engine::Ref<engine::GameObject> framed_;
+    engine::Vector2 placedLo_{1, 1}, placedHi_{0, 0};  // the box the bars are around; none at first
 };
