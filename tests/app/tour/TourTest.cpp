@@ -6,6 +6,7 @@
 // is saved into <build>/tour/.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "app/ProgramScenes.h"
@@ -151,16 +152,32 @@ protected:
         return false;
     }
 
-    // The checks and the picture of the screen that is up.
-    // A modal layer also takes every tap inside it; a layer looked at on the way only bounds the checks.
-    void Look(const std::string& label, const engine::GameObject* layer = nullptr, bool modal = true) {
-        const std::string name = std::to_string(++looked) + "_" + label;
+    // The picture and the checks of the screen that is up. Drawing the picture runs a frame: when another
+    // scene or a dialog came in it, the screen had not settled yet and nothing is taken from it.
+    bool TryLook(const std::string& label, const std::function<engine::GameObject*()>& layerOf, bool modal) {
+        const std::string scene = ActiveName();
+        const std::string name = std::to_string(looked + 1) + "_" + label;
         Driver().SaveFrame(pictures + "/" + name + ".png");
+        const engine::GameObject* layer = layerOf ? layerOf() : nullptr;
+        if (ActiveName() != scene || DialogOnScreen() || (layerOf && !layer)) return false;
+        ++looked;
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         seen.push_back(label);
+        return true;
+    }
+
+    // A modal layer also takes every tap inside it; a layer looked at on the way only bounds the checks.
+    bool Look(const std::string& label, const std::function<engine::GameObject*()>& layerOf = {}, bool modal = true) {
+        const std::string scene = ActiveName();
+        for (int tries = 0; tries < 3; ++tries) {
+            if (TryLook(label, layerOf, modal)) return true;
+            if (!Settle(scene)) break;
+        }
+        faults.push_back(label + ": did not hold still to be looked at; on " + ActiveName());
+        return false;
     }
 
     // What a road's checks look below: its layer, or the object it waits for, or the whole screen.
@@ -181,9 +198,11 @@ protected:
             }
             // "~" before the layer: it bounds the checks but does not hold the taps inside it.
             const bool modal = act.what.compare(bar + 1, 1, "~") != 0;
-            engine::GameObject* layer = Target(act.what.substr(bar + (modal ? 1 : 2)));
-            if (layer) Look(act.what.substr(0, bar), layer, modal);
-            return layer != nullptr;
+            const std::string layer = act.what.substr(bar + (modal ? 1 : 2));
+            if (!Target(layer)) return false;
+            Look(
+                act.what.substr(0, bar), [layer] { return Target(layer); }, modal);
+            return true;
         }
         if (act.kind == tour::Act::Pause) {
             Driver().StepSeconds(std::atof(act.what.c_str()));
@@ -248,7 +267,11 @@ protected:
             }
             if (frames < kSettleFrames) return false;
             if (name == "MyPage") return true;
-            if (frames == kSettleFrames && std::find(seen.begin(), seen.end(), name) == seen.end()) Look(name);
+            if (frames == kSettleFrames && std::find(seen.begin(), seen.end(), name) == seen.end() &&
+                !TryLook(name, {}, true)) {
+                frames = 0;  // it moved on in the picture's frame: looked at once it settles again
+                return false;
+            }
             auto it = leave.find(name);
             if (it == leave.end() || frames % kSettleFrames != 0) return false;
             for (const std::string& control : it->second)
@@ -286,7 +309,10 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
             Driver().SaveFrame(pictures + "/" + std::to_string(++looked) + "_" + road.scene + "_missed.png");
             if (ActiveName() == "MyPage") continue;
         } else {
-            Look(road.scene, LayerOf(road));
+            if (road.layer.empty() && road.shown.empty())
+                Look(road.scene);
+            else
+                Look(road.scene, [&road] { return LayerOf(road); });
         }
         if (engine::GameObject* go = road.shown.empty() ? Target(home) : nullptr) {
             Driver().Tap(go);
