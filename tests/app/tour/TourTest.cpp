@@ -156,10 +156,13 @@ protected:
     // scene or a dialog came in it, the screen had not settled yet and nothing is taken from it.
     bool TryLook(const std::string& label, const std::function<engine::GameObject*()>& layerOf, bool modal) {
         const std::string scene = ActiveName();
-        const std::string name = std::to_string(looked + 1) + "_" + label;
-        Driver().SaveFrame(pictures + "/" + name + ".png");
+        const std::string picture = pictures + "/" + std::to_string(looked + 1) + "_" + label + ".png";
+        Driver().SaveFrame(picture);
         const engine::GameObject* layer = layerOf ? layerOf() : nullptr;
-        if (ActiveName() != scene || DialogOnScreen() || (layerOf && !layer)) return false;
+        if (ActiveName() != scene || DialogOnScreen() || (layerOf && !layer)) {
+            engine::Files::RemoveAll(picture);
+            return false;
+        }
         ++looked;
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
