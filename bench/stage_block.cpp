@@ -5,7 +5,8 @@
 // block the slowest frame from the tap to the waiting block (p99 and max),
 // the frames the first block waits, the pictures decoded in a frame against
 // those decoded ahead, and the peak memory once the first 200 blocks were
-// each drawn at 1920x1080. Each size runs in a process of its own so that
+// each drawn at 1920x1080 (with the script's size and the pages of mapped
+// files in it). Each size runs in a process of its own so that
 // peak memory is its own.
 //
 //   stage_block [--no-draw] [lines [blocks]]   --no-draw: frames only (for a profiler)
@@ -46,6 +47,7 @@ struct Figures {
     int blocks = 0;
     double p50Ms = 0, p99Ms = 0, maxMs = 0;
     double peakMb = 0;
+    double scriptMb = 0, filesMb = 0;  // what of the peak is the script, and pages of mapped files
     engine::PictureCache::Counts pictures;
 };
 
@@ -55,9 +57,23 @@ double Quantile(std::vector<double> v, int percent) {
     return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(percent) / 100)];
 }
 
+// Resident pages of mapped files (libraries, fonts), from the process status.
+double MappedFilesMb() {
+    std::FILE* in = std::fopen("/proc/self/status", "r");
+    if (!in) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, in))
+        if (std::sscanf(line, "RssFile: %ld kB", &kb) == 1) break;
+    std::fclose(in);
+    return static_cast<double>(kb) / 1024.0;
+}
+
 Figures Measure(int lines, int blocks) {
     Figures f;
     const std::string dir = bench::WriteScaleStory("stage_block_", lines, true);
+    f.scriptMb =
+        static_cast<double>(engine::Files::Size(engine::Files::Join(dir, "scale.txt")).value_or(0)) / (1 << 20);
     story::RegisterStoryScene();
     engine::HeadlessDriver driver;
     engine::SceneManager::Reset();
@@ -75,6 +91,10 @@ Figures Measure(int lines, int blocks) {
         ++f.startFrames;
     }
     engine::SoftwareRenderer renderer;
+    auto takePeak = [&f] {
+        f.peakMb = bench::PeakRssMb();
+        f.filesMb = MappedFilesMb();
+    };
     std::vector<double> slowest{0};
     bool wasWaiting = true;
     while (f.blocks < blocks && story::StoryExit::nextScene.empty()) {
@@ -96,7 +116,7 @@ Figures Measure(int lines, int blocks) {
                 engine::UI::DrawCanvases(renderer);
                 renderer.EndFrame();
             }
-            if (f.blocks == kDrawnBlocks) f.peakMb = bench::PeakRssMb();
+            if (f.blocks == kDrawnBlocks) takePeak();
         }
         wasWaiting = now;
     }
@@ -104,7 +124,7 @@ Figures Measure(int lines, int blocks) {
     f.p50Ms = Quantile(slowest, 50);
     f.p99Ms = Quantile(slowest, 99);
     f.maxMs = slowest.empty() ? 0 : *std::max_element(slowest.begin(), slowest.end());
-    if (f.peakMb == 0) f.peakMb = bench::PeakRssMb();
+    if (f.peakMb == 0) takePeak();
     f.pictures = engine::PictureCache::Stats();
     std::filesystem::remove_all(dir);
     return f;
@@ -114,9 +134,11 @@ void Report(int lines, const Figures& f) {
     const engine::PictureCache::Counts& c = f.pictures;
     std::printf(
         "%7d lines | first block after %3d frames | %4d blocks: slowest frame p50 %6.2f ms p99 %6.2f ms max %6.2f "
-        "ms | peak %6.1f MB%s | decoded in the frame %ld, ahead %ld (%ld used)\n",
+        "ms | peak %6.1f MB%s (script %4.1f MB, mapped files %4.1f MB) | decoded in the frame %ld, ahead %ld (%ld "
+        "used)\n",
         lines, f.startFrames, f.blocks, f.p50Ms, f.p99Ms, f.maxMs, f.peakMb,
-        draw ? " after 200 blocks drawn at 1080p" : "", c.decodedNow, c.aheadStarted, c.aheadUsed);
+        draw ? " after 200 blocks drawn at 1080p" : "", f.scriptMb, f.filesMb, c.decodedNow, c.aheadStarted,
+        c.aheadUsed);
     std::fflush(stdout);
 }
 

@@ -79,8 +79,9 @@ void Release(TexturePtr texture) {
 }
 
 // Least recently used first, until at most `limit` bytes are held; a texture
-// someone still holds frees nothing.
-void TrimTo(size_t limit) {
+// someone still holds frees nothing. The pictures let go are given back
+// apart, or handed to `room` when given.
+void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
     State& s = S();
     while (s.held > limit) {
         size_t fresh = 0;
@@ -98,7 +99,10 @@ void TrimTo(size_t limit) {
         s.held -= oldest->second.bytes;
         TexturePtr texture = std::move(oldest->second.texture);
         s.entries.erase(oldest);
-        Release(std::move(texture));
+        if (room)
+            room->push_back(std::move(texture));
+        else
+            Release(std::move(texture));
     }
 }
 
@@ -179,15 +183,22 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
     const size_t size = ImageCodec::DecodedSize(*bytes, kLayout);
     const size_t wanted = s.coming + std::max<size_t>(size, 1);
     if (wanted > s.budget) return;
-    if (s.held + wanted > s.budget) TrimTo(s.budget - wanted);
-    if (s.held + wanted > s.budget) return;
+    std::vector<TexturePtr> room;
+    if (s.held + wanted > s.budget) TrimTo(s.budget - wanted, &room);
+    if (s.held + wanted > s.budget) {
+        for (TexturePtr& t : room) Release(std::move(t));
+        return;
+    }
     auto source = std::make_shared<const Bytes>(std::move(*bytes));
     std::string what = name.empty() ? "image" : name;
-    auto decode = [source, what] {
+    // The pictures let go for it are given back on its thread before its
+    // pixels are taken: given back apart, both were held for a while.
+    auto decode = [source, what, room = std::move(room)]() mutable {
+        room.clear();
         std::optional<DecodedImage> image = ImageCodec::Decode(*source, what, kLayout);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
-    s.pending[key] = {name, std::async(std::launch::async, decode).share(), size};
+    s.pending[key] = {name, std::async(std::launch::async, std::move(decode)).share(), size};
     s.coming += size;
     ++s.counts.aheadStarted;
 }
