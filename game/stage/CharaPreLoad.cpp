@@ -107,6 +107,8 @@ void StageDisplay::PreLoadReset() {
 engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader sr, std::shared_ptr<const std::string> whole,
                                            bool cache) {
     if (cache) co_return;
+    aheadScript_ = whole;
+    aheadFrom_ = sr.text() == whole ? sr.position() : 0;
     PreLoadReset();
     engine::Routine scan = PreLoadScan(std::move(sr), std::move(whole), 0);
     co_await std::move(scan);

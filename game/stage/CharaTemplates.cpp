@@ -1,5 +1,6 @@
 #include "game/stage/CharaTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,34 @@ void CollectPictures(const engine::ui::Node& node, std::vector<std::string>& out
     for (const engine::ui::Node& child : node.children) CollectPictures(child, out);
 }
 
+void AddPicture(std::string picture, std::vector<std::string>& out) {
+    if (std::find(out.begin(), out.end(), picture) == out.end()) out.push_back(std::move(picture));
+}
+
+// The pictures a rig has its copies load: the textures of the face-part
+// atlases it names and its sprite lists (cheeks, layers), so that decoding
+// a template's pictures ahead covers them too.
+void CollectRigPictures(const json& rig, std::vector<std::string>& out) {
+    if (rig.is_array())
+        for (const json& value : rig) CollectRigPictures(value, out);
+    if (!rig.is_object()) return;
+    for (auto it = rig.begin(); it != rig.end(); ++it) {
+        const json& value = it.value();
+        if ((it.key() == "atlas" || it.key() == "atlasFile") && value.is_string()) {
+            const std::optional<std::string> text = engine::Resources::LoadText("Atlas/" + value.get<std::string>());
+            const json atlas = text ? json::parse(*text, nullptr, false) : json();
+            if (atlas.is_object() && atlas.contains("texture") && atlas["texture"].is_string())
+                AddPicture("Atlas/" + atlas["texture"].get<std::string>(), out);
+        } else if (it.key() == "sprites" && value.is_array()) {
+            for (const json& name : value)
+                if (name.is_string() && !name.get<std::string>().empty())
+                    AddPicture("FaceParts/" + name.get<std::string>(), out);
+        } else {
+            CollectRigPictures(value, out);
+        }
+    }
+}
+
 bool IsFaceRig(const json& rig) { return rig.is_object() && rig.contains("faces"); }
 
 // A rendered face draws itself through the camera at its top's child "Camera".
@@ -135,6 +164,7 @@ bool RegisterCharaTemplate(const std::string& stem) {
     std::vector<std::string>& pictures = PicturesOf()[stem];
     pictures.clear();
     CollectPictures(*node, pictures);
+    CollectRigPictures(rig, pictures);
     auto text = std::make_shared<const std::string>(rigText ? *rigText : std::string());
     const bool face = IsFaceRig(rig);
     engine::Resources::RegisterTemplate(path, [node, text, path, face](engine::RectTransform* parent) {

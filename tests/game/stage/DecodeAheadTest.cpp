@@ -89,3 +89,57 @@ TEST_F(DecodeAheadTest, ARestoresCastDecodesBesideItsPicturesAndComesOnInItsLook
     EXPECT_EQ(haru->transform()->Find("base")->gameObject()->GetComponent<engine::Image>()->sprite->name,
               "haru_uniform_front");
 }
+
+// The look-ahead goes on where a jump takes the story, as the interpreter will.
+TEST_F(DecodeAheadTest, TheSetUpAfterAJumpsLabelIsDecodedWhileTheBlockBeforeTheJumpIsRead) {
+    PlayToText(
+        "[灯台 昼]\nFirst.\n\n[next target=*meet]\n*other\nNot read.\n\n*meet\n[ev file=cg_pier time=0]\n"
+        "[ミナト 作業着 正面 出 中]\nSecond.\n");
+    const long decodedBefore = Stats().decodedNow;
+    Advance();
+    EXPECT_EQ(Shown(), "Second.");
+    EXPECT_EQ(SpriteName(L().cgimage.get()), "cg_pier");
+    // The fade-in ends after the text shows.
+    EXPECT_TRUE(driver.StepUntil([this] { return display->slots.CharaObjects[1].get() != nullptr; }, 300));
+    EXPECT_EQ(Stats().decodedNow, decodedBefore);
+}
+
+TEST_F(DecodeAheadTest, AJumpIsFollowedToItsOwnLabelAheadOrAboveInTheSameScript) {
+    PlayToText(
+        "[next target=*start]\n*above\n[ev file=cg_letter time=0]\nAbove.\n\n*start\n[灯台 昼]\nFirst.\n\n"
+        "Text ends the look-ahead.\n\n*ahead\n[ev file=cg_pier time=0]\nAhead.\n\n*ahead2|the second\n[ev "
+        "file=cg_ferry]\n"
+        "Other.\n");
+    ASSERT_EQ(Shown(), "First.");
+    struct Case {
+        const char* line;
+        int started;
+    } cases[] = {
+        {"[next target=*nowhere]", 0},
+        {"[next target=*ahea]", 0},  // a label's whole head names it
+        {"[next file=other.txt target=*ahead]", 0},  // another script's label
+        {"[next target=*ahead]", 1},
+        {"[next target=*above]", 1},
+        {"[next target=*ahead2 eval=f.seen]", 1},  // whether it is taken shows later
+    };
+    for (const Case& c : cases) {
+        const long before = Stats().aheadStarted;
+        display->DecodeAhead(c.line);
+        EXPECT_EQ(Stats().aheadStarted - before, c.started) << c.line;
+    }
+}
+
+// A body's face parts take sprites from atlases, and a shared body wears the
+// picture its parts table names: those decode ahead with the rest.
+class FirstAppearanceTest : public StageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstAppearanceTest, ACharactersFirstAppearanceAfterABlockDecodesNothingInItsFrames) {
+    PlayToText(std::string("[灯台 昼]\nFirst.\n\n") + GetParam() + "\nSecond.\n");
+    const long decodedBefore = Stats().decodedNow;
+    Advance();
+    EXPECT_EQ(Shown(), "Second.");
+    EXPECT_EQ(Stats().decodedNow, decodedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cast, FirstAppearanceTest,
+                         ::testing::Values("[ミナト 作業着 正面 出 中]", "[ソラ 私服 正面 出 中]"));
