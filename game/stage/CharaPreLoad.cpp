@@ -150,6 +150,9 @@ engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_pt
                 co_await std::move(nested);
             }
         }
+        // What the first scan of a story reads was never looked ahead at:
+        // its pictures decode beside the template loads.
+        DecodeSceneryAhead(line);
         if (ClearsRecords(line))
             for (auto& [name, record] : PreLoadCharaStateDic) record.clear();
         if (Contains(line, "[mapselect]") || Contains(line, "[select]")) break;
@@ -205,6 +208,7 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         r = {dress, dir, fs};
     }
     if (ready && !HasAppearWord(tmp)) co_return;
+    DecodeLookAhead(i, r[0], r[1]);
     const std::optional<std::string> bodyFile = bustup.GetBustUpFileName(i, PreLoadCharaStateDic);
     if (!bodyFile) co_return;
     if (!IsTemplateFile(*bodyFile)) {

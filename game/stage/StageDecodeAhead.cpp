@@ -48,6 +48,14 @@ size_t AfterLabel(std::string_view text, std::string_view label, size_t from) {
 // now, which a tag in between may still change (then one decode is wasted).
 void StageDisplay::DecodeAhead(const std::string& line) {
     if (line.find('[') == std::string::npos) return;
+    DecodeSceneryAhead(line);
+    const std::vector<std::string>& names = ADVManagerStatics::CharaList;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty() && Contains(line, "[" + names[i])) DecodeCharacterAhead(static_cast<int>(i), line);
+    DecodeAheadAtJump(line);
+}
+
+void StageDisplay::DecodeSceneryAhead(const std::string& line) {
     for (const std::string& name : table.stageList) {
         if (!NamesStage(line, name)) continue;
         const std::string* suffix = StageTable::TimeSuffixOf(line);
@@ -70,10 +78,6 @@ void StageDisplay::DecodeAhead(const std::string& line) {
         const std::string value = PictureTagFile(line);
         if (!value.empty() && !IsColourForm(value)) DecodeCutinAhead(value);
     }
-    const std::vector<std::string>& names = ADVManagerStatics::CharaList;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (!names[i].empty() && Contains(line, "[" + names[i])) DecodeCharacterAhead(static_cast<int>(i), line);
-    DecodeAheadAtJump(line);
 }
 
 // The story goes on at the label, so its set-up is what the next blocks show.

@@ -125,6 +125,8 @@ private:
     void DecodeRecordAhead(const story::StageRecord& record);
     void DecodeCharacterAhead(int i, const std::string& line);
     void DecodeLookAhead(int i, const std::string& dress, std::string dir);
+    // The background, CG and cut-in of a tag line.
+    void DecodeSceneryAhead(const std::string& line);
     // A "[next target=" jump within the script: the tag lines after its label.
     void DecodeAheadAtJump(const std::string& line);
     // The script the pre-load scans and where its last scan began: a jump ahead is looked for from there.
