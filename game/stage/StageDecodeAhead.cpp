@@ -47,6 +47,7 @@ size_t AfterLabel(std::string_view text, std::string_view label, size_t from) {
 // The names are worked out as the tags will: with the time of day as it is
 // now, which a tag in between may still change (then one decode is wasted).
 void StageDisplay::DecodeAhead(const std::string& line) {
+    lookedAhead_ = true;
     if (line.find('[') == std::string::npos) return;
     DecodeSceneryAhead(line);
     const std::vector<std::string>& names = ADVManagerStatics::CharaList;

@@ -133,6 +133,9 @@ private:
     std::shared_ptr<const std::string> aheadScript_;
     size_t aheadFrom_ = 0;
     bool followingJump_ = false;
+    // A block's look-ahead ran since the last scan; else the scan decodes what it reads.
+    bool lookedAhead_ = false;
+    bool decodeInScan_ = true;
     // The dress and direction a character line names, else those of the record.
     std::pair<std::string, std::string> LineLook(const std::string& name, const std::string& line,
                                                  const std::vector<std::string>& record);
