@@ -107,6 +107,12 @@ void StageDisplay::PreLoadReset() {
 engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader sr, std::shared_ptr<const std::string> whole,
                                            bool cache) {
     if (cache) co_return;
+    aheadScript_ = whole;
+    aheadFrom_ = sr.text() == whole ? sr.position() : 0;
+    // Lines no block's look-ahead read (a story's start, a jump's label):
+    // their pictures decode beside the template loads.
+    decodeInScan_ = !lookedAhead_;
+    lookedAhead_ = false;
     PreLoadReset();
     engine::Routine scan = PreLoadScan(std::move(sr), std::move(whole), 0);
     co_await std::move(scan);
@@ -148,6 +154,7 @@ engine::Routine StageDisplay::PreLoadScan(story::ScriptReader sr, std::shared_pt
                 co_await std::move(nested);
             }
         }
+        if (decodeInScan_) DecodeSceneryAhead(line);
         if (ClearsRecords(line))
             for (auto& [name, record] : PreLoadCharaStateDic) record.clear();
         if (Contains(line, "[mapselect]") || Contains(line, "[select]")) break;
@@ -203,6 +210,7 @@ engine::Routine StageDisplay::PreLoadCharacter(int i, std::string tmp) {
         r = {dress, dir, fs};
     }
     if (ready && !HasAppearWord(tmp)) co_return;
+    if (decodeInScan_) DecodeLookAhead(i, r[0], r[1]);
     const std::optional<std::string> bodyFile = bustup.GetBustUpFileName(i, PreLoadCharaStateDic);
     if (!bodyFile) co_return;
     if (!IsTemplateFile(*bodyFile)) {

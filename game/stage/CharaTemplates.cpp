@@ -1,5 +1,6 @@
 #include "game/stage/CharaTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,39 @@ void CollectPictures(const engine::ui::Node& node, std::vector<std::string>& out
     for (const engine::ui::Node& child : node.children) CollectPictures(child, out);
 }
 
+void AddPicture(std::string picture, std::vector<std::string>& out) {
+    if (std::find(out.begin(), out.end(), picture) == out.end()) out.push_back(std::move(picture));
+}
+
+// The texture of the face-part atlas "Atlas/" + name.
+void AddAtlasPicture(const std::string& name, std::vector<std::string>& out) {
+    const std::optional<std::string> text = name.empty() ? std::nullopt : engine::Resources::LoadText("Atlas/" + name);
+    const json atlas = text ? json::parse(*text, nullptr, false) : json();
+    if (atlas.is_object() && atlas.contains("texture") && atlas["texture"].is_string())
+        AddPicture("Atlas/" + atlas["texture"].get<std::string>(), out);
+}
+
+// The pictures a rig has its copies load: the textures of the face-part
+// atlases it names and its sprite lists (cheeks, layers), so that decoding
+// a template's pictures ahead covers them too.
+void CollectRigPictures(const json& rig, std::vector<std::string>& out) {
+    if (rig.is_array())
+        for (const json& value : rig) CollectRigPictures(value, out);
+    if (!rig.is_object()) return;
+    for (auto it = rig.begin(); it != rig.end(); ++it) {
+        const json& value = it.value();
+        if ((it.key() == "atlas" || it.key() == "atlasFile") && value.is_string()) {
+            AddAtlasPicture(value.get<std::string>(), out);
+        } else if (it.key() == "sprites" && value.is_array()) {
+            for (const json& name : value)
+                if (name.is_string() && !name.get<std::string>().empty())
+                    AddPicture("FaceParts/" + name.get<std::string>(), out);
+        } else {
+            CollectRigPictures(value, out);
+        }
+    }
+}
+
 bool IsFaceRig(const json& rig) { return rig.is_object() && rig.contains("faces"); }
 
 // A rendered face draws itself through the camera at its top's child "Camera".
@@ -135,6 +169,10 @@ bool RegisterCharaTemplate(const std::string& stem) {
     std::vector<std::string>& pictures = PicturesOf()[stem];
     pictures.clear();
     CollectPictures(*node, pictures);
+    CollectRigPictures(rig, pictures);
+    // A rendered face's parts take the atlas its top's name gives.
+    if (IsFaceRig(rig) && rig.contains("type") && rig["type"] == "Render")
+        AddAtlasPicture(AtlasNameOf(node->name, true), pictures);
     auto text = std::make_shared<const std::string>(rigText ? *rigText : std::string());
     const bool face = IsFaceRig(rig);
     engine::Resources::RegisterTemplate(path, [node, text, path, face](engine::RectTransform* parent) {

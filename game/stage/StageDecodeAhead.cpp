@@ -13,16 +13,50 @@
 #include "game/stage/ColourForm.h"
 #include "game/stage/StageDisplay.h"
 #include "game/stage/StagePictures.h"
+#include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
+#include "game/story/StoryScene.h"
 
 namespace stage {
 
 using story::Contains;
 
+namespace {
+
+// Where the line after the first label line headed `label` starts, looked
+// for from `from` on (most jumps go a little way ahead) and then from the
+// top; npos without one.
+size_t AfterLabel(std::string_view text, std::string_view label, size_t from) {
+    constexpr size_t npos = std::string_view::npos;
+    auto search = [text, label](size_t begin, size_t end) {
+        for (size_t at = text.find(label, begin); at != npos && at < end; at = text.find(label, at + 1)) {
+            if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') continue;
+            const size_t head = at + label.size();
+            if (head < text.size() && text[head] != '|' && text[head] != '\r' && text[head] != '\n') continue;
+            return story::NextLineStart(text, story::LineEnd(text, at));
+        }
+        return npos;
+    };
+    from = std::min(from, text.size());
+    const size_t ahead = search(from, text.size());
+    return ahead != npos ? ahead : search(0, from);
+}
+
+}  // namespace
+
 // The names are worked out as the tags will: with the time of day as it is
 // now, which a tag in between may still change (then one decode is wasted).
 void StageDisplay::DecodeAhead(const std::string& line) {
+    lookedAhead_ = true;
     if (line.find('[') == std::string::npos) return;
+    DecodeSceneryAhead(line);
+    const std::vector<std::string>& names = ADVManagerStatics::CharaList;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty() && Contains(line, "[" + names[i])) DecodeCharacterAhead(static_cast<int>(i), line);
+    DecodeAheadAtJump(line);
+}
+
+void StageDisplay::DecodeSceneryAhead(const std::string& line) {
     for (const std::string& name : table.stageList) {
         if (!NamesStage(line, name)) continue;
         const std::string* suffix = StageTable::TimeSuffixOf(line);
@@ -45,9 +79,22 @@ void StageDisplay::DecodeAhead(const std::string& line) {
         const std::string value = PictureTagFile(line);
         if (!value.empty() && !IsColourForm(value)) DecodeCutinAhead(value);
     }
-    const std::vector<std::string>& names = ADVManagerStatics::CharaList;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (!names[i].empty() && Contains(line, "[" + names[i])) DecodeCharacterAhead(static_cast<int>(i), line);
+}
+
+// The story goes on at the label, so its set-up is what the next blocks show.
+// Followed one jump deep: a jump there is read when the story gets to it.
+void StageDisplay::DecodeAheadAtJump(const std::string& line) {
+    if (followingJump_ || !aheadScript_ || !Contains(line, "[next") || Contains(line, " file") ||
+        Contains(line, " storage"))
+        return;
+    const std::string target = story::Attribute(line, "target").value_or("");
+    if (!story::StartsWith(target, "*")) return;
+    const size_t after = AfterLabel(*aheadScript_, target, aheadFrom_);
+    ADVManager* adv = story::FindStoryController();
+    if (after == std::string_view::npos || !adv) return;
+    followingJump_ = true;
+    adv->DecodeAheadOfBlock(story::ScriptReader(aheadScript_, after));
+    followingJump_ = false;
 }
 
 // The body and face pictures of the look the line gives the character,
@@ -71,15 +118,26 @@ void StageDisplay::DecodeLookAhead(int i, const std::string& dress, std::string 
     const BustUp::StateDic look{{name, {dress, dir, ""}}};
     const std::optional<std::string> body = bustup.GetBustUpFileName(i, look);
     if (!body) return;
+    // Pictures the preview sources give come from those first where the mode has them.
+    const PreviewSteps steps = PreviewStepsOf(WebPreViewScript::preViewMode);
+    const bool builtInOnly = !steps.server && !steps.local;
     if (!IsTemplateFile(*body)) {
-        // A picture body: the preview sources come first where the mode has them.
-        const PreviewSteps steps = PreviewStepsOf(WebPreViewScript::preViewMode);
-        if (!steps.server && !steps.local) engine::DecodeResourceAhead("base/" + engine::Files::Stem(*body));
+        if (builtInOnly) engine::DecodeResourceAhead("base/" + engine::Files::Stem(*body));
         return;
     }
     for (const std::string& picture : TemplatePictures(engine::Files::Stem(*body)))
         engine::DecodeResourceAhead(picture);
-    if (CharaPrefabTypeOf(*body) != CharaPrefabType::Designated) return;
+    const CharaPrefabType kind = CharaPrefabTypeOf(*body);
+    if ((kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB) && builtInOnly) {
+        // A common body wears the picture its look's parts table names.
+        const bool typeB = kind == CharaPrefabType::CommonTypeB;
+        const std::string stem = (typeB ? "common_typeB_" : "common_typeA_") + name + "_" + dress + "_" + dir;
+        const std::optional<PartsTableSource> table = PartsTableText(stem);
+        const auto rows = table ? ReadPartsTable(table->text) : std::vector<std::vector<std::string>>{};
+        if (!rows.empty() && !rows[0].empty() && !rows[0][0].empty())
+            engine::DecodeResourceAhead((typeB ? "charaimage/" : "base/") + rows[0][0]);
+    }
+    if (kind != CharaPrefabType::Designated) return;
     const std::string face = CompleteFaceFileName(*body, bustup.GetBustUpFaceFileName(i, look));
     for (const std::string& picture : TemplatePictures(engine::Files::Stem(face))) engine::DecodeResourceAhead(picture);
 }

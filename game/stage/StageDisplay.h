@@ -125,6 +125,17 @@ private:
     void DecodeRecordAhead(const story::StageRecord& record);
     void DecodeCharacterAhead(int i, const std::string& line);
     void DecodeLookAhead(int i, const std::string& dress, std::string dir);
+    // The background, CG and cut-in of a tag line.
+    void DecodeSceneryAhead(const std::string& line);
+    // A "[next target=" jump within the script: the tag lines after its label.
+    void DecodeAheadAtJump(const std::string& line);
+    // The script the pre-load scans and where its last scan began: a jump ahead is looked for from there.
+    std::shared_ptr<const std::string> aheadScript_;
+    size_t aheadFrom_ = 0;
+    bool followingJump_ = false;
+    // A block's look-ahead ran since the last scan; else the scan decodes what it reads.
+    bool lookedAhead_ = false;
+    bool decodeInScan_ = true;
     // The dress and direction a character line names, else those of the record.
     std::pair<std::string, std::string> LineLook(const std::string& name, const std::string& line,
                                                  const std::vector<std::string>& record);

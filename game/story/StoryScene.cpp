@@ -338,6 +338,11 @@ void Build(engine::Scene& scene) {
     autoskip->auto_spr = paths::kAutoSprite;
     autoskip->skip_spr = paths::kSkipSprite;
     autoskip->forceskip_spr = paths::kForceSkipSprite;
+    // The screen's own pictures decode side by side: the build waits for the
+    // slowest of them, not for each in turn.
+    for (const std::string& name :
+         {std::string(kFaceFramePicture), autoskip->auto_spr, autoskip->skip_spr, autoskip->forceskip_spr})
+        engine::DecodeResourceAhead(kStorePictures + name);
     auto* frame = screen.Get<engine::Image>(paths::kFaceWindowFrame);
     frame->sprite = StorePicture(kFaceFramePicture);
     engine::GameObject* faceWindow = screen.Object(paths::kFaceWindow);

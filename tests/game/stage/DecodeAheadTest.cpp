@@ -8,11 +8,15 @@ using engine::PictureCache::Stats;
 
 class DecodeAheadTest : public StageTest {};
 
+// Decoded ahead before the first block waits: the screen's four pictures and
+// the first block's background.
+constexpr long kStartPictures = 5;
+
 TEST_F(DecodeAheadTest, TheNextBlocksBackgroundCGAndCutInAreDecodedWhileABlockIsRead) {
     PlayToText(
         "[灯台 昼]\nFirst.\n\n; the next set-up\n[港 夜]\n[ev file=cg_pier time=0]\n"
         "[cutin file=cutin_gull layer=0 time=0]\nSecond.\n");
-    EXPECT_EQ(Stats().aheadStarted, 3);
+    EXPECT_EQ(Stats().aheadStarted, kStartPictures + 3);
     const long decodedBefore = Stats().decodedNow;
     Advance();
     EXPECT_EQ(Shown(), "Second.");
@@ -20,7 +24,7 @@ TEST_F(DecodeAheadTest, TheNextBlocksBackgroundCGAndCutInAreDecodedWhileABlockIs
     EXPECT_EQ(SpriteName(L().cgimage.get()), "cg_pier");
     EXPECT_EQ(SpriteName(L().cutinimage[0].get()), "cutin_gull");
     EXPECT_EQ(Stats().decodedNow, decodedBefore);
-    EXPECT_EQ(Stats().aheadUsed, 3);
+    EXPECT_EQ(Stats().aheadUsed, kStartPictures + 3);
 }
 
 // The stage shown is a screen-sized one: with the four pictures decoded ahead it fills the budget.
@@ -64,10 +68,11 @@ TEST_F(DecodeAheadTest, ACharactersNewLookIsDecodedWhileABlockIsReadSoItsAppeara
 
 TEST_F(DecodeAheadTest, PreviewModesAskTheirServersFirstSoNothingIsDecodedAhead) {
     PlayToText("[灯台 昼]\nFirst.\n");
+    const long before = Stats().aheadStarted;
     WebPreViewScript::preViewMode = WebPreViewScript::LocalAndBuildIn;
     display->DecodeAhead("[港 夜]");
     display->DecodeAhead("[ev file=cg_pier]");
-    EXPECT_EQ(Stats().aheadStarted, 0);
+    EXPECT_EQ(Stats().aheadStarted, before);
 }
 
 TEST_F(DecodeAheadTest, ARestoresCastDecodesBesideItsPicturesAndComesOnInItsLook) {
@@ -89,3 +94,71 @@ TEST_F(DecodeAheadTest, ARestoresCastDecodesBesideItsPicturesAndComesOnInItsLook
     EXPECT_EQ(haru->transform()->Find("base")->gameObject()->GetComponent<engine::Image>()->sprite->name,
               "haru_uniform_front");
 }
+
+// The look-ahead goes on where a jump takes the story, as the interpreter will.
+TEST_F(DecodeAheadTest, TheSetUpAfterAJumpsLabelIsDecodedWhileTheBlockBeforeTheJumpIsRead) {
+    PlayToText(
+        "[灯台 昼]\nFirst.\n\n[next target=*meet]\n*other\nNot read.\n\n*meet\n[ev file=cg_pier time=0]\n"
+        "[ミナト 作業着 正面 出 中]\nSecond.\n");
+    const long decodedBefore = Stats().decodedNow;
+    Advance();
+    EXPECT_EQ(Shown(), "Second.");
+    EXPECT_EQ(SpriteName(L().cgimage.get()), "cg_pier");
+    // The fade-in ends after the text shows.
+    EXPECT_TRUE(driver.StepUntil([this] { return display->slots.CharaObjects[1].get() != nullptr; }, 300));
+    EXPECT_EQ(Stats().decodedNow, decodedBefore);
+}
+
+TEST_F(DecodeAheadTest, AJumpIsFollowedToItsOwnLabelAheadOrAboveInTheSameScript) {
+    PlayToText(
+        "[next target=*start]\nNot read.\n\n*above\n[ev file=cg_letter time=0]\nAbove.\n\n*start\n[灯台 昼]\nFirst.\n\n"
+        "Text ends the look-ahead.\n\n*ahead\n[ev file=cg_pier time=0]\nAhead.\n\n*ahead2|the second\n[ev "
+        "file=cg_ferry]\n"
+        "Other.\n");
+    ASSERT_EQ(Shown(), "First.");
+    struct Case {
+        const char* line;
+        int started;
+    } cases[] = {
+        {"[next target=*nowhere]", 0},
+        {"[next target=*ahea]", 0},  // a label's whole head names it
+        {"[next file=other.txt target=*ahead]", 0},  // another script's label
+        {"[next target=*ahead]", 1},
+        {"[next target=*above]", 1},
+        {"[next target=*ahead2 eval=f.seen]", 1},  // whether it is taken shows later
+    };
+    for (const Case& c : cases) {
+        const long before = Stats().aheadStarted;
+        display->DecodeAhead(c.line);
+        EXPECT_EQ(Stats().aheadStarted - before, c.started) << c.line;
+    }
+}
+
+// A body's face parts take sprites from atlases, and a shared body wears the
+// picture its parts table names: those decode ahead with the rest.
+class FirstAppearanceTest : public StageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstAppearanceTest, ACharactersFirstAppearanceAfterABlockDecodesNothingInItsFrames) {
+    PlayToText(std::string("[灯台 昼]\nFirst.\n\n") + GetParam() + "\nSecond.\n");
+    const long decodedBefore = Stats().decodedNow;
+    Advance();
+    EXPECT_EQ(Shown(), "Second.");
+    EXPECT_EQ(Stats().decodedNow, decodedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cast, FirstAppearanceTest,
+                         ::testing::Values("[ミナト 作業着 正面 出 中]", "[ソラ 私服 正面 出 中]"));
+
+// Nothing was looked ahead at before a story's first block: the first scan
+// decodes its pictures, the screen's own among them, while templates load.
+class FirstBlockTest : public StageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstBlockTest, TheFirstBlocksPicturesDecodeOffTheFrame) {
+    PlayToText(std::string(GetParam()) + "First.\n");
+    EXPECT_EQ(Stats().decodedNow, 0);
+    EXPECT_GT(Stats().aheadUsed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FirstBlockTest,
+                         ::testing::Values("[灯台 昼]\n[ev file=cg_pier time=0]\n", "[ハル 私服 正面 出 中]\n",
+                                           "[ミナト 作業着 正面 出 中]\n", "[ソラ 私服 正面 出 中]\n"));
