@@ -123,6 +123,7 @@ TEST(TagKeys, AnswersAsTheLineReaders) {
         " ",
         "[ハル 出 stop]",
         "[x stop  ]",
+        "[ム file=ムtime=1 ムx ム]",  // "ム" holds the byte 0xA0, a space with its high bit set
         many + " file=z time=4 stop]",
     };
     const char* keys[] = {"file",  "storage",  "target=", "channel", "time", "voice", "xpos", "w19",
