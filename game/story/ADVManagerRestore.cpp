@@ -400,8 +400,8 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     // runs several times for every tag line.
     auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (step.keyword && !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1))
-                                                       : opens.Has(line, steps.keywords[k])))
+        if (step.keyword &&
+            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens.Has(line, steps.keywords[k])))
             return true;
         StepEnd end;
         if (step.silent) {

@@ -30,9 +30,9 @@ struct Observed {
         std::ostringstream o;
         o << record.Describe() << "bgm=" << bgm << "\nlse=";
         for (const auto& l : lse) o << l << ",";
-        o << "\ntextType=" << textType << "\ntext=" << text << "\nspeaker=" << speaker << "\ntalker=" << talker << "\nvoice=" << voice
-          << "\nchoice=" << choice << "\nblock=" << block << "\nmarks=" << marks.size() << "\ntrust1=" << trust[1]
-          << "\n";
+        o << "\ntextType=" << textType << "\ntext=" << text << "\nspeaker=" << speaker << "\ntalker=" << talker
+          << "\nvoice=" << voice << "\nchoice=" << choice << "\nblock=" << block << "\nmarks=" << marks.size()
+          << "\ntrust1=" << trust[1] << "\n";
         return o.str();
     }
 };

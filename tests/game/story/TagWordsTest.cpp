@@ -126,8 +126,8 @@ TEST(TagKeys, AnswersAsTheLineReaders) {
         "[ム file=ムtime=1 ムx ム]",  // "ム" holds the byte 0xA0, a space with its high bit set
         many + " file=z time=4 stop]",
     };
-    const char* keys[] = {"file",  "storage",  "target=", "channel", "time", "voice", "xpos", "w19",
-                          "w3 w4", " file",    "",        "filen",   "=",    "stop",  "x",    "ev"};
+    const char* keys[] = {"file",  "storage", "target=", "channel", "time", "voice", "xpos", "w19",
+                          "w3 w4", " file",   "",        "filen",   "=",    "stop",  "x",    "ev"};
     const char* words[] = {"stop", "出", "", " ", "w19", "file=z", "x stop", "ハル", "show", "a"};
     for (const std::string& line : lines) {
         const story::TagKeys read(line);
@@ -147,7 +147,8 @@ TEST(TagKeys, AnswersAsTheLineReaders) {
         }
         for (const char* word : words) {
             const std::string w = word;
-            const bool want = line.find(" " + w + " ") != std::string::npos || line.find(" " + w + "]") != std::string::npos;
+            const bool want = line.find(" " + w + " ") != std::string::npos ||
+                              line.find(" " + w + "]") != std::string::npos;
             EXPECT_EQ(read.HasWord(w), want) << line << " / " << w;
         }
     }
