@@ -6,7 +6,14 @@
 // linear. With --real the story plays on the real stage (the stand-in cast,
 // 1080p backgrounds and CGs) and the frames from the restart to the waiting
 // block are counted too.
+//
+// On a shared machine the figures depend on the CPU the process runs on:
+// the same build is steady at one time on some CPUs and about 1.6 times
+// slower on those that others keep busy, within one run when it moves
+// between them. "cpu" reports the CPU of the last restore; compare builds
+// pinned to one CPU (taskset -c N).
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -197,6 +204,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         state.counters["steady_lines_per_s"] = static_cast<double>(replayLines) / laterFrames[laterFrames.size() / 2];
     state.counters["lines_replayed"] = static_cast<double>(replayLines);
     state.counters["blocks"] = lastBlock;
+    state.counters["cpu"] = sched_getcpu();
     state.counters["peak_rss_mb"] = Peak();
     state.counters["rss_growth_mb"] = Peak() - before;
 }

@@ -321,8 +321,9 @@ private:
     // drawing: state and the stage record only.
     void SilentReplay(Silent& s);
     void SilentLine(Silent& s, std::string_view line);
-    // `opens`: the line's "[" places when the caller found them already.
-    void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr);
+    // `opens`, `keys`: the line's "[" places and spaces when the caller found them already.
+    void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr,
+                     const story::TagKeys* keys = nullptr);
     void SilentBlock(Silent& s, bool speaker);
     bool SilentJump(Silent& s, std::string_view line);
     StepEnd SilentClearVoice(Silent& s, std::string_view line);
@@ -346,20 +347,20 @@ private:
     StepEnd SilentSe(Silent& s, std::string_view line);
     StepEnd SilentLse(Silent& s, std::string_view line);
     // The sound steps on a line as it is, for both kinds of run.
-    StepEnd SeLine(Run* run, std::string_view line);
-    StepEnd LseLine(Run* run, std::string_view line);
+    StepEnd SeLine(Run* run, const story::TagKeys& line);
+    StepEnd LseLine(Run* run, const story::TagKeys& line);
     // The record steps visible play and the replay share.
     void RecordClearVoice(std::string_view line);
-    void RecordBgm(std::string_view line);
+    void RecordBgm(const story::TagKeys& line);
     void RecordPictures(std::string_view line);
     // `stages`: the stage names sorted once, with a list to work in.
     void RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages = nullptr,
-                        std::vector<uint32_t>* scratch = nullptr);
+                        std::vector<uint32_t>* scratch = nullptr, const story::TagKeys* keys = nullptr);
     void RecordCharacters(std::string_view line);
     void RecordCharacters(std::string_view line, const story::TagOpens& opens);
     void SetVoice(std::string_view line);
     // The voice of the line, spoken by CharaList[speaker] (none when below 0).
-    void SetVoice(std::string_view line, int speaker);
+    void SetVoice(const story::TagKeys& line, int speaker);
     void EndBlockState();
     // The choice press's entry in the route of the playing scenario.
     void RememberChoice(int index);

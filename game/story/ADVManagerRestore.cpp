@@ -55,8 +55,9 @@ struct ADVManager::Silent {
     std::shared_ptr<const story::ExtensionState> extensionState;
     long lines = 0;
     int blocks = 0;
-    // The "[" places of the tag line the chain is on.
+    // The "[" places and the spaces of the tag line the chain is on.
     const story::TagOpens* opens = nullptr;
+    const story::TagKeys* keys = nullptr;
     // The cast and the stage names sorted once for the whole replay, and
     // the names a line holds.
     story::OpenNames cast, stages;
@@ -297,10 +298,12 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
     if (line[0] == '[') {
         // The "[" places once, for the line's kind and every step of its chain.
         const story::TagOpens opens(line);
-        if (story::HoldsPlayerName(line, opens))
+        if (story::HoldsPlayerName(line, opens)) {
             SilentBlock(s, false);
-        else
-            SilentChain(s, line, 0, &opens);
+        } else {
+            const story::TagKeys keys(line);
+            SilentChain(s, line, 0, &opens, &keys);
+        }
         return;
     }
     switch (story::ClassifyLine(line)) {
@@ -358,10 +361,12 @@ struct ReplaySteps {
     // Steps whose keyword holds "voice" (" voice", " nextvoice"): one search
     // of the line for the word turns both away.
     uint64_t voice = 0;
+    uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
     std::vector<std::string_view> keywords;
 };
 
-void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known) {
+void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
+                             const story::TagKeys* knownKeys) {
     static const ReplaySteps steps = [] {
         ReplaySteps r;
         for (size_t i = 0; i < kTagStepCount; ++i) {
@@ -373,6 +378,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
             r.all |= bit;
             if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
             if (kw.find("voice") != std::string_view::npos) r.voice |= bit;
+            if (kw.size() > 1 && kw[0] == ' ') r.spaced |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -383,14 +389,20 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     }();
     std::optional<story::TagOpens> own;
     const story::TagOpens& opens = known ? *known : own.emplace(line);
+    std::optional<story::TagKeys> ownKeys;
+    const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys.emplace(line);
     const story::TagOpens* outer = s.opens;
+    const story::TagKeys* outerKeys = s.keys;
     s.opens = &opens;
+    s.keys = &keys;
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step the bits chose; false when the line ends there. Inlined: it
     // runs several times for every tag line.
     auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (step.keyword && !opens.Has(line, steps.keywords[k])) return true;
+        if (step.keyword &&
+            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens.Has(line, steps.keywords[k])))
+            return true;
         StepEnd end;
         if (step.silent) {
             end = (this->*step.silent)(s, line);
@@ -426,6 +438,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         if (!run(k)) break;
     }
     s.opens = outer;
+    s.keys = outerKeys;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
@@ -523,7 +536,7 @@ ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
     return StepEnd::Suspend;
 }
 
-ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
+ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view) {
     if (seltargetList.empty()) {
         s.selFrame = s.frames.size() - 1;
         s.selPos = s.lineStart;
@@ -531,7 +544,7 @@ ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
     }
     // The replay follows the choice made: only its place and targets count.
     if (selline == 0) selline = loadline;
-    story::AttributeInto(line, "target=", seltargetList.emplace_back());
+    s.keys->Into("target=", seltargetList.emplace_back());
     return StepEnd::EndLine;
 }
 
@@ -610,9 +623,9 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
     return TagNext(&s.quiet, tag);
 }
 
-ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view line) { return SeLine(&s.quiet, line); }
+ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view) { return SeLine(&s.quiet, *s.keys); }
 
-ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) { return LseLine(&s.quiet, line); }
+ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view) { return LseLine(&s.quiet, *s.keys); }
 
 ADVManager::StepEnd ADVManager::SilentAllImage(Silent&, std::string_view line) {
     stageRecord.AllImage(line);
@@ -624,21 +637,20 @@ ADVManager::StepEnd ADVManager::SilentCharaImage(Silent&, std::string_view line)
     return StepEnd::GoOn;
 }
 
-void ADVManager::RecordBgm(std::string_view line) {
+void ADVManager::RecordBgm(const story::TagKeys& line) {
     using Music = story::StageRecord::Music;
-    if (Contains(line, " file") || Contains(line, " storage")) {
-        std::string name = Contains(line, " file") ? Attribute(line, "file").value_or("")
-                                                   : Attribute(line, "storage").value_or("");
+    if (line.Has("file") || line.Has("storage")) {
+        std::string name = line.Has("file") ? line.Value("file").value_or("") : line.Value("storage").value_or("");
         stageRecord.Bgm({Music::Kind::Play, std::move(name), 0});
-    } else if (HasWord(line, "stop")) {
-        stageRecord.Bgm({Music::Kind::Stop, "", IntAttr(line, "time", 1000)});
+    } else if (line.HasWord("stop")) {
+        stageRecord.Bgm({Music::Kind::Stop, "", line.Int("time", 1000)});
     } else {
-        stageRecord.Bgm({Music::Kind::Play, story::TagFirstWord(line), 0});
+        stageRecord.Bgm({Music::Kind::Play, story::TagFirstWord(line.line()), 0});
     }
 }
 
-ADVManager::StepEnd ADVManager::SilentBgm(Silent&, std::string_view line) {
-    RecordBgm(line);
+ADVManager::StepEnd ADVManager::SilentBgm(Silent& s, std::string_view) {
+    RecordBgm(*s.keys);
     return StepEnd::EndLine;
 }
 
@@ -650,11 +662,11 @@ void ADVManager::SetVoice(std::string_view line) {
         while (at != std::string_view::npos && (at == 0 || line[at - 1] != '[')) at = line.find(name, at + 1);
         if (!name.empty() && at != std::string_view::npos) speaker = static_cast<int>(n);
     }
-    SetVoice(line, speaker);
+    SetVoice(story::TagKeys(line), speaker);
 }
 
-void ADVManager::SetVoice(std::string_view line, int speaker) {
-    voicedata[0] = story::SoundFileName(Attribute(line, "voice").value_or(""));
+void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
+    voicedata[0] = story::SoundFileName(line.Value("voice").value_or(""));
     voicedata[1].clear();
     talkobjname.clear();
     if (speaker < 0) return;
@@ -665,7 +677,7 @@ void ADVManager::SetVoice(std::string_view line, int speaker) {
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
     // The cast's names looked up at the "[" places.
     s.cast.Find(line, *s.opens, s.found);
-    SetVoice(line, s.found.empty() ? -1 : static_cast<int>(s.found.front()));
+    SetVoice(*s.keys, s.found.empty() ? -1 : static_cast<int>(s.found.front()));
     return StepEnd::EndLine;
 }
 
@@ -677,7 +689,7 @@ ADVManager::StepEnd ADVManager::SilentNextVoice(Silent&, std::string_view line) 
 void ADVManager::RecordPictures(std::string_view line) { RecordPictures(line, story::TagOpens(line)); }
 
 void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages,
-                                std::vector<uint32_t>* scratch) {
+                                std::vector<uint32_t>* scratch, const story::TagKeys* keys) {
     // Every tag line gets here: "[ev", "[ef " and "[cutin " are compared at
     // its "[" places before the record reads the line, and only when a "["
     // is followed by their first letter.
@@ -687,7 +699,7 @@ void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& op
         e = e || (p < line.size() && line[p] == 'e');
         c = c || (p < line.size() && line[p] == 'c');
     }
-    if (e && opens.Has(line, "[ev")) stageRecord.Event(line, opens);
+    if (e && opens.Has(line, "[ev")) stageRecord.Event(line, opens, keys);
     if (e && opens.Has(line, "[ef ")) stageRecord.Colour(line);
     if (c && opens.Has(line, "[cutin ")) stageRecord.Cutin(line);
     if (stages && scratch)
@@ -697,7 +709,7 @@ void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& op
 }
 
 ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line) {
-    RecordPictures(line, *s.opens, &s.stages, &s.found);
+    RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
     return StepEnd::GoOn;
 }
 

@@ -13,9 +13,9 @@ constexpr int kMaxMacroDepth = 32;
 
 // The value of " file", else of " storage" (a line holding the word
 // " file" but no readable value gives ""); none when neither is there.
-std::optional<std::string> FileOrStorage(std::string_view line) {
-    if (Contains(line, " file")) return Attribute(line, "file").value_or("");
-    if (Contains(line, " storage")) return Attribute(line, "storage").value_or("");
+std::optional<std::string> FileOrStorage(const story::TagKeys& line) {
+    if (line.Has("file")) return line.Value("file").value_or("");
+    if (line.Has("storage")) return line.Value("storage").value_or("");
     return std::nullopt;
 }
 
@@ -143,7 +143,7 @@ Routine ADVManager::TagReplayEnd(Run* run, TagLine* tag) {
 
 ADVManager::StepEnd ADVManager::TagMovie(Run* run, TagLine& tag) {
     const std::string& line = tag.line;
-    auto file = FileOrStorage(line);
+    auto file = FileOrStorage(story::TagKeys(line));
     if (!file) return StepEnd::GoOn;
     advReturn = true;
     advReturnLine = loadline + 1;
@@ -430,22 +430,22 @@ Routine ADVManager::TagCharaImage(Run*, TagLine* tag) {
     if (auto r = Hold(stage->CharaImageDelete(tag->line))) co_await std::move(*r);
 }
 
-ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) { return SeLine(run, tag.line); }
+ADVManager::StepEnd ADVManager::TagSe(Run* run, TagLine& tag) { return SeLine(run, story::TagKeys(tag.line)); }
 
-ADVManager::StepEnd ADVManager::SeLine(Run* run, std::string_view line) {
-    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+ADVManager::StepEnd ADVManager::SeLine(Run* run, const story::TagKeys& line) {
+    if (skip && !Contains(line.line(), "stop")) return StepEnd::EndLine;
     // The name, the channel and the time only matter to a visible run: a silent replay does not read them.
-    auto channel = [&] { return IntAttr(line, "channel", 0); };
-    if (Contains(line, " file") || Contains(line, " storage")) {
+    auto channel = [&] { return line.Int("channel", 0); };
+    if (line.Has("file") || line.Has("storage")) {
         if (run->visible())
             StartCoroutine(audiomanager->PlaySE(story::SoundFileName(FileOrStorage(line).value_or("")), channel()));
         return StepEnd::EndLine;
     }
-    if (HasWord(line, "stop")) {
-        if (!Contains(line, " channel")) stageRecord.StopAllSounds();
+    if (line.HasWord("stop")) {
+        if (!line.Has("channel")) stageRecord.StopAllSounds();
         if (run->visible()) {
-            const int time = IntAttr(line, "time", 0);
-            if (Contains(line, " channel"))
+            const int time = line.Int("time", 0);
+            if (line.Has("channel"))
                 StartCoroutine(audiomanager->StopSE(channel(), time));
             else
                 StartCoroutine(audiomanager->StopSEAll(time));
@@ -455,20 +455,21 @@ ADVManager::StepEnd ADVManager::SeLine(Run* run, std::string_view line) {
     return StepEnd::GoOn;
 }
 
-ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) { return LseLine(run, tag.line); }
+ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) { return LseLine(run, story::TagKeys(tag.line)); }
 
-ADVManager::StepEnd ADVManager::LseLine(Run* run, std::string_view line) {
-    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
-    int channel = IntAttr(line, "channel", 0);
+ADVManager::StepEnd ADVManager::LseLine(Run* run, const story::TagKeys& line) {
+    if (skip && !Contains(line.line(), "stop")) return StepEnd::EndLine;
+    int channel = line.Int("channel", 0);
     if (auto name = FileOrStorage(line)) {
-        stageRecord.LoopEffect(channel, story::SoundFileName(*name));
-        if (run->visible()) StartCoroutine(audiomanager->PlayLSE(story::SoundFileName(*name), channel));
+        std::string file = story::SoundFileName(std::move(*name));
+        stageRecord.LoopEffect(channel, file);
+        if (run->visible()) StartCoroutine(audiomanager->PlayLSE(std::move(file), channel));
         return StepEnd::EndLine;
     }
-    if (HasWord(line, "stop")) {
-        stageRecord.LoopEffect(Contains(line, " channel") ? channel : 0, "");
+    if (line.HasWord("stop")) {
+        stageRecord.LoopEffect(line.Has("channel") ? channel : 0, "");
         if (run->visible())
-            StartCoroutine(audiomanager->StopLSE(Contains(line, " channel") ? channel : 0, IntAttr(line, "time", 0)));
+            StartCoroutine(audiomanager->StopLSE(line.Has("channel") ? channel : 0, line.Int("time", 0)));
         return StepEnd::EndLine;
     }
     return StepEnd::GoOn;
@@ -476,9 +477,10 @@ ADVManager::StepEnd ADVManager::LseLine(Run* run, std::string_view line) {
 
 Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
     const std::string& line = tag->line;
-    RecordBgm(line);
+    const story::TagKeys keys(line);
+    RecordBgm(keys);
     std::string name;
-    if (auto named = FileOrStorage(line)) {
+    if (auto named = FileOrStorage(keys)) {
         name = *named;
     } else if (HasWord(line, "stop")) {
         if (run->visible()) StartCoroutine(audiomanager->StopBGM(IntAttr(line, "time", 1000)));

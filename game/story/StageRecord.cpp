@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "game/story/ScriptText.h"
 
@@ -94,16 +95,18 @@ void StageRecord::Camera(std::string_view line) {
 
 void StageRecord::Event(std::string_view line) { Event(line, TagOpens(line)); }
 
-void StageRecord::Event(std::string_view line, const TagOpens& opens) {
+void StageRecord::Event(std::string_view line, const TagOpens& opens, const TagKeys* known) {
     if (!opens.Has(line, "[ev") || opens.Has(line, "[evf") || opens.Has(line, "[eval")) return;
+    std::optional<TagKeys> own;
+    const TagKeys& keys = known ? *known : own.emplace(line);
     // A hidden CG leaves none, as the layer shows.
     loadcg.clear();
-    if (Hides(line)) return;
+    if (keys.Has("hide") || keys.Has("delete")) return;
     // Read in place: a CG tag comes with every scene.
-    if (Contains(line, " file"))
-        AttributeInto(line, "file", loadcg);
-    else if (Contains(line, " storage"))
-        AttributeInto(line, "storage", loadcg);
+    if (keys.Has("file"))
+        keys.Into("file", loadcg);
+    else if (keys.Has("storage"))
+        keys.Into("storage", loadcg);
     if (loadcg.empty()) loadcg = TagFirstWordView(line);
     if (loadcg == "ev") loadcg.clear();
 }

@@ -55,7 +55,7 @@ struct StageRecord {
     void Bgm(Music music) { loadbgm = std::move(music); }
     void Camera(std::string_view line);  // "[env" with " カメラ移動"
     void Event(std::string_view line);  // "[ev"
-    void Event(std::string_view line, const TagOpens& opens);
+    void Event(std::string_view line, const TagOpens& opens, const TagKeys* keys = nullptr);
     void Colour(std::string_view line);  // "[ef "
     void Cutin(std::string_view line);  // "[cutin "
     void Icon(std::string_view line);  // "[icon "

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,15 +45,57 @@ struct TagOpens {
     bool Has(std::string_view line, std::string_view keyword) const;
 };
 
+// The spaces of a tag line, found once on first use and shared by every
+// step of the chain: an attribute " key" and a word " W " can only start
+// at one of them, so each reader compares a few bytes there instead of
+// searching the line again. Each answer equals the search of the line
+// it stands for; past kMax spaces the line itself is searched.
+class TagKeys {
+public:
+    explicit TagKeys(std::string_view line) : line_(line) {}
+    std::string_view line() const { return line_; }
+    // The line from the space before the first " " + key on; none without one.
+    std::optional<std::string_view> From(std::string_view key) const;
+    // Contains(line, " " + key).
+    bool Has(std::string_view key) const { return From(key).has_value(); }
+    // " word " or " word]" in the line.
+    bool HasWord(std::string_view word) const;
+    // PlainAttribute, AttributeInto and Attribute of the line.
+    std::optional<std::string_view> Plain(std::string_view key) const;
+    bool Into(std::string_view key, std::string& out) const;
+    std::optional<std::string> Value(std::string_view key) const;
+    // The integer value of key; `fallback` when absent or unreadable.
+    int Int(std::string_view key, int fallback) const;
+
+private:
+    static constexpr size_t kMax = 16;
+    static constexpr uint32_t kNone = ~uint32_t{0};
+    void FindSpaces() const;
+    // The place in at_ of the space before the first " " + key; kNone when
+    // there is none or the spaces were too many.
+    uint32_t SpaceOf(std::string_view key) const;
+    std::string_view line_;
+    mutable std::array<uint32_t, kMax> at_;  // the first count_ are set
+    mutable uint32_t count_ = 0;
+    mutable bool found_ = false, overflow_ = false;
+};
+
 // `word` at `pos` of `line`; the first bytes are compared before the call
 // that compares the rest, as most places differ there (a full-width
 // character takes three).
 inline bool SameAt(std::string_view line, size_t pos, std::string_view word) {
     if (pos > line.size() || line.size() - pos < word.size()) return false;
-    const size_t head = word.size() < 4 ? word.size() : 4;
-    for (size_t k = 0; k < head; ++k)
+    if (word.size() >= 4) {
+        // Four bytes at once, as one word.
+        uint32_t a, b;
+        std::memcpy(&a, line.data() + pos, 4);
+        std::memcpy(&b, word.data(), 4);
+        if (a != b) return false;
+        return word.size() == 4 || std::memcmp(line.data() + pos + 4, word.data() + 4, word.size() - 4) == 0;
+    }
+    for (size_t k = 0; k < word.size(); ++k)
         if (line[pos + k] != word[k]) return false;
-    return head == word.size() || line.compare(pos + head, word.size() - head, word.substr(head)) == 0;
+    return true;
 }
 
 // A list of names (the cast, the stages) sorted by their first bytes once,

@@ -21,6 +21,7 @@ struct Observed {
     ADVManager::TrustArray trust{};
     std::string text, speaker;
     std::string talker;  // the character of the voice to come
+    std::string voice;  // the voice the replay button plays
     bool choice = false;
     int block = 0;
     bool operator==(const Observed&) const = default;
@@ -30,8 +31,8 @@ struct Observed {
         o << record.Describe() << "bgm=" << bgm << "\nlse=";
         for (const auto& l : lse) o << l << ",";
         o << "\ntextType=" << textType << "\ntext=" << text << "\nspeaker=" << speaker << "\ntalker=" << talker
-          << "\nchoice=" << choice << "\nblock=" << block << "\nmarks=" << marks.size() << "\ntrust1=" << trust[1]
-          << "\n";
+          << "\nvoice=" << voice << "\nchoice=" << choice << "\nblock=" << block << "\nmarks=" << marks.size()
+          << "\ntrust1=" << trust[1] << "\n";
         return o.str();
     }
 };
@@ -99,6 +100,7 @@ protected:
         o.text = o.choice ? "" : (Shown().empty() ? adv->extratext->text : Shown());
         o.speaker = o.choice ? "" : (adv->nameplate->activeSelf() ? Speaker() : "");
         o.talker = adv->voicedata[1];
+        o.voice = adv->voicedata[0];
         o.block = ADVManager::loadblock;
         return o;
     }

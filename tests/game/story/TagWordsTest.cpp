@@ -99,6 +99,61 @@ TEST(TagOpens, ComparesInPlaceAsTheLineDoes) {
     EXPECT_FALSE(story::SameAt("abcdefgh", 2, "cdefgx"));
 }
 
+// Every reader of the spaces found once gives what the reader of the whole line gives.
+TEST(TagKeys, AnswersAsTheLineReaders) {
+    std::string many = "[ev";
+    for (int n = 0; n < 20; ++n) many += " w" + std::to_string(n);
+    const std::string lines[] = {
+        "[ev file=cg1 time=800]",
+        "[se file=\"a b\" channel=2]",
+        "[lse storage=rain channel=x]",
+        "[seladd text=\"a target=*x\" target=*up1]",
+        "[seladd text=\"Up\" target=*up1]",
+        "[bgm file=a=b]",
+        "[bgm file=]",
+        "[bgm file]",
+        "[ハル voice=v1 time= 12 ]",
+        "[ev  file=x]",
+        "[icon show file=\"\" xpos=-3]",
+        "[a file=x@=@y]",
+        "[a filename=x file=y]",
+        " file=a",
+        "file=a",
+        "",
+        " ",
+        "[ハル 出 stop]",
+        "[x stop  ]",
+        "[ム file=ムtime=1 ムx ム]",  // "ム" holds the byte 0xA0, a space with its high bit set
+        many + " file=z time=4 stop]",
+    };
+    const char* keys[] = {"file",  "storage", "target=", "channel", "time", "voice", "xpos", "w19",
+                          "w3 w4", " file",   "",        "filen",   "=",    "stop",  "x",    "ev"};
+    const char* words[] = {"stop", "出", "", " ", "w19", "file=z", "x stop", "ハル", "show", "a"};
+    for (const std::string& line : lines) {
+        const story::TagKeys read(line);
+        for (const char* key : keys) {
+            const std::string k = key;
+            EXPECT_EQ(read.Has(k), line.find(" " + k) != std::string::npos) << line << " / " << k;
+            EXPECT_EQ(read.Plain(k), story::PlainAttribute(line, k)) << line << " / " << k;
+            EXPECT_EQ(read.Value(k), story::Attribute(line, k)) << line << " / " << k;
+            std::string got = "?", want = "?";
+            EXPECT_EQ(read.Into(k, got), story::AttributeInto(line, k, want)) << line << " / " << k;
+            EXPECT_EQ(got, want) << line << " / " << k;
+            auto wantInt = [&] {
+                auto v = story::Attribute(line, k);
+                return v ? story::ParseInt(*v).value_or(-7) : -7;
+            };
+            EXPECT_EQ(read.Int(k, -7), wantInt()) << line << " / " << k;
+        }
+        for (const char* word : words) {
+            const std::string w = word;
+            const bool want = line.find(" " + w + " ") != std::string::npos ||
+                              line.find(" " + w + "]") != std::string::npos;
+            EXPECT_EQ(read.HasWord(w), want) << line << " / " << w;
+        }
+    }
+}
+
 // The names sorted by their first bytes find what comparing every name at
 // every "[" finds, in the list's order, each once.
 TEST(OpenNames, FindsWhatEveryNameComparedFinds) {
