@@ -89,9 +89,16 @@ void StageDisplay::DecodeAheadAtJump(const std::string& line) {
         return;
     const std::string target = story::Attribute(line, "target").value_or("");
     if (!story::StartsWith(target, "*")) return;
-    const size_t after = AfterLabel(*aheadScript_, target, aheadFrom_);
     ADVManager* adv = story::FindStoryController();
-    if (after == std::string_view::npos || !adv) return;
+    if (!adv) return;
+    // The main script's labels are found in its index, as the jump will find them; another text is short.
+    size_t after = std::string_view::npos;
+    if (const story::LabelIndex* labels = adv->LabelsOf(aheadScript_.get())) {
+        if (auto place = labels->FindNear(*aheadScript_, target, aheadFrom_)) after = place->after;
+    } else {
+        after = AfterLabel(*aheadScript_, target, aheadFrom_);
+    }
+    if (after == std::string_view::npos) return;
     followingJump_ = true;
     adv->DecodeAheadOfBlock(story::ScriptReader(aheadScript_, after));
     followingJump_ = false;

@@ -223,6 +223,10 @@ public:
     std::string ParseMacro(const std::string& macro);
     // Tells the stage the tag lines ahead of a block (their pictures decode meanwhile).
     void DecodeAheadOfBlock(const story::ScriptReader& at);
+    // The label index of the main script when text is that script, else null.
+    const story::LabelIndex* LabelsOf(const std::string* text) const {
+        return text && text == mainLabelsText_ ? mainLabels_.get() : nullptr;
+    }
 
     // Built-in scripts by name, in the order the resource store lists them.
     static void IndexBuiltInScenarios();
