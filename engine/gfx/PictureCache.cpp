@@ -32,10 +32,11 @@ struct Pending {
     size_t bytes = 0;  // the pixels it will make, from the picture's header
 };
 
-// A look-ahead starts a background, a CG and the bodies and face parts of
-// a few characters; more at once would only queue behind each other on a
-// phone's few cores.
-constexpr size_t kMaxPending = 8;
+// A look-ahead starts a background, a CG and the bodies, face atlases and
+// rig sprites of a few characters (a look alone may have eight): fewer
+// slots would turn some of them away while the last block's are still under
+// way on a busy machine, and the frame would decode those.
+constexpr size_t kMaxPending = 16;
 // Pictures decoded ahead are kept past the budget until asked for, as many
 // as a look-ahead starts; older ones were guessed wrong and may go.
 constexpr size_t kKeptFresh = kMaxPending;
