@@ -84,23 +84,23 @@ void StageDisplay::DecodeSceneryAhead(const std::string& line) {
 // The story goes on at the label, so its set-up is what the next blocks show.
 // Followed one jump deep: a jump there is read when the story gets to it.
 void StageDisplay::DecodeAheadAtJump(const std::string& line) {
-    if (followingJump_ || !aheadScript_ || !Contains(line, "[next") || Contains(line, " file") ||
-        Contains(line, " storage"))
-        return;
+    if (followingJump_ || !Contains(line, "[next") || Contains(line, " file") || Contains(line, " storage")) return;
+    const std::shared_ptr<const std::string> script = aheadScript_.lock();
+    if (!script) return;
     const std::string target = story::Attribute(line, "target").value_or("");
     if (!story::StartsWith(target, "*")) return;
     ADVManager* adv = story::FindStoryController();
     if (!adv) return;
     // The main script's labels are found in its index, as the jump will find them; another text is short.
     size_t after = std::string_view::npos;
-    if (const story::LabelIndex* labels = adv->LabelsOf(aheadScript_.get())) {
-        if (auto place = labels->FindNear(*aheadScript_, target, aheadFrom_)) after = place->after;
+    if (const story::LabelIndex* labels = adv->LabelsOf(script.get())) {
+        if (auto place = labels->FindNear(*script, target, aheadFrom_)) after = place->after;
     } else {
-        after = AfterLabel(*aheadScript_, target, aheadFrom_);
+        after = AfterLabel(*script, target, aheadFrom_);
     }
     if (after == std::string_view::npos) return;
     followingJump_ = true;
-    adv->DecodeAheadOfBlock(story::ScriptReader(aheadScript_, after));
+    adv->DecodeAheadOfBlock(story::ScriptReader(script, after));
     followingJump_ = false;
 }
 

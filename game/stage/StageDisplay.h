@@ -130,7 +130,8 @@ private:
     // A "[next target=" jump within the script: the tag lines after its label.
     void DecodeAheadAtJump(const std::string& line);
     // The script the pre-load scans and where its last scan began: a jump ahead is looked for from there.
-    std::shared_ptr<const std::string> aheadScript_;
+    // The story owns it: a stage kept across scenes must not hold it after the story ends.
+    std::weak_ptr<const std::string> aheadScript_;
     size_t aheadFrom_ = 0;
     bool followingJump_ = false;
     // A block's look-ahead ran since the last scan; else the scan decodes what it reads.

@@ -42,6 +42,17 @@ TEST_F(CharaPreLoadTest, TheNextScanStartsAgain) {
     EXPECT_EQ(Parked(0), 0u);
 }
 
+// The stage outlives the story scene: the script it scanned goes with the story.
+TEST_F(CharaPreLoadTest, TheScannedScriptIsNotKeptByTheStage) {
+    PlayToText("Start.\n");
+    auto whole = std::make_shared<const std::string>("[ハル 私服 正面 出]\nText.\n");
+    const std::weak_ptr<const std::string> script = whole;
+    engine::Coroutine c = adv->StartCoroutine(display->CharaPreLoad(story::ScriptReader(whole, 0), whole, false));
+    ASSERT_TRUE(driver.StepUntil([&c] { return c.IsDone(); }, 60));
+    whole.reset();
+    EXPECT_TRUE(script.expired());
+}
+
 // An advance asked for while a scan runs is dropped when it finishes; the
 // caching pass (cache true) leaves it alone.
 TEST_F(CharaPreLoadTest, AFinishedScanDropsAnAdvanceAskedMeanwhile) {
