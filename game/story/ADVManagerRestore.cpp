@@ -639,9 +639,8 @@ ADVManager::StepEnd ADVManager::SilentCharaImage(Silent&, std::string_view line)
 
 void ADVManager::RecordBgm(const story::TagKeys& line) {
     using Music = story::StageRecord::Music;
-    if (line.Has("file") || line.Has("storage")) {
-        std::string name = line.Has("file") ? line.Value("file").value_or("") : line.Value("storage").value_or("");
-        stageRecord.Bgm({Music::Kind::Play, std::move(name), 0});
+    if (auto name = line.FileOrStorage()) {
+        stageRecord.Bgm({Music::Kind::Play, std::move(*name), 0});
     } else if (line.HasWord("stop")) {
         stageRecord.Bgm({Music::Kind::Stop, "", line.Int("time", 1000)});
     } else {

@@ -11,14 +11,6 @@ namespace {
 // Macro bodies may call macros; a body that calls itself must not run away.
 constexpr int kMaxMacroDepth = 32;
 
-// The value of " file", else of " storage" (a line holding the word
-// " file" but no readable value gives ""); none when neither is there.
-std::optional<std::string> FileOrStorage(const story::TagKeys& line) {
-    if (line.Has("file")) return line.Value("file").value_or("");
-    if (line.Has("storage")) return line.Value("storage").value_or("");
-    return std::nullopt;
-}
-
 }  // namespace
 
 const ADVManager::TagStep ADVManager::kTagSteps[] = {
@@ -143,7 +135,7 @@ Routine ADVManager::TagReplayEnd(Run* run, TagLine* tag) {
 
 ADVManager::StepEnd ADVManager::TagMovie(Run* run, TagLine& tag) {
     const std::string& line = tag.line;
-    auto file = FileOrStorage(story::TagKeys(line));
+    auto file = story::TagKeys(line).FileOrStorage();
     if (!file) return StepEnd::GoOn;
     advReturn = true;
     advReturnLine = loadline + 1;
@@ -438,7 +430,7 @@ ADVManager::StepEnd ADVManager::SeLine(Run* run, const story::TagKeys& line) {
     auto channel = [&] { return line.Int("channel", 0); };
     if (line.Has("file") || line.Has("storage")) {
         if (run->visible())
-            StartCoroutine(audiomanager->PlaySE(story::SoundFileName(FileOrStorage(line).value_or("")), channel()));
+            StartCoroutine(audiomanager->PlaySE(story::SoundFileName(line.FileOrStorage().value_or("")), channel()));
         return StepEnd::EndLine;
     }
     if (line.HasWord("stop")) {
@@ -460,7 +452,7 @@ ADVManager::StepEnd ADVManager::TagLse(Run* run, TagLine& tag) { return LseLine(
 ADVManager::StepEnd ADVManager::LseLine(Run* run, const story::TagKeys& line) {
     if (skip && !Contains(line.line(), "stop")) return StepEnd::EndLine;
     int channel = line.Int("channel", 0);
-    if (auto name = FileOrStorage(line)) {
+    if (auto name = line.FileOrStorage()) {
         std::string file = story::SoundFileName(std::move(*name));
         stageRecord.LoopEffect(channel, file);
         if (run->visible()) StartCoroutine(audiomanager->PlayLSE(std::move(file), channel));
@@ -477,18 +469,15 @@ ADVManager::StepEnd ADVManager::LseLine(Run* run, const story::TagKeys& line) {
 
 Routine ADVManager::TagBgm(Run* run, TagLine* tag) {
     const std::string& line = tag->line;
-    const story::TagKeys keys(line);
-    RecordBgm(keys);
-    std::string name;
-    if (auto named = FileOrStorage(keys)) {
-        name = *named;
-    } else if (HasWord(line, "stop")) {
-        if (run->visible()) StartCoroutine(audiomanager->StopBGM(IntAttr(line, "time", 1000)));
+    // The record reads the line as the music plays it.
+    RecordBgm(story::TagKeys(line));
+    const story::StageRecord::Music music = stageRecord.loadbgm;
+    if (music.kind == story::StageRecord::Music::Kind::Stop) {
+        if (run->visible()) StartCoroutine(audiomanager->StopBGM(music.time));
         co_yield true;
         co_return;
-    } else {
-        name = story::TagFirstWord(line);
     }
+    const std::string& name = music.name;
     if (run->visible()) {
         if (HasWord(line, "waitloading"))
             co_await audiomanager->PlayBGM(name, false, true, true);

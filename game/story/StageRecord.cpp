@@ -23,7 +23,7 @@ bool OneOf(std::string_view word, const std::string_view* words, size_t n) {
     return false;
 }
 
-bool Hides(std::string_view line) { return Contains(line, " hide") || Contains(line, " delete"); }
+bool Hides(std::string_view line) { return TagKeys(line).Hides(); }
 
 // The integer after the "=" that follows " key" (up to a space or "]").
 bool IntAfter(std::string_view line, std::string_view key, int& out) {
@@ -38,14 +38,7 @@ bool IntAfter(std::string_view line, std::string_view key, int& out) {
     return true;
 }
 
-std::string FileOrStorage(std::string_view line) {
-    std::string v;
-    if (Contains(line, " file"))
-        AttributeInto(line, "file", v);
-    else if (Contains(line, " storage"))
-        AttributeInto(line, "storage", v);
-    return v;
-}
+std::string FileOrStorage(std::string_view line) { return TagKeys(line).FileOrStorage().value_or(""); }
 
 void Erase(std::vector<std::string>& list, const std::string& name) {
     list.erase(std::remove(list.begin(), list.end(), name), list.end());
@@ -101,12 +94,9 @@ void StageRecord::Event(std::string_view line, const TagOpens& opens, const TagK
     const TagKeys& keys = known ? *known : own.emplace(line);
     // A hidden CG leaves none, as the layer shows.
     loadcg.clear();
-    if (keys.Has("hide") || keys.Has("delete")) return;
+    if (keys.Hides()) return;
     // Read in place: a CG tag comes with every scene.
-    if (keys.Has("file"))
-        keys.Into("file", loadcg);
-    else if (keys.Has("storage"))
-        keys.Into("storage", loadcg);
+    keys.FileOrStorageInto(loadcg);
     if (loadcg.empty()) loadcg = TagFirstWordView(line);
     if (loadcg == "ev") loadcg.clear();
 }

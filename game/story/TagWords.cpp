@@ -180,6 +180,13 @@ int TagKeys::Int(std::string_view key, int fallback) const {
     return v ? ParseInt(*v).value_or(fallback) : fallback;
 }
 
+bool TagKeys::FileOrStorageInto(std::string& out) const {
+    const std::string_view key = Has("file") ? "file" : Has("storage") ? "storage" : "";
+    if (key.empty()) return false;
+    Into(key, out);
+    return true;
+}
+
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens) {
     if (opens.overflow) return CheckTextInPlayerName(line);
     static constexpr std::string_view kStem = "[主人公";

@@ -66,6 +66,16 @@ public:
     std::optional<std::string> Value(std::string_view key) const;
     // The integer value of key; `fallback` when absent or unreadable.
     int Int(std::string_view key, int fallback) const;
+    // " hide" or " delete": the tag takes its picture away.
+    bool Hides() const { return Has("hide") || Has("delete"); }
+    // The value of " file", else of " storage", into out (a key without a
+    // readable value leaves out as it was); false when neither is there.
+    bool FileOrStorageInto(std::string& out) const;
+    std::optional<std::string> FileOrStorage() const {
+        std::string v;
+        if (!FileOrStorageInto(v)) return std::nullopt;
+        return v;
+    }
 
 private:
     static constexpr size_t kMax = 16;
