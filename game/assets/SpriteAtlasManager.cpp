@@ -82,13 +82,29 @@ SpriteAtlasPtr SpriteAtlasManager::LoadAtlas(engine::AssetBundle& bundle, const 
     });
 }
 
+namespace {
+
+// A built-in description's texture lies in its folder.
+std::string BuiltInTexturePath(const std::string& description, const std::string& texture) {
+    const std::string folder = engine::Files::Parent(description);
+    return folder.empty() ? texture : folder + "/" + texture;
+}
+
+}  // namespace
+
 SpriteAtlasPtr SpriteAtlasManager::LoadAtlasResource(const std::string& path) {
     auto text = engine::Resources::LoadText(path);
     if (!text) return nullptr;
-    const std::string folder = engine::Files::Parent(path);
-    return FromDescription(*text, engine::Files::Stem(path), [&folder](const std::string& texture) {
-        return engine::LoadTextureResource(folder.empty() ? texture : folder + "/" + texture);
+    return FromDescription(*text, engine::Files::Stem(path), [&path](const std::string& texture) {
+        return engine::LoadTextureResource(BuiltInTexturePath(path, texture));
     });
+}
+
+std::optional<std::string> SpriteAtlasManager::TexturePathOf(const std::string& path) {
+    const std::optional<std::string> text = engine::Resources::LoadText(path);
+    const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string()) return std::nullopt;
+    return BuiltInTexturePath(path, doc["texture"].get<std::string>());
 }
 
 // --- cache routines -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // store it is a picture in the description's folder.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,8 @@ public:
     static engine::SpriteAtlasPtr LoadAtlas(engine::AssetBundle& bundle, const std::string& name);
     // The atlas description at a built-in path; null when missing or damaged.
     static engine::SpriteAtlasPtr LoadAtlasResource(const std::string& path);
+    // The built-in path of the texture that description names; none when missing or unreadable.
+    static std::optional<std::string> TexturePathOf(const std::string& path);
 
     // --- per component ---------------------------------------------------------------
     Type spriteAtlasType = UISpriteAtlas;

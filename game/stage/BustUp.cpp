@@ -216,11 +216,15 @@ std::optional<std::string> BustUp::GetBustUpFaceFileName(int i, const StateDic& 
 }
 
 std::string BustUp::PartsTableStem(CharaPrefabType kind, int i) const {
+    return PartsTableStem(kind, i, stage_.chara.CharaStateDic);
+}
+
+std::string BustUp::PartsTableStem(CharaPrefabType kind, int i, const StateDic& looks) const {
     const std::string* name = NameOf(i);
     std::string stem = kind == CharaPrefabType::CommonTypeB ? "common_typeB_" : "common_typeA_";
     if (name) {
         stem += *name;
-        if (auto it = stage_.chara.CharaStateDic.find(*name); it != stage_.chara.CharaStateDic.end())
+        if (auto it = looks.find(*name); it != looks.end())
             for (size_t k = 0; k < it->second.size() && k < 2; ++k) stem += "_" + it->second[k];
     }
     return stem;

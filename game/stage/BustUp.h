@@ -150,6 +150,10 @@ public:
     // The parts tables of common bodies: "common_typeA_" (or B) + name + "_" +
     // dress + "_" + direction, from the preview mode's sources.
     std::string PartsTableStem(CharaPrefabType kind, int i) const;
+    // The same for the look `looks` gives the character.
+    std::string PartsTableStem(CharaPrefabType kind, int i, const StateDic& looks) const;
+    // The resource of the body picture that table names for that look; none without a usable table.
+    std::optional<std::string> CommonBodyPicture(CharaPrefabType kind, int i, const StateDic& looks) const;
     void ApplyCommonTypeATable(engine::GameObject* body, const std::string& stem) const;
     void ApplyCommonTypeBTable(engine::GameObject* body, const std::string& stem) const;
 

@@ -57,6 +57,9 @@ void SetBodyPicture(engine::GameObject* body, const std::string& folder, const s
     ShowOrHide(image, CharaPicture(name, true, [&] { return engine::LoadSpriteResource(folder + name); }));
 }
 
+// Where a common body's pictures lie.
+const char* BodyFolder(CharaPrefabType kind) { return kind == CharaPrefabType::CommonTypeB ? "charaimage/" : "base/"; }
+
 // Row k of the table for face k, when the table reaches that far.
 const std::vector<std::string>* RowFor(const Rows& rows, size_t k) { return k < rows.size() ? &rows[k] : nullptr; }
 
@@ -80,7 +83,7 @@ void BustUp::ApplyCommonTypeATable(engine::GameObject* body, const std::string& 
     std::string where;
     std::optional<Rows> rows = TableOf(stem, where);
     if (!rows) return;
-    SetBodyPicture(body, "base/", (*rows)[0][0]);
+    SetBodyPicture(body, BodyFolder(CharaPrefabType::CommonTypeA), (*rows)[0][0]);
     ChangeEXTRAParts* kao = LayerAt(body, "base/face/layer/kao");
     if (!kao) return;
     auto& names = kao->parts2;
@@ -99,7 +102,7 @@ void BustUp::ApplyCommonTypeBTable(engine::GameObject* body, const std::string& 
     std::string where;
     std::optional<Rows> rows = TableOf(stem, where);
     if (!rows) return;
-    SetBodyPicture(body, "charaimage/", (*rows)[0][0]);
+    SetBodyPicture(body, BodyFolder(CharaPrefabType::CommonTypeB), (*rows)[0][0]);
     std::array<ChangeEXTRAParts*, 5> layers{};
     std::array<bool, 5> inUse{};
     for (size_t j = 0; j < layers.size(); ++j)
@@ -135,6 +138,13 @@ void ApplyPreviewBodyPicture(engine::GameObject* body) {
     if (name.empty()) return;
     // AllServer sets what the server gave, even none; the other modes fall back to the template's picture.
     ShowOrHide(image, CharaPicture(name, true, [&] { return own; }));
+}
+
+std::optional<std::string> BustUp::CommonBodyPicture(CharaPrefabType kind, int i, const StateDic& looks) const {
+    const std::optional<PartsTableSource> table = PartsTableText(PartsTableStem(kind, i, looks));
+    const Rows rows = table ? ReadPartsTable(table->text) : Rows{};
+    if (rows.empty() || rows[0].empty() || rows[0][0].empty()) return std::nullopt;
+    return BodyFolder(kind) + rows[0][0];
 }
 
 }  // namespace stage

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTreeJson.h"
+#include "game/assets/SpriteAtlasManager.h"
 #include "game/stage/BustUp.h"
 #include "game/stage/CharaPictures.h"
 #include "game/stage/FaceParts.h"
@@ -81,10 +82,9 @@ void AddPicture(std::string picture, std::vector<std::string>& out) {
 
 // The texture of the face-part atlas "Atlas/" + name.
 void AddAtlasPicture(const std::string& name, std::vector<std::string>& out) {
-    const std::optional<std::string> text = name.empty() ? std::nullopt : engine::Resources::LoadText("Atlas/" + name);
-    const json atlas = text ? json::parse(*text, nullptr, false) : json();
-    if (atlas.is_object() && atlas.contains("texture") && atlas["texture"].is_string())
-        AddPicture("Atlas/" + atlas["texture"].get<std::string>(), out);
+    if (name.empty()) return;
+    if (std::optional<std::string> texture = SpriteAtlasManager::TexturePathOf("Atlas/" + name))
+        AddPicture(std::move(*texture), out);
 }
 
 // The pictures a rig has its copies load: the textures of the face-part

@@ -135,15 +135,10 @@ void StageDisplay::DecodeLookAhead(int i, const std::string& dress, std::string 
     for (const std::string& picture : TemplatePictures(engine::Files::Stem(*body)))
         engine::DecodeResourceAhead(picture);
     const CharaPrefabType kind = CharaPrefabTypeOf(*body);
-    if ((kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB) && builtInOnly) {
-        // A common body wears the picture its look's parts table names.
-        const bool typeB = kind == CharaPrefabType::CommonTypeB;
-        const std::string stem = (typeB ? "common_typeB_" : "common_typeA_") + name + "_" + dress + "_" + dir;
-        const std::optional<PartsTableSource> table = PartsTableText(stem);
-        const auto rows = table ? ReadPartsTable(table->text) : std::vector<std::vector<std::string>>{};
-        if (!rows.empty() && !rows[0].empty() && !rows[0][0].empty())
-            engine::DecodeResourceAhead((typeB ? "charaimage/" : "base/") + rows[0][0]);
-    }
+    // A common body wears the picture its look's parts table names.
+    if ((kind == CharaPrefabType::CommonTypeA || kind == CharaPrefabType::CommonTypeB) && builtInOnly)
+        if (const std::optional<std::string> picture = bustup.CommonBodyPicture(kind, i, look))
+            engine::DecodeResourceAhead(*picture);
     if (kind != CharaPrefabType::Designated) return;
     const std::string face = CompleteFaceFileName(*body, bustup.GetBustUpFaceFileName(i, look));
     for (const std::string& picture : TemplatePictures(engine::Files::Stem(face))) engine::DecodeResourceAhead(picture);
