@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/RealStage.h"
 
@@ -90,16 +95,45 @@ inline void AppendScaleChapter(std::string& s, int n, int& lines, bool real) {
     add("@replayflag label=chapter" + id);
 }
 
-// Runs run(lines) for each of the three story sizes, each in a process of
-// its own so that its peak memory is its own.
-template <class Run>
-void ForEachScaleSizeApart(Run run) {
+// The clock reading (steady, in ns) taken just before this program was run
+// again by RunFresh, or nullopt when it was started some other way.
+inline constexpr const char* kFreshStampVar = "VELQ_BENCH_EXEC_NS";
+
+inline long long SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+inline std::optional<long long> FreshStamp() {
+    const char* v = std::getenv(kFreshStampVar);
+    if (!v || !*v) return std::nullopt;
+    return std::atoll(v);
+}
+
+// Replaces this process with a fresh run of this program on args, the clock
+// stamped first, so that the new process's start (loading its libraries,
+// their relocations, static set-up) can be counted. Returns only on failure.
+[[noreturn]] inline void ExecFresh(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    setenv(kFreshStampVar, std::to_string(SteadyNs()).c_str(), 1);
+    execv("/proc/self/exe", argv.data());
+    std::perror("exec /proc/self/exe");
+    _exit(127);
+}
+
+// Runs this program on args plus each of the three story sizes, each in a
+// fresh process: its peak memory counts its own libraries' pages, and its
+// start its own loading, as a player's does. A child forked without exec
+// would share the parent's pages and skip the loading.
+inline void ForEachScaleSizeApart(std::vector<std::string> args) {
+    args.emplace_back();
     for (int lines : {11840, 118393, 473424}) {
+        args.back() = std::to_string(lines);
+        std::fflush(stdout);
         pid_t pid = fork();
-        if (pid == 0) {
-            run(lines);
-            _exit(0);
-        }
+        if (pid == 0) ExecFresh(args);
         int status = 0;
         waitpid(pid, &status, 0);
     }

@@ -6,8 +6,8 @@
 // the frames the first block waits, the pictures decoded in a frame against
 // those decoded ahead, and the peak memory once the first 200 blocks were
 // each drawn at 1920x1080 (with the script's size and the pages of mapped
-// files in it). Each size runs in a process of its own so that
-// peak memory is its own.
+// files in it). Each size runs in a fresh process so that peak memory
+// is its own, its libraries' pages included.
 //
 //   stage_block [--no-draw] [lines [blocks]]   --no-draw: frames only (for a profiler)
 #include <unistd.h>
@@ -145,6 +145,7 @@ void Report(int lines, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
     engine::Log::SetQuiet(true);
     draw = !bench::TakeFlag(argc, argv, "--no-draw");
     const int blocks = argc > 2 ? std::atoi(argv[2]) : 400;
@@ -153,6 +154,6 @@ int main(int argc, char** argv) {
         Report(lines, Measure(lines, blocks));
         return 0;
     }
-    bench::ForEachScaleSizeApart([blocks](int lines) { Report(lines, Measure(lines, blocks)); });
+    bench::ForEachScaleSizeApart(args);
     return 0;
 }

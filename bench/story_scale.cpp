@@ -1,10 +1,11 @@
 // Story play against scenario size. Generated scenarios shaped like real
 // ones (speakers, voices, sound and picture tags, labels, jumps, choices,
-// macros) at three sizes; for each: time from loading the story scene to the
-// first block, a visible read-through of 1,000 blocks (frame-time p99 and
+// macros) at three sizes; for each: time from the process's start (its
+// libraries' loading included, the story's own generation not) to the first
+// block, a visible read-through of 1,000 blocks (frame-time p99 and
 // max, and the p99 of each block's slowest frame), a skip through the whole
-// story, and peak memory. Each size runs in a process of its own so that
-// peak memory is its own. On the real stage (--real: the stand-in cast,
+// story, and peak memory. Each size runs in a fresh process so that its
+// start and peak memory are its own. On the real stage (--real: the stand-in cast,
 // 1080p backgrounds and CGs) each of the first 200 blocks is also drawn at
 // 1920x1080 as it waits, outside the frame times, and the peak after them is
 // shown.
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 using bench::NullStage;
 
 bool real = false;  // --real: the real stage
+double loadMs = 0;  // from exec to main: libraries loaded and relocated, static set-up
 constexpr int kDrawnBlocks = 200;
 
 struct Figures {
@@ -82,18 +85,18 @@ ADVManager* Load(const std::string& dir) {
 Figures Measure(int lines, double limitSeconds) {
     Figures f;
     const std::string dir = bench::WriteScaleStory("story_scale_", lines, real);
+    // Start to the first block (the process's loading, the driver, the
+    // scene), then 1,000 blocks read by taps.
+    auto t0 = Clock::now();
     story::RegisterStoryScene();
     engine::HeadlessDriver driver;
-
-    // Start to the first block, then 1,000 blocks read by taps.
-    auto t0 = Clock::now();
     ADVManager* adv = Load(dir);
     auto waiting = [&adv] { return adv && adv->messagewait && adv->messagewait->activeSelf(); };
     while (!waiting() && f.startFrames < 100000) {
         driver.Step(1);
         ++f.startFrames;
     }
-    f.startMs = Ms(Clock::now() - t0);
+    f.startMs = loadMs + Ms(Clock::now() - t0);
     std::vector<double> frames, blockSlowest{0};
     bool wasWaiting = true;
     engine::SoftwareRenderer renderer;
@@ -155,9 +158,10 @@ Figures Measure(int lines, double limitSeconds) {
 
 void Report(int lines, const Figures& f) {
     std::printf(
-        "%8d lines | start %8.1f ms in %3d frames | read %4d blocks %9.1f ms, frame p99 %7.2f ms max %8.2f ms, "
+        "%8d lines | start %8.1f ms (loading %4.1f) in %3d frames | read %4d blocks %9.1f ms, frame p99 %7.2f ms max "
+        "%8.2f ms, "
         "block's slowest p99 %7.2f ms | skip %s %10.1f ms in %6d frames | peak %7.1f MB",
-        lines, f.startMs, f.startFrames, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.blockP99Ms,
+        lines, f.startMs, loadMs, f.startFrames, f.readBlocks, f.readMs, f.p99Ms, f.maxMs, f.blockP99Ms,
         f.skipDone ? "    " : "DNF ", f.skipMs, f.skipFrames, f.peakMb);
     if (real) {
         const engine::PictureCache::Counts c = engine::PictureCache::Stats();
@@ -172,6 +176,13 @@ void Report(int lines, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const long long mainNs = bench::SteadyNs();
+    const std::vector<std::string> args(argv, argv + argc);
+    // The start counts the process's own loading: run afresh, stamped, when
+    // not started that way.
+    const std::optional<long long> stamp = bench::FreshStamp();
+    if (!stamp) bench::ExecFresh(args);
+    loadMs = static_cast<double>(mainNs - *stamp) / 1e6;
     engine::Log::SetQuiet(true);
     real = bench::TakeRealFlag(argc, argv);
     // Each phase stops after this many seconds (marked DNF for the skip).
@@ -181,6 +192,6 @@ int main(int argc, char** argv) {
         Report(lines, Measure(lines, limit));
         return 0;
     }
-    bench::ForEachScaleSizeApart([limit](int lines) { Report(lines, Measure(lines, limit)); });
+    bench::ForEachScaleSizeApart(args);
     return 0;
 }
