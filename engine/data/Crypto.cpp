@@ -7,6 +7,7 @@
 #include <sys/random.h>
 
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -19,9 +20,18 @@ constexpr int kMaxStoredIterations = 10000000;
 const char kHashTag[] = "pbkdf2-sha256";
 const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// OpenSSL's reason strings are a table of thousands of entries, loaded on its
+// first use unless told otherwise; nothing here shows them, and curl's own
+// messages name the failure.
+void InitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr); });
+}
+
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::optional<Bytes> AesCbc(const Bytes& in, const Bytes& key, const Bytes& iv, bool encrypt) {
+    InitOnce();
     if (key.size() != kBlock || iv.size() != kBlock) return std::nullopt;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
@@ -35,6 +45,7 @@ std::optional<Bytes> AesCbc(const Bytes& in, const Bytes& key, const Bytes& iv, 
 }
 
 Bytes Pbkdf2(const Bytes& password, const Bytes& salt, int iterations, size_t keyLength, const EVP_MD* md) {
+    InitOnce();
     Bytes out(keyLength);
     static const uint8_t empty = 0;
     const char* pass = password.empty() ? reinterpret_cast<const char*>(&empty)
@@ -47,6 +58,7 @@ Bytes Pbkdf2(const Bytes& password, const Bytes& salt, int iterations, size_t ke
 }
 
 Bytes Digest(const Bytes& data, const EVP_MD* md) {
+    InitOnce();
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned int n = 0;
     if (EVP_Digest(data.data(), data.size(), out.data(), &n, md, nullptr) != 1) return {};
@@ -64,6 +76,8 @@ int B64Value(char c) {
 }
 
 }  // namespace
+
+void InitLibrary() { InitOnce(); }
 
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -120,6 +134,7 @@ Bytes Sha1(const Bytes& data) { return Digest(data, EVP_sha1()); }
 std::string Sha1Hex(const Bytes& data) { return ToHex(Sha1(data)); }
 
 Bytes HmacSha256(const Bytes& key, const Bytes& data) {
+    InitOnce();
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned int n = 0;
     static const uint8_t empty = 0;
@@ -173,6 +188,7 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
 }
 
 Bytes RandomBytes(size_t count) {
+    InitOnce();
     Bytes out(count);
     if (count == 0) return out;
     if (RAND_bytes(out.data(), static_cast<int>(count)) == 1) return out;

@@ -12,6 +12,10 @@ namespace engine::Crypto {
 
 using Bytes = std::vector<uint8_t>;
 
+// OpenSSL's set-up as every user of it in the process wants it; done by the
+// calls below and to be done before another library starts OpenSSL.
+void InitLibrary();
+
 Bytes BytesOf(std::string_view text);
 std::string TextOf(const Bytes& bytes);
 std::string ToHex(const Bytes& bytes);  // lowercase

@@ -18,6 +18,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/net/CurlGlobal.h"
 #include "engine/net/FileWriter.h"
 
@@ -27,7 +28,10 @@ namespace net {
 
 void EnsureCurlGlobal() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        Crypto::InitLibrary();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 }  // namespace net
