@@ -35,7 +35,7 @@ size_t UnderWay();
 // A decode ahead counts the pixels it will make (read from the picture's
 // header) with those held and under way: past the budget it first lets go
 // of pictures no longer shown, else it does not start.
-inline constexpr size_t kDefaultBudget = 32u << 20;
+inline constexpr size_t kDefaultBudget = 30u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();
 // Once the decodes under way have ended.
