@@ -11,7 +11,6 @@
 
 #ifdef __linux__
 #include <pthread.h>
-#include <sched.h>
 #endif
 
 namespace engine::DecodeWorkers {
@@ -21,15 +20,6 @@ namespace {
 // Decodes of one look-ahead overlap on this many processors; more would
 // take processors the frame and the sound need.
 constexpr unsigned kMostWorkers = 4;
-
-// The idle class: a worker runs on a processor no other thread wants, and
-// one sharing the frame thread's processor never takes a slice of it.
-void YieldToTheFrame() {
-#ifdef __linux__
-    sched_param param{};
-    sched_setscheduler(0, SCHED_IDLE, &param);
-#endif
-}
 
 // The frame thread hands jobs over with no lock and no system call (waking a
 // thread costs the waker a millisecond or more on a busy machine): it pushes
@@ -74,7 +64,6 @@ struct Pool {
     }
 
     void Work() {
-        YieldToTheFrame();
         auto pause = kFirstPause;
         std::unique_lock lock(mutex);
         for (;;) {

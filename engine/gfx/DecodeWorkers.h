@@ -1,9 +1,7 @@
 #pragma once
-// A few long-lived threads for picture work off the frame (decodes, reads,
-// pixel buffers given back). Started once: starting a thread in the frame
-// costs the frame, and a new thread runs first on the frame's processor.
-// They run at a lower scheduling class, so that waking one never puts the
-// frame loop's thread aside.
+// A few long-lived threads for picture work off the frame (decodes, pixel
+// buffers given back). Started once: starting a thread in the frame costs
+// the frame, and a new thread runs first on the frame's processor.
 #include <functional>
 #include <future>
 #include <memory>

@@ -9,7 +9,6 @@
 #include "engine/gfx/DecodeWorkers.h"
 
 #ifdef __linux__
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -49,14 +48,6 @@ TEST(DecodeWorkersTest, AJobHandedOverAfterTheWorkersWentQuietStillRuns) {
     auto later = DecodeWorkers::Run([] { return 2; });
     EXPECT_EQ(Await(later), 2);
 }
-
-#ifdef __linux__
-// Waking or running a worker never takes the frame thread's processor.
-TEST(DecodeWorkersTest, WorkersRunInTheIdleSchedulingClass) {
-    auto policy = DecodeWorkers::Run([] { return sched_getscheduler(0); });
-    EXPECT_EQ(Await(policy), SCHED_IDLE);
-}
-#endif
 
 #ifdef __linux__
 // A child of fork has no workers of its parent's: it starts its own.
