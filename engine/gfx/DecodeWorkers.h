@@ -9,6 +9,7 @@
 
 namespace engine::DecodeWorkers {
 
+// From the frame loop's thread only, like the picture cache that uses it.
 void Post(std::function<void()> job);
 // Starts the workers unless they run: before the frames that hand them work.
 void Start();
