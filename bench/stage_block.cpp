@@ -2,7 +2,9 @@
 // CGs): the generated scale story read block by block with taps, each tap
 // once the pictures decoded ahead are done (a player reads a block for longer
 // than they take). For each
-// block the slowest frame from the tap to the waiting block (p99 and max),
+// block the slowest frame from the tap to the waiting block (p99 and max;
+// also in the frame thread's own processor time, which leaves out the time
+// the machine gave to others),
 // the frames the first block waits, the pictures decoded in a frame against
 // those decoded ahead, and the peak memory once the first 200 blocks were
 // each drawn at 1920x1080 (with the script's size and the pages of mapped
@@ -10,6 +12,7 @@
 // is its own, its libraries' pages included.
 //
 //   stage_block [--no-draw] [lines [blocks]]   --no-draw: frames only (for a profiler)
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +42,13 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The processor time this thread has had, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 constexpr int kDrawnBlocks = 200;
 bool draw = true;
 
@@ -46,6 +56,7 @@ struct Figures {
     int startFrames = 0;
     int blocks = 0;
     double p50Ms = 0, p99Ms = 0, maxMs = 0;
+    double cpuP99Ms = 0, cpuMaxMs = 0;  // in the frame thread's processor time
     double peakMb = 0;
     double scriptMb = 0, filesMb = 0;  // what of the peak is the script, and pages of mapped files
     engine::PictureCache::Counts pictures;
@@ -95,7 +106,7 @@ Figures Measure(int lines, int blocks) {
         f.peakMb = bench::PeakRssMb();
         f.filesMb = MappedFilesMb();
     };
-    std::vector<double> slowest{0};
+    std::vector<double> slowest{0}, slowestCpu{0};
     bool wasWaiting = true;
     while (f.blocks < blocks && story::StoryExit::nextScene.empty()) {
         if (waiting() && !ADVManager::enterkey) {
@@ -105,12 +116,15 @@ Figures Measure(int lines, int blocks) {
         }
         if (ADVManager::select && adv->SelectPanel()) adv->PushSelectButton(0);
         const auto a = Clock::now();
+        const double cpu = ThreadCpuMs();
         driver.Step(1);
         slowest.back() = std::max(slowest.back(), Ms(Clock::now() - a));
+        slowestCpu.back() = std::max(slowestCpu.back(), ThreadCpuMs() - cpu);
         const bool now = waiting();
         if (now && !wasWaiting) {
             ++f.blocks;
             slowest.push_back(0);
+            slowestCpu.push_back(0);
             if (draw && f.blocks <= kDrawnBlocks) {
                 renderer.BeginFrame(1920, 1080, engine::Color::black());
                 engine::UI::DrawCanvases(renderer);
@@ -121,6 +135,9 @@ Figures Measure(int lines, int blocks) {
         wasWaiting = now;
     }
     slowest.pop_back();
+    slowestCpu.pop_back();
+    f.cpuP99Ms = Quantile(slowestCpu, 99);
+    f.cpuMaxMs = slowestCpu.empty() ? 0 : *std::max_element(slowestCpu.begin(), slowestCpu.end());
     f.p50Ms = Quantile(slowest, 50);
     f.p99Ms = Quantile(slowest, 99);
     f.maxMs = slowest.empty() ? 0 : *std::max_element(slowest.begin(), slowest.end());
@@ -134,9 +151,10 @@ void Report(int lines, const Figures& f) {
     const engine::PictureCache::Counts& c = f.pictures;
     std::printf(
         "%7d lines | first block after %3d frames | %4d blocks: slowest frame p50 %6.2f ms p99 %6.2f ms max %6.2f "
-        "ms | peak %6.1f MB%s (script %4.1f MB, mapped files %4.1f MB) | decoded in the frame %ld, ahead %ld (%ld "
+        "ms (own processor time p99 %5.2f ms max %5.2f ms) | peak %6.1f MB%s (script %4.1f MB, mapped files %4.1f MB) "
+        "| decoded in the frame %ld, ahead %ld (%ld "
         "used)\n",
-        lines, f.startFrames, f.blocks, f.p50Ms, f.p99Ms, f.maxMs, f.peakMb,
+        lines, f.startFrames, f.blocks, f.p50Ms, f.p99Ms, f.maxMs, f.cpuP99Ms, f.cpuMaxMs, f.peakMb,
         draw ? " after 200 blocks drawn at 1080p" : "", f.scriptMb, f.filesMb, c.decodedNow, c.aheadStarted,
         c.aheadUsed);
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/gfx/DecodeWorkers.h"
 #include "engine/gfx/ImageCodec.h"
 
 namespace engine::PictureCache {
@@ -76,7 +77,7 @@ void Release(TexturePtr texture) {
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (!texture || texture.use_count() != 1 || SizeOf(*texture) < kReleasedApart) return;
-    s.releases.push_back(std::async(std::launch::async, [t = std::move(texture)]() mutable { t.reset(); }));
+    s.releases.push_back(DecodeWorkers::Run([t = std::move(texture)]() mutable { t.reset(); }));
 }
 
 // Least recently used first, until at most `limit` bytes are held; a texture
@@ -145,6 +146,7 @@ void Collect() {
 }  // namespace
 
 TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes& read) {
+    DecodeWorkers::Start();
     State& s = S();
     if (auto it = s.entries.find(key); it != s.entries.end()) {
         it->second.lastUse = ++s.clock;
@@ -199,7 +201,7 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
         std::optional<DecodedImage> image = ImageCodec::Decode(*source, what, kLayout);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
-    s.pending[key] = {name, std::async(std::launch::async, std::move(decode)).share(), size};
+    s.pending[key] = {name, DecodeWorkers::Run(std::move(decode)).share(), size};
     s.coming += size;
     ++s.counts.aheadStarted;
 }
