@@ -105,4 +105,12 @@ void Post(std::function<void()> job) { Workers().Hand(std::move(job)); }
 
 void Start() { Workers(); }
 
+void Wake() {
+    if (!current) return;
+    // Under the mutex a worker is either before its look at the list or
+    // already waiting, so the wake is not lost between the two.
+    { const std::lock_guard lock(current->mutex); }
+    current->more.notify_all();
+}
+
 }  // namespace engine::DecodeWorkers

@@ -13,6 +13,9 @@ namespace engine::DecodeWorkers {
 void Post(std::function<void()> job);
 // Starts the workers unless they run: before the frames that hand them work.
 void Start();
+// Wakes idle workers to look at once: for a thread about to wait on a job it
+// handed over, which would otherwise wait out a worker's pause too.
+void Wake();
 
 // `job`'s result, once one of the workers has run it.
 template <class Job>

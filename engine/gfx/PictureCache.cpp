@@ -121,7 +121,15 @@ TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh) {
     return texture;
 }
 
+// Waits for a decode ahead, its worker woken first.
+void Await(const std::shared_future<Decoded>& result) {
+    if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    DecodeWorkers::Wake();
+    result.wait();
+}
+
 TexturePtr Finish(const std::string& key, Pending p, bool fresh) {
+    Await(p.result);
     const Decoded& d = p.result.get();
     if (!d.image) return nullptr;
     return Keep(key, Texture::FromImage(std::move(*d.image), d.source, p.name), fresh);
@@ -221,7 +229,7 @@ void SetBudget(size_t bytes) {
 size_t Budget() { return S().budget; }
 
 size_t BytesHeld() {
-    for (auto& [key, p] : S().pending) p.result.wait();
+    for (auto& [key, p] : S().pending) Await(p.result);
     Collect();
     return S().held;
 }
@@ -230,10 +238,11 @@ Counts Stats() { return S().counts; }
 
 void Clear() {
     State& s = S();
-    for (auto& [key, p] : s.pending) p.result.wait();
+    for (auto& [key, p] : s.pending) Await(p.result);
     s.pending.clear();
     s.coming = 0;
     s.entries.clear();
+    DecodeWorkers::Wake();
     for (auto& f : s.releases) f.wait();
     s.releases.clear();
     s.held = 0;
