@@ -54,6 +54,8 @@ struct State {
     size_t coming = 0;  // the pixels of the decodes under way
     uint64_t clock = 0;
     Counts counts;
+    // The workers outlive the cache: at exit nothing of it is still being decoded or given back.
+    ~State();
 };
 
 State& S() {
@@ -126,6 +128,12 @@ void Await(const std::shared_future<Decoded>& result) {
     if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
     DecodeWorkers::Wake();
     result.wait();
+}
+
+State::~State() {
+    for (auto& [key, p] : pending) Await(p.result);
+    DecodeWorkers::Wake();
+    for (auto& f : releases) f.wait();
 }
 
 TexturePtr Finish(const std::string& key, Pending p, bool fresh) {
