@@ -62,6 +62,9 @@ struct ADVManager::Silent {
     // the names a line holds.
     story::OpenNames cast, stages;
     std::vector<uint32_t> found;
+    // The memo of the script's tag lines, and what it keeps of the line the chain is on.
+    story::TagLineMemo* memo = nullptr;
+    const story::TagLineMeaning* meaning = nullptr;
 
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
@@ -153,6 +156,8 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
+    replayMemo_->Use(run->whole, CharaList, stageList);
+    s.memo = replayMemo_.get();
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;
 
@@ -256,7 +261,7 @@ void ADVManager::SilentReplay(Silent& s) {
             std::string_view line = f.callerLine;
             size_t step = f.callerStep;
             f.callerStep = 0;
-            SilentChain(s, line, step);
+            SilentChain(s, line, step, nullptr, nullptr, s.memo ? s.memo->Find(line) : nullptr);
             continue;
         }
         if (f.main && s.goal == Silent::Goal::Line && s.line > 0 && loadline >= s.line) {
@@ -296,6 +301,20 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
         return;
     }
     if (line[0] == '[') {
+        // Worked out at the line's first pass, kept for the later ones.
+        const story::TagLineMeaning* meaning = s.memo ? s.memo->Find(line) : nullptr;
+        std::optional<story::TagLineMeaning> fresh;
+        if (!meaning && (fresh = WorkOutLine(s, line))) {
+            meaning = s.memo ? s.memo->Add(line, *fresh) : nullptr;
+            if (!meaning) meaning = &*fresh;
+        }
+        if (meaning) {
+            if (meaning->playerName)
+                SilentBlock(s, false);
+            else
+                SilentChain(s, line, 0, nullptr, nullptr, meaning);
+            return;
+        }
         // The "[" places once, for the line's kind and every step of its chain.
         const story::TagOpens opens(line);
         if (story::HoldsPlayerName(line, opens)) {
@@ -352,7 +371,7 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
 // The steps a replay may run, as bits, by the character after a "[": a
 // line is only tested against the steps its "[" places can reach, and those
 // whose keyword does not start with "[".
-struct ReplaySteps {
+struct ADVManager::ReplaySteps {
     static constexpr size_t kBits = 64;  // as many as there are steps at most
     uint64_t always = 0;  // no keyword, or one that does not start with "["
     std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
@@ -362,11 +381,11 @@ struct ReplaySteps {
     // of the line for the word turns both away.
     uint64_t voice = 0;
     uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
+    uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
     std::vector<std::string_view> keywords;
 };
 
-void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
-                             const story::TagKeys* knownKeys) {
+const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
     static const ReplaySteps steps = [] {
         ReplaySteps r;
         for (size_t i = 0; i < kTagStepCount; ++i) {
@@ -379,6 +398,8 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
             if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
             if (kw.find("voice") != std::string_view::npos) r.voice |= bit;
             if (kw.size() > 1 && kw[0] == ' ') r.spaced |= bit;
+            if (step.silent == &ADVManager::SilentPictures) r.pictures |= bit;
+            if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -387,20 +408,75 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         for (uint64_t& m : r.byChar) m |= r.always;
         return r;
     }();
+    return steps;
+}
+
+std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::string_view line) {
+    const ReplaySteps& steps = ReplayStepTable();
+    const story::TagOpens opens(line);
+    story::TagLineMeaning m;
+    if (line.size() > UINT16_MAX || !m.SetOpens(opens) || s.stages.hasEmpty()) return std::nullopt;
+    m.playerName = story::HoldsPlayerName(line, opens);
+    if (m.playerName) return m;
+    // The steps whose keyword the line holds, as the chain tests them.
+    const story::TagKeys keys(line);
+    uint64_t todo = steps.always;
+    bool e = false, c = false;  // a "[e" or a "[c": the picture record reads the line
+    for (size_t b = 0; b < opens.count; ++b) {
+        const size_t p = opens.at[b] + 1;
+        if (p >= line.size()) continue;
+        todo |= steps.byChar[static_cast<unsigned char>(line[p])];
+        e = e || line[p] == 'e';
+        c = c || line[p] == 'c';
+    }
+    if ((todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
+    for (uint64_t left = todo; left; left &= left - 1) {
+        const size_t k = static_cast<size_t>(std::countr_zero(left));
+        if (!kTagSteps[k].keyword) continue;
+        const std::string_view kw = steps.keywords[k];
+        if (!((steps.spaced >> k) & 1 ? keys.Has(kw.substr(1)) : opens.Has(line, kw))) todo &= ~(uint64_t{1} << k);
+    }
+    m.event = e && opens.Has(line, "[ev");
+    m.colour = e && opens.Has(line, "[ef ");
+    m.cutin = c && opens.Has(line, "[cutin ");
+    s.stages.Find(line, opens, s.found, [&](uint32_t i, size_t at) {
+        const size_t end = at + stageList[i].size();
+        return end < line.size() && (line[end] == ' ' || line[end] == ']');
+    });
+    if (!s.found.empty() && s.found.back() > static_cast<uint32_t>(INT16_MAX)) return std::nullopt;
+    m.stage = s.found.empty() ? int16_t{-1} : static_cast<int16_t>(s.found.back());
+    const bool bgFile = opens.Opens(line, "bg") && story::ContainsSpaced(line, " file");
+    if (!m.event && !m.colour && !m.cutin && m.stage < 0 && !bgFile) todo &= ~steps.pictures;
+    s.cast.Find(line, opens, s.found);
+    if (s.found.size() > story::TagLineMeaning::kMaxCast) return std::nullopt;
+    for (uint32_t i : s.found) {
+        if (i > UINT16_MAX) return std::nullopt;
+        m.cast[m.castCount++] = static_cast<uint16_t>(i);
+    }
+    if (s.found.empty()) todo &= ~steps.characters;  // the last step: nothing after it is passed over
+    m.steps = todo;
+    return m;
+}
+
+void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
+                             const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
+    const ReplaySteps& steps = ReplayStepTable();
     std::optional<story::TagOpens> own;
-    const story::TagOpens& opens = known ? *known : own.emplace(line);
+    const story::TagOpens& opens = known ? *known : meaning ? own.emplace(meaning->Opens()) : own.emplace(line);
     std::optional<story::TagKeys> ownKeys;
     const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys.emplace(line);
     const story::TagOpens* outer = s.opens;
     const story::TagKeys* outerKeys = s.keys;
+    const story::TagLineMeaning* outerMeaning = s.meaning;
     s.opens = &opens;
     s.keys = &keys;
+    s.meaning = meaning;
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step the bits chose; false when the line ends there. Inlined: it
     // runs several times for every tag line.
     auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (step.keyword &&
+        if (step.keyword && !meaning &&
             !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens.Has(line, steps.keywords[k])))
             return true;
         StepEnd end;
@@ -421,7 +497,9 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         return true;
     };
     uint64_t todo = steps.always;
-    if (opens.overflow) {
+    if (meaning) {
+        todo = meaning->steps;
+    } else if (opens.overflow) {
         todo = steps.all;
     } else {
         for (size_t b = 0; b < opens.count; ++b) {
@@ -430,7 +508,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
     }
     todo &= firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep;
-    if ((todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
+    if (!meaning && (todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
     if (convert) todo &= ~steps.noConvert;
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
@@ -439,6 +517,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     }
     s.opens = outer;
     s.keys = outerKeys;
+    s.meaning = outerMeaning;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
@@ -675,6 +754,10 @@ void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
 
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
     // The cast's names looked up at the "[" places.
+    if (const story::TagLineMeaning* m = s.meaning) {
+        SetVoice(*s.keys, m->castCount == 0 ? -1 : static_cast<int>(m->cast[0]));
+        return StepEnd::EndLine;
+    }
     s.cast.Find(line, *s.opens, s.found);
     SetVoice(*s.keys, s.found.empty() ? -1 : static_cast<int>(s.found.front()));
     return StepEnd::EndLine;
@@ -708,7 +791,16 @@ void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& op
 }
 
 ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line) {
-    RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
+    const story::TagLineMeaning* m = s.meaning;
+    if (!m) {
+        RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
+        return StepEnd::GoOn;
+    }
+    if (m->event) stageRecord.Event(line, *s.opens, s.keys);
+    if (m->colour) stageRecord.Colour(line);
+    if (m->cutin) stageRecord.Cutin(line);
+    const std::string* last = m->stage < 0 ? nullptr : &stageList[static_cast<size_t>(m->stage)];
+    stageRecord.NamedBackground(line, *s.opens, last, stageDic, stagetimeList, stagetimeDic);
     return StepEnd::GoOn;
 }
 
@@ -729,6 +821,11 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 }
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
+    if (const story::TagLineMeaning* m = s.meaning) {
+        for (size_t k = 0; k < m->castCount; ++k)
+            stage->RecordCharacter(stageRecord, line, static_cast<int>(m->cast[k]), CharaList);
+        return StepEnd::EndLine;
+    }
     s.cast.Find(line, *s.opens, s.found);
     for (uint32_t i : s.found) stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     return StepEnd::EndLine;

@@ -85,7 +85,6 @@ struct StageRecord {
     // A character on the stage changing dress or direction with an absolute place.
     void NewLookAt(const std::string& name, int absolute);
 
-private:
     // The background of the stage `last` names (null: none), then a "[bg file=".
     void NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
                          const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
