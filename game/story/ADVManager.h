@@ -367,6 +367,7 @@ private:
     // The record steps visible play and the replay share.
     void RecordClearVoice(std::string_view line);
     void RecordBgm(const story::TagKeys& line);
+    static story::StageRecord::Music MusicOf(const story::TagKeys& line);
     void RecordPictures(std::string_view line);
     // `stages`: the stage names sorted once, with a list to work in.
     void RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages = nullptr,
@@ -376,6 +377,8 @@ private:
     void SetVoice(std::string_view line);
     // The voice of the line, spoken by CharaList[speaker] (none when below 0).
     void SetVoice(const story::TagKeys& line, int speaker);
+    // The speaker of the voice in voicedata[0].
+    void SetSpeaker(int speaker);
     void EndBlockState();
     // The choice press's entry in the route of the playing scenario.
     void RememberChoice(int index);

@@ -65,6 +65,7 @@ struct ADVManager::Silent {
     // The memo of the script's tag lines, and what it keeps of the line the chain is on.
     story::TagLineMemo* memo = nullptr;
     const story::TagLineMeaning* meaning = nullptr;
+    const ReplaySteps* steps = nullptr;
 
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
@@ -156,8 +157,9 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
-    replayMemo_->Use(run->whole, CharaList, stageList);
+    replayMemo_->Use(run->whole, CharaList, stageList, stagetimeList);
     s.memo = replayMemo_.get();
+    s.steps = &ReplayStepTable();
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;
 
@@ -436,17 +438,71 @@ std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::str
         const std::string_view kw = steps.keywords[k];
         if (!((steps.spaced >> k) & 1 ? keys.Has(kw.substr(1)) : opens.Has(line, kw))) todo &= ~(uint64_t{1} << k);
     }
-    m.event = e && opens.Has(line, "[ev");
+    using Value = story::TagLineMeaning::Value;
+    // The event CG as the record reads it.
+    m.event = e && opens.Has(line, "[ev") && !opens.Has(line, "[evf") && !opens.Has(line, "[eval");
+    if (m.event) {
+        story::StageRecord cg;
+        cg.Event(line, opens, &keys);
+        m.eventKnown = story::TagLineMeaning::SpanOf(line, cg.loadcg, m.cg);
+    }
     m.colour = e && opens.Has(line, "[ef ");
     m.cutin = c && opens.Has(line, "[cutin ");
+    // The value of the first record step that reads one.
+    for (uint64_t left = todo; left && m.value == Value::None; left &= left - 1) {
+        const auto step = kTagSteps[static_cast<size_t>(std::countr_zero(left))].silent;
+        if (step == &ADVManager::SilentSelAdd) {
+            std::string target;
+            keys.Into("target=", target);
+            if (story::TagLineMeaning::SpanOf(line, target, m.span)) m.value = Value::SelAddTarget;
+            break;
+        }
+        if (step == &ADVManager::SilentLse) {
+            const int channel = keys.Int("channel", 0);
+            if (auto name = keys.FileOrStorage()) {
+                m.number = channel;
+                m.wav = story::SoundFileName(*name).size() != name->size();
+                if (story::TagLineMeaning::SpanOf(line, *name, m.span)) m.value = Value::LoopPlay;
+            } else if (keys.HasWord("stop")) {
+                m.number = keys.Has("channel") ? channel : 0;
+                m.value = Value::LoopStop;
+            } else {
+                m.value = Value::LoopNone;
+            }
+            break;
+        }
+        if (step == &ADVManager::SilentBgm) {
+            const story::StageRecord::Music music = MusicOf(keys);
+            m.number = music.time;
+            if (music.kind == story::StageRecord::Music::Kind::Stop)
+                m.value = Value::MusicStop;
+            else if (story::TagLineMeaning::SpanOf(line, music.name, m.span))
+                m.value = Value::MusicPlay;
+            break;
+        }
+        if (step == &ADVManager::SilentVoice) {
+            const std::string voice = keys.Value("voice").value_or("");
+            m.wav = story::SoundFileName(voice).size() != voice.size();
+            if (story::TagLineMeaning::SpanOf(line, voice, m.span)) m.value = Value::Voice;
+            break;
+        }
+    }
     s.stages.Find(line, opens, s.found, [&](uint32_t i, size_t at) {
         const size_t end = at + stageList[i].size();
         return end < line.size() && (line[end] == ' ' || line[end] == ']');
     });
     if (!s.found.empty() && s.found.back() > static_cast<uint32_t>(INT16_MAX)) return std::nullopt;
     m.stage = s.found.empty() ? int16_t{-1} : static_cast<int16_t>(s.found.back());
-    const bool bgFile = opens.Opens(line, "bg") && story::ContainsSpaced(line, " file");
-    if (!m.event && !m.colour && !m.cutin && m.stage < 0 && !bgFile) todo &= ~steps.pictures;
+    if (m.stage >= 0)
+        if (const std::string* t = story::StageRecord::TimeWord(line, stagetimeList))
+            m.time = static_cast<int16_t>(t - stagetimeList.data());
+    m.bgFile = opens.Opens(line, "bg") && story::ContainsSpaced(line, " file");
+    if (m.bgFile) {
+        std::string file;
+        m.bgNone = !story::AttributeInto(line, "file", file);
+        m.bgKnown = !m.bgNone && story::TagLineMeaning::SpanOf(line, file, m.bg);
+    }
+    if (!m.event && !m.colour && !m.cutin && m.stage < 0 && !m.bgFile) todo &= ~steps.pictures;
     s.cast.Find(line, opens, s.found);
     if (s.found.size() > story::TagLineMeaning::kMaxCast) return std::nullopt;
     for (uint32_t i : s.found) {
@@ -460,7 +516,7 @@ std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::str
 
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
                              const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
-    const ReplaySteps& steps = ReplayStepTable();
+    const ReplaySteps& steps = *s.steps;
     std::optional<story::TagOpens> own;
     const story::TagOpens& opens = known ? *known : meaning ? own.emplace(meaning->Opens()) : own.emplace(line);
     std::optional<story::TagKeys> ownKeys;
@@ -615,7 +671,7 @@ ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
     return StepEnd::Suspend;
 }
 
-ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view) {
+ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
     if (seltargetList.empty()) {
         s.selFrame = s.frames.size() - 1;
         s.selPos = s.lineStart;
@@ -623,7 +679,11 @@ ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view) {
     }
     // The replay follows the choice made: only its place and targets count.
     if (selline == 0) selline = loadline;
-    s.keys->Into("target=", seltargetList.emplace_back());
+    const story::TagLineMeaning* m = s.meaning;
+    if (m && m->value == story::TagLineMeaning::Value::SelAddTarget)
+        seltargetList.emplace_back(m->span.In(line));
+    else
+        s.keys->Into("target=", seltargetList.emplace_back());
     return StepEnd::EndLine;
 }
 
@@ -704,7 +764,21 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
 
 ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view) { return SeLine(&s.quiet, *s.keys); }
 
-ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view) { return LseLine(&s.quiet, *s.keys); }
+ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) {
+    using Value = story::TagLineMeaning::Value;
+    const story::TagLineMeaning* m = s.meaning;
+    if (!m || (m->value != Value::LoopPlay && m->value != Value::LoopStop && m->value != Value::LoopNone))
+        return LseLine(&s.quiet, *s.keys);
+    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+    if (m->value == Value::LoopNone) return StepEnd::GoOn;
+    std::string file;
+    if (m->value == Value::LoopPlay) {
+        file = m->span.In(line);
+        if (m->wav) file += ".wav";
+    }
+    stageRecord.LoopEffect(m->number, std::move(file));
+    return StepEnd::EndLine;
+}
 
 ADVManager::StepEnd ADVManager::SilentAllImage(Silent&, std::string_view line) {
     stageRecord.AllImage(line);
@@ -716,19 +790,25 @@ ADVManager::StepEnd ADVManager::SilentCharaImage(Silent&, std::string_view line)
     return StepEnd::GoOn;
 }
 
-void ADVManager::RecordBgm(const story::TagKeys& line) {
+story::StageRecord::Music ADVManager::MusicOf(const story::TagKeys& line) {
     using Music = story::StageRecord::Music;
-    if (auto name = line.FileOrStorage()) {
-        stageRecord.Bgm({Music::Kind::Play, std::move(*name), 0});
-    } else if (line.HasWord("stop")) {
-        stageRecord.Bgm({Music::Kind::Stop, "", line.Int("time", 1000)});
-    } else {
-        stageRecord.Bgm({Music::Kind::Play, story::TagFirstWord(line.line()), 0});
-    }
+    if (auto name = line.FileOrStorage()) return {Music::Kind::Play, std::move(*name), 0};
+    if (line.HasWord("stop")) return {Music::Kind::Stop, "", line.Int("time", 1000)};
+    return {Music::Kind::Play, story::TagFirstWord(line.line()), 0};
 }
 
-ADVManager::StepEnd ADVManager::SilentBgm(Silent& s, std::string_view) {
-    RecordBgm(*s.keys);
+void ADVManager::RecordBgm(const story::TagKeys& line) { stageRecord.Bgm(MusicOf(line)); }
+
+ADVManager::StepEnd ADVManager::SilentBgm(Silent& s, std::string_view line) {
+    using Value = story::TagLineMeaning::Value;
+    using Music = story::StageRecord::Music;
+    const story::TagLineMeaning* m = s.meaning;
+    if (m && m->value == Value::MusicPlay)
+        stageRecord.Bgm({Music::Kind::Play, std::string(m->span.In(line)), 0});
+    else if (m && m->value == Value::MusicStop)
+        stageRecord.Bgm({Music::Kind::Stop, "", m->number});
+    else
+        RecordBgm(*s.keys);
     return StepEnd::EndLine;
 }
 
@@ -745,6 +825,10 @@ void ADVManager::SetVoice(std::string_view line) {
 
 void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
     voicedata[0] = story::SoundFileName(line.Value("voice").value_or(""));
+    SetSpeaker(speaker);
+}
+
+void ADVManager::SetSpeaker(int speaker) {
     voicedata[1].clear();
     talkobjname.clear();
     if (speaker < 0) return;
@@ -755,7 +839,14 @@ void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
     // The cast's names looked up at the "[" places.
     if (const story::TagLineMeaning* m = s.meaning) {
-        SetVoice(*s.keys, m->castCount == 0 ? -1 : static_cast<int>(m->cast[0]));
+        const int speaker = m->castCount == 0 ? -1 : static_cast<int>(m->cast[0]);
+        if (m->value != story::TagLineMeaning::Value::Voice) {
+            SetVoice(*s.keys, speaker);
+            return StepEnd::EndLine;
+        }
+        voicedata[0] = m->span.In(line);
+        if (m->wav) voicedata[0] += ".wav";
+        SetSpeaker(speaker);
         return StepEnd::EndLine;
     }
     s.cast.Find(line, *s.opens, s.found);
@@ -796,11 +887,24 @@ ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line)
         RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
         return StepEnd::GoOn;
     }
-    if (m->event) stageRecord.Event(line, *s.opens, s.keys);
+    if (m->event && m->eventKnown)
+        stageRecord.loadcg = m->cg.In(line);
+    else if (m->event)
+        stageRecord.Event(line, *s.opens, s.keys);
     if (m->colour) stageRecord.Colour(line);
     if (m->cutin) stageRecord.Cutin(line);
-    const std::string* last = m->stage < 0 ? nullptr : &stageList[static_cast<size_t>(m->stage)];
-    stageRecord.NamedBackground(line, *s.opens, last, stageDic, stagetimeList, stagetimeDic);
+    if (m->stage >= 0) {
+        const std::string* time = m->time < 0 ? nullptr : &stagetimeList[static_cast<size_t>(m->time)];
+        stageRecord.StageAt(stageList[static_cast<size_t>(m->stage)], time, stageDic, stagetimeDic);
+    }
+    if (m->bgFile) {
+        if (m->bgNone)
+            stageRecord.loadbg.clear();
+        else if (m->bgKnown)
+            stageRecord.loadbg = m->bg.In(line);
+        else if (!story::AttributeInto(line, "file", stageRecord.loadbg))
+            stageRecord.loadbg.clear();
+    }
     return StepEnd::GoOn;
 }
 
