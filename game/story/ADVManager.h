@@ -171,6 +171,7 @@ public:
         long lines = 0;
         int blocks = 0;
         bool found = false;  // the restore point was reached
+        double seconds = 0;  // the silent pass alone, wall time
     };
     ReplayStats lastReplay;
     // What the replay worked out of each tag line of the playing script.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -163,10 +164,12 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;
 
+    const auto started = std::chrono::steady_clock::now();
     SilentReplay(s);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     story::ExtensionCommandService::Get().LoadState(gameObject(), s.extensionState);
 
-    lastReplay = {s.lines, s.blocks, s.stopped};
+    lastReplay = {s.lines, s.blocks, s.stopped, took.count()};
     // The route goes on from the choices the replay followed.
     if (route != routeChoices.end()) route->second.resize(s.routeUsed);
     // Where play goes on: the main text, after the rest of any macro body the

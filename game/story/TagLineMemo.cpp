@@ -1,7 +1,8 @@
 #include "game/story/TagLineMemo.h"
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
+#include <new>
 
 namespace story {
 
@@ -43,83 +44,59 @@ void TagLineMemo::Use(const std::shared_ptr<const std::string>& text, const std:
     times_ = times;
 }
 
-uint64_t TagLineMemo::Hash(std::string_view line) {
-    // Eight bytes at a time: tag lines are short and differ in few bytes.
-    uint64_t h = 0x9e3779b97f4a7c15ULL ^ line.size();
-    const char* p = line.data();
-    size_t n = line.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h = (h ^ w) * 0x94d049bb133111ebULL;
-    }
-    h ^= h >> 32;
-    return h * 0xbf58476d1ce4e5b9ULL;
-}
-
 const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
     if (slots_.empty()) return nullptr;
-    const uint64_t h = Hash(line);
+    const uint64_t h = HashLine(line);
     const uint32_t tag = static_cast<uint32_t>(h >> 32);
     const size_t mask = slots_.size() - 1;
     for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (!s.meaning) return nullptr;
-        if (s.hash == tag && s.size == line.size() && std::memcmp(s.data, line.data(), line.size()) == 0)
+        if (s.hash == tag && s.size == line.size() && std::memcmp(KeyOf(s.meaning), line.data(), line.size()) == 0)
             return s.meaning;
     }
 }
 
-bool TagLineMemo::InText(std::string_view line) const {
-    if (!textAt_) return false;
-    const std::less<const char*> before;
-    const char* from = textAt_->data();
-    const char* to = from + textAt_->size();
-    return !before(line.data(), from) && !before(to, line.data() + line.size());
+void TagLineMemo::Place(const Slot& slot) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(HashLine({KeyOf(slot.meaning), slot.size})) & mask;
+    while (slots_[i].meaning) i = (i + 1) & mask;
+    slots_[i] = slot;
 }
 
 void TagLineMemo::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-        if (!s.meaning) continue;
-        size_t i = static_cast<size_t>(Hash({s.data, s.size})) & mask;
-        while (slots_[i].meaning) i = (i + 1) & mask;
-        slots_[i] = s;
-    }
+    for (const Slot& s : old)
+        if (s.meaning) Place(s);
 }
 
 const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeaning& meaning) {
-    if (meanings_.size() >= kMaxEntries || line.size() > UINT32_MAX) return nullptr;
+    if (count_ >= kMaxEntries || line.size() > UINT32_MAX) return nullptr;
     if (const TagLineMeaning* known = Find(line)) return known;
-    // At most half full: a miss ends soon.
-    if ((meanings_.size() + 1) * 2 > slots_.size()) Grow();
-    std::string_view key = line;
-    if (!InText(line)) {
-        key = copies_.emplace_back(line);
-        copiedBytes_ += line.size();
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    constexpr size_t kAlign = alignof(TagLineMeaning), kChunk = size_t{64} << 10;
+    const size_t need = (sizeof(TagLineMeaning) + line.size() + kAlign - 1) / kAlign * kAlign;
+    if (chunks_.empty() || chunkBytes_ - used_ < need) {
+        chunkBytes_ = std::max(kChunk, need);
+        chunks_.push_back(std::make_unique<unsigned char[]>(chunkBytes_));
+        used_ = 0;
+        held_ += chunkBytes_;
     }
-    const TagLineMeaning* kept = &meanings_.emplace_back(meaning);
-    const uint64_t h = Hash(key);
-    const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>(h) & mask;
-    while (slots_[i].meaning) i = (i + 1) & mask;
-    slots_[i] = {key.data(), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(h >> 32), kept};
+    unsigned char* at = chunks_.back().get() + used_;
+    used_ += need;
+    const TagLineMeaning* kept = new (at) TagLineMeaning(meaning);
+    std::memcpy(at + sizeof(TagLineMeaning), line.data(), line.size());
+    ++count_;
+    Place({kept, static_cast<uint32_t>(HashLine(line) >> 32), static_cast<uint32_t>(line.size())});
     return kept;
 }
 
 void TagLineMemo::Clear() {
     slots_ = {};
-    meanings_ = {};
-    copies_ = {};
-    copiedBytes_ = 0;
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    chunkBytes_ = used_ = held_ = count_ = 0;
     text_.reset();
     textAt_ = nullptr;
     cast_.clear();
@@ -127,9 +104,6 @@ void TagLineMemo::Clear() {
     times_.clear();
 }
 
-size_t TagLineMemo::bytes() const {
-    return slots_.size() * sizeof(Slot) + meanings_.size() * sizeof(TagLineMeaning) +
-           copies_.size() * sizeof(std::string) + copiedBytes_;
-}
+size_t TagLineMemo::bytes() const { return slots_.size() * sizeof(Slot) + held_; }
 
 }  // namespace story

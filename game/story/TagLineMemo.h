@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +66,7 @@ struct TagLineMeaning {
 
 class TagLineMemo {
 public:
-    // The memo stops growing here (about 120 bytes an entry).
+    // The memo stops growing here (about 130 bytes an entry).
     static constexpr size_t kMaxEntries = size_t{1} << 16;
 
     // Keeps what was worked out when it was for this text, cast and stage
@@ -75,32 +74,32 @@ public:
     void Use(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
              const std::vector<std::string>& stages, const std::vector<std::string>& times);
     const TagLineMeaning* Find(std::string_view line) const;
-    // Keeps `meaning` for `line`: a line of the text given to Use is kept
-    // by its place, any other as a copy. Null when the memo is full. What
-    // Find and Add return stays where it is until the memo is dropped.
+    // Keeps `meaning` for a copy of `line`. Null when the memo is full.
+    // What Find and Add return stays where it is until the memo is dropped.
     const TagLineMeaning* Add(std::string_view line, const TagLineMeaning& meaning);
     void Clear();
-    size_t size() const { return meanings_.size(); }
-    // The memory the memo holds, roughly.
+    size_t size() const { return count_; }
+    // The memory the memo holds.
     size_t bytes() const;
 
 private:
+    // An entry is a meaning with the line's text right after it, so that a
+    // look-up reads one place: entries sit in chunks that never move.
     struct Slot {
-        const char* data = nullptr;
-        uint32_t size = 0;
-        uint32_t hash = 0;
         const TagLineMeaning* meaning = nullptr;
+        uint32_t hash = 0;
+        uint32_t size = 0;
     };
-    static uint64_t Hash(std::string_view line);
-    bool InText(std::string_view line) const;
+    static const char* KeyOf(const TagLineMeaning* m) { return reinterpret_cast<const char*>(m + 1); }
     void Grow();
+    void Place(const Slot& slot);
     std::weak_ptr<const std::string> text_;
     const std::string* textAt_ = nullptr;
     std::vector<std::string> cast_, stages_, times_;
-    std::vector<Slot> slots_;  // open addressing, a power of two long
-    std::deque<TagLineMeaning> meanings_;
-    std::deque<std::string> copies_;  // lines from outside the text (macro bodies)
-    size_t copiedBytes_ = 0;
+    std::vector<Slot> slots_;  // open addressing, a power of two long, at most half full
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    size_t chunkBytes_ = 0, used_ = 0, held_ = 0;  // bytes of the last chunk, used of it, of all
+    size_t count_ = 0;
 };
 
 }  // namespace story
