@@ -520,14 +520,15 @@ std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::str
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
                              const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
     const ReplaySteps& steps = *s.steps;
+    // A line the memo knows needs its "[" places no more.
     std::optional<story::TagOpens> own;
-    const story::TagOpens& opens = known ? *known : meaning ? own.emplace(meaning->Opens()) : own.emplace(line);
+    const story::TagOpens* opens = known ? known : meaning ? nullptr : &own.emplace(line);
     std::optional<story::TagKeys> ownKeys;
     const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys.emplace(line);
     const story::TagOpens* outer = s.opens;
     const story::TagKeys* outerKeys = s.keys;
     const story::TagLineMeaning* outerMeaning = s.meaning;
-    s.opens = &opens;
+    s.opens = opens;
     s.keys = &keys;
     s.meaning = meaning;
     std::optional<TagLine> tag;  // made for the steps that take one
@@ -536,7 +537,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
         if (step.keyword && !meaning &&
-            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens.Has(line, steps.keywords[k])))
+            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens->Has(line, steps.keywords[k])))
             return true;
         StepEnd end;
         if (step.silent) {
@@ -558,11 +559,11 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     uint64_t todo = steps.always;
     if (meaning) {
         todo = meaning->steps;
-    } else if (opens.overflow) {
+    } else if (opens->overflow) {
         todo = steps.all;
     } else {
-        for (size_t b = 0; b < opens.count; ++b) {
-            const size_t p = opens.at[b] + 1;
+        for (size_t b = 0; b < opens->count; ++b) {
+            const size_t p = opens->at[b] + 1;
             if (p < line.size()) todo |= steps.byChar[static_cast<unsigned char>(line[p])];
         }
     }
@@ -893,7 +894,7 @@ ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line)
     if (m->event && m->eventKnown)
         stageRecord.loadcg = m->cg.In(line);
     else if (m->event)
-        stageRecord.Event(line, *s.opens, s.keys);
+        stageRecord.Event(line, m->Opens(), s.keys);
     if (m->colour) stageRecord.Colour(line);
     if (m->cutin) stageRecord.Cutin(line);
     if (m->stage >= 0) {

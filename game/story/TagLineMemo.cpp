@@ -74,7 +74,7 @@ void TagLineMemo::Grow() {
 const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeaning& meaning) {
     if (count_ >= kMaxEntries || line.size() > UINT32_MAX) return nullptr;
     if (const TagLineMeaning* known = Find(line)) return known;
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
     constexpr size_t kAlign = alignof(TagLineMeaning), kChunk = size_t{64} << 10;
     const size_t need = (sizeof(TagLineMeaning) + line.size() + kAlign - 1) / kAlign * kAlign;
     if (chunks_.empty() || chunkBytes_ - used_ < need) {

@@ -96,7 +96,7 @@ private:
     std::weak_ptr<const std::string> text_;
     const std::string* textAt_ = nullptr;
     std::vector<std::string> cast_, stages_, times_;
-    std::vector<Slot> slots_;  // open addressing, a power of two long, at most half full
+    std::vector<Slot> slots_;  // open addressing, a power of two long, at most three quarters full
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     size_t chunkBytes_ = 0, used_ = 0, held_ = 0;  // bytes of the last chunk, used of it, of all
     size_t count_ = 0;
