@@ -337,9 +337,9 @@ private:
     // them already; `meaning`: what the memo keeps of the line.
     void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr,
                      const story::TagKeys* keys = nullptr, const story::TagLineMeaning* meaning = nullptr);
-    // The line's meaning to the replay (its steps, places, cast and
-    // pictures); none when it does not fit a memo entry.
-    std::optional<story::TagLineMeaning> WorkOutLine(Silent& s, std::string_view line);
+    // The line's meaning to the replay (its steps, places, cast and the
+    // values its record steps read); false when it does not fit a memo entry.
+    bool WorkOutLine(Silent& s, std::string_view line, story::TagLineMeaning& m);
     void SilentBlock(Silent& s, bool speaker);
     bool SilentJump(Silent& s, std::string_view line);
     StepEnd SilentClearVoice(Silent& s, std::string_view line);

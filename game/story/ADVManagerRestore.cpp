@@ -307,17 +307,20 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
     }
     if (line[0] == '[') {
         // Worked out at the line's first pass, kept for the later ones.
-        const story::TagLineMeaning* meaning = s.memo ? s.memo->Find(line) : nullptr;
-        std::optional<story::TagLineMeaning> fresh;
-        if (!meaning && (fresh = WorkOutLine(s, line))) {
-            meaning = s.memo ? s.memo->Add(line, *fresh) : nullptr;
-            if (!meaning) meaning = &*fresh;
-        }
-        if (meaning) {
+        auto go = [&](const story::TagLineMeaning* meaning) {
             if (meaning->playerName)
                 SilentBlock(s, false);
             else
                 SilentChain(s, line, 0, nullptr, nullptr, meaning);
+        };
+        if (const story::TagLineMeaning* known = s.memo ? s.memo->Find(line) : nullptr) {
+            go(known);
+            return;
+        }
+        story::TagLineMeaning fresh;
+        if (WorkOutLine(s, line, fresh)) {
+            const story::TagLineMeaning* kept = s.memo ? s.memo->Add(line, fresh) : nullptr;
+            go(kept ? kept : &fresh);
             return;
         }
         // The "[" places once, for the line's kind and every step of its chain.
@@ -416,13 +419,13 @@ const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
     return steps;
 }
 
-std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::string_view line) {
+bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMeaning& m) {
     const ReplaySteps& steps = ReplayStepTable();
     const story::TagOpens opens(line);
-    story::TagLineMeaning m;
-    if (line.size() > UINT16_MAX || !m.SetOpens(opens) || s.stages.hasEmpty()) return std::nullopt;
+    m = {};
+    if (line.size() > UINT16_MAX || !m.SetOpens(opens) || s.stages.hasEmpty()) return false;
     m.playerName = story::HoldsPlayerName(line, opens);
-    if (m.playerName) return m;
+    if (m.playerName) return true;
     // The steps whose keyword the line holds, as the chain tests them.
     const story::TagKeys keys(line);
     uint64_t todo = steps.always;
@@ -494,7 +497,7 @@ std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::str
         const size_t end = at + stageList[i].size();
         return end < line.size() && (line[end] == ' ' || line[end] == ']');
     });
-    if (!s.found.empty() && s.found.back() > static_cast<uint32_t>(INT16_MAX)) return std::nullopt;
+    if (!s.found.empty() && s.found.back() > static_cast<uint32_t>(INT16_MAX)) return false;
     m.stage = s.found.empty() ? int16_t{-1} : static_cast<int16_t>(s.found.back());
     if (m.stage >= 0)
         if (const std::string* t = story::StageRecord::TimeWord(line, stagetimeList))
@@ -507,24 +510,26 @@ std::optional<story::TagLineMeaning> ADVManager::WorkOutLine(Silent& s, std::str
     }
     if (!m.event && !m.colour && !m.cutin && m.stage < 0 && !m.bgFile) todo &= ~steps.pictures;
     s.cast.Find(line, opens, s.found);
-    if (s.found.size() > story::TagLineMeaning::kMaxCast) return std::nullopt;
+    if (s.found.size() > story::TagLineMeaning::kMaxCast) return false;
     for (uint32_t i : s.found) {
-        if (i > UINT16_MAX) return std::nullopt;
+        if (i > UINT16_MAX) return false;
         m.cast[m.castCount++] = static_cast<uint16_t>(i);
     }
     if (s.found.empty()) todo &= ~steps.characters;  // the last step: nothing after it is passed over
     m.steps = todo;
-    return m;
+    return true;
 }
 
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
                              const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
     const ReplaySteps& steps = *s.steps;
-    // A line the memo knows needs its "[" places no more.
-    std::optional<story::TagOpens> own;
-    const story::TagOpens* opens = known ? known : meaning ? nullptr : &own.emplace(line);
-    std::optional<story::TagKeys> ownKeys;
-    const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys.emplace(line);
+    // A line the memo knows needs its "[" places no more. Plain locals, not
+    // optionals: those are cleared on every line.
+    story::TagOpens own{std::string_view()};
+    if (!known && !meaning) own = story::TagOpens(line);
+    const story::TagOpens* opens = known ? known : meaning ? nullptr : &own;
+    const story::TagKeys ownKeys(line);
+    const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys;
     const story::TagOpens* outer = s.opens;
     const story::TagKeys* outerKeys = s.keys;
     const story::TagLineMeaning* outerMeaning = s.meaning;
