@@ -158,6 +158,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     long replayLines = 0, frames = 0;
     int restores = 0;
     std::vector<double> each, slowestFrames;  // every restore's wall time and its slowest frame, s
+    std::vector<double> passes;  // every restore's silent pass, s
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
@@ -181,6 +182,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         replayFrame += slowest;
         slowestFrames.push_back(slowest);
         replayLines = adv->lastReplay.lines;
+        passes.push_back(adv->lastReplay.seconds);
         ++restores;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
@@ -202,6 +204,18 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     std::sort(laterFrames.begin(), laterFrames.end());
     if (!laterFrames.empty())
         state.counters["steady_lines_per_s"] = static_cast<double>(replayLines) / laterFrames[laterFrames.size() / 2];
+    // The silent pass alone: the first works out the script's tag lines,
+    // the later ones find them in the memo.
+    std::vector<double> laterPasses(passes.begin() + 1, passes.end());
+    std::sort(laterPasses.begin(), laterPasses.end());
+    state.counters["first_pass_ms"] = passes.front() * 1000;
+    if (!laterPasses.empty()) {
+        state.counters["steady_pass_ms"] = laterPasses[laterPasses.size() / 2] * 1000;
+        state.counters["steady_pass_lines_per_s"] =
+            static_cast<double>(replayLines) / laterPasses[laterPasses.size() / 2];
+    }
+    state.counters["memo_entries"] = static_cast<double>(adv->ReplayMemo().size());
+    state.counters["memo_kb"] = static_cast<double>(adv->ReplayMemo().bytes()) / 1024.0;
     state.counters["lines_replayed"] = static_cast<double>(replayLines);
     state.counters["blocks"] = lastBlock;
     state.counters["cpu"] = sched_getcpu();

@@ -97,7 +97,7 @@ private:
     CharaLineRead ReadCharaLine(std::string_view line, const std::string& name) const;
     struct LineHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const { return static_cast<size_t>(story::HashLine(s)); }
     };
     using CharaLineReads = std::unordered_map<std::string, CharaLineRead, LineHash, std::equal_to<>>;
     // Per character index; kept only while a replay records.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/story/ScriptText.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryWidgets.h"
+#include "game/story/TagLineMemo.h"
 #include "game/story/TagWords.h"
 
 // The full-screen tap button (ButtonTapEvent) reaches it as its tap target.
@@ -169,8 +171,11 @@ public:
         long lines = 0;
         int blocks = 0;
         bool found = false;  // the restore point was reached
+        double seconds = 0;  // the silent pass alone, wall time
     };
     ReplayStats lastReplay;
+    // What the replay worked out of each tag line of the playing script.
+    story::TagLineMemo& ReplayMemo() { return *replayMemo_; }
 
     // --- routines (each returns an unstarted routine; start it on the controller) ---
     engine::Routine ReadScript(std::string filename);
@@ -244,6 +249,7 @@ protected:
 
 private:
     struct Run;
+    std::shared_ptr<story::TagLineMemo> replayMemo_ = std::make_shared<story::TagLineMemo>();
     // Counts of the bounded kinds of work done in the current frame.
     struct FrameWork {
         int frame = -1;
@@ -266,6 +272,8 @@ private:
     struct TagStep;
     enum class StepEnd { GoOn, EndLine, Suspend };
     struct Silent;
+    struct ReplaySteps;
+    static const ReplaySteps& ReplayStepTable();
     static const TagStep kTagSteps[];
     static const size_t kTagStepCount;
     engine::Routine TagChain(Run* run, std::string line, size_t firstStep = 0);
@@ -325,9 +333,13 @@ private:
     // drawing: state and the stage record only.
     void SilentReplay(Silent& s);
     void SilentLine(Silent& s, std::string_view line);
-    // `opens`, `keys`: the line's "[" places and spaces when the caller found them already.
+    // `opens`, `keys`: the line's "[" places and spaces when the caller found
+    // them already; `meaning`: what the memo keeps of the line.
     void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr,
-                     const story::TagKeys* keys = nullptr);
+                     const story::TagKeys* keys = nullptr, const story::TagLineMeaning* meaning = nullptr);
+    // The line's meaning to the replay (its steps, places, cast and the
+    // values its record steps read); false when it does not fit a memo entry.
+    bool WorkOutLine(Silent& s, std::string_view line, story::TagLineMeaning& m);
     void SilentBlock(Silent& s, bool speaker);
     bool SilentJump(Silent& s, std::string_view line);
     StepEnd SilentClearVoice(Silent& s, std::string_view line);
@@ -356,6 +368,7 @@ private:
     // The record steps visible play and the replay share.
     void RecordClearVoice(std::string_view line);
     void RecordBgm(const story::TagKeys& line);
+    static story::StageRecord::Music MusicOf(const story::TagKeys& line);
     void RecordPictures(std::string_view line);
     // `stages`: the stage names sorted once, with a list to work in.
     void RecordPictures(std::string_view line, const story::TagOpens& opens, const story::OpenNames* stages = nullptr,
@@ -365,6 +378,8 @@ private:
     void SetVoice(std::string_view line);
     // The voice of the line, spoken by CharaList[speaker] (none when below 0).
     void SetVoice(const story::TagKeys& line, int speaker);
+    // The speaker of the voice in voicedata[0].
+    void SetSpeaker(int speaker);
     void EndBlockState();
     // The choice press's entry in the route of the playing scenario.
     void RememberChoice(int index);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -62,6 +63,10 @@ struct ADVManager::Silent {
     // the names a line holds.
     story::OpenNames cast, stages;
     std::vector<uint32_t> found;
+    // The memo of the script's tag lines, and what it keeps of the line the chain is on.
+    story::TagLineMemo* memo = nullptr;
+    const story::TagLineMeaning* meaning = nullptr;
+    const ReplaySteps* steps = nullptr;
 
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
@@ -153,13 +158,18 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
+    replayMemo_->Use(run->whole, CharaList, stageList, stagetimeList);
+    s.memo = replayMemo_.get();
+    s.steps = &ReplayStepTable();
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;
 
+    const auto started = std::chrono::steady_clock::now();
     SilentReplay(s);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     story::ExtensionCommandService::Get().LoadState(gameObject(), s.extensionState);
 
-    lastReplay = {s.lines, s.blocks, s.stopped};
+    lastReplay = {s.lines, s.blocks, s.stopped, took.count()};
     // The route goes on from the choices the replay followed.
     if (route != routeChoices.end()) route->second.resize(s.routeUsed);
     // Where play goes on: the main text, after the rest of any macro body the
@@ -256,7 +266,7 @@ void ADVManager::SilentReplay(Silent& s) {
             std::string_view line = f.callerLine;
             size_t step = f.callerStep;
             f.callerStep = 0;
-            SilentChain(s, line, step);
+            SilentChain(s, line, step, nullptr, nullptr, s.memo ? s.memo->Find(line) : nullptr);
             continue;
         }
         if (f.main && s.goal == Silent::Goal::Line && s.line > 0 && loadline >= s.line) {
@@ -296,6 +306,23 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
         return;
     }
     if (line[0] == '[') {
+        // Worked out at the line's first pass, kept for the later ones.
+        auto go = [&](const story::TagLineMeaning* meaning) {
+            if (meaning->playerName)
+                SilentBlock(s, false);
+            else
+                SilentChain(s, line, 0, nullptr, nullptr, meaning);
+        };
+        if (const story::TagLineMeaning* known = s.memo ? s.memo->Find(line) : nullptr) {
+            go(known);
+            return;
+        }
+        story::TagLineMeaning fresh;
+        if (WorkOutLine(s, line, fresh)) {
+            const story::TagLineMeaning* kept = s.memo ? s.memo->Add(line, fresh) : nullptr;
+            go(kept ? kept : &fresh);
+            return;
+        }
         // The "[" places once, for the line's kind and every step of its chain.
         const story::TagOpens opens(line);
         if (story::HoldsPlayerName(line, opens)) {
@@ -352,7 +379,7 @@ bool ADVManager::SilentJump(Silent& s, std::string_view line) {
 // The steps a replay may run, as bits, by the character after a "[": a
 // line is only tested against the steps its "[" places can reach, and those
 // whose keyword does not start with "[".
-struct ReplaySteps {
+struct ADVManager::ReplaySteps {
     static constexpr size_t kBits = 64;  // as many as there are steps at most
     uint64_t always = 0;  // no keyword, or one that does not start with "["
     std::array<uint64_t, 256> byChar{};  // the "[" + char steps, and the ones above
@@ -362,11 +389,11 @@ struct ReplaySteps {
     // of the line for the word turns both away.
     uint64_t voice = 0;
     uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
+    uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
     std::vector<std::string_view> keywords;
 };
 
-void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
-                             const story::TagKeys* knownKeys) {
+const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
     static const ReplaySteps steps = [] {
         ReplaySteps r;
         for (size_t i = 0; i < kTagStepCount; ++i) {
@@ -379,6 +406,8 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
             if (step.modes == TagStep::Modes::VisibleNoConvert) r.noConvert |= bit;
             if (kw.find("voice") != std::string_view::npos) r.voice |= bit;
             if (kw.size() > 1 && kw[0] == ' ') r.spaced |= bit;
+            if (step.silent == &ADVManager::SilentPictures) r.pictures |= bit;
+            if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -387,21 +416,133 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         for (uint64_t& m : r.byChar) m |= r.always;
         return r;
     }();
-    std::optional<story::TagOpens> own;
-    const story::TagOpens& opens = known ? *known : own.emplace(line);
-    std::optional<story::TagKeys> ownKeys;
-    const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys.emplace(line);
+    return steps;
+}
+
+bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMeaning& m) {
+    const ReplaySteps& steps = ReplayStepTable();
+    const story::TagOpens opens(line);
+    m = {};
+    if (line.size() > UINT16_MAX || !m.SetOpens(opens) || s.stages.hasEmpty()) return false;
+    m.playerName = story::HoldsPlayerName(line, opens);
+    if (m.playerName) return true;
+    // The steps whose keyword the line holds, as the chain tests them.
+    const story::TagKeys keys(line);
+    uint64_t todo = steps.always;
+    bool e = false, c = false;  // a "[e" or a "[c": the picture record reads the line
+    for (size_t b = 0; b < opens.count; ++b) {
+        const size_t p = opens.at[b] + 1;
+        if (p >= line.size()) continue;
+        todo |= steps.byChar[static_cast<unsigned char>(line[p])];
+        e = e || line[p] == 'e';
+        c = c || line[p] == 'c';
+    }
+    if ((todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
+    for (uint64_t left = todo; left; left &= left - 1) {
+        const size_t k = static_cast<size_t>(std::countr_zero(left));
+        if (!kTagSteps[k].keyword) continue;
+        const std::string_view kw = steps.keywords[k];
+        if (!((steps.spaced >> k) & 1 ? keys.Has(kw.substr(1)) : opens.Has(line, kw))) todo &= ~(uint64_t{1} << k);
+    }
+    using Value = story::TagLineMeaning::Value;
+    // The event CG as the record reads it.
+    m.event = e && opens.Has(line, "[ev") && !opens.Has(line, "[evf") && !opens.Has(line, "[eval");
+    if (m.event) {
+        story::StageRecord cg;
+        cg.Event(line, opens, &keys);
+        m.eventKnown = story::TagLineMeaning::SpanOf(line, cg.loadcg, m.cg);
+    }
+    m.colour = e && opens.Has(line, "[ef ");
+    m.cutin = c && opens.Has(line, "[cutin ");
+    // The value of the first record step that reads one.
+    for (uint64_t left = todo; left && m.value == Value::None; left &= left - 1) {
+        const auto step = kTagSteps[static_cast<size_t>(std::countr_zero(left))].silent;
+        if (step == &ADVManager::SilentSelAdd) {
+            std::string target;
+            keys.Into("target=", target);
+            if (story::TagLineMeaning::SpanOf(line, target, m.span)) m.value = Value::SelAddTarget;
+            break;
+        }
+        if (step == &ADVManager::SilentLse) {
+            const int channel = keys.Int("channel", 0);
+            if (auto name = keys.FileOrStorage()) {
+                m.number = channel;
+                m.wav = story::SoundFileName(*name).size() != name->size();
+                if (story::TagLineMeaning::SpanOf(line, *name, m.span)) m.value = Value::LoopPlay;
+            } else if (keys.HasWord("stop")) {
+                m.number = keys.Has("channel") ? channel : 0;
+                m.value = Value::LoopStop;
+            } else {
+                m.value = Value::LoopNone;
+            }
+            break;
+        }
+        if (step == &ADVManager::SilentBgm) {
+            const story::StageRecord::Music music = MusicOf(keys);
+            m.number = music.time;
+            if (music.kind == story::StageRecord::Music::Kind::Stop)
+                m.value = Value::MusicStop;
+            else if (story::TagLineMeaning::SpanOf(line, music.name, m.span))
+                m.value = Value::MusicPlay;
+            break;
+        }
+        if (step == &ADVManager::SilentVoice) {
+            const std::string voice = keys.Value("voice").value_or("");
+            m.wav = story::SoundFileName(voice).size() != voice.size();
+            if (story::TagLineMeaning::SpanOf(line, voice, m.span)) m.value = Value::Voice;
+            break;
+        }
+    }
+    s.stages.Find(line, opens, s.found, [&](uint32_t i, size_t at) {
+        const size_t end = at + stageList[i].size();
+        return end < line.size() && (line[end] == ' ' || line[end] == ']');
+    });
+    if (!s.found.empty() && s.found.back() > static_cast<uint32_t>(INT16_MAX)) return false;
+    m.stage = s.found.empty() ? int16_t{-1} : static_cast<int16_t>(s.found.back());
+    if (m.stage >= 0)
+        if (const std::string* t = story::StageRecord::TimeWord(line, stagetimeList))
+            m.time = static_cast<int16_t>(t - stagetimeList.data());
+    m.bgFile = opens.Opens(line, "bg") && story::ContainsSpaced(line, " file");
+    if (m.bgFile) {
+        std::string file;
+        m.bgNone = !story::AttributeInto(line, "file", file);
+        m.bgKnown = !m.bgNone && story::TagLineMeaning::SpanOf(line, file, m.bg);
+    }
+    if (!m.event && !m.colour && !m.cutin && m.stage < 0 && !m.bgFile) todo &= ~steps.pictures;
+    s.cast.Find(line, opens, s.found);
+    if (s.found.size() > story::TagLineMeaning::kMaxCast) return false;
+    for (uint32_t i : s.found) {
+        if (i > UINT16_MAX) return false;
+        m.cast[m.castCount++] = static_cast<uint16_t>(i);
+    }
+    if (s.found.empty()) todo &= ~steps.characters;  // the last step: nothing after it is passed over
+    m.steps = todo;
+    return true;
+}
+
+void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
+                             const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
+    const ReplaySteps& steps = *s.steps;
+    // A line the memo knows needs its "[" places no more. Plain locals, not
+    // optionals: those are cleared on every line.
+    story::TagOpens own{std::string_view()};
+    if (!known && !meaning) own = story::TagOpens(line);
+    const story::TagOpens* opens = known ? known : meaning ? nullptr : &own;
+    const story::TagKeys ownKeys(line);
+    const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys;
     const story::TagOpens* outer = s.opens;
     const story::TagKeys* outerKeys = s.keys;
-    s.opens = &opens;
+    const story::TagLineMeaning* outerMeaning = s.meaning;
+    s.opens = opens;
     s.keys = &keys;
+    s.meaning = meaning;
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step the bits chose; false when the line ends there. Inlined: it
     // runs several times for every tag line.
     auto run = [&](size_t k) __attribute__((always_inline)) {
         const TagStep& step = kTagSteps[k];
-        if (step.keyword &&
-            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens.Has(line, steps.keywords[k])))
+        if (step.keyword && !meaning &&
+            !((steps.spaced >> k) & 1 ? keys.Has(steps.keywords[k].substr(1)) : opens->Has(line, steps.keywords[k])))
             return true;
         StepEnd end;
         if (step.silent) {
@@ -421,16 +562,18 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         return true;
     };
     uint64_t todo = steps.always;
-    if (opens.overflow) {
+    if (meaning) {
+        todo = meaning->steps;
+    } else if (opens->overflow) {
         todo = steps.all;
     } else {
-        for (size_t b = 0; b < opens.count; ++b) {
-            const size_t p = opens.at[b] + 1;
+        for (size_t b = 0; b < opens->count; ++b) {
+            const size_t p = opens->at[b] + 1;
             if (p < line.size()) todo |= steps.byChar[static_cast<unsigned char>(line[p])];
         }
     }
     todo &= firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep;
-    if ((todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
+    if (!meaning && (todo & steps.voice) && line.find("voice") == std::string_view::npos) todo &= ~steps.voice;
     if (convert) todo &= ~steps.noConvert;
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
@@ -439,6 +582,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     }
     s.opens = outer;
     s.keys = outerKeys;
+    s.meaning = outerMeaning;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
@@ -536,7 +680,7 @@ ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
     return StepEnd::Suspend;
 }
 
-ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view) {
+ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view line) {
     if (seltargetList.empty()) {
         s.selFrame = s.frames.size() - 1;
         s.selPos = s.lineStart;
@@ -544,7 +688,11 @@ ADVManager::StepEnd ADVManager::SilentSelAdd(Silent& s, std::string_view) {
     }
     // The replay follows the choice made: only its place and targets count.
     if (selline == 0) selline = loadline;
-    s.keys->Into("target=", seltargetList.emplace_back());
+    const story::TagLineMeaning* m = s.meaning;
+    if (m && m->value == story::TagLineMeaning::Value::SelAddTarget)
+        seltargetList.emplace_back(m->span.In(line));
+    else
+        s.keys->Into("target=", seltargetList.emplace_back());
     return StepEnd::EndLine;
 }
 
@@ -625,7 +773,21 @@ ADVManager::StepEnd ADVManager::SilentNext(Silent& s, std::string_view line) {
 
 ADVManager::StepEnd ADVManager::SilentSe(Silent& s, std::string_view) { return SeLine(&s.quiet, *s.keys); }
 
-ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view) { return LseLine(&s.quiet, *s.keys); }
+ADVManager::StepEnd ADVManager::SilentLse(Silent& s, std::string_view line) {
+    using Value = story::TagLineMeaning::Value;
+    const story::TagLineMeaning* m = s.meaning;
+    if (!m || (m->value != Value::LoopPlay && m->value != Value::LoopStop && m->value != Value::LoopNone))
+        return LseLine(&s.quiet, *s.keys);
+    if (skip && !Contains(line, "stop")) return StepEnd::EndLine;
+    if (m->value == Value::LoopNone) return StepEnd::GoOn;
+    std::string file;
+    if (m->value == Value::LoopPlay) {
+        file = m->span.In(line);
+        if (m->wav) file += ".wav";
+    }
+    stageRecord.LoopEffect(m->number, std::move(file));
+    return StepEnd::EndLine;
+}
 
 ADVManager::StepEnd ADVManager::SilentAllImage(Silent&, std::string_view line) {
     stageRecord.AllImage(line);
@@ -637,19 +799,25 @@ ADVManager::StepEnd ADVManager::SilentCharaImage(Silent&, std::string_view line)
     return StepEnd::GoOn;
 }
 
-void ADVManager::RecordBgm(const story::TagKeys& line) {
+story::StageRecord::Music ADVManager::MusicOf(const story::TagKeys& line) {
     using Music = story::StageRecord::Music;
-    if (auto name = line.FileOrStorage()) {
-        stageRecord.Bgm({Music::Kind::Play, std::move(*name), 0});
-    } else if (line.HasWord("stop")) {
-        stageRecord.Bgm({Music::Kind::Stop, "", line.Int("time", 1000)});
-    } else {
-        stageRecord.Bgm({Music::Kind::Play, story::TagFirstWord(line.line()), 0});
-    }
+    if (auto name = line.FileOrStorage()) return {Music::Kind::Play, std::move(*name), 0};
+    if (line.HasWord("stop")) return {Music::Kind::Stop, "", line.Int("time", 1000)};
+    return {Music::Kind::Play, story::TagFirstWord(line.line()), 0};
 }
 
-ADVManager::StepEnd ADVManager::SilentBgm(Silent& s, std::string_view) {
-    RecordBgm(*s.keys);
+void ADVManager::RecordBgm(const story::TagKeys& line) { stageRecord.Bgm(MusicOf(line)); }
+
+ADVManager::StepEnd ADVManager::SilentBgm(Silent& s, std::string_view line) {
+    using Value = story::TagLineMeaning::Value;
+    using Music = story::StageRecord::Music;
+    const story::TagLineMeaning* m = s.meaning;
+    if (m && m->value == Value::MusicPlay)
+        stageRecord.Bgm({Music::Kind::Play, std::string(m->span.In(line)), 0});
+    else if (m && m->value == Value::MusicStop)
+        stageRecord.Bgm({Music::Kind::Stop, "", m->number});
+    else
+        RecordBgm(*s.keys);
     return StepEnd::EndLine;
 }
 
@@ -666,6 +834,10 @@ void ADVManager::SetVoice(std::string_view line) {
 
 void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
     voicedata[0] = story::SoundFileName(line.Value("voice").value_or(""));
+    SetSpeaker(speaker);
+}
+
+void ADVManager::SetSpeaker(int speaker) {
     voicedata[1].clear();
     talkobjname.clear();
     if (speaker < 0) return;
@@ -675,6 +847,17 @@ void ADVManager::SetVoice(const story::TagKeys& line, int speaker) {
 
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
     // The cast's names looked up at the "[" places.
+    if (const story::TagLineMeaning* m = s.meaning) {
+        const int speaker = m->castCount == 0 ? -1 : static_cast<int>(m->cast[0]);
+        if (m->value != story::TagLineMeaning::Value::Voice) {
+            SetVoice(*s.keys, speaker);
+            return StepEnd::EndLine;
+        }
+        voicedata[0] = m->span.In(line);
+        if (m->wav) voicedata[0] += ".wav";
+        SetSpeaker(speaker);
+        return StepEnd::EndLine;
+    }
     s.cast.Find(line, *s.opens, s.found);
     SetVoice(*s.keys, s.found.empty() ? -1 : static_cast<int>(s.found.front()));
     return StepEnd::EndLine;
@@ -708,7 +891,29 @@ void ADVManager::RecordPictures(std::string_view line, const story::TagOpens& op
 }
 
 ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line) {
-    RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
+    const story::TagLineMeaning* m = s.meaning;
+    if (!m) {
+        RecordPictures(line, *s.opens, &s.stages, &s.found, s.keys);
+        return StepEnd::GoOn;
+    }
+    if (m->event && m->eventKnown)
+        stageRecord.loadcg = m->cg.In(line);
+    else if (m->event)
+        stageRecord.Event(line, m->Opens(), s.keys);
+    if (m->colour) stageRecord.Colour(line);
+    if (m->cutin) stageRecord.Cutin(line);
+    if (m->stage >= 0) {
+        const std::string* time = m->time < 0 ? nullptr : &stagetimeList[static_cast<size_t>(m->time)];
+        stageRecord.StageAt(stageList[static_cast<size_t>(m->stage)], time, stageDic, stagetimeDic);
+    }
+    if (m->bgFile) {
+        if (m->bgNone)
+            stageRecord.loadbg.clear();
+        else if (m->bgKnown)
+            stageRecord.loadbg = m->bg.In(line);
+        else if (!story::AttributeInto(line, "file", stageRecord.loadbg))
+            stageRecord.loadbg.clear();
+    }
     return StepEnd::GoOn;
 }
 
@@ -729,6 +934,11 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 }
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
+    if (const story::TagLineMeaning* m = s.meaning) {
+        for (size_t k = 0; k < m->castCount; ++k)
+            stage->RecordCharacter(stageRecord, line, static_cast<int>(m->cast[k]), CharaList);
+        return StepEnd::EndLine;
+    }
     s.cast.Find(line, *s.opens, s.found);
     for (uint32_t i : s.found) stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     return StepEnd::EndLine;

@@ -182,17 +182,28 @@ void StageRecord::NamedBackground(std::string_view line, const TagOpens& opens, 
                                   const std::map<std::string, std::string>& timeDic) {
     if (last) {
         // Every named stage reads the same time word: once is enough.
-        for (const std::string& t : timeList) {
-            size_t w = line.find(t);
-            if (w == std::string_view::npos || w == 0 || line[w - 1] != ' ') continue;
-            if (auto it = timeDic.find(t); it != timeDic.end()) stagetime = it->second;
-            break;
-        }
-        auto it = stageDic.find(*last);
-        loadbg = it == stageDic.end() ? std::string() : it->second;
+        StageAt(*last, TimeWord(line, timeList), stageDic, timeDic);
     }
     if (!opens.Opens(line, "bg") || !ContainsSpaced(line, " file")) return;
     if (!AttributeInto(line, "file", loadbg)) loadbg.clear();
+}
+
+const std::string* StageRecord::TimeWord(std::string_view line, const std::vector<std::string>& timeList) {
+    for (const std::string& t : timeList) {
+        size_t w = line.find(t);
+        if (w == std::string_view::npos || w == 0 || line[w - 1] != ' ') continue;
+        return &t;
+    }
+    return nullptr;
+}
+
+void StageRecord::StageAt(const std::string& name, const std::string* time,
+                          const std::map<std::string, std::string>& stageDic,
+                          const std::map<std::string, std::string>& timeDic) {
+    if (time)
+        if (auto it = timeDic.find(*time); it != timeDic.end()) stagetime = it->second;
+    auto it = stageDic.find(name);
+    loadbg = it == stageDic.end() ? std::string() : it->second;
 }
 
 void StageRecord::Vanish(const std::string& name) {

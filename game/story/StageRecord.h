@@ -85,7 +85,11 @@ struct StageRecord {
     // A character on the stage changing dress or direction with an absolute place.
     void NewLookAt(const std::string& name, int absolute);
 
-private:
+    // The first of the time words standing after a space in the line; null: none.
+    static const std::string* TimeWord(std::string_view line, const std::vector<std::string>& timeList);
+    // The background of the stage `name` at the time word `time` (null: none).
+    void StageAt(const std::string& name, const std::string* time, const std::map<std::string, std::string>& stageDic,
+                 const std::map<std::string, std::string>& timeDic);
     // The background of the stage `last` names (null: none), then a "[bg file=".
     void NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
                          const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,

@@ -159,6 +159,26 @@ private:
     bool hasEmpty_ = false;
 };
 
+// A hash of a tag line, eight bytes at a time: tag lines are short.
+inline uint64_t HashLine(std::string_view line) {
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ line.size();
+    const char* p = line.data();
+    size_t n = line.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0x94d049bb133111ebULL;
+    }
+    h ^= h >> 32;
+    return h * 0xbf58476d1ce4e5b9ULL;
+}
+
 // CheckTextInPlayerName(line), compared at the line's "[" places.
 bool HoldsPlayerName(std::string_view line, const TagOpens& opens);
 

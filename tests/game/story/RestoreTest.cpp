@@ -22,6 +22,24 @@ const char* kMacros =
     "[cutin file=c2 layer=2]\n"
     "[endmacro]\n";
 
+// The same macros with another background in greet.
+const char* kOtherMacros =
+    "[macro name=greet]\n"
+    "[se file=chime]\n"
+    "[bg file=courtyard]\n"
+    "[endmacro]\n"
+    "[macro name=inner]\n"
+    "[ミナ 出 back]\n"
+    "[textmode=1]\n"
+    "Inside the macro.\n"
+    "\n"
+    "[textmode=0]\n"
+    "[endmacro]\n"
+    "[macro name=outer]\n"
+    "[inner]\n"
+    "[cutin file=c2 layer=2]\n"
+    "[endmacro]\n";
+
 // Branches that meet again, macros with a block inside, characters, CG,
 // music, looping effects, a camera pan and trust points.
 const char* kBranching =
@@ -265,4 +283,37 @@ TEST_F(RestoreTest, BlocksInAMacroBodyKeepTheMainScriptsNumbers) {
     ASSERT_TRUE(QuickLoadTo(points[3], seen[3].marks));
     EXPECT_EQ(Shown(), "Third.");
     EXPECT_EQ(ADVManager::loadblock, 2);
+}
+
+// The replay keeps what it worked out of the script's tag lines from one
+// restore to the next, and leaves what hangs on the time to the time: with
+// the macro file changed in between, a restore from the warm memo gives
+// what one from a cold memo gives.
+TEST_F(RestoreTest, AWarmMemoRestoresAsAColdOne) {
+    WriteFile("macro.txt", kMacros);
+    stage->charaNames = {"ハル", "ミナ"};
+    Play(kBranching);
+    std::vector<Observed> seen;
+    std::vector<Point> points;
+    PlayThrough({0, 0}, seen, points);
+    ASSERT_FALSE(HasFatalFailure());
+    story::StoryExit::nextScene.clear();
+    const Point& last = points.back();
+    struct Case {
+        const char* macros;
+        const char* background;  // greet's, kept to the last block
+    };
+    for (const Case& c : {Case{kMacros, "hall"}, Case{kOtherMacros, "courtyard"}}) {
+        SCOPED_TRACE(c.background);
+        WriteFile("macro.txt", c.macros);
+        ASSERT_TRUE(QuickLoadTo(last, seen.back().marks));
+        const Observed warm = Observe();
+        const story::StageRecord warmRebuilt = stage->rebuilt;
+        EXPECT_GT(adv->ReplayMemo().size(), 0u);
+        EXPECT_EQ(warm.record.loadbg, c.background);
+        adv->ReplayMemo().Clear();
+        ASSERT_TRUE(QuickLoadTo(last, seen.back().marks));
+        EXPECT_EQ(Observe(), warm);
+        EXPECT_EQ(stage->rebuilt, warmRebuilt);
+    }
 }

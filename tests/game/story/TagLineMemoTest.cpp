@@ -1,0 +1,107 @@
+// The memo of a script's tag lines: kept by the lines' text, dropped with
+// the script, the cast or the stage and time lists it was worked out for.
+#include <gtest/gtest.h>
+
+#include "game/story/TagLineMemo.h"
+
+namespace {
+
+using story::TagLineMeaning;
+using story::TagLineMemo;
+
+TagLineMeaning WithSteps(uint64_t steps) {
+    TagLineMeaning m;
+    m.steps = steps;
+    return m;
+}
+
+std::shared_ptr<const std::string> Text(std::string s) { return std::make_shared<const std::string>(std::move(s)); }
+
+}  // namespace
+
+TEST(TagLineMemo, KeepsEachLineByItsText) {
+    const auto text = Text("[bg file=room1]\n[bg file=room2]\n[bg file=room1]\n");
+    TagLineMemo memo;
+    memo.Use(text, {"ハル"}, {"港"}, {"昼"});
+    const std::string_view all(*text);
+    const std::string_view first = all.substr(0, 15), second = all.substr(16, 15), third = all.substr(32, 15);
+    ASSERT_NE(memo.Add(first, WithSteps(1)), nullptr);
+    ASSERT_NE(memo.Add(second, WithSteps(2)), nullptr);
+    // The same text at another place, and a copy of it, are the first line.
+    ASSERT_NE(memo.Find(third), nullptr);
+    EXPECT_EQ(memo.Find(third)->steps, 1u);
+    EXPECT_EQ(memo.Find(std::string("[bg file=room1]"))->steps, 1u);
+    EXPECT_EQ(memo.Find(second)->steps, 2u);
+    EXPECT_EQ(memo.Find("[bg file=room3]"), nullptr);
+    EXPECT_EQ(memo.size(), 2u);
+}
+
+TEST(TagLineMemo, KeepsALineFromOutsideTheTextAsACopy) {
+    const auto text = Text("[greet]\n");
+    TagLineMemo memo;
+    memo.Use(text, {}, {}, {});
+    {
+        // A macro body's line, gone after the look-up.
+        std::string body = "[se file=chime]";
+        ASSERT_NE(memo.Add(body, WithSteps(7)), nullptr);
+        body.assign(body.size(), 'x');
+    }
+    ASSERT_NE(memo.Find("[se file=chime]"), nullptr);
+    EXPECT_EQ(memo.Find("[se file=chime]")->steps, 7u);
+}
+
+// What the memo was worked out for: a change of any part drops every entry.
+TEST(TagLineMemo, IsDroppedWhenWhatItWasWorkedOutForChanges) {
+    struct Case {
+        const char* what;
+        bool newText;
+        std::vector<std::string> cast, stages, times;
+    };
+    const std::vector<Case> cases = {
+        {"the same", false, {"ハル", "ミナ"}, {"港"}, {"昼"}},
+        {"another text", true, {"ハル", "ミナ"}, {"港"}, {"昼"}},
+        {"another cast order", false, {"ミナ", "ハル"}, {"港"}, {"昼"}},
+        {"another stage list", false, {"ハル", "ミナ"}, {"港", "灯台"}, {"昼"}},
+        {"another time list", false, {"ハル", "ミナ"}, {"港"}, {"夜"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto text = Text("[ハル 出]\n");
+        TagLineMemo memo;
+        memo.Use(text, {"ハル", "ミナ"}, {"港"}, {"昼"});
+        ASSERT_NE(memo.Add(std::string_view(*text).substr(0, text->size() - 1), WithSteps(3)), nullptr);
+        // The same words in a new text: found again only in the text it was made for.
+        const auto next = c.newText ? Text(*text) : text;
+        memo.Use(next, c.cast, c.stages, c.times);
+        const bool kept = !c.newText && c.cast == std::vector<std::string>{"ハル", "ミナ"} &&
+                          c.stages == std::vector<std::string>{"港"} && c.times == std::vector<std::string>{"昼"};
+        EXPECT_EQ(memo.Find("[ハル 出]") != nullptr, kept);
+        EXPECT_EQ(memo.size(), kept ? 1u : 0u);
+    }
+}
+
+// A text that is gone takes its entries along, even when a new one comes at its place.
+TEST(TagLineMemo, IsDroppedWhenItsTextIsGone) {
+    TagLineMemo memo;
+    auto text = Text("[bgm file=theme1]\n");
+    memo.Use(text, {}, {}, {});
+    ASSERT_NE(memo.Add(std::string_view(*text).substr(0, 17), WithSteps(5)), nullptr);
+    const std::string* place = text.get();
+    text.reset();
+    auto again = Text("[bgm file=theme2]\n");
+    memo.Use(again, {}, {}, {});
+    EXPECT_EQ(memo.size(), 0u) << (again.get() == place ? "at the same place" : "elsewhere");
+    EXPECT_EQ(memo.Find("[bgm file=theme1]"), nullptr);
+}
+
+TEST(TagLineMemo, StopsGrowingAtItsCap) {
+    const auto text = Text("");
+    TagLineMemo memo;
+    memo.Use(text, {}, {}, {});
+    for (size_t n = 0; n < TagLineMemo::kMaxEntries; ++n)
+        ASSERT_NE(memo.Add("[line " + std::to_string(n) + "]", WithSteps(n)), nullptr);
+    EXPECT_EQ(memo.Add("[one more]", WithSteps(1)), nullptr);
+    EXPECT_EQ(memo.size(), TagLineMemo::kMaxEntries);
+    EXPECT_EQ(memo.Find("[line 12345]")->steps, 12345u);
+    EXPECT_LT(memo.bytes(), size_t{16} << 20);
+}
