@@ -27,11 +27,11 @@ uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
 
 // Whether the plain reader makes the very bytes the simplified one does: 8-bit
 // RGB or RGBA, not interlaced, and before the pixels no chunk that changes
-// colours or adds transparency.
+// colours or adds transparency (sRGB is what 8-bit output is anyway).
 bool PlainPng(const std::vector<uint8_t>& b) {
     if (b.size() < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
     if (b[24] != 8 || (b[25] != 2 && b[25] != 6) || b[28] != 0) return false;
-    static const char* const kHarmless[] = {"IHDR", "bKGD", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
+    static const char* const kHarmless[] = {"IHDR", "sRGB", "bKGD", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
     for (size_t at = 8; at + 8 <= b.size();) {
         const char* type = reinterpret_cast<const char*>(b.data() + at + 4);
         if (std::memcmp(type, "IDAT", 4) == 0) return true;
