@@ -69,7 +69,8 @@ void ReadPngBytes(png_structp png, png_bytep out, size_t count) {
 // zlib checksum is not verified (the chunks' own checksums still are): a
 // damaged stream still fails to inflate or comes out short.
 bool DecodePlainPngInto(const std::vector<uint8_t>& bytes, DecodedImage& out, bool rgbAllowed, char* message) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, PngFail, [](png_structp, png_const_charp) {});
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, message, PngFail, [](png_structp, png_const_charp) {});
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     PngSource source{bytes.data(), bytes.size(), 0};
