@@ -19,7 +19,95 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
+    uint32_t v = 0;
+    for (int k = 0; k < count; ++k) v = (v << 8) | b[at + static_cast<size_t>(k)];
+    return v;
+}
+
+// Whether the plain reader makes the very bytes the simplified one does: 8-bit
+// RGB or RGBA, not interlaced, and before the pixels no chunk that changes
+// colours or adds transparency (sRGB is what 8-bit output is anyway).
+bool PlainPng(const std::vector<uint8_t>& b) {
+    if (b.size() < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    if (b[24] != 8 || (b[25] != 2 && b[25] != 6) || b[28] != 0) return false;
+    static const char* const kHarmless[] = {"IHDR", "sRGB", "bKGD", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const char* type = reinterpret_cast<const char*>(b.data() + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        if (std::none_of(std::begin(kHarmless), std::end(kHarmless),
+                         [type](const char* h) { return std::memcmp(type, h, 4) == 0; }))
+            return false;
+        const uint32_t length = BigEndian(b, at, 4);
+        if (length > b.size() - at - 8) return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+constexpr size_t kMessageSize = 200;
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "unexpected end of data");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+[[noreturn]] void PngFail(png_structp png, png_const_charp message) {
+    std::strncpy(static_cast<char*>(png_get_error_ptr(png)), message, kMessageSize - 1);
+    png_longjmp(png, 1);
+}
+
+// Kept free of C++ objects with destructors between setjmp and longjmp. The
+// zlib checksum is not verified (the chunks' own checksums still are): a
+// damaged stream still fails to inflate or comes out short.
+bool DecodePlainPngInto(const std::vector<uint8_t>& bytes, DecodedImage& out, bool rgbAllowed, char* message) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, message, PngFail, [](png_structp, png_const_charp) {});
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes.data(), bytes.size(), 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    if (!info) png_error(png, "out of memory");
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) png_error(png, "unusable size");
+    const bool alpha = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA;
+    out.channels = alpha || !rgbAllowed ? 4 : 3;
+    if (!alpha && out.channels == 4) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(out.channels);
+    if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba.resize(stride * height);
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out.rgba.data() + stride * y, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const std::string& what, Layout layout) {
+    if (PlainPng(bytes)) {
+        DecodedImage out;
+        char message[kMessageSize] = {0};
+        if (!DecodePlainPngInto(bytes, out, layout != Layout::Rgba, message)) {
+            Log::Error("ImageCodec: damaged PNG " + what + ": " + message);
+            return std::nullopt;
+        }
+        return out;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -117,12 +205,6 @@ Format Sniff(const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
-
-uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
-    uint32_t v = 0;
-    for (int k = 0; k < count; ++k) v = (v << 8) | b[at + static_cast<size_t>(k)];
-    return v;
-}
 
 size_t PixelBytes(uint32_t width, uint32_t height, size_t channels = 4) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return 0;

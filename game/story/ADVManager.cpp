@@ -20,6 +20,13 @@
 #include "game/story/ADVManagerRun.h"
 #include "game/story/ScenarioTextBuilder.h"
 
+namespace {
+
+// Enough of a script's start to hold its first block's tag lines.
+constexpr size_t kFirstBlockBytes = 16 * 1024;
+
+}  // namespace
+
 // --- life cycle ------------------------------------------------------------------------
 
 void ADVManager::Awake() {
@@ -568,6 +575,9 @@ Routine ADVManager::ReadScript(std::string filename) {
                 Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
         }
         if (!text) co_return;
+        // The first block's pictures decode while the text is prepared and
+        // its first frames run: the stage waits for them once, not in turn.
+        if (!skip) DecodeAheadOfBlock(ScriptReader(std::string(story::LeadingLines(*text, kFirstBlockBytes))));
         script = std::make_shared<const story::ScriptWithLabels>(
             story::PrepareScriptText(std::move(*text), fromRecord ? std::string("server story") : filename));
         scripts_[key] = script;

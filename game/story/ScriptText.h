@@ -110,6 +110,13 @@ inline size_t NextLineStart(std::string_view text, size_t end) {
     return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
 }
 
+// The whole lines within the first `most` bytes of `text` (all of a shorter text).
+inline std::string_view LeadingLines(std::string_view text, size_t most) {
+    if (text.size() <= most) return text;
+    const size_t last = text.substr(0, most).find_last_of("\r\n");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 enum class LineKind { Empty, Comment, Label, Ignored, System, Tag, Speaker, Text };
 
 // Kind by the first character as read (no trimming); a line blank after its

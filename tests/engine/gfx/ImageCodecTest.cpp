@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -257,5 +260,120 @@ TEST(ImageCodec, CompactLeavesOutAFullyClearBorder) {
         picture.SetPixel(0, 0, Color(0, 0, 0, 1));
         EXPECT_FALSE(texture->trimmed()) << c.what;
         EXPECT_EQ(texture->pixels(), picture.pixels()) << c.what;
+    }
+}
+
+namespace {
+
+// What libpng's simplified reader makes of a PNG, in the format asked for.
+std::vector<uint8_t> SimplifiedRead(const std::vector<uint8_t>& bytes, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+    image.format = format;
+    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
+    return out;
+}
+
+// A picture whose rows differ in every way, so that the writer filters them in turn.
+std::shared_ptr<Texture> Noisy(int w, int h, bool translucent) {
+    auto t = std::make_shared<Texture>(w, h);
+    uint32_t seed = 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const float n = static_cast<float>(seed >> 24) / 255.0f;
+            const float a = translucent ? static_cast<float>((x * 13 + y * 7) % 256) / 255.0f : 1.0f;
+            t->SetPixel(x, y, y % 3 == 0 ? Color(x / float(w), n, 0.25f, a) : Color(n, y / float(h), n, a));
+        }
+    return t;
+}
+
+// The PNG with its first pixel data chunk changed by `change`, the chunk's own checksum made right again.
+std::vector<uint8_t> WithPixelData(std::vector<uint8_t> png, const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto be = [&png](size_t at) {
+        return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    };
+    size_t at = 8;
+    while (std::memcmp(png.data() + at + 4, "IDAT", 4) != 0) at += 12 + be(at);
+    const size_t length = be(at);
+    std::vector<uint8_t> data(png.begin() + at + 8, png.begin() + at + 8 + length);
+    change(data);
+    std::vector<uint8_t> chunk;
+    for (int k = 3; k >= 0; --k) chunk.push_back(static_cast<uint8_t>(data.size() >> (8 * k)));
+    chunk.insert(chunk.end(), {'I', 'D', 'A', 'T'});
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int k = 3; k >= 0; --k) chunk.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+    png.erase(png.begin() + at, png.begin() + at + 12 + length);
+    png.insert(png.begin() + at, chunk.begin(), chunk.end());
+    return png;
+}
+
+}  // namespace
+
+// Every PNG kind, those read the plain way and those left to the simplified
+// reader, decodes to the very bytes the simplified reader makes.
+TEST(ImageCodec, PngsDecodeToTheBytesOfTheSimplifiedReader) {
+    auto gray = [] {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 9;
+        image.height = 4;
+        image.format = PNG_FORMAT_GRAY;
+        std::vector<uint8_t> pixels(36);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+        png_alloc_size_t size = 0;
+        png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr);
+        std::vector<uint8_t> out(size);
+        png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+        out.resize(size);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool alpha;
+    } cases[] = {
+        {"rgb", gfxtest::EncodeRgbPng(*Noisy(67, 41, false)), false},
+        {"rgba", *ImageCodec::EncodePng(*Noisy(67, 41, true)), true},
+        {"gray", gray(), false},
+    };
+    for (const Case& c : cases) {
+        for (ImageCodec::Layout layout : {ImageCodec::Layout::Rgba, ImageCodec::Layout::OpaqueAsRgb}) {
+            const bool rgb = layout != ImageCodec::Layout::Rgba && !c.alpha;
+            auto image = ImageCodec::Decode(c.bytes, c.what, layout);
+            ASSERT_TRUE(image) << c.what;
+            EXPECT_EQ(image->channels, rgb ? 3 : 4) << c.what;
+            const std::vector<uint8_t> expected = SimplifiedRead(c.bytes, rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA);
+            ASSERT_FALSE(expected.empty()) << c.what;
+            EXPECT_EQ(image->rgba, expected) << c.what << " rgb " << rgb;
+        }
+    }
+}
+
+// The zlib checksum is not looked at, but pixel data that is cut short or
+// does not inflate is still refused with an error naming the picture.
+TEST(ImageCodec, DamagedPixelDataIsRefusedEvenWithRightChunkChecksums) {
+    Log::SetQuiet(true);
+    const auto picture = Noisy(40, 30, true);
+    const std::vector<uint8_t> png = *ImageCodec::EncodePng(*picture);
+    const auto wrongSum = WithPixelData(png, [](std::vector<uint8_t>& d) { d.back() ^= 0xFF; });
+    auto image = ImageCodec::Decode(wrongSum, "wrong sum");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba, picture->pixels());
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+    } cases[] = {
+        {"cut short", [](std::vector<uint8_t>& d) { d.resize(d.size() / 2); }},
+        {"not deflate", [](std::vector<uint8_t>& d) { std::fill(d.begin() + 2, d.end(), uint8_t{0xFF}); }},
+        {"no data", [](std::vector<uint8_t>& d) { d.clear(); }},
+    };
+    for (const Case& c : cases) {
+        Log::ClearRecent();
+        EXPECT_FALSE(ImageCodec::Decode(WithPixelData(png, c.change), c.what)) << c.what;
+        EXPECT_TRUE(Log::Contains(c.what)) << c.what;
     }
 }

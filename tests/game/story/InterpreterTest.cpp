@@ -384,3 +384,29 @@ TEST_F(StoryTest, BacklogKeepsTheNewestEntriesUpToItsLimit) {
     EXPECT_EQ(ADVManager::backlogBlock.back() - ADVManager::backlogBlock.front(), static_cast<int>(kept) - 1);
     EXPECT_EQ(ADVManager::backlogLine.front(), 2 * 11);
 }
+
+namespace {
+
+// Tells its look-ahead lines apart from the routines it records.
+class LookAheadStage : public story::RecordingStage {
+public:
+    void DecodeAhead(const std::string& line) override { calls.push_back("DecodeAhead:" + line); }
+};
+
+}  // namespace
+
+// The first block's tag lines are told to the stage for decoding as soon as
+// the script is read: before the cast's pre-load and the first tag's routine.
+TEST_F(StoryTest, TheFirstBlocksTagsAreLookedAheadAtBeforeThePreLoad) {
+    auto ahead = std::make_shared<LookAheadStage>();
+    story::StoryServices::stage = ahead;
+    Play("*start\n[bg file=room time=0]\n; a note\n[chara]\nFirst.\n\n[bg file=hall time=0]\nSecond.\n");
+    ASSERT_TRUE(StepUntilWaiting());
+    const std::vector<std::string>& calls = ahead->calls;
+    const auto preload =
+        std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("CharaPreLoad:"); });
+    ASSERT_NE(preload, calls.end());
+    const std::vector<std::string> before(calls.begin(), preload);
+    EXPECT_EQ(before, (std::vector<std::string>{"InitFaceInfo:", "InitCharaInfo:", "CacheClear:",
+                                                "DecodeAhead:[bg file=room time=0]", "DecodeAhead:[chara]"}));
+}

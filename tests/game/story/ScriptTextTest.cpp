@@ -12,6 +12,24 @@ TEST(ScriptText, ReaderSplitsEveryLineEnding) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
 }
 
+// A text's start cut after its last whole line within the bytes allowed.
+TEST(ScriptText, LeadingLinesKeepsOnlyWholeLines) {
+    struct Case {
+        std::string_view text;
+        size_t most;
+        std::string_view lines;
+    } cases[] = {
+        {"[bg]\nText\n", 64, "[bg]\nText\n"},
+        {"[bg]\nText", 64, "[bg]\nText"},
+        {"[bg]\nText\n", 7, "[bg]\n"},
+        {"[bg]\r\nText\r\n", 6, "[bg]\r\n"},
+        {"[bg]\rText\r", 8, "[bg]\r"},
+        {"[a long tag]\n", 5, ""},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(story::LeadingLines(c.text, c.most), c.lines) << c.text << " " << c.most;
+}
+
 TEST(ScriptText, LineKindsByFirstCharacter) {
     struct Case {
         const char* line;
