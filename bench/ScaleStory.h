@@ -95,8 +95,8 @@ inline void AppendScaleChapter(std::string& s, int n, int& lines, bool real) {
     add("@replayflag label=chapter" + id);
 }
 
-// The clock reading (steady, in ns) taken just before this program was run
-// again by RunFresh, or nullopt when it was started some other way.
+// Where ExecFresh passes the clock reading (steady, in ns) taken just
+// before it ran this program again.
 inline constexpr const char* kFreshStampVar = "VELQ_BENCH_EXEC_NS";
 
 inline long long SteadyNs() {
@@ -104,6 +104,7 @@ inline long long SteadyNs() {
         .count();
 }
 
+// That reading, or nullopt when the program was started some other way.
 inline std::optional<long long> FreshStamp() {
     const char* v = std::getenv(kFreshStampVar);
     if (!v || !*v) return std::nullopt;

@@ -68,6 +68,8 @@ double Quantile(std::vector<double> v, int percent) {
     return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(percent) / 100)];
 }
 
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 // Resident pages of mapped files (libraries, fonts), from the process status.
 double MappedFilesMb() {
     std::FILE* in = std::fopen("/proc/self/status", "r");
@@ -137,10 +139,10 @@ Figures Measure(int lines, int blocks) {
     slowest.pop_back();
     slowestCpu.pop_back();
     f.cpuP99Ms = Quantile(slowestCpu, 99);
-    f.cpuMaxMs = slowestCpu.empty() ? 0 : *std::max_element(slowestCpu.begin(), slowestCpu.end());
+    f.cpuMaxMs = Max(slowestCpu);
     f.p50Ms = Quantile(slowest, 50);
     f.p99Ms = Quantile(slowest, 99);
-    f.maxMs = slowest.empty() ? 0 : *std::max_element(slowest.begin(), slowest.end());
+    f.maxMs = Max(slowest);
     if (f.peakMb == 0) takePeak();
     f.pictures = engine::PictureCache::Stats();
     std::filesystem::remove_all(dir);

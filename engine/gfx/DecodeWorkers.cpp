@@ -72,7 +72,7 @@ struct Pool {
             }
             if (jobs.empty()) {
                 more.wait_for(lock, pause);
-                pause = std::min(pause * 2, std::chrono::duration_cast<decltype(pause)>(kLongestPause));
+                pause = std::min(pause * 2, kLongestPause);
                 continue;
             }
             pause = kFirstPause;

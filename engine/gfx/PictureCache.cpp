@@ -130,11 +130,14 @@ void Await(const std::shared_future<Decoded>& result) {
     result.wait();
 }
 
-State::~State() {
-    for (auto& [key, p] : pending) Await(p.result);
+// Until nothing is being decoded or given back.
+void AwaitAll(State& s) {
+    for (auto& [key, p] : s.pending) Await(p.result);
     DecodeWorkers::Wake();
-    for (auto& f : releases) f.wait();
+    for (auto& f : s.releases) f.wait();
 }
+
+State::~State() { AwaitAll(*this); }
 
 TexturePtr Finish(const std::string& key, Pending p, bool fresh) {
     Await(p.result);
@@ -246,12 +249,10 @@ Counts Stats() { return S().counts; }
 
 void Clear() {
     State& s = S();
-    for (auto& [key, p] : s.pending) Await(p.result);
+    AwaitAll(s);
     s.pending.clear();
     s.coming = 0;
     s.entries.clear();
-    DecodeWorkers::Wake();
-    for (auto& f : s.releases) f.wait();
     s.releases.clear();
     s.held = 0;
     s.counts = {};

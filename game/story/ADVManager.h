@@ -175,7 +175,7 @@ public:
     };
     ReplayStats lastReplay;
     // What the replay worked out of each tag line of the playing script.
-    story::TagLineMemo& ReplayMemo() { return *replayMemo_; }
+    story::TagLineMemo& ReplayMemo() { return replayMemo_; }
 
     // --- routines (each returns an unstarted routine; start it on the controller) ---
     engine::Routine ReadScript(std::string filename);
@@ -249,7 +249,7 @@ protected:
 
 private:
     struct Run;
-    std::shared_ptr<story::TagLineMemo> replayMemo_ = std::make_shared<story::TagLineMemo>();
+    story::TagLineMemo replayMemo_;
     // Counts of the bounded kinds of work done in the current frame.
     struct FrameWork {
         int frame = -1;

@@ -158,8 +158,8 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
-    replayMemo_->Use(run->whole, CharaList, stageList, stagetimeList);
-    s.memo = replayMemo_.get();
+    replayMemo_.Use(run->whole, CharaList, stageList, stagetimeList);
+    s.memo = &replayMemo_;
     s.steps = &ReplayStepTable();
     auto route = routeChoices.find(scenario);
     s.route = route == routeChoices.end() ? nullptr : &route->second;

@@ -5,40 +5,30 @@
 
 namespace {
 
-const char* kMacros =
-    "[macro name=greet]\n"
-    "[se file=chime]\n"
-    "[bg file=hall]\n"
-    "[endmacro]\n"
-    "[macro name=inner]\n"
-    "[ミナ 出 back]\n"
-    "[textmode=1]\n"
-    "Inside the macro.\n"
-    "\n"
-    "[textmode=0]\n"
-    "[endmacro]\n"
-    "[macro name=outer]\n"
-    "[inner]\n"
-    "[cutin file=c2 layer=2]\n"
-    "[endmacro]\n";
+// The macros of the tests, greet putting up `background`.
+std::string MacrosWith(const std::string& background) {
+    return "[macro name=greet]\n"
+           "[se file=chime]\n"
+           "[bg file=" +
+           background +
+           "]\n"
+           "[endmacro]\n"
+           "[macro name=inner]\n"
+           "[ミナ 出 back]\n"
+           "[textmode=1]\n"
+           "Inside the macro.\n"
+           "\n"
+           "[textmode=0]\n"
+           "[endmacro]\n"
+           "[macro name=outer]\n"
+           "[inner]\n"
+           "[cutin file=c2 layer=2]\n"
+           "[endmacro]\n";
+}
 
+const std::string kMacros = MacrosWith("hall");
 // The same macros with another background in greet.
-const char* kOtherMacros =
-    "[macro name=greet]\n"
-    "[se file=chime]\n"
-    "[bg file=courtyard]\n"
-    "[endmacro]\n"
-    "[macro name=inner]\n"
-    "[ミナ 出 back]\n"
-    "[textmode=1]\n"
-    "Inside the macro.\n"
-    "\n"
-    "[textmode=0]\n"
-    "[endmacro]\n"
-    "[macro name=outer]\n"
-    "[inner]\n"
-    "[cutin file=c2 layer=2]\n"
-    "[endmacro]\n";
+const std::string kOtherMacros = MacrosWith("courtyard");
 
 // Branches that meet again, macros with a block inside, characters, CG,
 // music, looping effects, a camera pan and trust points.
@@ -300,7 +290,7 @@ TEST_F(RestoreTest, AWarmMemoRestoresAsAColdOne) {
     story::StoryExit::nextScene.clear();
     const Point& last = points.back();
     struct Case {
-        const char* macros;
+        const std::string& macros;
         const char* background;  // greet's, kept to the last block
     };
     for (const Case& c : {Case{kMacros, "hall"}, Case{kOtherMacros, "courtyard"}}) {
