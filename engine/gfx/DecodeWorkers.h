@@ -10,6 +10,9 @@
 namespace engine::DecodeWorkers {
 
 // From the frame loop's thread only, like the picture cache that uses it.
+// A process that forks without exec does so while no job is under way: the
+// child starts workers of its own, and a job cut off mid-way may leave a
+// lock held.
 void Post(std::function<void()> job);
 // Starts the workers unless they run: before the frames that hand them work.
 void Start();

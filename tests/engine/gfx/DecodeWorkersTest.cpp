@@ -54,6 +54,9 @@ TEST(DecodeWorkersTest, AJobHandedOverAfterTheWorkersWentQuietStillRuns) {
 TEST(DecodeWorkersTest, AForkedChildStartsWorkersOfItsOwn) {
     auto before = DecodeWorkers::Run([] { return 1; });
     ASSERT_EQ(Await(before), 1);
+    // Forked while the parent's workers wait idle: a worker forked in the
+    // middle of freeing the job may leave an allocator lock held in the child.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const pid_t child = fork();
     if (child == 0) {
         auto f = DecodeWorkers::Run([] { return 7; });
