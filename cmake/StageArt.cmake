@@ -10,7 +10,7 @@ if(NOT TARGET velq_svg_render)
   return()
 endif()
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
-target_link_libraries(velq_svg_render PRIVATE PkgConfig::RSVG)
+target_link_libraries(velq_svg_render PRIVATE PkgConfig::RSVG PNG::PNG)
 
 set(VELQ_STAGE_SRC ${PROJECT_SOURCE_DIR}/resources-src/stage)
 set(VELQ_STAGE_STORE ${PROJECT_BINARY_DIR}/stage-store)

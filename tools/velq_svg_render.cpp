@@ -4,11 +4,15 @@
 // palettes (a scene by day, at dusk, at night).
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <png.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,61 @@ std::string Substitute(std::string text, const std::string& name, const std::str
     for (size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value.size())
         text.replace(at, key.size(), value);
     return text;
+}
+
+// Cairo's pixels are premultiplied native-endian 0xAARRGGBB words.
+std::vector<uint8_t> StraightPixels(cairo_surface_t* surface, bool opaque) {
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int channels = opaque ? 3 : 4;
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
+    uint8_t* to = out.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, to += channels) {
+            uint32_t p = 0;
+            std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4, 4);
+            const uint32_t a = p >> 24;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
+                to[c] = static_cast<uint8_t>(opaque || a == 255 ? v : a == 0 ? 0 : (v * 255 + a / 2) / a);
+            }
+            if (!opaque) to[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return out;
+}
+
+bool Opaque(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = 0;
+            std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4, 4);
+            if ((p >> 24) != 255) return false;
+        }
+    return true;
+}
+
+// Opaque drawings are written without alpha, so that they load as RGB. No
+// row filters and a light deflate level: such a picture is larger, but it
+// inflates several times faster, and it is read far more often than written.
+bool WritePng(cairo_surface_t* surface, const char* path) {
+    cairo_surface_flush(surface);
+    const bool opaque = Opaque(surface);
+    const std::vector<uint8_t> pixels = StraightPixels(surface, opaque);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(cairo_image_surface_get_width(surface));
+    image.height = static_cast<png_uint_32>(cairo_image_surface_get_height(surface));
+    image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    const bool written = png_image_write_to_file(&image, path, 0, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }
 
 int Fail(const std::string& what) {
@@ -62,7 +121,7 @@ int main(int argc, char** argv) {
     if (!drawn) {
         rc = Fail(std::string(argv[1]) + ": " + (error ? error->message : "cannot render"));
         if (error) g_error_free(error);
-    } else if (cairo_surface_write_to_png(surface, argv[2]) != CAIRO_STATUS_SUCCESS) {
+    } else if (!WritePng(surface, argv[2])) {
         rc = Fail(std::string("cannot write ") + argv[2]);
     }
     cairo_destroy(cr);

@@ -308,6 +308,10 @@ std::optional<std::vector<uint8_t>> EncodePng(int width, int height, const std::
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
+    // No row filters and a light deflate level: larger files, but they
+    // inflate several times faster, and our pictures are read far more
+    // often than written.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
         Log::Error(std::string("ImageCodec: PNG encoding failed: ") + image.message);

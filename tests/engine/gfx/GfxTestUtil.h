@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers shared by the graphics tests.
 #include <png.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -13,6 +16,34 @@
 namespace gfxtest {
 
 using namespace engine;
+
+// The filter type of each row of an 8-bit, non-interlaced RGB or RGBA PNG;
+// empty when the picture is of another kind or its data does not inflate.
+inline std::vector<int> PngRowFilters(const std::vector<uint8_t>& png) {
+    if (png.size() < 33) return {};
+    auto word = [&png](size_t at) {
+        return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3];
+    };
+    const uint32_t width = word(16), height = word(20);
+    const int channels = png[25] == 6 ? 4 : png[25] == 2 ? 3 : 0;
+    if (png[24] != 8 || channels == 0 || png[28] != 0 || width > 1U << 14 || height > 1U << 14) return {};
+    std::vector<uint8_t> data;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = word(at);
+        if (length > png.size() - at - 12) return {};
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+            data.insert(data.end(), png.begin() + static_cast<long>(at) + 8,
+                        png.begin() + static_cast<long>(at) + 8 + length);
+        at += 12 + static_cast<size_t>(length);
+    }
+    const size_t row = static_cast<size_t>(width) * channels + 1;
+    std::vector<uint8_t> raw(row * height);
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, data.data(), data.size()) != Z_OK || size != raw.size()) return {};
+    std::vector<int> filters;
+    for (uint32_t y = 0; y < height; ++y) filters.push_back(raw[y * row]);
+    return filters;
+}
 inline bool Near(Color a, Color b, float tol = 2.0f / 255.0f) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
            std::fabs(a.a - b.a) <= tol;

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -116,6 +117,13 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
     ASSERT_EQ(back->width(), 13);
     ASSERT_EQ(back->height(), 7);
     EXPECT_EQ(back->pixels(), t->pixels());
+}
+
+// Unfiltered rows inflate several times faster than adaptively filtered ones.
+TEST(ImageCodec, PngRowsAreWrittenUnfiltered) {
+    const std::vector<int> filters = gfxtest::PngRowFilters(*ImageCodec::EncodePng(*gfxtest::Gradient(64, 48)));
+    ASSERT_EQ(filters.size(), 48u);
+    EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), 48);
 }
 
 TEST(ImageCodec, JpegDecodesToOpaqueRgba) {
