@@ -21,6 +21,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Gallery.h"
@@ -205,6 +206,8 @@ int RunWindow(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Opened beside SDL's set-up and the first scene; the first request waits for it.
+    engine::CurlLibrary::StartLoading();
     Options o;
     if (!Parse(argc, argv, o)) return 2;
     if (!o.demo.empty()) {

@@ -32,6 +32,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/SoftwareRenderer.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
@@ -165,6 +166,7 @@ void Report(int lines, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::CurlLibrary::StartLoading();
     const std::vector<std::string> args(argv, argv + argc);
     engine::Log::SetQuiet(true);
     draw = !bench::TakeFlag(argc, argv, "--no-draw");

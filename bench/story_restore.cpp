@@ -33,6 +33,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/CurlLibrary.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
 
@@ -234,6 +235,7 @@ int Iterations() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::CurlLibrary::StartLoading();
     real = bench::TakeRealFlag(argc, argv);
     benchmark::RegisterBenchmark(real ? "BM_RestoreToLastBlock/real" : "BM_RestoreToLastBlock", BM_RestoreToLastBlock)
         ->Arg(11840)

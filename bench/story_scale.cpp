@@ -33,6 +33,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/SoftwareRenderer.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
@@ -177,6 +178,7 @@ void Report(int lines, const Figures& f) {
 
 int main(int argc, char** argv) {
     const long long mainNs = bench::SteadyNs();
+    engine::CurlLibrary::StartLoading();
     const std::vector<std::string> args(argv, argv + argc);
     // The start counts the process's own loading: run afresh, stamped, when
     // not started that way.

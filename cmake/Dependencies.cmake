@@ -7,7 +7,7 @@ find_package(benchmark QUIET)
 find_package(nlohmann_json REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
-find_package(CURL REQUIRED)
+find_package(CURL REQUIRED)  # headers only: the library is opened at run time
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(Iconv)

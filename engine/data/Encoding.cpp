@@ -1,6 +1,5 @@
 #include "engine/data/Encoding.h"
 
-#include <curl/curl.h>
 #include <iconv.h>
 
 #include <cerrno>
@@ -106,6 +105,14 @@ std::optional<std::string> Convert(std::string_view in, bool toCp932) {
     return out;
 }
 
+// A hex digit's value, or -1.
+int HexValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -171,22 +178,39 @@ std::optional<std::string> Cp932CodeToUtf8(int code) {
     return text;
 }
 
+// Done here rather than by the HTTP library, which is loaded in the
+// background and would make the first escape wait for it.
 std::string UrlEscape(std::string_view text) {
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string out(escaped);
-    curl_free(escaped);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
     return out;
 }
 
 std::string UrlUnescape(std::string_view text) {
-    if (text.empty()) return {};
-    int length = 0;
-    char* plain = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
-    if (!plain) return {};
-    std::string out(plain, static_cast<size_t>(length));
-    curl_free(plain);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low < 0) {
+            out += text[i];
+            continue;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Text encodings: UTF-8 checks and code points, code page 932 (Shift_JIS as
 // Windows writes it) through iconv for byte counts and half-width checks,
-// and URL escaping through libcurl.
+// and URL escaping.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 #include "engine/net/WWWForm.h"
 
 #include "engine/data/Encoding.h"
-#include "engine/net/CurlGlobal.h"
 
 namespace engine {
 
@@ -19,10 +18,7 @@ void WWWForm::AddBinaryData(const std::string& name, std::vector<uint8_t> data, 
                       mimeType.empty() ? "application/octet-stream" : mimeType});
 }
 
-std::string UrlEscape(const std::string& text) {
-    net::EnsureCurlGlobal();
-    return Encoding::UrlEscape(text);
-}
+std::string UrlEscape(const std::string& text) { return Encoding::UrlEscape(text); }
 
 std::string WWWForm::EncodeUrl() const {
     std::string out;

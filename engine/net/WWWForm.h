@@ -39,7 +39,7 @@ public:
     bool isMultipart() const { return !parts_.empty(); }
     bool empty() const { return fields_.empty() && parts_.empty(); }
 
-    // "a=1&b=x%20y": names and values escaped by libcurl, every byte outside
+    // "a=1&b=x%20y": names and values escaped, every byte outside
     // the unreserved set as %XX.
     std::string EncodeUrl() const;
 
@@ -49,7 +49,7 @@ private:
     std::vector<Entry> order_;
 };
 
-// libcurl's escaping of one component.
+// The escaping of one component (Encoding::UrlEscape).
 std::string UrlEscape(const std::string& text);
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,23 +17,10 @@
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/data/Crypto.h"
-#include "engine/net/CurlGlobal.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/FileWriter.h"
 
 namespace engine {
-
-namespace net {
-
-void EnsureCurlGlobal() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Crypto::InitLibrary();
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-    });
-}
-
-}  // namespace net
 
 namespace {
 
@@ -50,6 +36,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string Trim(std::string_view s) {
@@ -74,14 +66,14 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
-std::optional<Origin> OriginOf(CURLU* u) {
+std::optional<Origin> OriginOf(const CurlLibrary::Api& c, CURLU* u) {
     Origin o;
     for (auto [part, out] :
          {std::pair{CURLUPART_SCHEME, &o.scheme}, {CURLUPART_HOST, &o.host}, {CURLUPART_PORT, &o.port}}) {
         char* value = nullptr;
-        if (curl_url_get(u, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+        if (c.url_get(u, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
         *out = value;
-        curl_free(value);
+        c.free(value);
     }
     for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return o;
@@ -89,19 +81,19 @@ std::optional<Origin> OriginOf(CURLU* u) {
 
 // Whether a redirect from `from` to `location` (absolute or relative) stays
 // on the same https origin.
-bool SameHttpsOrigin(const std::string& from, const std::string& location) {
-    CURLU* base = curl_url();
-    CURLU* target = curl_url();
-    bool ok = base && target && curl_url_set(base, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
-              curl_url_set(target, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
-              curl_url_set(target, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK;
+bool SameHttpsOrigin(const CurlLibrary::Api& c, const std::string& from, const std::string& location) {
+    CURLU* base = c.url();
+    CURLU* target = c.url();
+    bool ok = base && target && c.url_set(base, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+              c.url_set(target, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+              c.url_set(target, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK;
     if (ok) {
-        auto a = OriginOf(base);
-        auto b = OriginOf(target);
+        auto a = OriginOf(c, base);
+        auto b = OriginOf(c, target);
         ok = a && b && *a == *b && b->scheme == "https";
     }
-    if (base) curl_url_cleanup(base);
-    if (target) curl_url_cleanup(target);
+    if (base) c.url_cleanup(base);
+    if (target) c.url_cleanup(target);
     return ok;
 }
 
@@ -126,6 +118,7 @@ std::string WebRequest::EscapeUrl(const std::string& url) {
 }
 
 struct WebRequest::Impl {
+    const CurlLibrary::Api* api = nullptr;  // the table that made `easy`
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
@@ -186,8 +179,8 @@ struct WebRequest::Impl {
                    StartsWithNoCase(line, "location:")) {
             const std::string target = Trim(line.substr(9));
             char* current = nullptr;
-            curl_easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &current);
-            if (!target.empty() && !SameHttpsOrigin(current ? current : impl.sentUrl, target)) {
+            impl.api->easy_getinfo(impl.easy, CURLINFO_EFFECTIVE_URL, &current);
+            if (!target.empty() && !SameHttpsOrigin(*impl.api, current ? current : impl.sentUrl, target)) {
                 impl.refusedRedirect = target;
                 return 0;
             }
@@ -229,7 +222,7 @@ struct WebRequest::Impl {
     static bool Decide(WebRequest* req) {
         Impl& impl = *req->impl_;
         long code = 0;
-        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl.api->easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
         impl.decided = true;
         impl.toFile = !req->downloadPath_.empty() && code < 400;
         if (impl.toFile && code == 206) {
@@ -250,7 +243,7 @@ struct WebRequest::Impl {
             return false;
         }
         curl_off_t announced = -1;
-        curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        impl.api->easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (!impl.toFile && announced > 0)
             req->downloadHandler.data.reserve(std::min<uint64_t>(static_cast<uint64_t>(announced), kReserveLimit));
         return true;
@@ -268,7 +261,7 @@ struct WebRequest::Impl {
         if (total > 0) impl.length.store(total, std::memory_order_relaxed);
         impl.up.store(static_cast<uint64_t>(sent), std::memory_order_relaxed);
         long code = 0;
-        curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl.api->easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &code);
         impl.code.store(code, std::memory_order_relaxed);
         return 0;
     }
@@ -280,6 +273,7 @@ namespace {
 // frames; the frame loop only trades handles and results with it. Flagged
 // dead at exit so a request that outlives it (a static) does not touch it.
 struct Multi {
+    const CurlLibrary::Api* api = nullptr;  // the table that made `handle`
     CURLM* handle = nullptr;
     bool hooked = false;
     std::vector<WebRequest*> running;  // frame loop's view
@@ -299,10 +293,10 @@ struct Multi {
                 std::lock_guard lock(mutex);
                 stopping = true;
             }
-            curl_multi_wakeup(handle);
+            api->multi_wakeup(handle);
             thread.join();
         }
-        if (handle) curl_multi_cleanup(handle);
+        if (handle) api->multi_cleanup(handle);
         handle = nullptr;
         alive = false;
     }
@@ -315,28 +309,28 @@ struct Multi {
                 std::lock_guard lock(mutex);
                 if (stopping) return;
                 for (CURL* e : toAdd)
-                    if (curl_multi_add_handle(handle, e) == CURLM_OK)
+                    if (api->multi_add_handle(handle, e) == CURLM_OK)
                         added.push_back(e);
                     else
                         done.emplace_back(e, CURLE_FAILED_INIT);
                 toAdd.clear();
                 if (!toRemove.empty()) {
                     for (CURL* e : toRemove)
-                        if (std::erase(added, e) > 0) curl_multi_remove_handle(handle, e);
+                        if (std::erase(added, e) > 0) api->multi_remove_handle(handle, e);
                     toRemove.clear();
                     changed.notify_all();
                 }
             }
             int still = 0;
-            curl_multi_perform(handle, &still);
+            api->multi_perform(handle, &still);
             int left = 0;
             std::vector<std::pair<CURL*, CURLcode>> finished;
-            while (CURLMsg* msg = curl_multi_info_read(handle, &left)) {
+            while (CURLMsg* msg = api->multi_info_read(handle, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
-                curl_multi_remove_handle(handle, msg->easy_handle);
+                api->multi_remove_handle(handle, msg->easy_handle);
                 std::erase(added, msg->easy_handle);
                 void* priv = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+                api->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
                 if (priv && msg->data.result == CURLE_OK) WebRequest::Impl::FlushFile(priv);
                 finished.emplace_back(msg->easy_handle, msg->data.result);
             }
@@ -344,7 +338,7 @@ struct Multi {
                 std::lock_guard lock(mutex);
                 done.insert(done.end(), finished.begin(), finished.end());
             }
-            curl_multi_poll(handle, nullptr, 0, added.empty() ? 1000 : 100, nullptr);
+            api->multi_poll(handle, nullptr, 0, added.empty() ? 1000 : 100, nullptr);
         }
     }
 
@@ -354,7 +348,7 @@ struct Multi {
             toAdd.push_back(e);
             if (!thread.joinable()) thread = std::thread([this] { Run(); });
         }
-        curl_multi_wakeup(handle);
+        api->multi_wakeup(handle);
     }
 
     // Takes a transfer back from the network thread; its callbacks have
@@ -363,7 +357,7 @@ struct Multi {
         std::unique_lock lock(mutex);
         if (std::erase(toAdd, e) == 0) {
             toRemove.push_back(e);
-            curl_multi_wakeup(handle);
+            api->multi_wakeup(handle);
             changed.wait(lock,
                          [&] { return stopping || std::find(toRemove.begin(), toRemove.end(), e) == toRemove.end(); });
         }
@@ -373,9 +367,19 @@ struct Multi {
 
 Multi& TheMulti() {
     static Multi m;
+    return m;
+}
+
+// The multi with its handle, made on the first transfer (which waits for
+// the library); no handle when the library is missing. Its other uses never
+// wait for the library.
+Multi& ReadyMulti() {
+    Multi& m = TheMulti();
     if (!m.handle && Multi::alive) {
-        net::EnsureCurlGlobal();
-        m.handle = curl_multi_init();
+        if (const CurlLibrary::Api* api = CurlLibrary::Get()) {
+            m.api = api;
+            m.handle = api->multi_init();
+        }
     }
     return m;
 }
@@ -412,7 +416,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
         return;
     }
     for (auto& h : headers_)
-        if (curl_strequal(h.first.c_str(), name.c_str())) {
+        if (EqualsNoCase(h.first, name)) {
             h.second = value;
             return;
         }
@@ -442,102 +446,110 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     op_ = std::make_shared<WebRequestAsyncOperation>();
     op_->request_ = weak_from_this();
 
-    Multi& multi = TheMulti();
+    if (!CurlLibrary::Get()) {
+        Complete(WebRequestResult::ConnectionError,
+                 std::string("Cannot create a transfer: ") + CurlLibrary::kSoname + " could not be loaded");
+        op_->SetDone();
+        return op_;
+    }
+    Multi& multi = ReadyMulti();
     Impl& impl = *impl_;
-    impl.easy = multi.handle ? curl_easy_init() : nullptr;
+    impl.api = multi.api;
+    impl.easy = multi.handle ? impl.api->easy_init() : nullptr;
     if (!impl.easy) {
         Complete(WebRequestResult::ConnectionError, "Cannot create a transfer");
         op_->SetDone();
         return op_;
     }
+    const CurlLibrary::Api& c = *impl.api;
     CURL* e = impl.easy;
     impl.sentUrl = EscapeUrl(url_);
-    curl_easy_setopt(e, CURLOPT_URL, impl.sentUrl.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errbuf);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirects == Redirects::SameOriginHttps ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!multi.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, multi.caFile.c_str());
-    if (timeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(timeout));
-    if (connectTimeout > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
+    c.easy_setopt(e, CURLOPT_URL, impl.sentUrl.c_str());
+    c.easy_setopt(e, CURLOPT_PRIVATE, this);
+    c.easy_setopt(e, CURLOPT_ERRORBUFFER, impl.errbuf);
+    c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnWrite);
+    c.easy_setopt(e, CURLOPT_WRITEDATA, this);
+    c.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+    c.easy_setopt(e, CURLOPT_HEADERDATA, this);
+    c.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+    c.easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    c.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
+    c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirects == Redirects::SameOriginHttps ? "https" : "http,https");
+    c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    c.easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!multi.caFile.empty()) c.easy_setopt(e, CURLOPT_CAINFO, multi.caFile.c_str());
+    if (timeout > 0) c.easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+    if (connectTimeout > 0) c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
     if (minBytesPerSecond > 0 && minRateSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(minBytesPerSecond));
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(minRateSeconds));
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(minBytesPerSecond));
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(minRateSeconds));
     } else if (stallTimeout > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout));
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        c.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout));
     }
 
     // Servers wait for a body length on these; send an empty one.
     if (!body_ && !multipart_ && method_ != "GET" && method_ != "HEAD" && method_ != "DELETE") body_ = std::string();
     if (method_ == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        c.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method_ == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        c.easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
+        c.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
     }
     if (multipart_) {
-        impl.mime = curl_mime_init(e);
+        impl.mime = c.mime_init(e);
         // Receivers may read parts as a stream, so they go out in the order added.
         for (const auto& entry : multipart_->order()) {
-            curl_mimepart* part = curl_mime_addpart(impl.mime);
+            curl_mimepart* part = c.mime_addpart(impl.mime);
             if (!entry.binary) {
                 const auto& f = multipart_->fields()[entry.index];
-                curl_mime_name(part, f.name.c_str());
-                curl_mime_data(part, f.value.data(), f.value.size());
+                c.mime_name(part, f.name.c_str());
+                c.mime_data(part, f.value.data(), f.value.size());
                 continue;
             }
             const auto& b = multipart_->binaryParts()[entry.index];
-            curl_mime_name(part, b.name.c_str());
-            curl_mime_data(part, reinterpret_cast<const char*>(b.data.data()), b.data.size());
-            curl_mime_filename(part, b.fileName.c_str());
-            curl_mime_type(part, b.mimeType.c_str());
+            c.mime_name(part, b.name.c_str());
+            c.mime_data(part, reinterpret_cast<const char*>(b.data.data()), b.data.size());
+            c.mime_filename(part, b.fileName.c_str());
+            c.mime_type(part, b.mimeType.c_str());
         }
-        curl_easy_setopt(e, CURLOPT_MIMEPOST, impl.mime);
+        c.easy_setopt(e, CURLOPT_MIMEPOST, impl.mime);
         // CURLOPT_MIMEPOST switches the method to POST; keep a custom one.
-        if (method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
+        if (method_ != "POST") c.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
     } else if (body_) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_->size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body_->c_str());
-        if (method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
+        c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_->size()));
+        c.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body_->c_str());
+        if (method_ != "POST") c.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
     }
 
     // No "Expect: 100-continue" round trip before larger bodies.
-    impl.headers = curl_slist_append(impl.headers, "Expect:");
+    impl.headers = c.slist_append(impl.headers, "Expect:");
     if (resumeDownload && !downloadPath_.empty()) {
         impl.offered = Files::Size(PartialPath()).value_or(0);
         if (impl.offered > 0) {
             const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
-            impl.headers = curl_slist_append(impl.headers, range.c_str());
+            impl.headers = c.slist_append(impl.headers, range.c_str());
             const std::string validator = ifRange.empty() ? Files::ReadText(PartialTagPath()).value_or("") : ifRange;
             if (!validator.empty() && validator.find_first_of("\r\n") == std::string::npos)
-                impl.headers = curl_slist_append(impl.headers, ("If-Range: " + validator).c_str());
+                impl.headers = c.slist_append(impl.headers, ("If-Range: " + validator).c_str());
         }
     }
     bool hasType = false;
     for (const auto& [name, value] : headers_) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        impl.headers = curl_slist_append(impl.headers, line.c_str());
-        if (curl_strequal(name.c_str(), "Content-Type")) hasType = true;
+        impl.headers = c.slist_append(impl.headers, line.c_str());
+        if (EqualsNoCase(name, "Content-Type")) hasType = true;
     }
     // A raw body without a declared type goes out untyped.
-    if (body_ && !hasType && !multipart_) impl.headers = curl_slist_append(impl.headers, "Content-Type:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl.headers);
+    if (body_ && !hasType && !multipart_) impl.headers = c.slist_append(impl.headers, "Content-Type:");
+    c.easy_setopt(e, CURLOPT_HTTPHEADER, impl.headers);
 
     impl.inMulti = true;
     impl.lastActivity = std::chrono::steady_clock::now();
@@ -610,12 +622,12 @@ void WebRequest::Finish(int curlCode) {
     Impl& impl = *impl_;
     impl.inMulti = false;
     curl_off_t up = 0;
-    curl_easy_getinfo(impl.easy, CURLINFO_SIZE_UPLOAD_T, &up);
+    impl.api->easy_getinfo(impl.easy, CURLINFO_SIZE_UPLOAD_T, &up);
     uploaded_ = static_cast<uint64_t>(up);
-    curl_easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+    impl.api->easy_getinfo(impl.easy, CURLINFO_RESPONSE_CODE, &responseCode_);
     downloaded_ = impl.down.load();
     curl_off_t length = -1;
-    curl_easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    impl.api->easy_getinfo(impl.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) expected_ = static_cast<uint64_t>(length);
     resumed_ = impl.resumed.load();
     validator_ = impl.etag.empty() ? impl.lastModified : impl.etag;
@@ -644,7 +656,7 @@ void WebRequest::Finish(int curlCode) {
     }
     if (code != CURLE_OK) {
         CloseTempFile(false);
-        std::string text = impl.errbuf[0] ? impl.errbuf : curl_easy_strerror(code);
+        std::string text = impl.errbuf[0] ? impl.errbuf : impl.api->easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT && text.find("too slow") != std::string::npos)
             text = minBytesPerSecond > 0 && minRateSeconds > 0
                        ? "Too slow: under " + std::to_string(minBytesPerSecond) + " bytes/s for " +
@@ -692,12 +704,12 @@ void WebRequest::Complete(WebRequestResult result, std::string error) {
         if (impl.inMulti && multi.handle) multi.Remove(impl.easy);
         impl.inMulti = false;
         std::erase(multi.running, this);
-        curl_easy_cleanup(impl.easy);
+        impl.api->easy_cleanup(impl.easy);
     }
     impl.easy = nullptr;
-    if (impl.mime) curl_mime_free(impl.mime);
+    if (impl.mime) impl.api->mime_free(impl.mime);
     impl.mime = nullptr;
-    if (impl.headers) curl_slist_free_all(impl.headers);
+    if (impl.headers) impl.api->slist_free_all(impl.headers);
     impl.headers = nullptr;
 }
 
@@ -778,7 +790,7 @@ void WebRequest::PumpAll() {
     }
     for (auto& [easy, code] : done) {
         void* priv = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+        multi.api->easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
         auto* req = static_cast<WebRequest*>(priv);
         if (!req || std::find(multi.running.begin(), multi.running.end(), req) == multi.running.end()) continue;
         std::erase(stalled, req);

@@ -1,12 +1,10 @@
 #include "game/assets/BlockingFetch.h"
 
-#include <curl/curl.h>
-
 #include <string_view>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/net/CurlGlobal.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 #include "game/assets/WebPreViewScript.h"
 
@@ -23,34 +21,39 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
 }
 
 std::optional<std::vector<uint8_t>> FetchHttp(const std::string& url) {
-    engine::net::EnsureCurlGlobal();
-    CURL* e = curl_easy_init();
+    const engine::CurlLibrary::Api* c = engine::CurlLibrary::Get();
+    if (!c) {
+        engine::Log::Warning("Preview fetch failed: " + url + ": " + engine::CurlLibrary::kSoname +
+                             " could not be loaded");
+        return std::nullopt;
+    }
+    CURL* e = c->easy_init();
     if (!e) return std::nullopt;
     const std::string sent = engine::WebRequest::EscapeUrl(url);
     const long seconds = WebPreViewScript::fetchTimeoutSeconds > 0 ? WebPreViewScript::fetchTimeoutSeconds : 10;
     std::vector<uint8_t> body;
-    curl_easy_setopt(e, CURLOPT_URL, sent.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    c->easy_setopt(e, CURLOPT_URL, sent.c_str());
+    c->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    c->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Append);
+    c->easy_setopt(e, CURLOPT_WRITEDATA, &body);
+    c->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c->easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    c->easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    c->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string& ca = engine::WebRequest::caFile();
-    if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
-    const CURLcode code = curl_easy_perform(e);
+    if (!ca.empty()) c->easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    c->easy_setopt(e, CURLOPT_TIMEOUT, seconds);
+    c->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
+    const CURLcode code = c->easy_perform(e);
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(e);
+    c->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    c->easy_cleanup(e);
     if (code != CURLE_OK) {
-        engine::Log::Warning("Preview fetch failed: " + url + ": " + curl_easy_strerror(code));
+        engine::Log::Warning("Preview fetch failed: " + url + ": " + c->easy_strerror(code));
         return std::nullopt;
     }
     if (status >= 400) return std::nullopt;

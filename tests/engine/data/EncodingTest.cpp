@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 using namespace engine::Encoding;
 
 namespace {
@@ -82,6 +85,35 @@ TEST(EncodingTest, UrlEscapeRoundTrip) {
     EXPECT_EQ(UrlUnescape(UrlEscape(std::string("\0\xFF%", 3))), std::string("\0\xFF%", 3));
     EXPECT_EQ(UrlUnescape("%zz%4"), "%zz%4");
     EXPECT_EQ(UrlEscape(""), "");
+}
+
+TEST(EncodingTest, UrlEscapeKeepsOnlyTheUnreservedBytes) {
+    const std::string unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+    const char* hex = "0123456789ABCDEF";
+    for (int c = 0; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        const bool kept = unreserved.find(static_cast<char>(c)) != std::string::npos;
+        const std::string escaped = kept ? byte : std::string{'%', hex[c >> 4], hex[c & 15]};
+        EXPECT_EQ(UrlEscape(byte), escaped) << c;
+        EXPECT_EQ(UrlUnescape(escaped), byte) << c;
+    }
+}
+
+TEST(EncodingTest, UrlUnescapeDecodesOnlyWholeEscapes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"%e3%81%82", "\xE3\x81\x82"},  // lower-case digits
+        {"%41%4a%4A", "AJJ"},
+        {"%", "%"},
+        {"a%", "a%"},
+        {"%4", "%4"},
+        {"%%41", "%A"},
+        {"%4g%g4", "%4g%g4"},
+        {"100%25", "100%"},
+        {"%2541", "%41"},  // decoded once
+        {"+%2B", "++"},
+        {std::string("a\0%00", 5), std::string("a\0\0", 3)},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(UrlUnescape(in), out) << in;
 }
 
 }  // namespace
