@@ -75,7 +75,7 @@ std::optional<Origin> OriginOf(const CurlLibrary::Api& c, CURLU* u) {
         *out = value;
         c.free(value);
     }
-    for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& ch : o.host) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return o;
 }
 
