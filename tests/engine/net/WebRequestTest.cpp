@@ -428,7 +428,7 @@ TEST_F(WebRequestTest, ManyRequestsAtOnceAllFinish) {
         EXPECT_EQ(reqs[static_cast<size_t>(i)]->downloadedBytes(), 1000u + static_cast<unsigned>(i));
 }
 
-TEST(WWWFormTest, EncodesWithCurlEscaping) {
+TEST(WWWFormTest, EncodesWithPercentEscaping) {
     WWWForm form;
     form.AddField("a b", "1+1=2&3");
     form.AddField("n", 42);
