@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/app/World.h"
 #include "engine/core/RectTransform.h"
@@ -21,6 +24,21 @@ namespace {
 // Jumps with no block between them: the script loops on itself.
 constexpr int kMaxJumpsWithoutBlock = 100000;
 constexpr int kMaxMacroDepth = 32;
+
+// The first "\n" from pos, or n: sixteen bytes at a time, inline, as most
+// lines are short and a library call costs more than the search.
+inline size_t NewlineFrom(const char* d, size_t pos, size_t n) {
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n');
+    for (; pos + 16 <= n; pos += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos));
+        if (const int hit = _mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))
+            return pos + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+    }
+#endif
+    const void* at = std::memchr(d + pos, '\n', n - pos);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - d) : n;
+}
 
 }  // namespace
 
@@ -71,8 +89,7 @@ struct ADVManager::Silent {
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
         if (f.carriageReturns) return story::LineEnd(f.text, pos);
-        const void* nl = std::memchr(f.text.data() + pos, '\n', f.text.size() - pos);
-        return nl ? static_cast<size_t>(static_cast<const char*>(nl) - f.text.data()) : f.text.size();
+        return NewlineFrom(f.text.data(), pos, f.text.size());
     }
     void Push(Frame f) {
         f.carriageReturns = f.labels ? f.labels->hasCarriageReturns() : f.text.find('\r') != std::string_view::npos;

@@ -52,7 +52,7 @@ const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
     for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (!s.meaning) return nullptr;
-        if (s.hash == tag && s.size == line.size() && std::memcmp(KeyOf(s.meaning), line.data(), line.size()) == 0)
+        if (s.hash == tag && s.size == line.size() && SameBytes(KeyOf(s.meaning), line.data(), line.size()))
             return s.meaning;
     }
 }
