@@ -952,8 +952,9 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
     if (const story::TagLineMeaning* m = s.meaning) {
+        // The memo's entry stands for the line's text.
         for (size_t k = 0; k < m->castCount; ++k)
-            stage->RecordCharacter(stageRecord, line, static_cast<int>(m->cast[k]), CharaList);
+            stage->RecordCharacter(stageRecord, line, m, static_cast<int>(m->cast[k]), CharaList);
         return StepEnd::EndLine;
     }
     s.cast.Find(line, *s.opens, s.found);
