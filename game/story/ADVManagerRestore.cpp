@@ -96,6 +96,14 @@ struct ADVManager::Silent {
         frames.push_back(std::move(f));
     }
 
+    // The macro step's first tests, before it is called: most tag lines
+    // start with a word no defined name starts with.
+    bool MacroMayRun(ADVManager& adv, std::string_view line) const {
+        if (adv.macroDepth == 0) adv.macroRunsThisLine = 0;
+        if (!macros) return false;
+        return !(line.size() > 1 && line[0] == '[' && !macros->MayStartWith(line[1]));
+    }
+
     // Stops before the line being handled: play goes on with it.
     void StopBeforeLine() {
         if (stopped) return;
@@ -298,7 +306,7 @@ void ADVManager::SilentReplay(Silent& s) {
         }
         s.lineStart = f.pos;
         const size_t end = Silent::LineEnd(f, f.pos);
-        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        const std::string_view line(f.text.data() + f.pos, end - f.pos);
         f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
@@ -407,6 +415,7 @@ struct ADVManager::ReplaySteps {
     uint64_t voice = 0;
     uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
     uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
+    uint64_t macro = 0;  // the macro step (no keyword): its first tests run in the chain
     std::vector<std::string_view> keywords;
 };
 
@@ -425,6 +434,7 @@ const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
             if (kw.size() > 1 && kw[0] == ' ') r.spaced |= bit;
             if (step.silent == &ADVManager::SilentPictures) r.pictures |= bit;
             if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
+            if (step.silent == &ADVManager::SilentMacro && !step.keyword) r.macro |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -595,6 +605,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
+        if (((steps.macro >> k) & 1) && !s.MacroMayRun(*this, line)) continue;
         if (!run(k)) break;
     }
     s.opens = outer;
@@ -633,11 +644,11 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
     Silent::Frame& f = s.frames.back();
     while (f.pos < f.text.size()) {
         const size_t end = Silent::LineEnd(f, f.pos);
-        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        const bool empty = end == f.pos;
         f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
-        if (line.empty()) break;
+        if (empty) break;
     }
     EndBlockState();
     s.nextIsNewBlock = true;
@@ -645,7 +656,8 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
 
 void ADVManager::EndBlockState() {
     enterbreak = false;
-    voicedata = {"", ""};
+    voicedata[0].clear();
+    voicedata[1].clear();
     showname = false;
     canAddLoadBlock_ = true;
     fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
@@ -681,10 +693,7 @@ ADVManager::StepEnd ADVManager::SilentEndTrans(Silent&, std::string_view line) {
 }
 
 ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
-    if (macroDepth == 0) macroRunsThisLine = 0;
-    if (!s.macros) return StepEnd::GoOn;
-    // Most tag lines start right with a word no defined name starts with.
-    if (line.size() > 1 && line[0] == '[' && !s.macros->MayStartWith(line[1])) return StepEnd::GoOn;
+    if (!s.MacroMayRun(*this, line)) return StepEnd::GoOn;
     std::string_view name = story::TagFirstWordView(line);
     std::string_view body = name.empty() ? std::string_view() : s.macros->BodyView(name);
     if (body.empty()) return StepEnd::GoOn;
