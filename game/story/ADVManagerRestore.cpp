@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +73,9 @@ struct ADVManager::Silent {
     int jumpsSinceBlock = 0;
     // The host's state after the last of its lines the replay passed.
     std::shared_ptr<const story::ExtensionState> extensionState;
+    // The host of the command set, bound before the replay starts; it asks of
+    // every tag line whether it is the host's before the step is called.
+    story::IExtensionCommands* host = nullptr;
     long lines = 0;
     int blocks = 0;
     // The "[" places and the spaces of the tag line the chain is on.
@@ -183,6 +187,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
+    s.host = &story::ExtensionCommandService::Get();
     replayMemo_.Use(run->whole, CharaList, stageList, stagetimeList);
     s.memo = &replayMemo_;
     s.steps = &ReplayStepTable();
@@ -416,6 +421,7 @@ struct ADVManager::ReplaySteps {
     uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
     uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
     uint64_t macro = 0;  // the macro step (no keyword): its first tests run in the chain
+    uint64_t extension = 0;  // the host's step (no keyword): the host is asked in the chain
     std::vector<std::string_view> keywords;
 };
 
@@ -435,6 +441,7 @@ const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
             if (step.silent == &ADVManager::SilentPictures) r.pictures |= bit;
             if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
             if (step.silent == &ADVManager::SilentMacro && !step.keyword) r.macro |= bit;
+            if (step.silent == &ADVManager::SilentExtension && !step.keyword) r.extension |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -606,6 +613,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
         if (((steps.macro >> k) & 1) && !s.MacroMayRun(*this, line)) continue;
+        if (((steps.extension >> k) & 1) && s.host && !s.host->Takes(line)) continue;
         if (!run(k)) break;
     }
     s.opens = outer;
@@ -769,7 +777,7 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
 // the host's state after it, as play recorded them. One play never passed (a
 // jump ahead to the next choice) is passed over, as the host is not there.
 ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
-    story::IExtensionCommands& host = story::ExtensionCommandService::Get();
+    story::IExtensionCommands& host = s.host ? *s.host : story::ExtensionCommandService::Get();
     if (!host.Takes(line)) return StepEnd::GoOn;
     if (s.route && s.routeUsed < s.route->size()) {
         const RouteChoice& c = (*s.route)[s.routeUsed];
@@ -868,7 +876,10 @@ void ADVManager::SetSpeaker(int speaker) {
     talkobjname.clear();
     if (speaker < 0) return;
     voicedata[1] = CharaList[static_cast<size_t>(speaker)];
-    talkobjname = "chara" + std::to_string(speaker);
+    // "chara" + index, written in place: every voice line of a replay sets it.
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, speaker);
+    talkobjname.assign("chara").append(digits, written.ptr);
 }
 
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
