@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -73,6 +74,25 @@ struct ADVManager::Silent {
     int jumpsSinceBlock = 0;
     // The host's state after the last of its lines the replay passed.
     std::shared_ptr<const story::ExtensionState> extensionState;
+    // The stage table's entry of each stage and time word, looked up on
+    // first use: the tables stay as they are for the whole replay.
+    struct Entries {
+        std::vector<const std::string*> of;
+        std::vector<bool> looked;
+        const std::string* At(size_t i, const std::vector<std::string>& names,
+                              const std::map<std::string, std::string>& dic) {
+            if (of.size() != names.size()) {
+                of.assign(names.size(), nullptr);
+                looked.assign(names.size(), false);
+            }
+            if (!looked[i]) {
+                looked[i] = true;
+                if (auto it = dic.find(names[i]); it != dic.end()) of[i] = &it->second;
+            }
+            return of[i];
+        }
+    };
+    Entries stageFiles, timeSuffixes;
     // The host of the command set, bound before the replay starts; it asks of
     // every tag line whether it is the host's before the step is called.
     story::IExtensionCommands* host = nullptr;
@@ -106,6 +126,14 @@ struct ADVManager::Silent {
         if (adv.macroDepth == 0) adv.macroRunsThisLine = 0;
         if (!macros) return false;
         return !(line.size() > 1 && line[0] == '[' && !macros->MayStartWith(line[1]));
+    }
+
+    // A step of `line` started a body: the frame below it is the caller,
+    // which goes on with the next step when the body ends.
+    void SuspendAt(std::string_view line, size_t step) {
+        Frame& caller = frames[frames.size() - 2];
+        caller.callerLine = line;
+        caller.callerStep = step + 1;
     }
 
     // Stops before the line being handled: play goes on with it.
@@ -422,6 +450,7 @@ struct ADVManager::ReplaySteps {
     uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
     uint64_t macro = 0;  // the macro step (no keyword): its first tests run in the chain
     uint64_t extension = 0;  // the host's step (no keyword): the host is asked in the chain
+    uint64_t needTag = 0;  // steps with no silent form, which take a copy of the line
     std::vector<std::string_view> keywords;
 };
 
@@ -442,6 +471,7 @@ const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
             if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
             if (step.silent == &ADVManager::SilentMacro && !step.keyword) r.macro |= bit;
             if (step.silent == &ADVManager::SilentExtension && !step.keyword) r.extension |= bit;
+            if (!step.silent) r.needTag |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -554,9 +584,43 @@ bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMea
     return true;
 }
 
+// A line the memo knows whose steps are all silent ones: no "[" places, no
+// keyword tests and no tag copy to set up, as a long replay meets such lines
+// at almost every tag line.
+void ADVManager::SilentKnownChain(Silent& s, std::string_view line, size_t firstStep,
+                                  const story::TagLineMeaning& meaning) {
+    const ReplaySteps& steps = *s.steps;
+    const story::TagKeys keys(line);
+    const story::TagOpens* outer = s.opens;
+    const story::TagKeys* outerKeys = s.keys;
+    const story::TagLineMeaning* outerMeaning = s.meaning;
+    s.opens = nullptr;
+    s.keys = &keys;
+    s.meaning = &meaning;
+    uint64_t todo = meaning.steps & (firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep);
+    if (convert) todo &= ~steps.noConvert;
+    while (todo && !s.stopped) {
+        const size_t k = static_cast<size_t>(std::countr_zero(todo));
+        todo &= todo - 1;
+        if (((steps.macro >> k) & 1) && !s.MacroMayRun(*this, line)) continue;
+        if (((steps.extension >> k) & 1) && s.host && !s.host->Takes(line)) continue;
+        const StepEnd end = (this->*kTagSteps[k].silent)(s, line);
+        if (end == StepEnd::GoOn) continue;
+        if (end == StepEnd::Suspend) s.SuspendAt(line, k);
+        break;
+    }
+    s.opens = outer;
+    s.keys = outerKeys;
+    s.meaning = outerMeaning;
+}
+
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
                              const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
     const ReplaySteps& steps = *s.steps;
+    if (meaning && !knownKeys && !(meaning->steps & steps.needTag)) {
+        SilentKnownChain(s, line, firstStep, *meaning);
+        return;
+    }
     // A line the memo knows needs its "[" places no more. Plain locals, not
     // optionals: those are cleared on every line.
     story::TagOpens own{std::string_view()};
@@ -587,10 +651,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
         if (end == StepEnd::EndLine) return false;
         if (end == StepEnd::Suspend) {
-            // The frame below the new body is the caller.
-            Silent::Frame& caller = s.frames[s.frames.size() - 2];
-            caller.callerLine = line;
-            caller.callerStep = k + 1;
+            s.SuspendAt(line, k);
             return false;
         }
         return true;
@@ -940,8 +1001,9 @@ ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line)
     if (m->colour) stageRecord.Colour(line);
     if (m->cutin) stageRecord.Cutin(line);
     if (m->stage >= 0) {
-        const std::string* time = m->time < 0 ? nullptr : &stagetimeList[static_cast<size_t>(m->time)];
-        stageRecord.StageAt(stageList[static_cast<size_t>(m->stage)], time, stageDic, stagetimeDic);
+        const std::string* suffix =
+            m->time < 0 ? nullptr : s.timeSuffixes.At(static_cast<size_t>(m->time), stagetimeList, stagetimeDic);
+        stageRecord.StageAt(s.stageFiles.At(static_cast<size_t>(m->stage), stageList, stageDic), suffix);
     }
     if (m->bgFile) {
         if (m->bgNone)

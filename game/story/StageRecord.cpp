@@ -201,10 +201,19 @@ const std::string* StageRecord::TimeWord(std::string_view line, const std::vecto
 void StageRecord::StageAt(const std::string& name, const std::string* time,
                           const std::map<std::string, std::string>& stageDic,
                           const std::map<std::string, std::string>& timeDic) {
+    const std::string* suffix = nullptr;
     if (time)
-        if (auto it = timeDic.find(*time); it != timeDic.end()) stagetime = it->second;
+        if (auto it = timeDic.find(*time); it != timeDic.end()) suffix = &it->second;
     auto it = stageDic.find(name);
-    loadbg = it == stageDic.end() ? std::string() : it->second;
+    StageAt(it == stageDic.end() ? nullptr : &it->second, suffix);
+}
+
+void StageRecord::StageAt(const std::string* file, const std::string* timeSuffix) {
+    if (timeSuffix) stagetime = *timeSuffix;
+    if (file)
+        loadbg = *file;
+    else
+        loadbg.clear();
 }
 
 void StageRecord::Vanish(const std::string& name) {

@@ -100,6 +100,9 @@ struct StageRecord {
     // The background of the stage `name` at the time word `time` (null: none).
     void StageAt(const std::string& name, const std::string* time, const std::map<std::string, std::string>& stageDic,
                  const std::map<std::string, std::string>& timeDic);
+    // The same with both looked up already: the stage's file (null: none in
+    // the table) and the time word's suffix (null: no time word or none in it).
+    void StageAt(const std::string* file, const std::string* timeSuffix);
     // The background of the stage `last` names (null: none), then a "[bg file=".
     void NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
                          const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
