@@ -128,6 +128,31 @@ struct ADVManager::Silent {
         return !(line.size() > 1 && line[0] == '[' && !macros->MayStartWith(line[1]));
     }
 
+    // Step k of the chain passes the line over without being called.
+    bool TurnedAway(ADVManager& adv, const ReplaySteps& steps, size_t k, std::string_view line);
+
+    // What the steps read of the line the chain is on, put back when the
+    // chain ends (a macro body's lines come between).
+    struct LineScope {
+        Silent& s;
+        const story::TagOpens* opens;
+        const story::TagKeys* keys;
+        const story::TagLineMeaning* meaning;
+        LineScope(Silent& on, const story::TagOpens* o, const story::TagKeys* k, const story::TagLineMeaning* m)
+            : s(on), opens(on.opens), keys(on.keys), meaning(on.meaning) {
+            s.opens = o;
+            s.keys = k;
+            s.meaning = m;
+        }
+        ~LineScope() {
+            s.opens = opens;
+            s.keys = keys;
+            s.meaning = meaning;
+        }
+        LineScope(const LineScope&) = delete;
+        LineScope& operator=(const LineScope&) = delete;
+    };
+
     // A step of `line` started a body: the frame below it is the caller,
     // which goes on with the next step when the body ends.
     void SuspendAt(std::string_view line, size_t step) {
@@ -584,6 +609,14 @@ bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMea
     return true;
 }
 
+// The macro and host steps' first tests, run in the chain: most tag lines
+// are neither, and a call of the step costs more than the tests.
+inline __attribute__((always_inline)) bool ADVManager::Silent::TurnedAway(ADVManager& adv, const ReplaySteps& steps,
+                                                                          size_t k, std::string_view line) {
+    if (((steps.macro >> k) & 1) && !MacroMayRun(adv, line)) return true;
+    return ((steps.extension >> k) & 1) && host && !host->Takes(line);
+}
+
 // A line the memo knows whose steps are all silent ones: no "[" places, no
 // keyword tests and no tag copy to set up, as a long replay meets such lines
 // at almost every tag line.
@@ -591,27 +624,18 @@ void ADVManager::SilentKnownChain(Silent& s, std::string_view line, size_t first
                                   const story::TagLineMeaning& meaning) {
     const ReplaySteps& steps = *s.steps;
     const story::TagKeys keys(line);
-    const story::TagOpens* outer = s.opens;
-    const story::TagKeys* outerKeys = s.keys;
-    const story::TagLineMeaning* outerMeaning = s.meaning;
-    s.opens = nullptr;
-    s.keys = &keys;
-    s.meaning = &meaning;
+    const Silent::LineScope scope(s, nullptr, &keys, &meaning);
     uint64_t todo = meaning.steps & (firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep);
     if (convert) todo &= ~steps.noConvert;
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
-        if (((steps.macro >> k) & 1) && !s.MacroMayRun(*this, line)) continue;
-        if (((steps.extension >> k) & 1) && s.host && !s.host->Takes(line)) continue;
+        if (s.TurnedAway(*this, steps, k, line)) continue;
         const StepEnd end = (this->*kTagSteps[k].silent)(s, line);
         if (end == StepEnd::GoOn) continue;
         if (end == StepEnd::Suspend) s.SuspendAt(line, k);
         break;
     }
-    s.opens = outer;
-    s.keys = outerKeys;
-    s.meaning = outerMeaning;
 }
 
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
@@ -628,12 +652,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     const story::TagOpens* opens = known ? known : meaning ? nullptr : &own;
     const story::TagKeys ownKeys(line);
     const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys;
-    const story::TagOpens* outer = s.opens;
-    const story::TagKeys* outerKeys = s.keys;
-    const story::TagLineMeaning* outerMeaning = s.meaning;
-    s.opens = opens;
-    s.keys = &keys;
-    s.meaning = meaning;
+    const Silent::LineScope scope(s, opens, &keys, meaning);
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step the bits chose; false when the line ends there. Inlined: it
     // runs several times for every tag line.
@@ -673,13 +692,9 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
-        if (((steps.macro >> k) & 1) && !s.MacroMayRun(*this, line)) continue;
-        if (((steps.extension >> k) & 1) && s.host && !s.host->Takes(line)) continue;
+        if (s.TurnedAway(*this, steps, k, line)) continue;
         if (!run(k)) break;
     }
-    s.opens = outer;
-    s.keys = outerKeys;
-    s.meaning = outerMeaning;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
