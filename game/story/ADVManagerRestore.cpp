@@ -1049,9 +1049,11 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
     if (const story::TagLineMeaning* m = s.meaning) {
-        // The memo's entry stands for the line's text.
+        // The memo's own entry stands for the line's text; one worked out
+        // when the memo was full stands for nothing.
+        const void* key = m->kept ? m : nullptr;
         for (size_t k = 0; k < m->castCount; ++k)
-            stage->RecordCharacter(stageRecord, line, m, static_cast<int>(m->cast[k]), CharaList);
+            stage->RecordCharacter(stageRecord, line, key, static_cast<int>(m->cast[k]), CharaList);
         return StepEnd::EndLine;
     }
     s.cast.Find(line, *s.opens, s.found);

@@ -85,7 +85,8 @@ const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeani
     }
     unsigned char* at = chunks_.back().get() + used_;
     used_ += need;
-    const TagLineMeaning* kept = new (at) TagLineMeaning(meaning);
+    TagLineMeaning* kept = new (at) TagLineMeaning(meaning);
+    kept->kept = true;
     std::memcpy(at + sizeof(TagLineMeaning), line.data(), line.size());
     ++count_;
     Place({kept, static_cast<uint32_t>(HashLine(line) >> 32), static_cast<uint32_t>(line.size())});
