@@ -159,6 +159,7 @@ StageDisplay::CharaLineRead StageDisplay::ReadCharaLine(std::string_view line, c
 void StageDisplay::ReplayRecording(bool on) {
     replayRecording_ = on;
     charaLineReads_.clear();
+    keyedReads_.clear();
     charaLineReadCount_ = 0;
     recordEntries_.clear();
     entriesOf_ = nullptr;
@@ -175,13 +176,8 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
         ApplyCharaLine(record, fresh, index, charaList, none);
         return;
     }
-    if (entriesOf_ != &record) {
-        recordEntries_.clear();
-        entriesOf_ = &record;
-    }
-    if (recordEntries_.size() < charaList.size()) recordEntries_.resize(charaList.size());
+    RecordEntries& entries = EntriesOf(record, at, charaList.size());
     if (charaLineReads_.size() < charaList.size()) charaLineReads_.resize(charaList.size());
-    RecordEntries& entries = recordEntries_[at];
     CharaLineRead fresh;
     const CharaLineRead* read = nullptr;
     if (entries.lastRead && entries.lastLine.data() == line.data() && entries.lastLine.size() == line.size()) {
@@ -205,6 +201,40 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
     ApplyCharaLine(record, *read, index, charaList, entries);
 }
 
+StageDisplay::RecordEntries& StageDisplay::EntriesOf(const story::StageRecord& record, size_t at, size_t cast) {
+    if (entriesOf_ != &record) {
+        recordEntries_.clear();
+        entriesOf_ = &record;
+    }
+    if (recordEntries_.size() < cast) recordEntries_.resize(cast);
+    return recordEntries_[at];
+}
+
+void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, const void* key, int index,
+                                   const std::vector<std::string>& charaList) {
+    if (!key || !replayRecording_ || index < 0 || static_cast<size_t>(index) >= charaList.size()) {
+        RecordCharacter(record, line, index, charaList);
+        return;
+    }
+    const size_t at = static_cast<size_t>(index);
+    RecordEntries& entries = EntriesOf(record, at, charaList.size());
+    if (keyedReads_.size() < charaList.size()) keyedReads_.resize(charaList.size());
+    auto& reads = keyedReads_[at];
+    const CharaLineRead* read = nullptr;
+    if (auto it = reads.find(key); it != reads.end()) {
+        read = &it->second;
+    } else if (charaLineReadCount_ < kMaxCharaLineReads) {
+        ++charaLineReadCount_;
+        read = &reads.emplace(key, ReadCharaLine(line, charaList[at])).first->second;
+    }
+    if (read) {
+        ApplyCharaLine(record, *read, index, charaList, entries);
+        return;
+    }
+    const CharaLineRead fresh = ReadCharaLine(line, charaList[at]);
+    ApplyCharaLine(record, fresh, index, charaList, entries);
+}
+
 void StageDisplay::ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,
                                   const std::vector<std::string>& charaList, RecordEntries& entries) {
     const std::string& name = charaList[static_cast<size_t>(index)];
@@ -217,12 +247,17 @@ void StageDisplay::ApplyCharaLine(story::StageRecord& record, const CharaLineRea
     if (face.cheek >= 0) entry(entries.cheek, record.CharaCheekDic) = face.cheek;
     story::StageRecord::CharaState& state = entry(entries.state, record.CharaStateDic);
     if (state.size() < 3) state = {"", "", face.facename};
-    const bool lookChanged = (!read.dress.empty() && read.dress != state[0]) ||
-                             (!read.direction.empty() && read.direction != state[1]);
-    if (!read.dress.empty()) state[0] = read.dress;
-    if (!read.direction.empty()) state[1] = read.direction;
-    if (!face.facename.empty()) state[2] = face.facename;
-    story::RecordCharaLine(record, read.words, index, charaList, lookChanged);
+    // Each word written only when it changes the state.
+    const bool newDress = !read.dress.empty() && read.dress != state[0];
+    const bool newDirection = !read.direction.empty() && read.direction != state[1];
+    if (newDress) state[0] = read.dress;
+    if (newDirection) state[1] = read.direction;
+    if (!face.facename.empty() && face.facename != state[2]) state[2] = face.facename;
+    if (!replayRecording_ || entries.clears != record.layerClears.n) {
+        entries.on = nullptr;
+        entries.clears = record.layerClears.n;
+    }
+    story::RecordCharaLine(record, read.words, index, charaList, newDress || newDirection, entries.on);
     if (read.windowFaceWord) return;  // the window face stands at 0, 0
     if (read.at.x != kNoPosition) entry(entries.x, record.CharaPosXDic) = static_cast<int>(read.at.x);
     if (read.at.y != kNoPosition) entry(entries.y, record.CharaPosYDic) = static_cast<int>(read.at.y);

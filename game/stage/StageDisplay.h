@@ -73,6 +73,8 @@ public:
     // direction and face words, face and cheek numbers, position words.
     void RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                          const std::vector<std::string>& charaList) override;
+    void RecordCharacter(story::StageRecord& record, std::string_view line, const void* key, int index,
+                         const std::vector<std::string>& charaList) override;
     // While on, each character line is read once per character: a long
     // replay passes the same few lines many times.
     void ReplayRecording(bool on) override;
@@ -102,6 +104,8 @@ private:
     using CharaLineReads = std::unordered_map<std::string, CharaLineRead, LineHash, std::equal_to<>>;
     // Per character index; kept only while a replay records.
     std::vector<CharaLineReads> charaLineReads_;
+    // The same by the key the replay gives a line's text.
+    std::vector<std::unordered_map<const void*, CharaLineRead>> keyedReads_;
     size_t charaLineReadCount_ = 0;
     bool replayRecording_ = false;
     // While a replay records into one record, each character's entries of
@@ -113,12 +117,16 @@ private:
         int* cheek = nullptr;
         int* x = nullptr;
         int* y = nullptr;
+        bool* on = nullptr;  // in layerCharaDic, while its clears are `clears`
+        uint32_t clears = 0;
         // The line read last, by place: a macro body's lines come back at the same one.
         std::string_view lastLine;
         const CharaLineRead* lastRead = nullptr;
     };
     std::vector<RecordEntries> recordEntries_;
     const story::StageRecord* entriesOf_ = nullptr;
+    // The entries of character `at` in `record` while a replay records.
+    RecordEntries& EntriesOf(const story::StageRecord& record, size_t at, size_t cast);
     void ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,
                         const std::vector<std::string>& charaList, RecordEntries& entries);
     engine::Routine ShowBackground(engine::SpritePtr picture);

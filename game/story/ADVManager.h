@@ -337,6 +337,8 @@ private:
     // them already; `meaning`: what the memo keeps of the line.
     void SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* opens = nullptr,
                      const story::TagKeys* keys = nullptr, const story::TagLineMeaning* meaning = nullptr);
+    // The same for a line the memo knows whose steps all have a silent form.
+    void SilentKnownChain(Silent& s, std::string_view line, size_t firstStep, const story::TagLineMeaning& meaning);
     // The line's meaning to the replay (its steps, places, cast and the
     // values its record steps read); false when it does not fit a memo entry.
     bool WorkOutLine(Silent& s, std::string_view line, story::TagLineMeaning& m);

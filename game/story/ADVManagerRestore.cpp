@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/app/World.h"
 #include "engine/core/RectTransform.h"
@@ -21,6 +26,21 @@ namespace {
 // Jumps with no block between them: the script loops on itself.
 constexpr int kMaxJumpsWithoutBlock = 100000;
 constexpr int kMaxMacroDepth = 32;
+
+// The first "\n" from pos, or n: sixteen bytes at a time, inline, as most
+// lines are short and a library call costs more than the search.
+inline size_t NewlineFrom(const char* d, size_t pos, size_t n) {
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n');
+    for (; pos + 16 <= n; pos += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos));
+        if (const int hit = _mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))
+            return pos + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+    }
+#endif
+    const void* at = std::memchr(d + pos, '\n', n - pos);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - d) : n;
+}
 
 }  // namespace
 
@@ -54,6 +74,28 @@ struct ADVManager::Silent {
     int jumpsSinceBlock = 0;
     // The host's state after the last of its lines the replay passed.
     std::shared_ptr<const story::ExtensionState> extensionState;
+    // The stage table's entry of each stage and time word, looked up on
+    // first use: the tables stay as they are for the whole replay.
+    struct Entries {
+        std::vector<const std::string*> of;
+        std::vector<bool> looked;
+        const std::string* At(size_t i, const std::vector<std::string>& names,
+                              const std::map<std::string, std::string>& dic) {
+            if (of.size() != names.size()) {
+                of.assign(names.size(), nullptr);
+                looked.assign(names.size(), false);
+            }
+            if (!looked[i]) {
+                looked[i] = true;
+                if (auto it = dic.find(names[i]); it != dic.end()) of[i] = &it->second;
+            }
+            return of[i];
+        }
+    };
+    Entries stageFiles, timeSuffixes;
+    // The host of the command set, bound before the replay starts; it asks of
+    // every tag line whether it is the host's before the step is called.
+    story::IExtensionCommands* host = nullptr;
     long lines = 0;
     int blocks = 0;
     // The "[" places and the spaces of the tag line the chain is on.
@@ -71,12 +113,52 @@ struct ADVManager::Silent {
     // Where the line starting at `pos` of `f` ends.
     static size_t LineEnd(const Frame& f, size_t pos) {
         if (f.carriageReturns) return story::LineEnd(f.text, pos);
-        const void* nl = std::memchr(f.text.data() + pos, '\n', f.text.size() - pos);
-        return nl ? static_cast<size_t>(static_cast<const char*>(nl) - f.text.data()) : f.text.size();
+        return NewlineFrom(f.text.data(), pos, f.text.size());
     }
     void Push(Frame f) {
         f.carriageReturns = f.labels ? f.labels->hasCarriageReturns() : f.text.find('\r') != std::string_view::npos;
         frames.push_back(std::move(f));
+    }
+
+    // The macro step's first tests, before it is called: most tag lines
+    // start with a word no defined name starts with.
+    bool MacroMayRun(ADVManager& adv, std::string_view line) const {
+        if (adv.macroDepth == 0) adv.macroRunsThisLine = 0;
+        if (!macros) return false;
+        return !(line.size() > 1 && line[0] == '[' && !macros->MayStartWith(line[1]));
+    }
+
+    // Step k of the chain passes the line over without being called.
+    bool TurnedAway(ADVManager& adv, const ReplaySteps& steps, size_t k, std::string_view line);
+
+    // What the steps read of the line the chain is on, put back when the
+    // chain ends (a macro body's lines come between).
+    struct LineScope {
+        Silent& s;
+        const story::TagOpens* opens;
+        const story::TagKeys* keys;
+        const story::TagLineMeaning* meaning;
+        LineScope(Silent& on, const story::TagOpens* o, const story::TagKeys* k, const story::TagLineMeaning* m)
+            : s(on), opens(on.opens), keys(on.keys), meaning(on.meaning) {
+            s.opens = o;
+            s.keys = k;
+            s.meaning = m;
+        }
+        ~LineScope() {
+            s.opens = opens;
+            s.keys = keys;
+            s.meaning = meaning;
+        }
+        LineScope(const LineScope&) = delete;
+        LineScope& operator=(const LineScope&) = delete;
+    };
+
+    // A step of `line` started a body: the frame below it is the caller,
+    // which goes on with the next step when the body ends.
+    void SuspendAt(std::string_view line, size_t step) {
+        Frame& caller = frames[frames.size() - 2];
+        caller.callerLine = line;
+        caller.callerStep = step + 1;
     }
 
     // Stops before the line being handled: play goes on with it.
@@ -158,6 +240,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
+    s.host = &story::ExtensionCommandService::Get();
     replayMemo_.Use(run->whole, CharaList, stageList, stagetimeList);
     s.memo = &replayMemo_;
     s.steps = &ReplayStepTable();
@@ -281,7 +364,7 @@ void ADVManager::SilentReplay(Silent& s) {
         }
         s.lineStart = f.pos;
         const size_t end = Silent::LineEnd(f, f.pos);
-        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        const std::string_view line(f.text.data() + f.pos, end - f.pos);
         f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
@@ -390,6 +473,9 @@ struct ADVManager::ReplaySteps {
     uint64_t voice = 0;
     uint64_t spaced = 0;  // keywords " " + key, answered by the line's spaces
     uint64_t pictures = 0, characters = 0;  // the record steps of every tag line
+    uint64_t macro = 0;  // the macro step (no keyword): its first tests run in the chain
+    uint64_t extension = 0;  // the host's step (no keyword): the host is asked in the chain
+    uint64_t needTag = 0;  // steps with no silent form, which take a copy of the line
     std::vector<std::string_view> keywords;
 };
 
@@ -408,6 +494,9 @@ const ADVManager::ReplaySteps& ADVManager::ReplayStepTable() {
             if (kw.size() > 1 && kw[0] == ' ') r.spaced |= bit;
             if (step.silent == &ADVManager::SilentPictures) r.pictures |= bit;
             if (step.silent == &ADVManager::SilentCharacters) r.characters |= bit;
+            if (step.silent == &ADVManager::SilentMacro && !step.keyword) r.macro |= bit;
+            if (step.silent == &ADVManager::SilentExtension && !step.keyword) r.extension |= bit;
+            if (!step.silent) r.needTag |= bit;
             if (kw.size() > 1 && kw[0] == '[')
                 r.byChar[static_cast<unsigned char>(kw[1])] |= bit;
             else
@@ -520,9 +609,42 @@ bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMea
     return true;
 }
 
+// The macro and host steps' first tests, run in the chain: most tag lines
+// are neither, and a call of the step costs more than the tests.
+inline __attribute__((always_inline)) bool ADVManager::Silent::TurnedAway(ADVManager& adv, const ReplaySteps& steps,
+                                                                          size_t k, std::string_view line) {
+    if (((steps.macro >> k) & 1) && !MacroMayRun(adv, line)) return true;
+    return ((steps.extension >> k) & 1) && host && !host->Takes(line);
+}
+
+// A line the memo knows whose steps are all silent ones: no "[" places, no
+// keyword tests and no tag copy to set up, as a long replay meets such lines
+// at almost every tag line.
+void ADVManager::SilentKnownChain(Silent& s, std::string_view line, size_t firstStep,
+                                  const story::TagLineMeaning& meaning) {
+    const ReplaySteps& steps = *s.steps;
+    const story::TagKeys keys(line);
+    const Silent::LineScope scope(s, nullptr, &keys, &meaning);
+    uint64_t todo = meaning.steps & (firstStep >= ReplaySteps::kBits ? 0 : ~uint64_t{0} << firstStep);
+    if (convert) todo &= ~steps.noConvert;
+    while (todo && !s.stopped) {
+        const size_t k = static_cast<size_t>(std::countr_zero(todo));
+        todo &= todo - 1;
+        if (s.TurnedAway(*this, steps, k, line)) continue;
+        const StepEnd end = (this->*kTagSteps[k].silent)(s, line);
+        if (end == StepEnd::GoOn) continue;
+        if (end == StepEnd::Suspend) s.SuspendAt(line, k);
+        break;
+    }
+}
+
 void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep, const story::TagOpens* known,
                              const story::TagKeys* knownKeys, const story::TagLineMeaning* meaning) {
     const ReplaySteps& steps = *s.steps;
+    if (meaning && !knownKeys && !(meaning->steps & steps.needTag)) {
+        SilentKnownChain(s, line, firstStep, *meaning);
+        return;
+    }
     // A line the memo knows needs its "[" places no more. Plain locals, not
     // optionals: those are cleared on every line.
     story::TagOpens own{std::string_view()};
@@ -530,12 +652,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     const story::TagOpens* opens = known ? known : meaning ? nullptr : &own;
     const story::TagKeys ownKeys(line);
     const story::TagKeys& keys = knownKeys ? *knownKeys : ownKeys;
-    const story::TagOpens* outer = s.opens;
-    const story::TagKeys* outerKeys = s.keys;
-    const story::TagLineMeaning* outerMeaning = s.meaning;
-    s.opens = opens;
-    s.keys = &keys;
-    s.meaning = meaning;
+    const Silent::LineScope scope(s, opens, &keys, meaning);
     std::optional<TagLine> tag;  // made for the steps that take one
     // One step the bits chose; false when the line ends there. Inlined: it
     // runs several times for every tag line.
@@ -553,10 +670,7 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
         }
         if (end == StepEnd::EndLine) return false;
         if (end == StepEnd::Suspend) {
-            // The frame below the new body is the caller.
-            Silent::Frame& caller = s.frames[s.frames.size() - 2];
-            caller.callerLine = line;
-            caller.callerStep = k + 1;
+            s.SuspendAt(line, k);
             return false;
         }
         return true;
@@ -578,11 +692,9 @@ void ADVManager::SilentChain(Silent& s, std::string_view line, size_t firstStep,
     while (todo && !s.stopped) {
         const size_t k = static_cast<size_t>(std::countr_zero(todo));
         todo &= todo - 1;
+        if (s.TurnedAway(*this, steps, k, line)) continue;
         if (!run(k)) break;
     }
-    s.opens = outer;
-    s.keys = outerKeys;
-    s.meaning = outerMeaning;
 }
 
 void ADVManager::SilentBlock(Silent& s, bool speaker) {
@@ -616,11 +728,11 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
     Silent::Frame& f = s.frames.back();
     while (f.pos < f.text.size()) {
         const size_t end = Silent::LineEnd(f, f.pos);
-        std::string_view line = f.text.substr(f.pos, end - f.pos);
+        const bool empty = end == f.pos;
         f.pos = story::NextLineStart(f.text, end);
         ++s.lines;
         if (f.main) ++loadline;
-        if (line.empty()) break;
+        if (empty) break;
     }
     EndBlockState();
     s.nextIsNewBlock = true;
@@ -628,7 +740,8 @@ void ADVManager::SilentBlock(Silent& s, bool speaker) {
 
 void ADVManager::EndBlockState() {
     enterbreak = false;
-    voicedata = {"", ""};
+    voicedata[0].clear();
+    voicedata[1].clear();
     showname = false;
     canAddLoadBlock_ = true;
     fontsize = DEFAULT_MESSAGE_TEXT_FONTSIZE;
@@ -664,10 +777,7 @@ ADVManager::StepEnd ADVManager::SilentEndTrans(Silent&, std::string_view line) {
 }
 
 ADVManager::StepEnd ADVManager::SilentMacro(Silent& s, std::string_view line) {
-    if (macroDepth == 0) macroRunsThisLine = 0;
-    if (!s.macros) return StepEnd::GoOn;
-    // Most tag lines start right with a word no defined name starts with.
-    if (line.size() > 1 && line[0] == '[' && !s.macros->MayStartWith(line[1])) return StepEnd::GoOn;
+    if (!s.MacroMayRun(*this, line)) return StepEnd::GoOn;
     std::string_view name = story::TagFirstWordView(line);
     std::string_view body = name.empty() ? std::string_view() : s.macros->BodyView(name);
     if (body.empty()) return StepEnd::GoOn;
@@ -743,7 +853,7 @@ ADVManager::StepEnd ADVManager::SilentSelect(Silent& s, std::string_view) {
 // the host's state after it, as play recorded them. One play never passed (a
 // jump ahead to the next choice) is passed over, as the host is not there.
 ADVManager::StepEnd ADVManager::SilentExtension(Silent& s, std::string_view line) {
-    story::IExtensionCommands& host = story::ExtensionCommandService::Get();
+    story::IExtensionCommands& host = s.host ? *s.host : story::ExtensionCommandService::Get();
     if (!host.Takes(line)) return StepEnd::GoOn;
     if (s.route && s.routeUsed < s.route->size()) {
         const RouteChoice& c = (*s.route)[s.routeUsed];
@@ -842,7 +952,10 @@ void ADVManager::SetSpeaker(int speaker) {
     talkobjname.clear();
     if (speaker < 0) return;
     voicedata[1] = CharaList[static_cast<size_t>(speaker)];
-    talkobjname = "chara" + std::to_string(speaker);
+    // "chara" + index, written in place: every voice line of a replay sets it.
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, speaker);
+    talkobjname.assign("chara").append(digits, written.ptr);
 }
 
 ADVManager::StepEnd ADVManager::SilentVoice(Silent& s, std::string_view line) {
@@ -903,8 +1016,9 @@ ADVManager::StepEnd ADVManager::SilentPictures(Silent& s, std::string_view line)
     if (m->colour) stageRecord.Colour(line);
     if (m->cutin) stageRecord.Cutin(line);
     if (m->stage >= 0) {
-        const std::string* time = m->time < 0 ? nullptr : &stagetimeList[static_cast<size_t>(m->time)];
-        stageRecord.StageAt(stageList[static_cast<size_t>(m->stage)], time, stageDic, stagetimeDic);
+        const std::string* suffix =
+            m->time < 0 ? nullptr : s.timeSuffixes.At(static_cast<size_t>(m->time), stagetimeList, stagetimeDic);
+        stageRecord.StageAt(s.stageFiles.At(static_cast<size_t>(m->stage), stageList, stageDic), suffix);
     }
     if (m->bgFile) {
         if (m->bgNone)
@@ -935,8 +1049,11 @@ void ADVManager::RecordCharacters(std::string_view line, const story::TagOpens& 
 
 ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view line) {
     if (const story::TagLineMeaning* m = s.meaning) {
+        // The memo's own entry stands for the line's text; one worked out
+        // when the memo was full stands for nothing.
+        const void* key = m->kept ? m : nullptr;
         for (size_t k = 0; k < m->castCount; ++k)
-            stage->RecordCharacter(stageRecord, line, static_cast<int>(m->cast[k]), CharaList);
+            stage->RecordCharacter(stageRecord, line, key, static_cast<int>(m->cast[k]), CharaList);
         return StepEnd::EndLine;
     }
     s.cast.Find(line, *s.opens, s.found);

@@ -70,6 +70,7 @@ void StageRecord::CharaImage(std::string_view line) {
     for (auto& [name, state] : CharaStateDic) state.clear();
     layerlist.clear();
     layerCharaDic.clear();
+    ++layerClears.n;
     windowface.clear();
 }
 
@@ -200,14 +201,29 @@ const std::string* StageRecord::TimeWord(std::string_view line, const std::vecto
 void StageRecord::StageAt(const std::string& name, const std::string* time,
                           const std::map<std::string, std::string>& stageDic,
                           const std::map<std::string, std::string>& timeDic) {
+    const std::string* suffix = nullptr;
     if (time)
-        if (auto it = timeDic.find(*time); it != timeDic.end()) stagetime = it->second;
+        if (auto it = timeDic.find(*time); it != timeDic.end()) suffix = &it->second;
     auto it = stageDic.find(name);
-    loadbg = it == stageDic.end() ? std::string() : it->second;
+    StageAt(it == stageDic.end() ? nullptr : &it->second, suffix);
+}
+
+void StageRecord::StageAt(const std::string* file, const std::string* timeSuffix) {
+    if (timeSuffix) stagetime = *timeSuffix;
+    if (file)
+        loadbg = *file;
+    else
+        loadbg.clear();
 }
 
 void StageRecord::Vanish(const std::string& name) {
-    layerCharaDic[name] = false;
+    bool* on = nullptr;
+    Vanish(name, on);
+}
+
+void StageRecord::Vanish(const std::string& name, bool*& on) {
+    if (!on) on = &layerCharaDic[name];
+    *on = false;
     Erase(layerlist, name);
 }
 
@@ -218,7 +234,13 @@ void StageRecord::MoveInOrder(const std::string& name, int place) {
 }
 
 void StageRecord::Appear(const std::string& name, bool front, bool back, int absolute) {
-    layerCharaDic[name] = true;
+    bool* on = nullptr;
+    Appear(name, front, back, absolute, on);
+}
+
+void StageRecord::Appear(const std::string& name, bool front, bool back, int absolute, bool*& on) {
+    if (!on) on = &layerCharaDic[name];
+    *on = true;
     Erase(layerlist, name);
     layerlist.push_back(name);
     Layer(name, front, back, absolute);
@@ -279,18 +301,26 @@ void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords&
 
 void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
                      bool lookChanged) {
+    bool* on = nullptr;
+    RecordCharaLine(record, w, index, charaList, lookChanged, on);
+}
+
+void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged, bool*& on) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
     const std::string& name = charaList[static_cast<size_t>(index)];
     if (w.hasX) record.CharaPosXDic[name] = w.x;
     if (w.hasY) record.CharaPosYDic[name] = w.y;
     if (w.vanish) {
-        record.Vanish(name);
+        record.Vanish(name, on);
         if (!record.windowface.empty() && record.windowface == "chara" + std::to_string(index))
             record.windowface.clear();
         return;
     }
-    const auto on = record.layerCharaDic.find(name);
-    const bool onStage = on != record.layerCharaDic.end() && on->second;
+    // Looked up without making an entry: the record makes one on first write.
+    if (!on)
+        if (auto it = record.layerCharaDic.find(name); it != record.layerCharaDic.end()) on = &it->second;
+    const bool onStage = on && *on;
     if (onStage) {
         // As play: a character already on the stage does not come on again
         // (an appear or window-face word changes nothing); a new dress or
@@ -304,7 +334,7 @@ void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const 
         record.windowface = "chara" + std::to_string(index);
         record.CharaPosXDic[name] = record.CharaPosYDic[name] = 0;
     }
-    record.Appear(name, w.front, w.back, w.absolute);
+    record.Appear(name, w.front, w.back, w.absolute, on);
 }
 
 std::string StageRecord::Describe() const {

@@ -3,6 +3,7 @@
 // silent replay records and the stage display rebuilds in one go. Visible
 // play keeps the same record, so a restore can be checked against play.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ struct StageRecord {
     std::string windowface;  // "chara" + index beside the window; "" = none
     std::map<std::string, CharaState> CharaStateDic;
     std::map<std::string, int> CharaPosXDic, CharaPosYDic, CharaFaceDic, CharaCheekDic;
+    // How often layerCharaDic was emptied: a place in it kept from before is
+    // gone. Not part of the stage's state (records compare equal whatever it is).
+    struct Clears {
+        uint32_t n = 0;
+        bool operator==(const Clears&) const { return true; }
+    } layerClears;
 
     bool operator==(const StageRecord&) const = default;
     // One field per line, for test messages and logs.
@@ -76,9 +83,12 @@ struct StageRecord {
                     const std::map<std::string, std::string>& timeDic);
     // Takes a character off the stage and resets its state.
     void Vanish(const std::string& name);
+    // The same with the character's place in layerCharaDic (null: looked up, then kept).
+    void Vanish(const std::string& name, bool*& on);
     // Puts a character on the stage (drawn last) or moves it in the drawing
     // order: front = last, back = first, absolute = that place.
     void Appear(const std::string& name, bool front, bool back, int absolute);
+    void Appear(const std::string& name, bool front, bool back, int absolute, bool*& on);
     void MoveInOrder(const std::string& name, int place);
     // The layer words of a tag, in the order the stage applies them.
     void Layer(const std::string& name, bool front, bool back, int absolute);
@@ -90,6 +100,9 @@ struct StageRecord {
     // The background of the stage `name` at the time word `time` (null: none).
     void StageAt(const std::string& name, const std::string* time, const std::map<std::string, std::string>& stageDic,
                  const std::map<std::string, std::string>& timeDic);
+    // The same with both looked up already: the stage's file (null: none in
+    // the table) and the time word's suffix (null: no time word or none in it).
+    void StageAt(const std::string* file, const std::string* timeSuffix);
     // The background of the stage `last` names (null: none), then a "[bg file=".
     void NamedBackground(std::string_view line, const TagOpens& opens, const std::string* last,
                          const std::map<std::string, std::string>& stageDic, const std::vector<std::string>& timeList,
@@ -119,6 +132,10 @@ void RecordCharaLine(StageRecord& record, std::string_view line, const TagWords&
 // The same with the words read into CharaWords already.
 void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
                      bool lookChanged);
+// The same with the character's place in record.layerCharaDic, kept by the
+// caller while record.layerClears stays (null: looked up; set once there is one).
+void RecordCharaLine(StageRecord& record, const CharaWords& w, int index, const std::vector<std::string>& charaList,
+                     bool lookChanged, bool*& on);
 
 // " word " or " word]" in the line, without building a string.
 bool HasTagWord(std::string_view line, std::string_view word);

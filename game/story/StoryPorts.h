@@ -67,6 +67,12 @@ public:
     // record; the stage refines the plain rules with its tables.
     virtual void RecordCharacter(StageRecord& record, std::string_view line, int index,
                                  const std::vector<std::string>& charaList);
+    // The same for a line known by `key` while the replay records: lines
+    // given the same non-null key have the same text.
+    virtual void RecordCharacter(StageRecord& record, std::string_view line, const void* /*key*/, int index,
+                                 const std::vector<std::string>& charaList) {
+        RecordCharacter(record, line, index, charaList);
+    }
     // On while a silent replay records: its lines come in one go and the
     // stage's tables stay as they are, so what the stage read of a line may
     // be kept until it is off again.

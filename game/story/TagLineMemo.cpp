@@ -52,7 +52,7 @@ const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
     for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (!s.meaning) return nullptr;
-        if (s.hash == tag && s.size == line.size() && std::memcmp(KeyOf(s.meaning), line.data(), line.size()) == 0)
+        if (s.hash == tag && s.size == line.size() && SameBytes(KeyOf(s.meaning), line.data(), line.size()))
             return s.meaning;
     }
 }
@@ -85,7 +85,8 @@ const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeani
     }
     unsigned char* at = chunks_.back().get() + used_;
     used_ += need;
-    const TagLineMeaning* kept = new (at) TagLineMeaning(meaning);
+    TagLineMeaning* kept = new (at) TagLineMeaning(meaning);
+    kept->kept = true;
     std::memcpy(at + sizeof(TagLineMeaning), line.data(), line.size());
     ++count_;
     Place({kept, static_cast<uint32_t>(HashLine(line) >> 32), static_cast<uint32_t>(line.size())});

@@ -42,6 +42,10 @@ struct TagLineMeaning {
     uint8_t opens = 0;
     uint8_t castCount = 0;
     bool playerName = false;
+    // Set on a memo's own copy only: its place then stands for the line's
+    // text until the memo is dropped (a meaning worked out for one look-up
+    // stands for nothing).
+    bool kept = false;
     // The picture record: "[ev", "[ef " and "[cutin " at a "[" place.
     bool event = false, colour = false, cutin = false;
     // The event CG the line leaves (`eventKnown`: in `cg`; else read at the time).

@@ -4,6 +4,7 @@
 // its few words is cheaper than a search of the line for each table word.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -171,12 +172,39 @@ inline uint64_t HashLine(std::string_view line) {
         h ^= h >> 29;
     }
     if (n > 0) {
+        // The last eight bytes of a longer line at once (overlapping), else
+        // the few there are: no copy of a variable length.
         uint64_t w = 0;
-        std::memcpy(&w, p, n);
+        if (line.size() >= 8) {
+            std::memcpy(&w, p + n - 8, 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+            w >>= 8 * (8 - n);
+        } else {
+            for (size_t k = 0; k < n; ++k) w |= uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+        }
         h = (h ^ w) * 0x94d049bb133111ebULL;
     }
     h ^= h >> 32;
     return h * 0xbf58476d1ce4e5b9ULL;
+}
+
+// The first n bytes of a and b are equal; eight at a time, inline: the
+// keys compared are short tag lines.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    auto word = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n >= 8) {
+        // Whole words, then the last eight bytes (overlapping the words before).
+        for (size_t k = 0; k + 8 < n; k += 8)
+            if (word(a + k) != word(b + k)) return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (a[k] != b[k]) return false;
+    return true;
 }
 
 // CheckTextInPlayerName(line), compared at the line's "[" places.

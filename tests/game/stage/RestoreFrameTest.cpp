@@ -140,3 +140,58 @@ TEST_F(RestoreFrameTest, ReplayRecordingKeepsTheRecordOfEachLine) {
     EXPECT_EQ(kept.CharaCheekDic["ハル"], cheek + 5);
     display->ReplayRecording(false);
 }
+
+// Lines the replay knows by a key record as lines read afresh do: each line
+// met again in another state, the characters cleared off the stage at once
+// in between, and a key given again in a later replay to another line.
+TEST_F(RestoreFrameTest, KeyedLinesRecordAsLinesReadAfresh) {
+    display->InitFaceInfo();
+    std::vector<std::string> cast;
+    display->InitCharaInfo(cast);
+    ASSERT_GE(cast.size(), 2u);
+    ASSERT_EQ(cast[1], "ミナト");
+    const std::vector<std::string> lines = {
+        "[ハル 私服 右 笑顔 出 右]",
+        "[ミナト 作業着 正面 出 右]",
+        "[ハル 制服 照れ absolute=0]",
+        "[ハル 消]",
+        "[ハル 作業着 出 左][ミナト 作業着 正面 出 右]",
+        "[ミナト 消]",
+        "[ハル 私服 右 笑顔 出 右]",
+        "[ミナト 私服 顔]",
+    };
+    // One key per distinct text, as the replay's memo gives them.
+    std::vector<int> keys(lines.size());
+    stage::StageDisplay plain;
+    plain.faceInfoList = display->faceInfoList;
+    plain.chara = display->chara;
+    plain.canvasReferenceResolution = display->canvasReferenceResolution;
+    story::StageRecord kept, read;
+    auto both = [&](size_t l) {
+        const std::string& line = lines[l];
+        SCOPED_TRACE(line);
+        for (int i : {0, 1}) {
+            if (line.find("[" + cast[static_cast<size_t>(i)]) == std::string::npos) continue;
+            display->RecordCharacter(kept, line, &keys[l], i, cast);
+            plain.RecordCharacter(read, line, i, cast);
+            ASSERT_EQ(kept.Describe(), read.Describe());
+        }
+    };
+    display->ReplayRecording(true);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t l = 0; l < lines.size(); ++l) both(l);
+        // Everybody off at once, then on again from the same lines.
+        kept.CharaImage("[charaimage delete]");
+        read.CharaImage("[charaimage delete]");
+        ASSERT_EQ(kept.Describe(), read.Describe());
+    }
+    display->ReplayRecording(false);
+    // A later replay gives the first line's key to another line: it is read anew.
+    display->ReplayRecording(true);
+    kept = read = {};
+    display->RecordCharacter(kept, "[ハル 制服 正面 出 左]", &keys[0], 0, cast);
+    plain.RecordCharacter(read, "[ハル 制服 正面 出 左]", 0, cast);
+    EXPECT_EQ(kept.Describe(), read.Describe());
+    EXPECT_EQ(kept.CharaStateDic["ハル"][0], "制服");
+    display->ReplayRecording(false);
+}

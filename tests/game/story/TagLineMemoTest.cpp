@@ -105,3 +105,22 @@ TEST(TagLineMemo, StopsGrowingAtItsCap) {
     EXPECT_EQ(memo.Find("[line 12345]")->steps, 12345u);
     EXPECT_LT(memo.bytes(), size_t{16} << 20);
 }
+
+// Only the memo's own entries are marked as kept: their places stand for
+// the lines' text, a meaning worked out for one look-up stands for nothing.
+TEST(TagLineMemo, MarksOnlyItsOwnEntriesAsKept) {
+    const auto text = Text("");
+    TagLineMemo memo;
+    memo.Use(text, {}, {}, {});
+    const TagLineMeaning fresh = WithSteps(3);
+    const TagLineMeaning* kept = memo.Add("[ハル 出]", fresh);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->kept);
+    EXPECT_FALSE(fresh.kept);
+    EXPECT_EQ(memo.Find("[ハル 出]"), kept);
+    // A kept meaning handed in again makes no kept copy of another line's place.
+    const TagLineMeaning* other = memo.Add("[ミナト 出]", *kept);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, kept);
+    EXPECT_TRUE(other->kept);
+}

@@ -156,6 +156,21 @@ TEST(TagKeys, AnswersAsTheLineReaders) {
 
 // The names sorted by their first bytes find what comparing every name at
 // every "[" finds, in the list's order, each once.
+// Keys of every length up to a few words that differ in one byte, at any
+// place, or not at all, compare as memcmp does.
+TEST(SameBytes, ComparesAsMemcmp) {
+    const std::string base = "[ev file=cg_lantern_at_dusk]";
+    for (size_t size = 0; size <= base.size(); ++size) {
+        const std::string a = base.substr(0, size);
+        EXPECT_TRUE(story::SameBytes(a.data(), std::string(a).data(), size)) << a;
+        for (size_t at = 0; at < size; ++at) {
+            std::string b = a;
+            b[at] = static_cast<char>(b[at] ^ 0x20);
+            EXPECT_FALSE(story::SameBytes(a.data(), b.data(), size)) << a << " at " << at;
+        }
+    }
+}
+
 TEST(OpenNames, FindsWhatEveryNameComparedFinds) {
     const std::vector<std::string> names = {"ハル", "ハルカ", "ミナト", "", "x", "x1", "bg", "ハル", "灯台", "ev"};
     const std::string lines[] = {
