@@ -24,17 +24,23 @@ std::string Substitute(std::string text, const std::string& name, const std::str
 }
 
 // Cairo's pixels are premultiplied native-endian 0xAARRGGBB words.
+uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
+    uint32_t p = 0;
+    std::memcpy(&p,
+                cairo_image_surface_get_data(surface) +
+                    static_cast<size_t>(y) * cairo_image_surface_get_stride(surface) + static_cast<size_t>(x) * 4,
+                4);
+    return p;
+}
+
 std::vector<uint8_t> StraightPixels(cairo_surface_t* surface, bool opaque) {
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
     const int channels = opaque ? 3 : 4;
     std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
     uint8_t* to = out.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, to += channels) {
-            uint32_t p = 0;
-            std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4, 4);
+            const uint32_t p = PixelAt(surface, x, y);
             const uint32_t a = p >> 24;
             for (int c = 0; c < 3; ++c) {
                 const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
@@ -48,14 +54,9 @@ std::vector<uint8_t> StraightPixels(cairo_surface_t* surface, bool opaque) {
 
 bool Opaque(cairo_surface_t* surface) {
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = 0;
-            std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4, 4);
-            if ((p >> 24) != 255) return false;
-        }
+        for (int x = 0; x < width; ++x)
+            if ((PixelAt(surface, x, y) >> 24) != 255) return false;
     return true;
 }
 

@@ -165,6 +165,15 @@ void StageDisplay::ReplayRecording(bool on) {
     entriesOf_ = nullptr;
 }
 
+template <class Reads, class Key>
+const StageDisplay::CharaLineRead* StageDisplay::KeptRead(Reads& reads, const Key& key, std::string_view line,
+                                                          const std::string& name) {
+    if (auto it = reads.find(key); it != reads.end()) return &it->second;
+    if (charaLineReadCount_ >= kMaxCharaLineReads) return nullptr;
+    ++charaLineReadCount_;
+    return &reads.emplace(typename Reads::key_type(key), ReadCharaLine(line, name)).first->second;
+}
+
 void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view line, int index,
                                    const std::vector<std::string>& charaList) {
     if (index < 0 || static_cast<size_t>(index) >= charaList.size()) return;
@@ -183,13 +192,7 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
     if (entries.lastRead && entries.lastLine.data() == line.data() && entries.lastLine.size() == line.size()) {
         read = entries.lastRead;
     } else {
-        CharaLineReads& reads = charaLineReads_[at];
-        if (auto it = reads.find(line); it != reads.end()) {
-            read = &it->second;
-        } else if (charaLineReadCount_ < kMaxCharaLineReads) {
-            ++charaLineReadCount_;
-            read = &reads.emplace(std::string(line), ReadCharaLine(line, name)).first->second;
-        }
+        read = KeptRead(charaLineReads_[at], line, line, name);
         if (read) {
             entries.lastLine = line;
             entries.lastRead = read;
@@ -219,20 +222,10 @@ void StageDisplay::RecordCharacter(story::StageRecord& record, std::string_view 
     const size_t at = static_cast<size_t>(index);
     RecordEntries& entries = EntriesOf(record, at, charaList.size());
     if (keyedReads_.size() < charaList.size()) keyedReads_.resize(charaList.size());
-    auto& reads = keyedReads_[at];
-    const CharaLineRead* read = nullptr;
-    if (auto it = reads.find(key); it != reads.end()) {
-        read = &it->second;
-    } else if (charaLineReadCount_ < kMaxCharaLineReads) {
-        ++charaLineReadCount_;
-        read = &reads.emplace(key, ReadCharaLine(line, charaList[at])).first->second;
-    }
-    if (read) {
+    if (const CharaLineRead* read = KeptRead(keyedReads_[at], key, line, charaList[at]))
         ApplyCharaLine(record, *read, index, charaList, entries);
-        return;
-    }
-    const CharaLineRead fresh = ReadCharaLine(line, charaList[at]);
-    ApplyCharaLine(record, fresh, index, charaList, entries);
+    else
+        ApplyCharaLine(record, ReadCharaLine(line, charaList[at]), index, charaList, entries);
 }
 
 void StageDisplay::ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,

@@ -125,6 +125,9 @@ private:
     };
     std::vector<RecordEntries> recordEntries_;
     const story::StageRecord* entriesOf_ = nullptr;
+    // The read kept for `key` in `reads`, made now while the count allows; null past it.
+    template <class Reads, class Key>
+    const CharaLineRead* KeptRead(Reads& reads, const Key& key, std::string_view line, const std::string& name);
     // The entries of character `at` in `record` while a replay records.
     RecordEntries& EntriesOf(const story::StageRecord& record, size_t at, size_t cast);
     void ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -77,19 +78,15 @@ struct ADVManager::Silent {
     // The stage table's entry of each stage and time word, looked up on
     // first use: the tables stay as they are for the whole replay.
     struct Entries {
-        std::vector<const std::string*> of;
-        std::vector<bool> looked;
+        std::vector<std::optional<const std::string*>> of;  // null: not in the table
         const std::string* At(size_t i, const std::vector<std::string>& names,
                               const std::map<std::string, std::string>& dic) {
-            if (of.size() != names.size()) {
-                of.assign(names.size(), nullptr);
-                looked.assign(names.size(), false);
+            if (of.size() != names.size()) of.assign(names.size(), std::nullopt);
+            if (!of[i]) {
+                const auto it = dic.find(names[i]);
+                of[i] = it == dic.end() ? nullptr : &it->second;
             }
-            if (!looked[i]) {
-                looked[i] = true;
-                if (auto it = dic.find(names[i]); it != dic.end()) of[i] = &it->second;
-            }
-            return of[i];
+            return *of[i];
         }
     };
     Entries stageFiles, timeSuffixes;

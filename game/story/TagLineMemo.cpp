@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace story {
 
@@ -70,6 +71,9 @@ void TagLineMemo::Grow() {
     for (const Slot& s : old)
         if (s.meaning) Place(s);
 }
+
+// Entries are made in place in the chunks and never destroyed.
+static_assert(std::is_trivially_destructible_v<TagLineMeaning>);
 
 const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeaning& meaning) {
     if (count_ >= kMaxEntries || line.size() > UINT32_MAX) return nullptr;

@@ -28,6 +28,18 @@ const char* kScript =
 class RestoreFrameTest : public QuickLoadStageTest {
 protected:
     std::string frames = std::string(VELQ_BINARY_DIR) + "/stage-frames/";
+
+    // The stage's tables read and its cast (ハル, ミナト, ...) in `cast`;
+    // `plain` gets the same tables, a stage that keeps nothing of a line.
+    void TablesForTwo(std::vector<std::string>& cast, stage::StageDisplay& plain) {
+        display->InitFaceInfo();
+        display->InitCharaInfo(cast);
+        ASSERT_GE(cast.size(), 2u);
+        ASSERT_EQ(cast[1], "ミナト");
+        plain.faceInfoList = display->faceInfoList;
+        plain.chara = display->chara;
+        plain.canvasReferenceResolution = display->canvasReferenceResolution;
+    }
 };
 
 TEST_F(RestoreFrameTest, QuickLoadShowsTheFrameOfPlay) {
@@ -93,11 +105,9 @@ TEST_F(RestoreFrameTest, CharacterRecordReadsTheCastTables) {
 // each line or not: a line met again in another state, a line naming two
 // characters whose tables differ, and tables changed between replays.
 TEST_F(RestoreFrameTest, ReplayRecordingKeepsTheRecordOfEachLine) {
-    display->InitFaceInfo();
     std::vector<std::string> cast;
-    display->InitCharaInfo(cast);
-    ASSERT_GE(cast.size(), 2u);
-    ASSERT_EQ(cast[1], "ミナト");
+    stage::StageDisplay plain;
+    ASSERT_NO_FATAL_FAILURE(TablesForTwo(cast, plain));
     const std::vector<std::string> lines = {
         "[ハル 私服 右 笑顔 出 右]",
         "[ハル 制服 照れ absolute=0]",
@@ -108,11 +118,6 @@ TEST_F(RestoreFrameTest, ReplayRecordingKeepsTheRecordOfEachLine) {
         "[ハル 私服 右 笑顔 出 右]",
         "[ミナト 私服 顔]",
     };
-    // A stage with the same tables that keeps nothing reads each line afresh.
-    stage::StageDisplay plain;
-    plain.faceInfoList = display->faceInfoList;
-    plain.chara = display->chara;
-    plain.canvasReferenceResolution = display->canvasReferenceResolution;
     // Every line twice, so the second reads come from what was kept.
     story::StageRecord kept, read;
     display->ReplayRecording(true);
@@ -145,11 +150,9 @@ TEST_F(RestoreFrameTest, ReplayRecordingKeepsTheRecordOfEachLine) {
 // met again in another state, the characters cleared off the stage at once
 // in between, and a key given again in a later replay to another line.
 TEST_F(RestoreFrameTest, KeyedLinesRecordAsLinesReadAfresh) {
-    display->InitFaceInfo();
     std::vector<std::string> cast;
-    display->InitCharaInfo(cast);
-    ASSERT_GE(cast.size(), 2u);
-    ASSERT_EQ(cast[1], "ミナト");
+    stage::StageDisplay plain;
+    ASSERT_NO_FATAL_FAILURE(TablesForTwo(cast, plain));
     const std::vector<std::string> lines = {
         "[ハル 私服 右 笑顔 出 右]",
         "[ミナト 作業着 正面 出 右]",
@@ -162,10 +165,6 @@ TEST_F(RestoreFrameTest, KeyedLinesRecordAsLinesReadAfresh) {
     };
     // One key per distinct text, as the replay's memo gives them.
     std::vector<int> keys(lines.size());
-    stage::StageDisplay plain;
-    plain.faceInfoList = display->faceInfoList;
-    plain.chara = display->chara;
-    plain.canvasReferenceResolution = display->canvasReferenceResolution;
     story::StageRecord kept, read;
     auto both = [&](size_t l) {
         const std::string& line = lines[l];
