@@ -174,10 +174,12 @@ protected:
     // item buttons.
     void Start() override;
 
-private:
-    // What starting does, once: at Start, or before the first command when
-    // a host runs commands before the component's first frame.
+public:
+    // What starting does, once: at Start, or before the first command or
+    // restore when a host drives the component before its first frame.
     void Begin();
+
+private:
     bool begun_ = false;
     std::string labelJump_;
 };

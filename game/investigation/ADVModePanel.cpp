@@ -8,12 +8,12 @@ namespace {
 const SystemTextManager::SystemTextItem_ADV& Texts() { return SystemTextManager::systemTextJson.adv; }
 }  // namespace
 
-ADVModePanel* ADVModePanel::Create(engine::GameObject* parent, Type type) {
+ADVModePanel* ADVModePanel::Create(engine::GameObject* parent, Type type, bool withBanner) {
     engine::GameObject* go = investigation::CreateWidget(kTemplate, parent, GetObjectName(type));
     auto* panel = go ? go->GetComponent<ADVModePanel>() : nullptr;
     if (!panel) return nullptr;
     panel->SetMode(type);
-    panel->ShowModeStart(parent);
+    if (withBanner) panel->ShowModeStart(parent);
     return panel;
 }
 

@@ -20,7 +20,8 @@ public:
     Type type = Type::Search;
 
     static const char* TypeName(Type type) { return type == Type::Detective ? "Detective" : "Search"; }
-    static ADVModePanel* Create(engine::GameObject* parent, Type type);
+    // withBanner false: the panel alone, as a restore puts back a mode begun before.
+    static ADVModePanel* Create(engine::GameObject* parent, Type type, bool withBanner = true);
     static void DeletePanel(engine::GameObject* parent, Type type);
     static std::string GetObjectName(Type type) { return std::string("ADVModePanel") + TypeName(type); }
 

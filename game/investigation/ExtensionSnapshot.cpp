@@ -3,7 +3,6 @@
 #include <set>
 #include <utility>
 
-#include "game/investigation/ADVHpBar.h"
 #include "game/investigation/ADVItemList.h"
 #include "game/investigation/ADVModePanel.h"
 #include "game/investigation/ADVPlace.h"
@@ -69,13 +68,14 @@ ExtensionSnapshot ExtensionSnapshot::Of(const ADVManagerEx& ex) {
              : HasPanel(popup, ADVModePanel::Type::Detective) ? Mode::Reasoning
                                                               : Mode::None;
     s.place = ADVPlaceButton::currentPlace;
+    s.widgets = WidgetSnapshot::Of(ex);
     return s;
 }
 
 void ExtensionSnapshot::ApplyTo(ADVManagerEx& ex) const {
+    ex.Begin();
     ex.dicValue = dicValue;
     ex.hp = hp;
-    ex.UpdateHpBar();
     ex.listItemData = listItemData;
     ex.listCraftInfo = listCraftInfo;
     ex.listChoiceData = listChoiceData;
@@ -84,14 +84,7 @@ void ExtensionSnapshot::ApplyTo(ADVManagerEx& ex) const {
     ex.UpdateEquipItem();
     if (ADVItemListWindow* w = ex.advItemEquipWindow.get())
         w->NotifyCurrentEquipItemId(ex.GetEquipItemId().value_or(""));
-    // The mode's panel stands as it stood; one already there is kept.
-    engine::GameObject* popup = ex.parentPopup.get();
-    for (auto [type, wanted] : {std::pair{ADVModePanel::Type::Search, Mode::Search},
-                                std::pair{ADVModePanel::Type::Detective, Mode::Reasoning}}) {
-        const bool there = HasPanel(popup, type);
-        if (mode == wanted && !there && popup) ADVModePanel::Create(popup, type);
-        if (mode != wanted && there) ADVModePanel::DeletePanel(popup, type);
-    }
+    widgets.ApplyTo(ex);
     ADVPlaceButton::SetCurrentPlace(place);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The investigation state at one point of play, as a restore puts it back:
 // the variables (equipment included), HP, defined items, recipes, pending
-// choices, what the item windows hold, the mode and the current place.
+// choices, what the item windows hold, the mode, the current place and the
+// widgets on screen.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/investigation/ADVManagerEx.h"
+#include "game/investigation/WidgetSnapshot.h"
 #include "game/story/ExtensionCommands.h"
 
 namespace investigation {
@@ -27,6 +29,7 @@ struct ExtensionSnapshot final : story::ExtensionState {
     std::vector<Held> itemList, itemEquip;  // per window, in the order added
     Mode mode = Mode::None;
     std::string place;
+    WidgetSnapshot widgets;
 
     static ExtensionSnapshot Of(const ADVManagerEx& ex);
     void ApplyTo(ADVManagerEx& ex) const;

@@ -1,10 +1,25 @@
 #include "game/investigation/InvestigationHost.h"
 
+#include "engine/core/RectTransform.h"
 #include "game/investigation/ADVManagerEx.h"
+#include "game/investigation/ADVPlace.h"
 #include "game/investigation/ADVTemplates.h"
 #include "game/investigation/ExtensionSnapshot.h"
 
 namespace investigation {
+
+namespace {
+
+// The extension and its canvas go; the next line makes them anew.
+void Remove(ADVManagerEx& ex) {
+    ex.SetEnableTouchLayer(false);
+    ADVPlaceButton::SetCurrentPlace("");
+    engine::RectTransform* layer = ex.advImageLayer ? ex.advImageLayer->transform() : nullptr;
+    if (layer && layer->parent()) engine::Destroy(layer->parent()->gameObject());
+    engine::Destroy(&ex);
+}
+
+}  // namespace
 
 bool InvestigationHost::Takes(std::string_view line) {
     return ScenarioParser::IsCommandFomatLine(line) &&
@@ -42,10 +57,15 @@ std::shared_ptr<const story::ExtensionState> InvestigationHost::SaveState(engine
 void InvestigationHost::LoadState(engine::GameObject* controller, std::shared_ptr<const story::ExtensionState> state) {
     const auto* snapshot = dynamic_cast<const ExtensionSnapshot*>(state.get());
     ADVManagerEx* ex = controller ? controller->GetComponent<ADVManagerEx>() : nullptr;
-    if (!ex && !snapshot) return;  // nothing of the extension before the point, nothing now
+    if (!snapshot) {
+        // Nothing of the extension before the point: nothing of it now.
+        if (ex) Remove(*ex);
+        ex_ = nullptr;
+        return;
+    }
     if (!ex) ex = ExtensionOf(controller);
     ex_ = ex;
-    (snapshot ? *snapshot : ExtensionSnapshot{}).ApplyTo(*ex);
+    snapshot->ApplyTo(*ex);
 }
 
 }  // namespace investigation

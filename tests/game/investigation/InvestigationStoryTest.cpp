@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "InvestigationFixture.h"
+#include "DemoStory.h"
 #include "engine/core/Paths.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
@@ -24,6 +24,7 @@
 
 namespace {
 
+using investigation_test::Observe;
 using investigation_test::Picture;
 
 std::string Frame(const std::string& name) { return std::string(VELQ_BINARY_DIR) + "/investigation-frames/" + name; }
@@ -31,73 +32,14 @@ std::string Golden(const std::string& name) {
     return std::string(VELQ_SOURCE_DIR) + "/tests/game/investigation/golden/" + name;
 }
 
-class InvestigationStory : public StoryTest {
+class InvestigationStory : public investigation_test::DemoStoryTest {
 protected:
-    ADVManagerEx* ex = nullptr;
-
-    void SetUp() override {
-        StoryTest::SetUp();
-        // The character beside a choice is drawn from the build's stage store.
-        engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
-        ASSERT_TRUE(SystemTextManager::InitSystemText());
-        story::ExtensionCommandService::Bind(std::make_shared<investigation::InvestigationHost>());
-        auto atlas = investigation_test::StandInAtlas();
-        atlas->Add(Picture("icon_rope", 120, 120, {0.75f, 0.6f, 0.4f, 1}));
-        atlas->Add(Picture("icon_hook", 120, 120, {0.5f, 0.55f, 0.6f, 1}));
-        atlas->Add(Picture("icon_grapple", 120, 120, {0.85f, 0.45f, 0.3f, 1}));
-        atlas->Add(Picture("icon_memo", 120, 120, {0.95f, 0.92f, 0.8f, 1}));
-        atlas->Add(Picture("tab_m_1tab", 250, 72, {0.25f, 0.28f, 0.38f, 1}));
-        atlas->Add(Picture("tab_m_1tab_m_select", 250, 72, {0.95f, 0.75f, 0.3f, 1}));
-        SpriteAtlasManager::spriteAtlas = atlas;
-    }
-    void TearDown() override {
-        story::ExtensionCommandService::Bind(nullptr);
-        StoryTest::TearDown();
-    }
-
-    static std::string Recent() {
-        std::string out;
-        for (const auto& l : engine::Log::Recent()) out += "\n" + l;
-        return out;
-    }
-    static engine::GameObject* Live(const std::string& path) {
-        engine::GameObject* go = engine::HeadlessDriver::Find(std::string(adv_paths::kCanvas) + "/" + path);
-        return go && !go->IsDestroyRequested() && go->activeInHierarchy() ? go : nullptr;
-    }
-    // Steps until the object shows, then taps it.
-    void TapWhenThere(const std::string& path) {
-        ASSERT_TRUE(driver.StepUntil([&] { return Live(path) != nullptr; }, 600)) << path << Recent();
-        driver.Step(1);
-        driver.Tap(Live(path));
-    }
-    engine::GameObject* Icon(const std::string& list, int index) {
-        engine::GameObject* icons = Live(list + "/" + adv_paths::kListIcons);
-        if (!icons) return nullptr;
-        int i = 0;
-        for (auto* c : icons->transform()->children())
-            if (!c->gameObject()->IsDestroyRequested() && i++ == index) return c->gameObject();
-        return nullptr;
-    }
-    void TapIcon(const std::string& list, int index) {
-        engine::GameObject* icon = Icon(list, index);
-        ASSERT_NE(icon, nullptr) << list << " " << index;
-        driver.Tap(icon);
-    }
     void Shot(const std::string& name) {
         auto c = driver.CompareFrame(Frame(name), Golden(name));
         EXPECT_TRUE(c.same) << c.message << " " << c.diffPath;
         EXPECT_EQ(StoryButtonsCovered(), "") << name;
     }
 
-    static engine::Rect ScreenRect(engine::GameObject* go) {
-        engine::Vector2 c[4];
-        go->transform()->GetWorldCorners(c);
-        return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x),
-                std::abs(c[2].y - c[0].y)};
-    }
-    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
     // The texts and the button of the craft page that lie over one another.
     static std::string CraftPartsOverlapping() {
         using namespace adv_paths;
@@ -142,8 +84,7 @@ protected:
 
     // The sample scenario by taps to its end; atBlock runs at each block it waits on.
     void PlayDemo(bool shots, const std::function<void()>& atBlock) {
-        auto text =
-            engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+        auto text = investigation_test::DemoText();
         ASSERT_TRUE(text);
         Play(*text, "investigation_demo.txt");
         ASSERT_TRUE(StepUntilWaiting());
@@ -226,43 +167,11 @@ TEST_F(InvestigationStory, DemoPlaysToTheEndByTaps) {
 // A player with only a keyboard: the arrow keys move the selection, Return
 // confirms, from the guide through the search, the craft, the equipment and
 // the question to the end, presenting the grapple as the taps do.
-class InvestigationByKeys : public InvestigationStory {
-protected:
-    static engine::GameObject* Selected() {
-        engine::EventSystem* es = engine::EventSystem::current.get();
-        return es ? es->currentSelectedGameObject() : nullptr;
-    }
-    static std::string NameOf(engine::GameObject* go) { return go ? go->name : "(none)"; }
-    // Arrow keys toward the control until it is selected, then Return.
-    void KeyTo(engine::GameObject* target) {
-        ASSERT_NE(target, nullptr);
-        for (int i = 0; i < 12 && Selected() != target; ++i) {
-            engine::GameObject* now = Selected();
-            ASSERT_NE(now, nullptr) << "towards " << target->name;
-            const engine::Vector2 d = engine::HeadlessDriver::CentreOf(target) - engine::HeadlessDriver::CentreOf(now);
-            using K = engine::KeyCode;
-            driver.PressKey(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? K::RightArrow : K::LeftArrow)
-                                                          : (d.y > 0 ? K::UpArrow : K::DownArrow));
-        }
-        ASSERT_EQ(Selected(), target) << NameOf(Selected()) << " instead of " << target->name;
-        driver.PressKey(engine::KeyCode::Return);
-    }
-    void KeyToWhenThere(const std::string& path) {
-        ASSERT_TRUE(driver.StepUntil([&] { return Live(path) != nullptr; }, 600)) << path << Recent();
-        driver.Step(1);
-        KeyTo(Live(path));
-    }
-    // Return on the story's own tap control, until the next block waits.
-    void ReadOn() {
-        driver.PressKey(engine::KeyCode::Return);
-        driver.StepUntil([this] { return Ended() || !adv->messagewait->activeSelf(); }, 300);
-        driver.StepUntil([this] { return Ended() || (adv->messagewait && adv->messagewait->activeSelf()); }, 3000);
-    }
-};
+class InvestigationByKeys : public InvestigationStory {};
 
 TEST_F(InvestigationByKeys, DemoPlaysToTheEndByKeys) {
     namespace paths = adv_paths;
-    auto text = engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/investigation_demo.txt");
+    auto text = investigation_test::DemoText();
     ASSERT_TRUE(text);
     Play(*text, "investigation_demo.txt");
     // As at the program's start-up: a selection lost (a tab pressed turns
@@ -325,23 +234,6 @@ TEST_F(InvestigationByKeys, DemoPlaysToTheEndByKeys) {
     EXPECT_EQ(ex->GetDicValue("solved"), "1");
     ReadOn();
     EXPECT_TRUE(driver.StepUntil([&] { return Ended(); }, 600));
-}
-
-// What a player can tell of the story and the investigation at a block.
-std::string Observe(ADVManager* adv, ADVManagerEx* ex, const std::string& shown) {
-    std::ostringstream o;
-    o << "text=" << shown << "\nblock=" << ADVManager::loadblock << "\n" << adv->stageRecord.Describe();
-    // No extension yet reads as one with nothing in it.
-    const investigation::ExtensionSnapshot s = ex ? investigation::ExtensionSnapshot::Of(*ex)
-                                                  : investigation::ExtensionSnapshot{};
-    for (const auto& [name, value] : s.dicValue) o << name << "=" << value.value_or("(none)") << ";";
-    o << "\nhp=" << s.hp << " items=" << s.listItemData.size() << " recipes=" << s.listCraftInfo.size()
-      << " choices=" << s.listChoiceData.size() << " mode=" << static_cast<int>(s.mode) << " place=" << s.place << "\n";
-    for (const auto* held : {&s.itemList, &s.itemEquip}) {
-        for (const auto& h : *held) o << (h.memo ? h.memo->id : h.item ? h.item->id : h.card ? h.card->id : "?") << ",";
-        o << "\n";
-    }
-    return o.str();
 }
 
 // Quick saved at every block and loaded again: the text, the stage and the
