@@ -32,6 +32,7 @@ struct WidgetSnapshot {
     struct Arrow {
         ADVMoveButton::Dir dir = ADVMoveButton::Dir::Up;
         std::string label;
+        bool shown = false;  // its picture as the last open gate left it
     };
     struct Picture {
         std::string name, file, label;

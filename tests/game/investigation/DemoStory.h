@@ -122,7 +122,8 @@ protected:
 
 // The extension's widgets as a player sees them: every live object of its
 // canvas in tree order with its place, size, picture, fill and whether it
-// takes taps, and the texts it shows.
+// takes taps, and the texts it shows; the touch layer's areas and arrows
+// also while the layer is shut.
 inline std::string OnScreen() {
     engine::GameObject* canvas = engine::HeadlessDriver::Find(adv_paths::kCanvas);
     if (!canvas || canvas->IsDestroyRequested()) return "";
@@ -130,10 +131,14 @@ inline std::string OnScreen() {
     canvas->transform()->ForEachDescendant(
         [&](engine::RectTransform* t) {
         engine::GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
+        if (go->IsDestroyRequested()) return;
+        // The touch layer is shut between waits; what it holds shows at the next one.
         std::string path;
-        for (engine::RectTransform* p = t; p && p != canvas->transform(); p = p->parent())
+        for (engine::RectTransform* p = t; p && p != canvas->transform(); p = p->parent()) {
+            const bool shut = p->gameObject()->name == adv_paths::kTouchLayer && p->parent() == canvas->transform();
+            if (!p->gameObject()->activeSelf() && !shut) return;
             path = "/" + p->gameObject()->name + path;
+        }
         const engine::Rect r = t->rect();
         char place[96];
         std::snprintf(place, sizeof place, " @%.0f,%.0f %.0fx%.0f", t->anchoredPosition.x, t->anchoredPosition.y,
