@@ -46,7 +46,7 @@ void RecordTouch(W& w, const engine::GameObject* layer) {
             w.touch.push_back(
                 W::Area{go->name.substr(std::min(prefix, go->name.size())), area->labelName, RectOf(go), report});
         } else if (auto* arrow = go->GetComponent<ADVMoveButton>()) {
-            w.touch.push_back(W::Arrow{arrow->dir, arrow->labelName});
+            w.touch.push_back(W::Arrow{arrow->dir, arrow->labelName, arrow->isEnableLocal});
         }
     }
 }
@@ -111,7 +111,10 @@ void BuildTouch(const W& w, ADVManagerEx& ex) {
             ADVTouchArea::Create(ex.TouchLayer(), a->rect.x, a->rect.y, a->rect.width, a->rect.height, a->name,
                                  a->label, std::move(report));
         } else if (const auto* r = std::get_if<W::Arrow>(&entry)) {
-            ADVMoveButton::Create(ex.TouchLayer(), r->dir, r->label, TapReport(ex));
+            if (ADVMoveButton* arrow = ADVMoveButton::Create(ex.TouchLayer(), r->dir, r->label, TapReport(ex))) {
+                arrow->isEnableLocal = r->shown;
+                arrow->UpdateImage();
+            }
         }
     }
     LinkArrows(ex.TouchLayer());

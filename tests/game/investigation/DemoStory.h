@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "InvestigationFixture.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/assets/FileManager.h"
+#include "game/core/MyDialog.h"
 #include "game/investigation/ExtensionSnapshot.h"
 #include "game/investigation/InvestigationHost.h"
 #include "game/investigation/TutorialGuide.h"
@@ -48,6 +52,29 @@ protected:
     void TearDown() override {
         story::ExtensionCommandService::Bind(nullptr);
         StoryTest::TearDown();
+    }
+
+    // A point of play to come back to: where it is, the way there and what it showed.
+    struct Point {
+        int line, block;
+        std::vector<ADVManager::RouteChoice> route;
+        std::map<std::string, int> marks;
+        std::string seen;
+    };
+    // Quick load of a save taken at p, answered YES.
+    void QuickLoad(const Point& p) {
+        ADVManager::AlreadyRead = p.marks;
+        ADVManager::quickloadscenario = ADVManager::scenario;
+        ADVManager::quickloadline = p.line;
+        ADVManager::quick_loadblock = p.block;
+        ADVManager::quick_routeChoices = p.route;
+        ADVManager::quickloadname = ADVManager::playername;
+        adv->StartCoroutine(adv->QuickLoad());
+        MyDialog* dialog = FileManager::myDialog.get();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(driver.StepUntil([&] { return dialog->GetShowDialog(); }, 120));
+        driver.Step(1);
+        dialog->DecideYESNO(true);
     }
 
     static std::string Recent() {

@@ -244,12 +244,6 @@ TEST_F(InvestigationStory, QuickLoadAtEveryBlockGivesWhatPlayHadThere) {
     engine::GameObject* root = engine::Instantiate(*engine::Resources::LoadTemplate(MyDialog::kTemplatePath));
     engine::DontDestroyOnLoad(root);
     FileManager::myDialog = root->GetComponent<MyDialog>();
-    struct Point {
-        int line, block;
-        std::vector<ADVManager::RouteChoice> route;
-        std::map<std::string, int> marks;
-        std::string seen;
-    };
     std::vector<Point> points;
     PlayDemo(false, [&] {
         points.push_back({ADVManager::saveloadline, ADVManager::loadblock,
@@ -261,18 +255,9 @@ TEST_F(InvestigationStory, QuickLoadAtEveryBlockGivesWhatPlayHadThere) {
     story::StoryExit::nextScene.clear();
     for (const Point& p : points) {
         SCOPED_TRACE("block " + std::to_string(p.block));
-        ADVManager::AlreadyRead = p.marks;
-        ADVManager::quickloadscenario = ADVManager::scenario;
-        ADVManager::quickloadline = p.line;
-        ADVManager::quick_loadblock = p.block;
-        ADVManager::quick_routeChoices = p.route;
-        ADVManager::quickloadname = ADVManager::playername;
         const int rebuilds = stage->rebuilds;
-        adv->StartCoroutine(adv->QuickLoad());
-        MyDialog* dialog = FileManager::myDialog.get();
-        ASSERT_TRUE(driver.StepUntil([&] { return dialog->GetShowDialog(); }, 120));
-        driver.Step(1);
-        dialog->DecideYESNO(true);
+        QuickLoad(p);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(driver.StepUntil([&] { return stage->rebuilds > rebuilds; }, 300));
         ASSERT_TRUE(driver.StepUntil([&] { return adv->messagewait->activeSelf() && !adv->inputDisable; }, 2000));
         EXPECT_EQ(Observe(adv, adv->gameObject()->GetComponent<ADVManagerEx>(), Shown()), p.seen);

@@ -42,13 +42,6 @@ const Route kRoutes[] = {
 class RestoreWidgets : public investigation_test::DemoStoryTest,
                        public ::testing::WithParamInterface<std::tuple<Route, Restore, Press>> {
 protected:
-    struct Point {
-        int line, block;
-        std::vector<ADVManager::RouteChoice> route;
-        std::map<std::string, int> marks;
-        std::string seen;
-    };
-
     void SetUp() override {
         DemoStoryTest::SetUp();
         MyDialog::RegisterTemplate();
@@ -145,20 +138,6 @@ protected:
             if (HasFatalFailure()) return;
         }
         EXPECT_TRUE(Ended()) << "the scene did not end:" << Recent();
-    }
-
-    void QuickLoad(const Point& p) {
-        ADVManager::AlreadyRead = p.marks;
-        ADVManager::quickloadscenario = ADVManager::scenario;
-        ADVManager::quickloadline = p.line;
-        ADVManager::quick_loadblock = p.block;
-        ADVManager::quick_routeChoices = p.route;
-        ADVManager::quickloadname = ADVManager::playername;
-        adv->StartCoroutine(adv->QuickLoad());
-        MyDialog* dialog = FileManager::myDialog.get();
-        ASSERT_TRUE(driver.StepUntil([&] { return dialog->GetShowDialog(); }, 120));
-        driver.Step(1);
-        dialog->DecideYESNO(true);
     }
 };
 
