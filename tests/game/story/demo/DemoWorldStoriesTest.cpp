@@ -8,6 +8,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
+#include "engine/gfx/ImageCodec.h"
 #include "engine/net/StepFrames.h"
 #include "engine/ui/EventSystem.h"
 #include "game/album/MovieScene.h"
@@ -15,6 +16,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/story/Map.h"
 #include "game/story/NextChoice.h"
+#include "game/ui/HomeBannerManager.h"
 #include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/game/stage/StageFixture.h"
@@ -228,6 +230,30 @@ TEST_F(DemoWorldStoriesTest, TwoRoadsHandsOverToTheRouteSelectionAfterItsText) {
     // The hub reports the scenario on the way to the route selection.
     ASSERT_TRUE(VELQMainSystem::scenarioFinish_Post);
     EXPECT_EQ(VELQMainSystem::scenarioFinish_Post->scenarioID, "sc_c04_004");
+}
+
+// The home screen's main strip offers the techniques shop with a picture of its own.
+TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture) {
+    auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    bool done = false;
+    host->StartCoroutine(MyWebRequest::Post("banner/get", MyWebRequest::OK, MyWebRequest::LangForm(), true,
+                                            std::nullopt, std::nullopt, [&done](bool ok, long) { done = ok; }));
+    ASSERT_TRUE(engine::StepFramesUntil([&] { return done; }, 20.0));
+    ASSERT_TRUE(VELQMainSystem::bannerGet);
+    auto* strip = engine::GameObject::Create("Banners")->AddComponent<BannerManager>();
+    std::vector<std::string> tech;
+    for (const auto& b : strip->bannerDataList)
+        if (home::MainJumpString(b) == "Tech") tech.push_back(b.imagePath);
+    ASSERT_EQ(tech, std::vector<std::string>{"banner/bn_tech_01.png"});
+    const engine::SpritePtr picture = MyAssetBundleManager::GetAssetBundleBANNER("bn_tech_01");
+    ASSERT_TRUE(picture && picture->texture);
+    for (const char* other : {"bn_event_01", "bn_gacha_01", "bn_trade_01"}) {
+        const engine::SpritePtr o = MyAssetBundleManager::GetAssetBundleBANNER(other);
+        ASSERT_TRUE(o && o->texture) << other;
+        EXPECT_NE(o->texture->RgbaPixels(), picture->texture->RgbaPixels()) << other;
+    }
+    engine::Files::CreateDirectories(std::string(VELQ_BINARY_DIR) + "/stage-frames");
+    EXPECT_TRUE(engine::ImageCodec::SavePng(*picture->texture, std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
 }
 
 }  // namespace
