@@ -253,7 +253,8 @@ TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture)
         EXPECT_NE(o->texture->RgbaPixels(), picture->texture->RgbaPixels()) << other;
     }
     engine::Files::CreateDirectories(std::string(VELQ_BINARY_DIR) + "/stage-frames");
-    EXPECT_TRUE(engine::ImageCodec::SavePng(*picture->texture, std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
+    EXPECT_TRUE(engine::ImageCodec::SavePng(*picture->texture,
+                                            std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
 }
 
 }  // namespace
