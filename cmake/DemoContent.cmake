@@ -216,7 +216,7 @@ add_custom_target(velq_demo_content ALL
     -DBUILD=${PROJECT_BINARY_DIR} -DOUT=${VELQ_DEMO_CONTENT} -P ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Packing the demo content" VERBATIM)
 add_dependencies(velq_demo_content velq_stage_art velq_pack)
-foreach(t test_fakeserver test_app_tour)
+foreach(t test_fakeserver test_app_tour test_game_story_demo)
   if(TARGET ${t})
     add_dependencies(${t} velq_demo_content)
     target_compile_definitions(${t} PRIVATE VELQ_DEMO_CONTENT="${VELQ_DEMO_CONTENT}")

@@ -18,6 +18,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
+#include "game/story/Map.h"
 #include "game/story/ScenarioTextBuilder.h"
 
 namespace {
@@ -541,7 +542,12 @@ Routine ADVManager::ReadScript(std::string filename) {
     int source = 0;
     // A replay from a label plays its own file: a server record left from an
     // earlier story is not the scene asked for.
-    if (!isNormalPlay)
+    // So does a place chosen on the map, for the whole of this story scene.
+    if (Map::placeChosen) {
+        playsChosenPlace_ = true;
+        Map::placeChosen = false;
+    }
+    if (!isNormalPlay || playsChosenPlace_)
         source = 0;
     else if (VELQMainSystem::isEventStoryPlay && VELQMainSystem::eventScenarioStart)
         source = story::StorySources::EventStory;

@@ -446,6 +446,7 @@ private:
     // Server story conversions are done once per story start: a restart
     // must not replace the finish record that holds the choice made.
     bool serverScript_ = false;
+    bool playsChosenPlace_ = false;  // the scene plays a place confirmed on the map
     std::string serverReadKey_;
     // First part of the already-read keys of the playing script; empty when
     // it has none.

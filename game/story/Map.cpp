@@ -1,5 +1,6 @@
 #include "game/story/Map.h"
 
+#include "engine/app/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,10 @@
 #include "game/story/MapPaths.h"
 #include "game/story/StoryPorts.h"
 #include "game/story/StoryScene.h"
+
+namespace {
+[[maybe_unused]] const bool kMapStatics = engine::World::KeepStatics("Map", Map::placeChosen);
+}  // namespace
 
 void Map::Start() {
     story::StoryServices::FillStandIns();
@@ -74,6 +79,7 @@ void Map::Decide(const std::string& scenario) {
         return;
     }
     ADVManagerStatics::scenario = scenario;
+    placeChosen = true;
     StartCoroutine(ChangePage());
 }
 

@@ -28,6 +28,9 @@ public:
     };
     // The request the story script built; it stays until the next "[mapinit".
     static MapSelectData mapSelectData;
+    // Set when a point is confirmed: the next story scene plays that point's
+    // scenario, not the server record that led to the map.
+    static bool placeChosen;
 
     struct MapDataSelectPoint {
         engine::Ref<engine::GameObject> obj;
@@ -67,6 +70,7 @@ private:
 };
 
 inline Map::MapSelectData Map::mapSelectData{};
+inline bool Map::placeChosen = false;
 
 namespace story {
 

@@ -76,7 +76,8 @@ TEST_F(MyPageScreenTest, TheStartReachesTheHomeScreenWithTheServersCharacterLine
     auto* main = engine::HeadlessDriver::Get<ScrollSpriteChange>(mp::InScene(mp::kBannerImage));
     auto* link = engine::HeadlessDriver::Get<ScrollSpriteChange>(mp::InScene(mp::kLinkBannerImage));
     ASSERT_TRUE(main && link);
-    EXPECT_EQ(main->changeScenes, (std::vector<std::string>{"Event/1/chara01,chara02", "Gacha/7", "Trade/4/x"}));
+    EXPECT_EQ(main->changeScenes,
+              (std::vector<std::string>{"Event/1/chara01,chara02", "Gacha/7", "Trade/4/x", "Tech"}));
     EXPECT_EQ(link->changeScenes, std::vector<std::string>{"link/https://www.example.com/velq/news"});
     // A banner tap opens its screen through the scene change with the item handed on.
     flow_test::Driver().Tap(mp::InScene(mp::kBannerImage));
