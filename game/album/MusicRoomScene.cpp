@@ -52,6 +52,16 @@ eui::Node Indicators() {
     return Box("Indicators", At({100, -800}, {400, 30}), engine::Color::clear(), std::move(dots));
 }
 
+eui::Node PageButtons() {
+    std::vector<eui::Node> buttons;
+    for (int p = 0; p < paths::kPages; ++p)
+        buttons.push_back(TextButton("Page" + std::to_string(p + 1), At({static_cast<float>(p) * 110, 0}, {90, 60}),
+                                     std::to_string(p + 1), kRow, 32));
+    eui::Node row = Box("PageButtons", At({100, -850}, {400, 60}), engine::Color::clear(), std::move(buttons));
+    row.image->raycast = false;
+    return row;
+}
+
 eui::Node Player() {
     std::vector<eui::Node> children = {Label("NowPlaying", At({40, -30}, {680, 50}), L("NowPlaying"), 30, kDimText),
                                        Label("PlayingTitle", At({40, -90}, {680, 70}), "", 40, kText),
@@ -69,6 +79,7 @@ eui::Node Tree() {
     std::vector<eui::Node> page = {Label("Title", At({100, -40}, {1720, 90}), L("MusicRoomTitle"), 52, kAccent)};
     for (int p = 0; p < paths::kPages; ++p) page.push_back(TrackPage(p));
     page.push_back(Indicators());
+    page.push_back(PageButtons());
     page.push_back(Player());
     page.push_back(Label("Help", At({100, -960}, {1720, 60}), L("MusicRoomHelp"), 28, kDimText));
     eui::Node root = Box(paths::kPage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color::clear(), std::move(page));
@@ -97,6 +108,16 @@ void Build(engine::Scene& scene) {
         room->pageButtonObjects.push_back(bind.Object(paths::PageIndicator(p)));
     }
     engine::Ref<MusicRoom> self = room;
+    room->pageSelect = bind.Object(paths::kPage)->AddComponent<ButtonAutoInteractable>();
+    for (int p = 0; p < paths::kPages; ++p) {
+        auto* button = bind.Get<engine::Button>(paths::PageSelectButton(p));
+        room->pageSelectButtons.push_back(button);
+        room->pageSelect->buttons.push_back(button);
+        button->onClick.AddListener([self, p] {
+            if (self) self->ShowPage(p);
+        });
+    }
+    room->pageSelect->AutoInteractable(room->pageSelectButtons.front().get());
     for (int i = 0; i < paths::kTracks; ++i) {
         room->bgmlist.push_back(TrackName(i));
         room->titlelist.push_back(TrackTitle(i));
