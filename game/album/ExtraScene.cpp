@@ -4,10 +4,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/Extra.h"
 #include "game/album/ExtraPaths.h"
+#include "game/album/RoomArt.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/PadInput.h"
 #include "game/flow/ChangeSceneAsync.h"
@@ -36,9 +38,12 @@ eui::Node Tree() {
         entry.children.push_back(std::move(mark));
         menu.children.push_back(std::move(entry));
     }
-    return ScreenCanvas(paths::kCanvas,
-                        {Label("Title", At({100, -170}, {1720, 90}), L("ExtraTitle"), 52, kAccent), std::move(menu),
-                         TextButton(paths::kBack, At({1500, -170}, {320, 100}), L("ExtraBack"), kButton, 36)});
+    eui::Node explanation = Box(paths::kExplanation, At({1420, -290}, {400, 400}), engine::Color::white());
+    explanation.image->raycast = false;
+    return ScreenCanvas(
+        paths::kCanvas,
+        {Label("Title", At({100, -170}, {1720, 90}), L("ExtraTitle"), 52, kAccent), std::move(menu),
+         std::move(explanation), TextButton(paths::kBack, At({1500, -170}, {320, 100}), L("ExtraBack"), kButton, 36)});
 }
 
 void OpenRoom(int i) {
@@ -61,6 +66,19 @@ void WireCursor(const eui::Binder& bind, EXTRA& extra, engine::Button* back, int
     }
     back->navigation.mode = engine::Navigation::Mode::Explicit;
     back->navigation.selectOnLeft = extra.returnFocusButtons.front().get();
+    // Each entry shows its room's picture beside the column while it is selected.
+    auto* picture = bind.Get<engine::Image>(paths::kExplanation);
+    for (size_t i = 0; i < paths::kEntries.size(); ++i) {
+        auto* explain = extra.returnFocusButtons[i]->gameObject()->AddComponent<ChangeExplanatoryTextButtonEvent>();
+        explain->targetImage = picture;
+        explain->sprite = album::art::RoomCard(static_cast<int>(i), 400);
+    }
+    picture->sprite = album::art::RoomCard(first, 400);
+    // The way back lights while it holds the selection.
+    auto* light = back->gameObject()->AddComponent<TargetImageSprigeChangeButtonEvent>();
+    light->targetImage = back->gameObject()->GetComponent<engine::Image>();
+    light->sprite_ON = album::art::Flat(64, kAccent);
+    light->sprite_OFF = album::art::Flat(64, kButton);
     extra.cursor = cursor;
     extra.back = back;
     extra.input = extra.gameObject()->AddComponent<InputFunction>();

@@ -8,6 +8,7 @@
 #include "game/album/RoomArt.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/core/widgets/FirstSelection.h"
 
 namespace {
@@ -33,6 +34,11 @@ eui::Node TrackPage(int page) {
                                  kRow, 36);
         b.children[0].place = At({40, 0}, {820, 120});
         b.children[0].text->align = engine::TextAnchor::MiddleLeft;
+        // A bar along the left edge, lit while the track is pointed at or selected.
+        eui::Node glow = Box(paths::kTrackGlow, At({0, 0}, {16, 120}), kAccent);
+        glow.image->raycast = false;
+        glow.active = false;
+        b.children.push_back(std::move(glow));
         buttons.push_back(std::move(b));
     }
     eui::Node node = Box("Tracks" + std::to_string(page + 1), At({100, -180}, {900, 600}), engine::Color::clear(),
@@ -54,9 +60,14 @@ eui::Node Indicators() {
 
 eui::Node PageButtons() {
     std::vector<eui::Node> buttons;
-    for (int p = 0; p < paths::kPages; ++p)
-        buttons.push_back(TextButton("Page" + std::to_string(p + 1), At({static_cast<float>(p) * 110, 0}, {90, 60}),
-                                     std::to_string(p + 1), kRow, 32));
+    for (int p = 0; p < paths::kPages; ++p) {
+        eui::Node b = TextButton("Page" + std::to_string(p + 1), At({static_cast<float>(p) * 110, 0}, {90, 60}),
+                                 std::to_string(p + 1), kRow, 32);
+        eui::Node icon = Box(paths::kPageIcon, At({8, -8}, {14, 14}), engine::Color::white());
+        icon.image->raycast = false;
+        b.children.push_back(std::move(icon));
+        buttons.push_back(std::move(b));
+    }
     eui::Node row = Box("PageButtons", At({100, -850}, {400, 60}), engine::Color::clear(), std::move(buttons));
     row.image->raycast = false;
     return row;
@@ -113,6 +124,8 @@ void Build(engine::Scene& scene) {
         auto* button = bind.Get<engine::Button>(paths::PageSelectButton(p));
         room->pageSelectButtons.push_back(button);
         room->pageSelect->buttons.push_back(button);
+        // The pressed page's corner mark greys with the button.
+        button->gameObject()->AddComponent<ButtonInteractableColorTintChildImage>();
         button->onClick.AddListener([self, p] {
             if (self) self->ShowPage(p);
         });
@@ -122,6 +135,8 @@ void Build(engine::Scene& scene) {
         room->bgmlist.push_back(TrackName(i));
         room->titlelist.push_back(TrackTitle(i));
         const std::string button = paths::TrackButton(i);
+        bind.Object(button)->AddComponent<MyImageSpriteChangeButtonEvent>()->ON =
+            bind.Object(button + "/" + paths::kTrackGlow);
         auto* check = bind.Object(button + "/Text")->AddComponent<MusicRoom_AlreadyReadCheck>();
         check->filename = TrackName(i);
         check->showtext = TrackTitle(i);

@@ -21,6 +21,7 @@ constexpr const char* kAllDraw = "GachaCanvas/AllDrawButton";
 constexpr const char* kAllDrawText = "GachaCanvas/AllDrawButton/Price";
 constexpr const char* kPrizeList = "GachaCanvas/PrizeListButton";
 constexpr const char* kHelp = "GachaCanvas/HelpButton";
+constexpr const char* kScore = "GachaCanvas/Score";
 constexpr const char* kScoreLeft = "GachaCanvas/Score/Have";
 constexpr const char* kScoreRight = "GachaCanvas/Score/Total";
 constexpr const char* kComingSoon = "GachaCanvas/CommingSoonText";
@@ -53,6 +54,10 @@ constexpr const char* kGetSparkleLeft = "CloseButton/SparkleLeft";
 constexpr const char* kGetSparkleRight = "CloseButton/SparkleRight";
 constexpr const char* kGetBurst = "CloseButton/Burst";
 constexpr const char* kGetBurstLayer = "CloseButton/Burst/Layer";
+constexpr const char* kGetBackdrop = "Backdrop";
+constexpr const char* kGetTapMark = "CloseButton/TapMark";
+// The ribbon under the heading, one per screen shape (4:3, 3:2, 16:9).
+constexpr const char* kGetRibbons[3] = {"CloseButton/Ribbon43", "CloseButton/Ribbon32", "CloseButton/Ribbon169"};
 constexpr const char* kGetParticle0 = "Prefab/GachaSparkle0";
 constexpr const char* kGetParticle1 = "Prefab/GachaSparkle1";
 

@@ -7,9 +7,11 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/core/widgets/CommonComponents.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/LayoutHelpers.h"
+#include "game/core/widgets/ObjectHelpers.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaGetScene.h"
 #include "game/economy/GachaItemLists.h"
@@ -114,6 +116,8 @@ void BuildGacha(engine::Scene& scene) {
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
     TabManager* tabs = album_widgets::AddTabs(bind.Object(paths::kTabs), TabCount());
     engine::GameObject* carousel = bind.Object(paths::kCarousel);
+    // The thumbnails' pictures are let go with the screen.
+    bind.Object(paths::kCarouselContent)->AddComponent<OnDestroyImageDestroyFindChild>();
     auto* scroll = carousel->AddComponent<MyScroll>();
     scroll->Content = bind.Object(paths::kCarouselContent);
     scroll->diff = 1;
@@ -152,6 +156,8 @@ void BuildGacha(engine::Scene& scene) {
     on(paths::kPrizeList, &GachaManager::ShowItemList);
     on(paths::kHelp, &GachaManager::GachaInfo);
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    // A tap on the owned count opens the prize list, as its button does.
+    bind.Object(paths::kScore)->AddComponent<BypassButtonEvent>()->target = m->prizeListButton;
     FirstSelection::On(m->gameObject(),
                        {m->oneDrawButton.get(), m->allDrawButton.get(), bind.Get<engine::Button>(paths::kBack)});
     FirstSelection::On(m->ItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kItemListClose)});

@@ -7,6 +7,7 @@
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MovieScene.h"
 #include "game/album/MusicRoom.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "tests/game/album/RoomsTestSupport.h"
 
 namespace {
@@ -104,6 +105,54 @@ TEST_F(RoomComponentsTest, TheMovieIsLaidOutInTheWindowsPixels) {
     EXPECT_EQ(scaler->referenceResolution.x, 2400);
     EXPECT_EQ(scaler->referenceResolution.y, 1080);
     engine::Screen::width = 1920;
+}
+
+TEST_F(RoomComponentsTest, TheSelectedEntryShowsItsRoomsPictureAndTheWayBackLights) {
+    Load(ep::kScene);
+    Driver().Step(12);
+    auto* picture = HeadlessDriver::Get<engine::Image>(std::string(ep::kCanvas) + "/" + ep::kExplanation);
+    auto card = [](size_t i) { return HeadlessDriver::Get<ChangeExplanatoryTextButtonEvent>(Entry(i))->sprite; };
+    ASSERT_NE(picture->sprite, nullptr);
+    for (size_t i = 0; i < ep::kEntries.size(); ++i)
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(card(i), card(j)) << "each room has its own picture";
+    Press(KeyCode::DownArrow);
+    Press(KeyCode::DownArrow);
+    EXPECT_EQ(picture->sprite, card(2));
+    auto* back = HeadlessDriver::Get<engine::Button>(std::string(ep::kCanvas) + "/" + ep::kBack);
+    auto* light = back->GetComponent<TargetImageSprigeChangeButtonEvent>();
+    auto* look = back->GetComponent<engine::Image>();
+    EXPECT_NE(look->sprite, light->sprite_ON);
+    Press(KeyCode::RightArrow);
+    ASSERT_EQ(Selected(), back->gameObject());
+    EXPECT_EQ(look->sprite, light->sprite_ON);
+    Press(KeyCode::LeftArrow);
+    EXPECT_EQ(look->sprite, light->sprite_OFF);
+}
+
+TEST_F(RoomComponentsTest, ATrackLightsWhileSelectedAndThePressedPagesMarkGreys) {
+    Load(up::kScene);
+    Driver().Step(2);
+    auto glow = [](int i) {
+        return HeadlessDriver::Find(Music(up::TrackButton(i) + "/" + up::kTrackGlow))->activeSelf();
+    };
+    auto* track1 = HeadlessDriver::Get<engine::Button>(Music(up::TrackButton(1)));
+    track1->Select();
+    Driver().Step();
+    EXPECT_TRUE(glow(1));
+    EXPECT_FALSE(glow(0));
+    HeadlessDriver::Get<engine::Button>(Music(up::TrackButton(0)))->Select();
+    Driver().Step();
+    EXPECT_TRUE(glow(0));
+    EXPECT_FALSE(glow(1));
+    auto mark = [](int p) {
+        return HeadlessDriver::Get<engine::Image>(Music(up::PageSelectButton(p) + "/" + up::kPageIcon))->color;
+    };
+    auto* page0 = HeadlessDriver::Get<engine::Button>(Music(up::PageSelectButton(0)));
+    EXPECT_EQ(mark(0), page0->colors.disabledColor);
+    EXPECT_EQ(mark(1), page0->colors.normalColor);
+    ASSERT_TRUE(Driver().Tap(Music(up::PageSelectButton(1))));
+    EXPECT_EQ(mark(0), page0->colors.normalColor);
+    EXPECT_EQ(mark(1), page0->colors.disabledColor);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The box gacha's decorations as its screens carry them: the draw
 // presentation's halo, heading, sparkles, burst and late hint, the prize
 // panels closed by toggling, and the slanted draw buttons.
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/widgets/LayoutHelpers.h"
+#include "game/core/widgets/ObjectHelpers.h"
 #include "game/economy/GachaPaths.h"
 #include "tests/game/economy/shop/ShopTestSupport.h"
 
@@ -104,6 +106,71 @@ TEST_F(GachaPresentationTest, TheDrawButtonsAreDrawnSlanted) {
         EXPECT_EQ(moved[0].position.x, quad[0].position.x) << "the bottom edge stays";
     }
     SavePicture("gacha-frames", "gacha_slanted_draw_buttons");
+}
+
+TEST_F(GachaPresentationTest, ThePresentationTakesTheActiveRoleAndDimsTheWholeScreen) {
+    OpenPresentation();
+    Frames(1);
+    ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), paths::kGetScene);
+    const engine::Rect canvas = Find(paths::kGetCanvas)->transform()->rect();
+    const engine::Rect dim = At(paths::kGetBackdrop)->transform()->rect();
+    EXPECT_EQ(dim.width, canvas.width);
+    EXPECT_EQ(dim.height, canvas.height);
+    EXPECT_NE(At(paths::kGetHalo)->GetComponent<engine::Image>()->sprite, nullptr) << "the halo took one of its tints";
+}
+
+TEST_F(GachaPresentationTest, TheRibbonFitsTheScreensShapeAndTheHaloItsAspect) {
+    OpenPresentation();
+    EXPECT_FALSE(At(paths::kGetRibbons[0])->activeSelf());
+    EXPECT_FALSE(At(paths::kGetRibbons[1])->activeSelf());
+    EXPECT_TRUE(At(paths::kGetRibbons[2])->activeSelf()) << "1920 x 1080 is a 16:9 screen";
+    EXPECT_FLOAT_EQ(At(paths::kGetHalo)->transform()->localScale.x, 1);
+    engine::Screen::width = 2400;  // a wider phone
+    Frames(2);
+    EXPECT_GT(At(paths::kGetHalo)->transform()->localScale.x, 1.1f);
+    engine::Screen::width = 1920;
+}
+
+TEST_F(GachaPresentationTest, TheSparklesGoAfterTheirFlickerAndTheParticlesWithTheirLayer) {
+    OpenPresentation();
+    Frames(50);
+    EXPECT_TRUE(At(paths::kGetSparkleLeft)->activeSelf());
+    Frames(8);
+    EXPECT_FALSE(At(paths::kGetSparkleLeft)->activeSelf());
+    EXPECT_FALSE(At(paths::kGetSparkleRight)->activeSelf());
+    GameObject* layer = At(paths::kGetBurstLayer);
+    ASSERT_EQ(layer->transform()->childCount(), 4);
+    Frames(40);
+    ASSERT_FALSE(layer->activeSelf());
+    Frames(1);
+    EXPECT_EQ(layer->transform()->childCount(), 0) << "the risen particles are destroyed with the layer's end";
+}
+
+TEST_F(GachaPresentationTest, TheTapMarkComesWithTheHintAndBlinks) {
+    OpenPresentation();
+    GameObject* mark = At(paths::kGetTapMark);
+    Frames(30);
+    EXPECT_FALSE(mark->activeSelf());
+    Frames(15);
+    ASSERT_TRUE(mark->activeSelf());
+    auto* image = mark->GetComponent<engine::Image>();
+    const engine::SpritePtr first = image->sprite;
+    ASSERT_NE(first, nullptr);
+    Frames(21);
+    EXPECT_NE(image->sprite, first);
+    Frames(20);
+    EXPECT_EQ(image->sprite, first);
+    At(paths::kGetHint)->SetActive(false);
+    EXPECT_FALSE(mark->activeSelf()) << "it goes with the hint";
+}
+
+TEST_F(GachaPresentationTest, ATapOnTheOwnedCountOpensThePrizeListAndThumbnailsLetGoOfTheirPictures) {
+    Open(paths::kScene, {"user/gacha/get"});
+    EXPECT_NE(Find(paths::kCarouselContent)->GetComponent<OnDestroyImageDestroyFindChild>(), nullptr);
+    ASSERT_FALSE(Shown(paths::kItemList));
+    Tap(paths::kScore);
+    EXPECT_TRUE(Driver().StepUntilWithin([] { return Shown(paths::kItemList); }, 10));
 }
 
 }  // namespace
