@@ -9,9 +9,16 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 
+class ChangeCur;
+class InputFunction;
+
 class EXTRA : public engine::MonoBehaviour {
 public:
     std::vector<engine::Ref<engine::Button>> returnFocusButtons;
+    // The pad's cursor list over the buttons, the cancel query and the way back.
+    engine::Ref<ChangeCur> cursor;
+    engine::Ref<InputFunction> input;
+    engine::Ref<engine::Button> back;
     // The button pressed last, kept across scenes until the menu's next first frame.
     static inline int returnfocus = -1;
 
@@ -22,7 +29,9 @@ protected:
     void Update() override;
 
 private:
+    void FollowCursor();
     bool firstFrameDone_ = false;
+    int shownFocus_ = -1;
 };
 
 namespace album {

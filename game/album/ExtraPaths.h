@@ -22,5 +22,9 @@ constexpr std::array<Entry, 4> kEntries = {{{"ReplayButton", "SceneReplayRoom", 
                                             {"MovieButton", "MovieRoom", "ExtraMovie"},
                                             {"MusicButton", "MusicRoom", "ExtraMusic"}}};
 constexpr const char* kMenu = "Menu/";
+// Beside the column: the picture of the selected entry's room.
+constexpr const char* kExplanation = "Explanation";
+// Under each entry: the pad cursor's mark, shown on the focused entry.
+constexpr const char* kCursor = "Cursor";
 
 }  // namespace extra_paths

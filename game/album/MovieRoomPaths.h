@@ -36,6 +36,12 @@ constexpr int kPages = (kTracks + kTracksPerPage - 1) / kTracksPerPage;
 inline std::string ModeIcon(int mode) { return "Page/Player/Mode" + std::to_string(mode); }
 inline std::string TrackPage(int page) { return "Page/Tracks" + std::to_string(page + 1); }
 inline std::string PageIndicator(int page) { return "Page/Indicators/Dot" + std::to_string(page + 1); }
+// Under a track button: the bar lit while it is pointed at or selected.
+constexpr const char* kTrackGlow = "Glow";
+// Under a page button: the corner mark tinted with the button's state.
+constexpr const char* kPageIcon = "Icon";
+// The touch page buttons "1", "2", ... under the indicators.
+inline std::string PageSelectButton(int page) { return "Page/PageButtons/Page" + std::to_string(page + 1); }
 // Track button i (from 0), caption in "Text" (the title or the locked text).
 inline std::string TrackButton(int i) { return TrackPage(i / kTracksPerPage) + "/Track" + std::to_string(i + 1); }
 

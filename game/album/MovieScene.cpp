@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/album/MovieRoomPaths.h"
@@ -12,6 +13,7 @@
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/FileManager.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ObjectHelpers.h"
 
 namespace {
 
@@ -99,6 +101,9 @@ void Build(engine::Scene& scene) {
     ui::Node tree = ScreenCanvas(movie_paths::kMovieCanvas,
                                  {ui::Node{.name = movie_paths::kScreen, .place = {ui::Anchor::Fill, {0, 0}, {0, 0}}}});
     const ui::Binder bind(ui::Build(tree, scene));
+    // The movie is laid out in the window's own pixels, whatever its size.
+    auto* resolution = bind.root()->AddComponent<CanvasResolution>();
+    resolution->canvasscaler = bind.root()->GetComponent<engine::CanvasScaler>();
     if (auto* background = bind.Get<engine::Image>("Background")) background->color = engine::Color(0, 0, 0, 1);
     engine::GameObject* screen = bind.Object(movie_paths::kScreen);
     auto* raw = screen->AddComponent<engine::RawImage>();

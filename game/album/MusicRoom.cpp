@@ -169,6 +169,14 @@ void MusicRoom::PagingStep() {
         next = page == pages - 1 ? 0 : page + 1;
     else
         return;
+    TurnTo(next);
+}
+
+void MusicRoom::ShowPage(int next) {
+    if (next >= 0 && next < static_cast<int>(pageObjects.size())) TurnTo(next);
+}
+
+void MusicRoom::TurnTo(int next) {
     prev_page = page;
     page = next;
     auto show = [](const std::vector<engine::Ref<engine::GameObject>>& list, int i, bool on) {
@@ -178,6 +186,8 @@ void MusicRoom::PagingStep() {
     show(pageButtonObjects, prev_page, false);
     show(pageObjects, page, true);
     show(pageButtonObjects, page, true);
+    if (pageSelect && page < static_cast<int>(pageSelectButtons.size()))
+        pageSelect->AutoInteractable(pageSelectButtons[static_cast<size_t>(page)].get());
     PlaySys("sysse_select");
 }
 

@@ -2,14 +2,17 @@
 // The music room: tracks unlocked by the story engine's music marks play on
 // the music channel, once, in order, repeated or shuffled ("Square" or E
 // cycles the mode); the same track again pauses and resumes it; "Cross" or B
-// stops; the shoulders (R, T) page through the track buttons.
+// stops; the shoulders (R, T) or the page buttons page through the track
+// buttons.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/widgets/ButtonGroups.h"
 #include "game/core/widgets/CommonUI.h"
 
 class AudioManager;
@@ -29,6 +32,9 @@ public:
     std::vector<engine::SpritePtr> modeIcon_On;
     std::vector<engine::SpritePtr> modeIcon_Off;
     engine::Ref<CommonUI> commonUI;
+    // The page buttons for touch: the shown page's one stays pressed.
+    std::vector<engine::Ref<engine::Button>> pageSelectButtons;
+    engine::Ref<ButtonAutoInteractable> pageSelect;
 
     std::vector<bool> bgmplayedlist;  // true: not for the automatic advance
     int bgmNo = 0;
@@ -46,6 +52,8 @@ public:
     // "BGM_01" for index 0: the unlock key of a track.
     static std::string GetBGMFileName(int no);
     static bool Marked(const std::string& key);
+    // Shows track page `next` (from 0) with its indicator.
+    void ShowPage(int next);
 
 protected:
     void Awake() override;
@@ -58,6 +66,7 @@ private:
     bool WaitingStep();
     void ModeStep();
     void PagingStep();
+    void TurnTo(int next);
     void AdvanceStep();
     // A used-up cycle of the automatic advance starts again and the room stops.
     bool EndCycleIfUsedUp();

@@ -8,6 +8,7 @@
 #include "game/album/RoomArt.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/core/widgets/FirstSelection.h"
 
 namespace {
@@ -33,6 +34,11 @@ eui::Node TrackPage(int page) {
                                  kRow, 36);
         b.children[0].place = At({40, 0}, {820, 120});
         b.children[0].text->align = engine::TextAnchor::MiddleLeft;
+        // A bar along the left edge, lit while the track is pointed at or selected.
+        eui::Node glow = Box(paths::kTrackGlow, At({0, 0}, {16, 120}), kAccent);
+        glow.image->raycast = false;
+        glow.active = false;
+        b.children.push_back(std::move(glow));
         buttons.push_back(std::move(b));
     }
     eui::Node node = Box("Tracks" + std::to_string(page + 1), At({100, -180}, {900, 600}), engine::Color::clear(),
@@ -52,6 +58,21 @@ eui::Node Indicators() {
     return Box("Indicators", At({100, -800}, {400, 30}), engine::Color::clear(), std::move(dots));
 }
 
+eui::Node PageButtons() {
+    std::vector<eui::Node> buttons;
+    for (int p = 0; p < paths::kPages; ++p) {
+        eui::Node b = TextButton("Page" + std::to_string(p + 1), At({static_cast<float>(p) * 110, 0}, {90, 60}),
+                                 std::to_string(p + 1), kRow, 32);
+        eui::Node icon = Box(paths::kPageIcon, At({8, -8}, {14, 14}), engine::Color::white());
+        icon.image->raycast = false;
+        b.children.push_back(std::move(icon));
+        buttons.push_back(std::move(b));
+    }
+    eui::Node row = Box("PageButtons", At({100, -850}, {400, 60}), engine::Color::clear(), std::move(buttons));
+    row.image->raycast = false;
+    return row;
+}
+
 eui::Node Player() {
     std::vector<eui::Node> children = {Label("NowPlaying", At({40, -30}, {680, 50}), L("NowPlaying"), 30, kDimText),
                                        Label("PlayingTitle", At({40, -90}, {680, 70}), "", 40, kText),
@@ -69,6 +90,7 @@ eui::Node Tree() {
     std::vector<eui::Node> page = {Label("Title", At({100, -40}, {1720, 90}), L("MusicRoomTitle"), 52, kAccent)};
     for (int p = 0; p < paths::kPages; ++p) page.push_back(TrackPage(p));
     page.push_back(Indicators());
+    page.push_back(PageButtons());
     page.push_back(Player());
     page.push_back(Label("Help", At({100, -960}, {1720, 60}), L("MusicRoomHelp"), 28, kDimText));
     eui::Node root = Box(paths::kPage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color::clear(), std::move(page));
@@ -97,10 +119,24 @@ void Build(engine::Scene& scene) {
         room->pageButtonObjects.push_back(bind.Object(paths::PageIndicator(p)));
     }
     engine::Ref<MusicRoom> self = room;
+    room->pageSelect = bind.Object(paths::kPage)->AddComponent<ButtonAutoInteractable>();
+    for (int p = 0; p < paths::kPages; ++p) {
+        auto* button = bind.Get<engine::Button>(paths::PageSelectButton(p));
+        room->pageSelectButtons.push_back(button);
+        room->pageSelect->buttons.push_back(button);
+        // The pressed page's corner mark greys with the button.
+        button->gameObject()->AddComponent<ButtonInteractableColorTintChildImage>();
+        button->onClick.AddListener([self, p] {
+            if (self) self->ShowPage(p);
+        });
+    }
+    room->pageSelect->AutoInteractable(room->pageSelectButtons.front().get());
     for (int i = 0; i < paths::kTracks; ++i) {
         room->bgmlist.push_back(TrackName(i));
         room->titlelist.push_back(TrackTitle(i));
         const std::string button = paths::TrackButton(i);
+        bind.Object(button)->AddComponent<MyImageSpriteChangeButtonEvent>()->ON =
+            bind.Object(button + "/" + paths::kTrackGlow);
         auto* check = bind.Object(button + "/Text")->AddComponent<MusicRoom_AlreadyReadCheck>();
         check->filename = TrackName(i);
         check->showtext = TrackTitle(i);

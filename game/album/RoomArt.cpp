@@ -46,4 +46,29 @@ engine::SpritePtr PlayStateSign(int state, int size) {
     });
 }
 
+// The room's sign on its own colour: a speech bubble, a framed hill, a play
+// sign and a note.
+engine::SpritePtr RoomCard(int room, int size) {
+    static constexpr Color kBacks[] = {
+        {0.35f, 0.45f, 0.70f, 1}, {0.40f, 0.60f, 0.45f, 1}, {0.65f, 0.40f, 0.45f, 1}, {0.60f, 0.50f, 0.30f, 1}};
+    const int index = ((room % 4) + 4) % 4;
+    const float s = static_cast<float>(size);
+    return Draw(size, size, kBacks[index], kSign, [=](int xi, int yi) {
+        const float x = static_cast<float>(xi) / s, y = static_cast<float>(yi) / s;
+        switch (index) {
+            case 0:
+                return std::hypot((x - 0.5f) / 0.32f, (y - 0.45f) / 0.22f) < 1 ||
+                       (x > 0.3f && x < 0.4f && y > 0.6f && y < 0.78f);
+            case 1: {
+                const bool frame = x > 0.2f && x < 0.8f && y > 0.25f && y < 0.75f &&
+                                   !(x > 0.25f && x < 0.75f && y > 0.3f && y < 0.7f);
+                return frame || (y > 0.3f && y < 0.7f && std::fabs(x - 0.5f) < (y - 0.3f) * 0.6f);
+            }
+            case 2: return x > 0.3f && x < 0.75f && std::fabs(y - 0.5f) < 0.3f * (0.75f - x) / 0.45f;
+            default:
+                return std::hypot(x - 0.42f, y - 0.68f) < 0.1f || (x > 0.49f && x < 0.54f && y > 0.25f && y < 0.68f);
+        }
+    });
+}
+
 }  // namespace album::art

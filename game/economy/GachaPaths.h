@@ -21,6 +21,7 @@ constexpr const char* kAllDraw = "GachaCanvas/AllDrawButton";
 constexpr const char* kAllDrawText = "GachaCanvas/AllDrawButton/Price";
 constexpr const char* kPrizeList = "GachaCanvas/PrizeListButton";
 constexpr const char* kHelp = "GachaCanvas/HelpButton";
+constexpr const char* kScore = "GachaCanvas/Score";
 constexpr const char* kScoreLeft = "GachaCanvas/Score/Have";
 constexpr const char* kScoreRight = "GachaCanvas/Score/Total";
 constexpr const char* kComingSoon = "GachaCanvas/CommingSoonText";
@@ -43,6 +44,22 @@ constexpr const char* kRowMissing = "Missing";
 
 constexpr const char* kGetCanvas = "GachaGetCanvas";
 constexpr const char* kGetClose = "GachaGetCanvas/CloseButton";
+// The presentation's decorations, below its canvas: a halo that turns once behind the heading,
+// which grows in; two sparkles that flicker; a burst of rising particles in
+// a layer that switches off; the hint, flush with the bottom, shown late.
+constexpr const char* kGetHalo = "CloseButton/Halo";
+constexpr const char* kGetHeading = "CloseButton/Text";
+constexpr const char* kGetHint = "CloseButton/Hint";
+constexpr const char* kGetSparkleLeft = "CloseButton/SparkleLeft";
+constexpr const char* kGetSparkleRight = "CloseButton/SparkleRight";
+constexpr const char* kGetBurst = "CloseButton/Burst";
+constexpr const char* kGetBurstLayer = "CloseButton/Burst/Layer";
+constexpr const char* kGetBackdrop = "Backdrop";
+constexpr const char* kGetTapMark = "CloseButton/TapMark";
+// The ribbon under the heading, one per screen shape (4:3, 3:2, 16:9).
+constexpr const char* kGetRibbons[3] = {"CloseButton/Ribbon43", "CloseButton/Ribbon32", "CloseButton/Ribbon169"};
+constexpr const char* kGetParticle0 = "Prefab/GachaSparkle0";
+constexpr const char* kGetParticle1 = "Prefab/GachaSparkle1";
 
 inline std::string Tab(int i) { return std::string(kTabs) + "/Tab" + std::to_string(i); }
 

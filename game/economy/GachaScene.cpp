@@ -7,9 +7,13 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/ButtonEvents.h"
 #include "game/core/widgets/CommonComponents.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/LayoutHelpers.h"
+#include "game/core/widgets/ObjectHelpers.h"
 #include "game/economy/EconomyLabels.h"
+#include "game/economy/GachaGetScene.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaManager.h"
 #include "game/economy/GachaPaths.h"
@@ -98,10 +102,11 @@ Panel* AddPanel(const album_widgets::ScreenBinder& bind, const std::string& pane
     list->gachaScrollRect = bind.Get<engine::ScrollRect>(panel + "/Window/List");
     list->changeSceneAsync = change;
     engine::Ref<engine::GameObject> self = go;
-    if (auto* b = bind.Get<engine::Button>(close))
-        b->onClick.AddListener([self] {
-            if (self) self->SetActive(false);
-        });
+    // The close control toggles its panel, which is open whenever it can be pressed.
+    if (auto* b = bind.Get<engine::Button>(close)) {
+        b->gameObject()->AddComponent<CommonObjectOnOff>();
+        b->onClick.AddListener([self] { CommonObjectOnOff::ObjectOnOff(self.get()); });
+    }
     return list;
 }
 
@@ -111,6 +116,8 @@ void BuildGacha(engine::Scene& scene) {
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
     TabManager* tabs = album_widgets::AddTabs(bind.Object(paths::kTabs), TabCount());
     engine::GameObject* carousel = bind.Object(paths::kCarousel);
+    // The thumbnails' pictures are let go with the screen.
+    bind.Object(paths::kCarouselContent)->AddComponent<OnDestroyImageDestroyFindChild>();
     auto* scroll = carousel->AddComponent<MyScroll>();
     scroll->Content = bind.Object(paths::kCarouselContent);
     scroll->diff = 1;
@@ -118,6 +125,9 @@ void BuildGacha(engine::Scene& scene) {
     AddPanel<GachaDrawItemListManager>(bind, paths::kDrawList, paths::kDrawListContent, paths::kDrawListClose, change);
 
     auto* m = scene.CreateRoot("GachaManager")->AddComponent<GachaManager>();
+    // The two draw buttons are drawn as slanted plates.
+    for (const char* draw : {paths::kOneDraw, paths::kAllDraw})
+        bind.Object(draw)->AddComponent<ChangeUIToParallelogram>()->angle = 20;
     m->oneDrawButton = bind.Get<engine::Button>(paths::kOneDraw);
     m->allDrawButton = bind.Get<engine::Button>(paths::kAllDraw);
     m->oneDrawButtonText = bind.Get<engine::Text>(paths::kOneDrawText);
@@ -146,38 +156,19 @@ void BuildGacha(engine::Scene& scene) {
     on(paths::kPrizeList, &GachaManager::ShowItemList);
     on(paths::kHelp, &GachaManager::GachaInfo);
     BindBack(scene, bind.Get<engine::Button>(paths::kBack));
+    // A tap on the owned count opens the prize list, as its button does.
+    bind.Object(paths::kScore)->AddComponent<BypassButtonEvent>()->target = m->prizeListButton;
     FirstSelection::On(m->gameObject(),
                        {m->oneDrawButton.get(), m->allDrawButton.get(), bind.Get<engine::Button>(paths::kBack)});
     FirstSelection::On(m->ItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kItemListClose)});
     FirstSelection::On(m->DrawItemListPOPUP.get(), {bind.Get<engine::Button>(paths::kDrawListClose)});
 }
 
-// The draw presentation: a tap anywhere closes it and hands the screen back.
-void BuildGachaGet(engine::Scene& scene) {
-    engine::BuildScope scope;
-    eui::Node close{.name = "CloseButton",
-                    .place = {eui::Anchor::Fill},
-                    .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
-                    .parts = {eui::ButtonPart{}},
-                    .children = {Label("Text", {eui::Anchor::Center, {0, 0}, {1200, 200}}, ShopCaption("GetTitle"), 96,
-                                       kAccent, TextAnchor::MiddleCenter),
-                                 Label("Hint", {eui::Anchor::Bottom, {0, 80}, {1200, 80}}, ShopCaption("TapToClose"),
-                                       34, kDimText, TextAnchor::MiddleCenter)}};
-    const eui::Binder bind(eui::Build(ScreenCanvas(paths::kGetCanvas, {close}, 20), scene));
-    auto* closer = scene.CreateRoot("GachaGet")->AddComponent<CommonSceneScript>();
-    engine::Ref<CommonSceneScript> self = closer;
-    if (auto* b = bind.Get<engine::Button>("CloseButton"))
-        b->onClick.AddListener([self] {
-            if (self) self->ActiveSceneClose(paths::kScene);
-        });
-    FirstSelection::On(closer->gameObject(), {bind.Get<engine::Button>("CloseButton")});
-}
-
 }  // namespace
 
 void RegisterGachaScenes() {
     engine::SceneManager::Register(paths::kScene, BuildGacha);
-    engine::SceneManager::Register(paths::kGetScene, BuildGachaGet);
+    RegisterGachaGetScene();
 }
 
 }  // namespace economy

@@ -161,6 +161,14 @@ void ChangeUIToParallelogram::ModifyVertices(std::vector<engine::Vector2>& verti
     for (size_t i : isLeft ? kBottom : kTop) vertices[i].x += s;
 }
 
+void ChangeUIToParallelogram::ModifyMesh(std::vector<engine::UIVertex>& vertices) {
+    std::vector<engine::Vector2> positions;
+    positions.reserve(vertices.size());
+    for (const engine::UIVertex& v : vertices) positions.push_back(v.position);
+    ModifyVertices(positions);
+    for (size_t i = 0; i < vertices.size(); ++i) vertices[i].position = positions[i];
+}
+
 // --- timed showing and hiding ----------------------------------------------------------------------
 void ObjectActive::OnEnable() {
     frame = 0;

@@ -80,11 +80,13 @@ protected:
 
 // The skew of one interface quad (six vertices: bottom-left, top-left,
 // top-right, top-right, bottom-right, bottom-left); only x changes.
-class ChangeUIToParallelogram : public engine::MonoBehaviour {
+// A mesh effect: the graphic on its object is drawn skewed.
+class ChangeUIToParallelogram : public engine::BaseMeshEffect {
 public:
     bool isLeft = false;
     int angle = 30;
     void ModifyVertices(std::vector<engine::Vector2>& vertices) const;
+    void ModifyMesh(std::vector<engine::UIVertex>& vertices) override;
 };
 
 // Shows its objects one by one after their delays in frames.

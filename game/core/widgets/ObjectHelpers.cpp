@@ -1,9 +1,8 @@
 #include "game/core/widgets/ObjectHelpers.h"
 
-#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gfx/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/widgets/LayoutHelpers.h"
 
 void ImageResetOnEnable::OnEnable() {
@@ -26,11 +25,10 @@ void OnDisableChildObjectDestroy::OnDisable() {
     for (engine::GameObject* child : GetAllChildren::GetAll(gameObject())) engine::Destroy(child);
 }
 
+// The output's size as the app keeps it from its window (offscreen too).
 void CanvasResolution::Apply() {
-    engine::Renderer* renderer = engine::App::renderer();
-    if (!renderer) return;
-    width = renderer->width();
-    height = renderer->height();
+    width = engine::Screen::width;
+    height = engine::Screen::height;
     if (canvasscaler) canvasscaler->referenceResolution = {static_cast<float>(width), static_cast<float>(height)};
 }
 

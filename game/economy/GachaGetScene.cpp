@@ -1,0 +1,166 @@
+// The draw presentation: a tap anywhere closes it and hands the screen back.
+// Its decorations are scene data: a halo turning once, the heading growing
+// in, two flickering sparkles, a burst of particles whose layer switches off
+// once they have risen, and the hint with its blinking mark, shown late and
+// kept flush with the bottom edge whatever its size.
+#include "game/economy/GachaGetScene.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "game/album/RoomArt.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/CommonComponents.h"
+#include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/LayoutHelpers.h"
+#include "game/core/widgets/MotionOnEnable.h"
+#include "game/core/widgets/MotionTurnScale.h"
+#include "game/core/widgets/ObjectHelpers.h"
+#include "game/core/widgets/Sparkle.h"
+#include "game/economy/EconomyLabels.h"
+#include "game/economy/GachaPaths.h"
+#include "game/economy/ShopWidgets.h"
+
+namespace economy {
+
+namespace {
+
+namespace eui = engine::ui;
+namespace paths = gacha_paths;
+using namespace screens::palette;
+using namespace screens::nodes;
+using engine::Color;
+using engine::TextAnchor;
+
+constexpr int kHintDelayFrames = 40;
+constexpr int kBurstMilliseconds = 1500;
+
+eui::Node Spark(const std::string& name, eui::Place place, Color color) {
+    return {.name = name, .place = place, .image = eui::ImageSpec{.color = color, .raycast = false}};
+}
+
+eui::Node Tree() {
+    eui::Node halo = Spark("Halo", {eui::Anchor::Center, {0, 0}, {420, 420}}, Color(1.0f, 0.85f, 0.45f, 0.25f));
+    std::vector<eui::Node> ribbons;
+    const float widths[3] = {900, 1000, 1200};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string name = std::string(paths::kGetRibbons[i]).substr(std::string("CloseButton/").size());
+        ribbons.push_back(Spark(name, {eui::Anchor::Center, {0, -130}, {widths[i], 12}}, kAccent));
+    }
+    eui::Node burst{.name = "Burst",
+                    .place = {eui::Anchor::Center, {0, 40}, {10, 10}},
+                    .children = {{.name = "Layer", .place = {eui::Anchor::Center, {0, 0}, {10, 10}}}}};
+    eui::Node close{
+        .name = "CloseButton",
+        .place = {eui::Anchor::Fill},
+        .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
+        .parts = {eui::ButtonPart{}},
+        .children = {std::move(halo),
+                     Spark("SparkleLeft", {eui::Anchor::Center, {-520, 90}, {44, 44}}, Color(1.0f, 0.95f, 0.7f)),
+                     Spark("SparkleRight", {eui::Anchor::Center, {540, -70}, {36, 36}}, Color(1.0f, 0.95f, 0.7f)),
+                     std::move(burst),
+                     Label("Text", {eui::Anchor::Center, {0, 0}, {1200, 200}}, ShopCaption("GetTitle"), 96, kAccent,
+                           TextAnchor::MiddleCenter),
+                     Label("Hint", {eui::Anchor::Bottom, {0, 0}, {1200, 80}}, ShopCaption("TapToClose"), 34, kDimText,
+                           TextAnchor::MiddleCenter),
+                     Spark("TapMark", {eui::Anchor::Bottom, {0, 140}, {28, 28}}, Color::white())}};
+    for (eui::Node& ribbon : ribbons) close.children.push_back(std::move(ribbon));
+    // A dim layer over the gacha screen, sized to the canvas by its component.
+    eui::Node backdrop = Spark(paths::kGetBackdrop, {eui::Anchor::Center, {0, 0}, {10, 10}}, Color(0, 0, 0, 0.45f));
+    return ScreenCanvas(paths::kGetCanvas, {std::move(backdrop), std::move(close)}, 20);
+}
+
+// The particles of the burst: two sizes of the same warm dot, built hidden.
+void RegisterParticles() {
+    const std::pair<const char*, float> kinds[] = {{paths::kGetParticle0, 40}, {paths::kGetParticle1, 26}};
+    for (const auto& [path, size] : kinds) {
+        if (engine::Resources::LoadTemplate(path)) continue;
+        const float side = size;
+        engine::Resources::RegisterTemplate(path, [side](engine::RectTransform* parent) {
+            eui::Node node = Spark("Particle", {eui::Anchor::Center, {0, 0}, {side, side}}, Color(1.0f, 0.9f, 0.55f));
+            node.active = false;
+            return eui::Build(node, parent);
+        });
+    }
+}
+
+void Decorate(const eui::Binder& bind) {
+    auto* halo = bind.Object(paths::kGetHalo)->AddComponent<AutoAngle>();
+    halo->endanglez = 180;
+    halo->time = 1000;
+    auto* grow = bind.Object(paths::kGetHeading)->AddComponent<AutoScale>();
+    grow->time = 300;
+    grow->initscale = {0.5f, 0.5f, 1};
+    bind.Object(paths::kGetHeading)->transform()->localScale = {0.5f, 0.5f, 1};
+    for (const char* spark : {paths::kGetSparkleLeft, paths::kGetSparkleRight})
+        bind.Object(spark)->AddComponent<kirakira02Animation>();
+    engine::GameObject* burst = bind.Object(paths::kGetBurst);
+    auto* particles = burst->AddComponent<kirakira02Particle>();
+    particles->Obj = {engine::Resources::LoadTemplate(paths::kGetParticle0),
+                      engine::Resources::LoadTemplate(paths::kGetParticle1)};
+    particles->targetLayer = bind.Object(paths::kGetBurstLayer);
+    // The particles rise for ever; the layer goes once they have left the heading.
+    auto* off = bind.Object(paths::kGetBurstLayer)->AddComponent<AutoDisable>();
+    off->time = kBurstMilliseconds;
+    off->noStartDisable = true;
+    engine::GameObject* hint = bind.Object(paths::kGetHint);
+    hint->AddComponent<CommonRectTransformAdjust>()->addY = 40;
+    auto* late = bind.root()->AddComponent<ObjectActive>();
+    late->obj = {hint};
+    late->delayframe = {kHintDelayFrames};
+}
+
+// The hint's tap mark blinks while the hint is up; the ribbon fits the
+// screen's shape; the halo takes one of its tints and the screen's aspect.
+void DecorateMore(const eui::Binder& bind) {
+    engine::GameObject* root = bind.root();
+    bind.Object(paths::kGetBackdrop)->AddComponent<AutoDisplaySetRectTransformWH>()->canvas = root;
+    auto* tint = bind.Object(paths::kGetHalo)->AddComponent<AutoOnEnableChangeSprite>();
+    for (Color c : {Color(1.0f, 0.85f, 0.45f, 0.25f), Color(1.0f, 0.7f, 0.8f, 0.25f), Color(0.7f, 0.85f, 1.0f, 0.25f)})
+        tint->sprites.push_back(album::art::Flat(64, c));
+    bind.Get<engine::Image>(paths::kGetHalo)->color = Color::white();
+    root->AddComponent<AutoScreenMatch>()->targetObjects = {bind.Object(paths::kGetHalo)};
+    auto* shape = root->AddComponent<ChangeUICheckDisplay>();
+    shape->UI43 = bind.Object(paths::kGetRibbons[0]);
+    shape->UI32 = bind.Object(paths::kGetRibbons[1]);
+    shape->UI169 = bind.Object(paths::kGetRibbons[2]);
+    // The sparkles go once their flicker has ended.
+    auto* gone = root->AddComponent<ObjectInactive>();
+    gone->obj = {bind.Object(paths::kGetSparkleLeft), bind.Object(paths::kGetSparkleRight)};
+    gone->delayframe = {55, 55};
+    bind.Object(paths::kGetBurstLayer)->AddComponent<OnDisableChildObjectDestroy>();
+    engine::GameObject* mark = bind.Object(paths::kGetTapMark);
+    mark->SetActive(false);
+    bind.Object(paths::kGetHint)->AddComponent<InterlockEnableAndDisable>()->obj = {mark};
+    const engine::SpritePtr bright = album::art::Flat(28, Color(1.0f, 0.95f, 0.7f)),
+                            dim = album::art::Flat(28, Color(0.6f, 0.55f, 0.4f));
+    auto* blink = mark->AddComponent<AutoSpriteChengeAnimation>();
+    blink->anim = {bright, dim};
+    blink->animTimeFrame = {20, 20};
+    mark->AddComponent<ImageResetOnEnable>()->sprite = bright;
+}
+
+void BuildGachaGet(engine::Scene& scene) {
+    engine::BuildScope scope;
+    const eui::Binder bind(eui::Build(Tree(), scene));
+    Decorate(bind);
+    DecorateMore(bind);
+    engine::GameObject* host = scene.CreateRoot("GachaGet");
+    // The presentation is the active scene while it is up, so its close hands the role back.
+    host->AddComponent<AwakeChangeSceneActive>()->name = paths::kGetScene;
+    auto* closer = host->AddComponent<CommonSceneScript>();
+    engine::Ref<CommonSceneScript> self = closer;
+    if (auto* b = bind.Get<engine::Button>("CloseButton"))
+        b->onClick.AddListener([self] {
+            if (self) self->ActiveSceneClose(paths::kScene);
+        });
+    FirstSelection::On(closer->gameObject(), {bind.Get<engine::Button>("CloseButton")});
+}
+
+}  // namespace
+
+void RegisterGachaGetScene() {
+    RegisterParticles();
+    engine::SceneManager::Register(paths::kGetScene, BuildGachaGet);
+}
+
+}  // namespace economy
