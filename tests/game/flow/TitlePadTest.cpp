@@ -99,7 +99,7 @@ TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
     Driver().PressButton("Circle");
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "NameInput"; }));
     EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "NameInput"), 1);
-    EXPECT_EQ(ReturnSelectUI::returnUIName, paths::kTitle2);
+    EXPECT_EQ(ReturnSelectUI::returnUIName, "Title2");
     // The title opens again on the menu panel, its choice still highlighted.
     Open("Title");
     Driver().Step(2);
