@@ -13,7 +13,7 @@ constexpr const char* kTitle1 = "Normal/Title1";  // the press-start page
 constexpr const char* kTitle1Show = "Normal/Title1/Show";
 constexpr const char* kPressStart = "Normal/Title1/PressStartButton";
 constexpr const char* kArrow = "Normal/Title1/Arrow";  // turns toward the press-start control
-constexpr const char* kTitle2 = "Normal/Title2";       // the menu page
+constexpr const char* kTitle2 = "Normal/Title2";  // the menu page
 constexpr const char* kTitle2Show = "Normal/Title2/Show";
 // Entry i is kEntry + i, with the children "On" and "Off" (each a button).
 constexpr const char* kEntry = "Normal/Title2/Menu/Entry";

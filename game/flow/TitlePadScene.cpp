@@ -100,7 +100,8 @@ ui::Node Tree() {
     ui::Node show{.name = paths::kShow,
                   .place = {ui::Anchor::Fill},
                   .children = {Box("Sky", At({0, 0}, {1920, 620}), Color(0.20f, 0.26f, 0.45f))}};
-    ui::Node normal{.name = paths::kNormal, .place = {ui::Anchor::Fill}, .children = {std::move(title1), std::move(title2)}};
+    ui::Node normal{
+        .name = paths::kNormal, .place = {ui::Anchor::Fill}, .children = {std::move(title1), std::move(title2)}};
     ui::Node hide = Box(paths::kHide, {ui::Anchor::Fill}, Color(0, 0, 0, 1));
     hide.active = false;
     return ScreenCanvas(paths::kCanvas, {std::move(show), std::move(normal), std::move(hide)});

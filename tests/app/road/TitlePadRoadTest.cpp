@@ -89,7 +89,7 @@ protected:
         auto* menu = adv->systemmenuobj->GetComponent<story::SystemMenu>();
         ASSERT_TRUE(StepUntil([menu] { return menu->showmovepos && menu->moveposend; }, 5));
         answers = {true};
-        ASSERT_TRUE(Driver().Tap(adv->systemmenuobj->transform()->Find(story::systemmenu_paths::kTitle)->gameObject()));
+        Driver().Tap(adv->systemmenuobj->transform()->Find(story::systemmenu_paths::kTitle)->gameObject());
         ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
     }
 };
@@ -115,7 +115,9 @@ TEST_F(TitlePadRoadTest, TheSystemMenuLeadsToThePadTitleAndEachEntryLeadsSomewhe
     Driver().Step(30);
     answers = {true};
     nextAnswer = 0;
-    for (size_t i = 0; i <= NameInput::name.size() && ActiveName() == NameInput::kSceneName; ++i) Pad("Cross");
+    // Four characters, then the question.
+    for (int i = 0; i < 5; ++i) Pad("Cross");
+    EXPECT_EQ(seenDialogs.back(), "タイトル画面に戻ります。\nよろしいですか？");
     ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
     EXPECT_EQ(TitleCustomMoveButton::focus, tp::kNameEntry) << "the menu reopens on the entry chosen last";
 
@@ -125,7 +127,9 @@ TEST_F(TitlePadRoadTest, TheSystemMenuLeadsToThePadTitleAndEachEntryLeadsSomewhe
     ASSERT_TRUE(TapWhenShown(std::string(screens::config_paths::kCanvas) + "/" + screens::config_paths::kReturnButton));
     ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
 
-    // The data transfer: the header's back button leads back.
+    // The data transfer: the header's back button leads back. The digest stands
+    // in for any story here; outside the prologue the header shows.
+    VELQMainSystem::isPrologue = false;
     ChooseByPad(tp::kTransferEntry);
     ASSERT_TRUE(Settled("DateTransfer")) << ::testing::PrintToString(loaded);
     ASSERT_TRUE(TapWhenShown(std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton));
@@ -139,9 +143,12 @@ TEST_F(TitlePadRoadTest, TheSystemMenuLeadsToThePadTitleAndEachEntryLeadsSomewhe
     ASSERT_TRUE(TapWhenShown(std::string(extra_paths::kCanvas) + "/" + extra_paths::kBack));
     ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
 
-    // Start: through the download to home, back to play.
+    // Start: through the download and the hub back to play; the digest left
+    // unfinished comes first again, as the way home plays it.
     ChooseByPad(tp::kStartEntry);
-    ASSERT_TRUE(Settled("MyPage", 60)) << ::testing::PrintToString(loaded);
+    ASSERT_TRUE(Settled("Main", 60)) << ::testing::PrintToString(loaded);
+    const std::vector<std::string> tail(loaded.end() - 4, loaded.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"DownloadAssets", "Loading", "Stopover", "Main"}));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/widgets/ScreenHandOver.h"
-#include "game/flow/ChangeSceneAsync.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/MotionMove.h"
 #include "game/core/widgets/ReturnMemory.h"
+#include "game/core/widgets/ScreenHandOver.h"
+#include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/TitlePad.h"
 #include "game/flow/TitlePadPaths.h"
 #include "tests/game/flow/TitleTestSupport.h"
@@ -145,8 +145,8 @@ TEST_F(TitlePadTest, TheSelectionStandsOnTheHighlightedEntry) {
 struct EntryCase {
     int entry;
     const char* scene;
-    const char* retScene;     // the settings' return memory
-    const char* stackTop;     // the back stack's top ("" for empty)
+    const char* retScene;  // the settings' return memory
+    const char* stackTop;  // the back stack's top ("" for empty)
     bool moviePlayerMode;
 };
 
