@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/assets/AudioManager.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/CommonUI.h"
@@ -15,6 +17,7 @@
 #include "game/core/widgets/ReturnMemory.h"
 #include "game/core/widgets/ScreenHandOver.h"
 
+using engine::GameObject;
 using engine::Input;
 
 namespace {
@@ -51,7 +54,29 @@ void TitleCustomMoveButton::Start() {
 
 void TitleCustomMoveButton::Highlight(int entry) {
     if (entry < static_cast<int>(off.size())) SetActive(off[static_cast<size_t>(entry)], false);
-    if (entry < static_cast<int>(on.size())) SetActive(on[static_cast<size_t>(entry)], true);
+    if (entry >= static_cast<int>(on.size()) || !on[static_cast<size_t>(entry)]) return;
+    GameObject* look = on[static_cast<size_t>(entry)].get();
+    look->SetActive(true);
+    // The selection stands where the highlight is, so a key player sees it framed.
+    if (look->GetComponent<engine::Selectable>())
+        if (engine::EventSystem* es = engine::EventSystem::current.get()) es->SetSelectedGameObject(look);
+}
+
+namespace {
+AutoMove* EntryMove(const std::vector<engine::Ref<GameObject>>& on, int entry) {
+    GameObject* look = on[static_cast<size_t>(entry)].get();
+    return look ? look->GetComponent<AutoMove>() : nullptr;
+}
+}  // namespace
+
+void TitleCustomMoveButton::MoveHighlight() {
+    int x = 0, y = 0;
+    if (RestPosition(prev_focus, x, y))
+        if (AutoMove* move = EntryMove(on, prev_focus)) move->AutoMoveDisable(x, y, kRestMilliseconds);
+    SoundService::Get().PlaySysSEStart("sysse_select");
+    prev_focus = focus;
+    if (AutoMove* move = EntryMove(on, focus)) move->AutoMoveStopAllCoroutines();
+    Highlight(focus);
 }
 
 void TitleCustomMoveButton::Update() {
@@ -63,20 +88,7 @@ void TitleCustomMoveButton::Update() {
         focus -= static_cast<int>(std::trunc(v));
         if (focus >= entries) focus = 0;
         if (focus < 0) focus = entries - 1;
-        if (focus != prev_focus) {
-            int x = 0, y = 0;
-            if (RestPosition(prev_focus, x, y))
-                if (auto* move = on[static_cast<size_t>(prev_focus)]
-                                     ? on[static_cast<size_t>(prev_focus)]->GetComponent<AutoMove>()
-                                     : nullptr)
-                    move->AutoMoveDisable(x, y, kRestMilliseconds);
-            SoundService::Get().PlaySysSEStart("sysse_select");
-            prev_focus = focus;
-            if (auto* move = on[static_cast<size_t>(focus)] ? on[static_cast<size_t>(focus)]->GetComponent<AutoMove>()
-                                                            : nullptr)
-                move->AutoMoveStopAllCoroutines();
-            Highlight(focus);
-        }
+        if (focus != prev_focus) MoveHighlight();
         if (h != 0 || v != 0) time = 0;
     }
     ++time;
@@ -85,11 +97,21 @@ void TitleCustomMoveButton::Update() {
     if ((Input::GetButtonDown("Circle") || Input::GetKeyDown(engine::KeyCode::Return)) && !nextscene.empty()) Confirm();
 }
 
+void TitleCustomMoveButton::Choose(int entry) {
+    if (changescene || entry < 0 || entry >= static_cast<int>(on.size()) || nextscene.empty()) return;
+    focus = entry;
+    if (focus != prev_focus) MoveHighlight();
+    Confirm();
+}
+
 void TitleCustomMoveButton::Confirm() {
+    // A key press reaches both the menu and the selected entry; one choice counts.
+    if (changescene) return;
     if (focus <= 2) SysVoice("");
     changescene = true;
     ReturnSelectUI::returnUIName = returnUIName;
     ReturnSelectUI::returnShowType = returnShowType;
+    if (focus < static_cast<int>(confirmed.size())) confirmed[static_cast<size_t>(focus)].Invoke();
     if (focus < static_cast<int>(nextscene.size()))
         engine::SceneManager::LoadSceneAsync(nextscene[static_cast<size_t>(focus)]);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 class CommonUI;
@@ -17,6 +18,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> on, off;  // the highlighted and plain look of each entry
     std::vector<std::string> nextscene;
     std::string returnUIName, returnShowType;
+    // What entry i's controls do when it is confirmed (scene data), before the load.
+    std::vector<engine::Event<>> confirmed;
     static inline int focus = 0;
     int prev_focus = 0;
     int time = 0, wait = kWait;
@@ -25,6 +28,8 @@ public:
 
     // Where a de-highlighted entry slides back to (entries past 3 stay).
     static bool RestPosition(int entry, int& x, int& y);
+    // A tap on an entry: it takes the highlight and is confirmed.
+    void Choose(int entry);
 
 protected:
     void Start() override;
@@ -32,6 +37,7 @@ protected:
 
 private:
     void Highlight(int entry);
+    void MoveHighlight();
     void Confirm();
     int startFrame_ = -1;
 };

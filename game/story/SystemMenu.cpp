@@ -321,8 +321,7 @@ engine::Routine SystemMenu::BackDialog(std::string scene) {
         if (engine::EventSystem* now = Events(); now && focus) now->SetSelectedGameObject(focus.get());
         co_return;
     }
-    // The title screen is the scene "Top".
-    std::string target = scene == own::kTitle ? "Top" : scene;
+    std::string target = scene;
     if (scene == own::kReplayRoom && S::isStillRePlay) target = "CGmode";
     if (ADVManager* adv = advmanager.get(); adv && adv->audiomanager) {
         adv->audiomanager->StopVoice(0);

@@ -93,7 +93,7 @@ TEST_F(MidStoryExitTest, TheTitleEntryMidStoryReportsNoFinishAndReachesTheTitle)
     ASSERT_NE(entry, nullptr);
     answers = {true};
     flow_test::Driver().Tap(entry->gameObject());
-    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Top"; }, 30)) << ::testing::PrintToString(loaded);
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Title"; }, 30)) << ::testing::PrintToString(loaded);
     EXPECT_EQ(nextAnswer, 1u) << "the question was asked and answered";
     StepUntil([] { return false; }, 0.5);  // anything late would have arrived
     for (const char* path : kFinishes) EXPECT_TRUE(server->CallsTo(path).empty()) << path;

@@ -3,9 +3,12 @@
 // second confirm in the same scene does nothing.
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/services/ISoundService.h"
 #include "game/core/widgets/MotionMove.h"
 #include "game/core/widgets/ReturnMemory.h"
+#include "game/core/widgets/ScreenHandOver.h"
+#include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/TitlePad.h"
 #include "game/flow/TitlePadPaths.h"
 #include "tests/game/flow/TitleTestSupport.h"
@@ -22,7 +25,7 @@ protected:
         TitleFlowTest::SetUp();
         SoundService::Bind(sound);
         TitleCustomMoveButton::focus = 0;
-        for (const char* s : {"DownloadAssets", "NameInput", "Extra"})
+        for (const char* s : {"DownloadAssets", "NameInput", "Config_Main", "DateTransfer", "Extra", "Movie"})
             engine::SceneManager::Register(s, [](engine::Scene& scene) { scene.CreateRoot("Arrived"); });
     }
     void OpenMenu() {
@@ -41,6 +44,16 @@ protected:
         Driver().PressButton(button);
         Driver().Step(20);
     }
+
+    static std::string At(const std::string& path) { return std::string(paths::kCanvas) + "/" + path; }
+    static std::string Look(int entry, const char* look) {
+        return At(paths::kEntry + std::to_string(entry) + "/" + look);
+    }
+    static engine::GameObject* Selected() {
+        return engine::EventSystem::current ? engine::EventSystem::current->currentSelectedGameObject() : nullptr;
+    }
+    // Idles on the title for the attract time and a little more.
+    void Idle() { Driver().Step(60 * (paths::kAttractSeconds + 1)); }
 
     TitleCustomMoveButton* menu = nullptr;
     std::shared_ptr<RecordingSound> sound = std::make_shared<RecordingSound>();
@@ -99,7 +112,7 @@ TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
     Driver().PressButton("Circle");
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "NameInput"; }));
     EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "NameInput"), 1);
-    EXPECT_EQ(ReturnSelectUI::returnUIName, paths::kTitle2);
+    EXPECT_EQ(ReturnSelectUI::returnUIName, "Title2");
     // The title opens again on the menu panel, its choice still highlighted.
     Open("Title");
     Driver().Step(2);
@@ -114,6 +127,90 @@ TEST_F(TitlePadTest, TheLastEntryOpensTheExtrasMenu) {
     Pad("Dup");
     Driver().PressButton("Circle");
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "Extra"; }));
+}
+
+TEST_F(TitlePadTest, TheSelectionStandsOnTheHighlightedEntry) {
+    OpenMenu();
+    EXPECT_EQ(Selected(), engine::HeadlessDriver::Find(Look(0, "On")));
+    Pad("Ddown");
+    Pad("Ddown");
+    EXPECT_EQ(Selected(), engine::HeadlessDriver::Find(Look(2, "On")));
+    // Return reaches both the menu and the selected entry: one choice, one load.
+    engine::InputDriver::TapKey(engine::KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Config_Main"; }));
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "Config_Main"), 1);
+}
+
+// What each entry leaves behind for the screen it opens, chosen by pad or by a tap.
+struct EntryCase {
+    int entry;
+    const char* scene;
+    const char* retScene;  // the settings' return memory
+    const char* stackTop;  // the back stack's top ("" for empty)
+    bool moviePlayerMode;
+};
+
+class TitlePadEntryTest : public TitlePadTest, public ::testing::WithParamInterface<std::tuple<EntryCase, bool>> {};
+
+TEST_P(TitlePadEntryTest, EachEntryOpensItsScreenAndLeavesItsWayBack) {
+    const auto& [c, byTap] = GetParam();
+    ChangeSceneAsync::returnSceneName.clear();
+    ReturnButtonScript::retScene.clear();
+    Movie::moviePlayerMode = false;
+    OpenMenu();
+    if (byTap) {
+        // The plain look of an entry that is not highlighted takes the tap.
+        ASSERT_TRUE(Driver().Tap(Look(c.entry, c.entry == 0 ? "On" : "Off")));
+    } else {
+        while (TitleCustomMoveButton::focus != c.entry) Pad("Ddown");
+        Driver().PressButton("Circle");
+    }
+    ASSERT_TRUE(StepUntil([&] { return ActiveName() == c.scene; })) << c.scene;
+    EXPECT_EQ(TitleCustomMoveButton::focus, c.entry);
+    EXPECT_EQ(ReturnButtonScript::retScene, c.retScene);
+    const auto& stack = ChangeSceneAsync::returnSceneName;
+    EXPECT_EQ(stack.empty() ? std::string() : stack.back(), c.stackTop);
+    EXPECT_LE(stack.size(), 1u);
+    EXPECT_EQ(Movie::moviePlayerMode, c.moviePlayerMode);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), c.scene), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TitlePadEntryTest,
+                         ::testing::Combine(::testing::Values(EntryCase{0, "DownloadAssets", "", "", false},
+                                                              EntryCase{1, "NameInput", "", "", false},
+                                                              EntryCase{2, "Config_Main", "Title", "", false},
+                                                              EntryCase{3, "DateTransfer", "", "Title", false},
+                                                              EntryCase{4, "Extra", "", "Title", true}),
+                                            ::testing::Bool()));
+
+TEST_F(TitlePadTest, LeftIdleThePressStartPagePlaysTheOpeningMovieThatComesBackHere) {
+    Movie::filename = "test.mp4";
+    Movie::nextscene = "Elsewhere";
+    Open("Title");
+    Driver().Step(60 * (paths::kAttractSeconds - 1));
+    EXPECT_EQ(ActiveName(), "Title") << "not before its time";
+    Idle();
+    ASSERT_EQ(ActiveName(), "Movie");
+    EXPECT_EQ(Movie::filename, paths::kAttractMovie);
+    EXPECT_EQ(Movie::nextscene, "Title");
+    EXPECT_TRUE(Movie::canskip);
+}
+
+TEST_F(TitlePadTest, TheMenuShownWithoutPressStartKeepsTheOpeningMovieAway) {
+    // As the story's system menu leaves it: the menu panel opens at once.
+    ReturnSelectUI::returnUIName = "Title2";
+    ReturnSelectUI::returnShowType = "Show";
+    Open("Title");
+    ASSERT_TRUE(engine::HeadlessDriver::Find(At(paths::kTitle2))->activeInHierarchy());
+    Idle();
+    EXPECT_EQ(ActiveName(), "Title");
+    EXPECT_TRUE(engine::HeadlessDriver::Find(At(paths::kNormal))->activeSelf());
+}
+
+TEST_F(TitlePadTest, PressStartKeepsTheOpeningMovieAway) {
+    OpenMenu();
+    Idle();
+    EXPECT_EQ(ActiveName(), "Title");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
         ScreenPagesService::Bind(std::make_shared<DirectScreenPages>());
         engine::SceneManager::Register(
             "Stopover", [](engine::Scene& scene) { scene.CreateRoot("Hub")->AddComponent<StandInHub>(); });
-        engine::SceneManager::Register("Top", [](engine::Scene& scene) { scene.CreateRoot("TitleStandIn"); });
+        engine::SceneManager::Register("Title", [](engine::Scene& scene) { scene.CreateRoot("TitleStandIn"); });
     }
 
     engine::GameObject* MenuObject() const { return adv ? adv->systemmenuobj.get() : nullptr; }
@@ -115,7 +115,7 @@ protected:
         ASSERT_EQ(Shown(), "A quiet side road.");
     }
     bool ReachTitle() {
-        return engine::StepFramesUntil([this] { return ActiveScene() == "Top"; }, 20.0);
+        return engine::StepFramesUntil([this] { return ActiveScene() == "Title"; }, 20.0);
     }
 };
 
@@ -242,7 +242,7 @@ TEST_F(SystemMenuTest, BackToTheTitleMidStoryReportsNothingAsFinished) {
     TapAt(Entry(menu_paths::kTitle));
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(ReachTitle());
-    EXPECT_EQ(story::StoryExit::nextScene, "Top");
+    EXPECT_EQ(story::StoryExit::nextScene, "Title");
     EXPECT_EQ(story::StoryExit::returnUIName, "Title2");
     EXPECT_EQ(story::StoryExit::returnShowType, "Show");
     EXPECT_TRUE(S::initbacklog) << "the backlog is cleared when a story next starts";
