@@ -10,6 +10,7 @@
 #include "game/album/SelectCharacter.h"
 #include "game/album/StoryAlbum.h"
 #include "game/album/StoryManager.h"
+#include "game/album/StoryRoads.h"
 #include "game/album/VoiceAlbum.h"
 #include "game/ui/PointUpNotice.h"
 
@@ -20,6 +21,8 @@ void RegisterAlbumScenes() {
     ui::RegisterPointUpNoticeTemplates();
     RegisterStoryHubScenes();
     RegisterSelectCharacterScene();
+    // The mission notice, the route choice, the prologue's end and the character list.
+    RegisterStoryRoadScenes();
     // The extras menu, its rooms and the movie scene they share.
     RegisterExtraScene();
     RegisterMovieScene();

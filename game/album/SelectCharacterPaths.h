@@ -10,6 +10,8 @@ constexpr const char* kCanvas = "SelectCharacterCanvas";
 // The character buttons, "p29_character" + character number, caption in "Text".
 constexpr const char* kCharaPrefix = "p29_character";
 constexpr int kCharacters = 6;
+// Beside the title: the character list.
+constexpr const char* kCharaListButton = "CharaListButton";
 
 constexpr const char* kSeasonTemplate = "Prefab/SelectSeasonDialog";
 constexpr const char* kSeasonCanvas = "Canvas_SelectSeason";

@@ -6,6 +6,7 @@
 #include "game/album/SelectCharacter.h"
 #include "game/album/SelectCharacterPaths.h"
 #include "game/album/StoryHubPaths.h"
+#include "game/album/StoryRoads.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/BarSpace.h"
@@ -14,6 +15,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/PictureSlot.h"
+#include "game/flow/ChangeScene.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ std::string CardName(int no) {
 
 eui::Node Tree() {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, Below(0)}, {1720, 64}), L("Title_SelectCharacter"), 46, kAccent)};
+        Label("Title", At({100, Below(0)}, {1300, 64}), L("Title_SelectCharacter"), 46, kAccent),
+        TextButton(paths::kCharaListButton, At({1420, Below(0)}, {400, 64}), album::RoadLabel("CharaListTitle"),
+                   kButton, 32)};
     // Two rows between the header and the footer, which stay up once a character was chosen.
     constexpr float kW = 520, kH = 300, kGap = 60;
     constexpr float kLeft = (1920 - 3 * kW - 2 * kGap) / 2;
@@ -65,6 +69,11 @@ void Build(engine::Scene& scene) {
     engine::Ref<SelectCharacter> self = screen;
     // A pad or key player starts on the first character.
     screen->gameObject()->AddComponent<SetFocusButton>()->startfocus = bind.Get<engine::Button>(paths::CharaButton(1));
+    // The list's object loads it when it is made, as the scene data would make it.
+    engine::Scene* own = &scene;
+    bind.Get<engine::Button>(paths::kCharaListButton)->onClick.AddListener([own] {
+        if (!engine::GameObject::Find("ToCharaList")) own->CreateRoot("ToCharaList")->AddComponent<ChangeScene>();
+    });
     for (int no = 1; no <= paths::kCharacters; ++no) {
         MarkPictureSlot(bind.Object(paths::CharaButton(no) + "/Portrait"));
         if (auto* b = bind.Get<engine::Button>(paths::CharaButton(no)))
