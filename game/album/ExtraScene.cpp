@@ -77,8 +77,11 @@ void WireCursor(const eui::Binder& bind, EXTRA& extra, engine::Button* back, int
     // The way back lights while it holds the selection.
     auto* light = back->gameObject()->AddComponent<TargetImageSprigeChangeButtonEvent>();
     light->targetImage = back->gameObject()->GetComponent<engine::Image>();
-    light->sprite_ON = album::art::Flat(64, kAccent);
-    light->sprite_OFF = album::art::Flat(64, kButton);
+    // Pictures of the button's own size: the light takes its picture's size.
+    const engine::Rect r = back->transform()->rect();
+    const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+    light->sprite_ON = album::art::Flat(w, h, kAccent);
+    light->sprite_OFF = album::art::Flat(w, h, kButton);
     extra.cursor = cursor;
     extra.back = back;
     extra.input = extra.gameObject()->AddComponent<InputFunction>();

@@ -30,8 +30,10 @@ engine::SpritePtr LockedCard(int width, int height) {
     });
 }
 
-engine::SpritePtr Flat(int size, Color color) {
-    return Draw(size, size, color, color, [](int, int) { return false; });
+engine::SpritePtr Flat(int size, Color color) { return Flat(size, size, color); }
+
+engine::SpritePtr Flat(int width, int height, Color color) {
+    return Draw(width, height, color, color, [](int, int) { return false; });
 }
 
 engine::SpritePtr PlayStateSign(int state, int size) {

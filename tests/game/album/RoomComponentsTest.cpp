@@ -127,6 +127,7 @@ TEST_F(RoomComponentsTest, TheSelectedEntryShowsItsRoomsPictureAndTheWayBackLigh
     EXPECT_EQ(look->sprite, light->sprite_ON);
     Press(KeyCode::LeftArrow);
     EXPECT_EQ(look->sprite, light->sprite_OFF);
+    EXPECT_EQ(back->transform()->rect().width, 320) << "the lit way back keeps its size";
 }
 
 TEST_F(RoomComponentsTest, ATrackLightsWhileSelectedAndThePressedPagesMarkGreys) {
