@@ -99,9 +99,10 @@ TEST_F(LoadingTest, LaterPassGoesThroughTheHubToHome) {
     EXPECT_EQ(calls[3], "app/version/get");  // the hub's pass
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Stopover"), loaded.end());
     // The built-in scripts numbered in name order.
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("investigation_demo"), 0);
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("stage_tour"), 1);
-    EXPECT_EQ(ADVManagerStatics::ScenarioID.at("story_demo"), 2);
+    const char* kInNameOrder[] = {"haru_film_night", "haru_harbour_map", "haru_map_lighthouse", "haru_map_market",
+                                  "haru_two_roads",  "investigation_demo", "stage_tour",         "story_demo"};
+    for (int i = 0; i < static_cast<int>(std::size(kInNameOrder)); ++i)
+        EXPECT_EQ(ADVManagerStatics::ScenarioID.at(kInNameOrder[i]), i) << kInNameOrder[i];
 }
 
 TEST_F(LoadingTest, LaterPassWithThePrologueLeftStartsItInsteadOfTheHub) {
