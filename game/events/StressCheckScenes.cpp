@@ -92,7 +92,7 @@ ui::Node TopTree() {
                                               Cap(kCategoryCaptions[i]), 40));
     return ScreenCanvas(
         paths::kTopCanvas,
-        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckTitle"), 52, kAccent, TextAnchor::MiddleCenter),
+        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckTitle"), 46, kAccent, TextAnchor::MiddleCenter),
          Label("Lead", At({160, Below(75)}, {1200, 50}), Cap("CheckLead"), 34, kDimText),
          {.name = paths::kCategories, .place = At({160, Below(140)}, {900, 540}), .children = std::move(categories)},
          TextButton(paths::kNotYetDone, At({1180, Below(140)}, {560, 110}), Cap("NotYetDone"), kRow, 36),
@@ -124,7 +124,7 @@ ui::Node MainTree() {
     }
     return ScreenCanvas(
         paths::kMainCanvas,
-        {Label("Title", At({0, Below(0)}, {1920, 60}), Cap("CheckTitle"), 44, kAccent, TextAnchor::MiddleCenter),
+        {Label("Title", At({0, Below(0)}, {1920, 60}), Cap("CheckTitle"), 40, kAccent, TextAnchor::MiddleCenter),
          Gauge(paths::kGauge, Below(70), 24),
          Gauge(paths::kGaugeArrow, Below(100), 8),
          Box("QuestionBox", At({160, Below(120)}, {1600, 200}), kPanel,
@@ -137,7 +137,7 @@ ui::Node MainTree() {
 ui::Node ResultTree() {
     return ScreenCanvas(
         paths::kResultCanvas,
-        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckResult"), 52, kAccent, TextAnchor::MiddleCenter),
+        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckResult"), 46, kAccent, TextAnchor::MiddleCenter),
          TextScroll(At({160, Below(80)}, {1600, 430}),
                     {BodyText("Comments", 34, kText),
                      Label("MemoCaption", At({0, 0}, {1000, 50}), Cap("Memo"), 30, kAccent, TextAnchor::UpperLeft),

@@ -351,8 +351,6 @@ void Build(engine::Scene& scene) {
     // Return and "Circle" are read by the controller.
     auto* tapControl = tap->AddComponent<engine::Selectable>();
     tapControl->transition = engine::Selectable::Transition::None;
-    // The pad's directions are the corner controls' own buttons while one reads.
-    tapControl->navigation.mode = engine::Navigation::Mode::None;
     FirstSelection::On(root, {tapControl});
     engine::GameObject* window = screen.Object(paths::kMessageWindow);
     auto* windowScript = window->AddComponent<MessageWindow>();

@@ -100,17 +100,6 @@ TEST_F(StoryKeysTest, AtAChoiceThePadDirectionsWalkTheChoicesAndOpenNothing) {
     EXPECT_NE(adv->systemmenuobj.get(), nullptr);
 }
 
-TEST_F(StoryKeysTest, TheDirectionsNoLongerWalkTheReaderOntoTheCornerButtons) {
-    Play("First.\n\nSecond.\n");
-    ASSERT_TRUE(StepUntilWaiting());
-    auto* es = engine::EventSystem::current.get();
-    ASSERT_NE(es, nullptr);
-    engine::GameObject* reading = es->currentSelectedGameObject();
-    ASSERT_NE(reading, nullptr);
-    Press("Dup");
-    EXPECT_EQ(es->currentSelectedGameObject(), reading);
-}
-
 TEST_F(StoryKeysTest, TheHelpListsEveryCornerControlWithItsKey) {
     Play("First.\n");
     ASSERT_TRUE(StepUntilWaiting());
