@@ -6,6 +6,7 @@
 #include "game/album/Extra.h"
 #include "game/album/SceneReplayRoom.h"
 #include "game/album/SceneReplayRoomPaths.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
 
@@ -18,10 +19,13 @@ using namespace screens::nodes;
 using engine::Color;
 using engine::TextAnchor;
 
-constexpr float kEntryW = 760, kEntryH = 76, kRowStep = 86;
+// The heading and nine rows fit between the kept header and footer.
+constexpr float kEntryW = 760, kEntryH = 62, kRowStep = 70, kHeadingH = 70, kGridTop = 80;
+constexpr float kGridH = 8 * kRowStep + kEntryH;
+using screens::bars::Below;
 
 eui::Node Headings() {
-    eui::Node holder{.name = "Headings", .place = At({200, -150}, {1520, 90})};
+    eui::Node holder{.name = "Headings", .place = At({200, Below(0)}, {1520, kHeadingH})};
     for (int page = 0; page < paths::kCharaPages; ++page) {
         eui::Node heading = Box("Chara" + std::to_string(page), {eui::Anchor::Fill}, kPanel,
                                 {Label("Text", {eui::Anchor::Fill}, album_widgets::CharacterTabCaption(page + 1), 44,
@@ -33,7 +37,7 @@ eui::Node Headings() {
 }
 
 eui::Node Grid() {
-    eui::Node grid{.name = "Grid", .place = At({180, -270}, {2 * kEntryW + 40, 9 * kRowStep})};
+    eui::Node grid{.name = "Grid", .place = At({180, Below(kGridTop)}, {2 * kEntryW + 40, kGridH})};
     for (int i = 0; i < SceneReplayRoom::kButtons; ++i) {
         const float x = i < 9 ? 0 : kEntryW + 40;
         const float y = -static_cast<float>(i % 9) * kRowStep;
@@ -43,14 +47,14 @@ eui::Node Grid() {
 }
 
 eui::Node Arrow(const char* name, float x, const char* glyph) {
-    return TextButton(name, At({x, -560}, {100, 180}), glyph, kPanel, 60, kAccent);
+    return TextButton(name, At({x, Below(kGridTop + kGridH / 2 - 90)}, {100, 180}), glyph, kPanel, 60, kAccent);
 }
 
 void Build(engine::Scene& scene) {
     engine::BuildScope scope;
     engine::GameObject* canvas =
         eui::Build(ScreenCanvas(paths::kCanvas, {Headings(), Grid(), Arrow("pageL", 50, "<"), Arrow("pageR", 1770, ">"),
-                                                 album::ExtrasBackButton(At({1730, -160}, {180, 80}))}),
+                                                 album::ExtrasBackButton(At({1730, Below(0)}, {180, kHeadingH}))}),
                    scene);
     const album_widgets::ScreenBinder bind(canvas);
     album::WireExtrasBack(canvas);

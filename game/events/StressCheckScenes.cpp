@@ -2,6 +2,7 @@
 // questionnaire and the result.
 #include "engine/core/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/Gauges.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* kCategoryCaptions[paths::kCategoryCount] = {"CategoryA", "CategoryB", "CategoryC", "CategoryAll"};
 
 std::string Cap(const char* key) { return MiniGameCaption(key); }
+
+// Every screen lies between the kept header and footer.
+using screens::bars::Below;
 
 // A button whose selected look ("Selected") sits under its caption.
 ui::Node SelectableButton(std::string name, ui::Place place, std::string caption, int fontSize) {
@@ -60,22 +64,22 @@ ui::Node HistoryPop() {
     std::vector<ui::Node> tabs;
     for (int i = 0; i < paths::kTabCount; ++i)
         tabs.push_back({.name = "Tab" + std::to_string(i),
-                        .place = At({static_cast<float>(i) * 260.0f, 0}, {240, 90}),
+                        .place = At({static_cast<float>(i) * 260.0f, 0}, {240, 80}),
                         .image = ui::ImageSpec{.color = kButton},
                         .parts = {ui::ButtonPart{}},
-                        .children = {Hidden(Box("On", At({0, 0}, {240, 90}), kAccent)),
-                                     Label("Text", At({0, 0}, {240, 90}), "", 36, kText, TextAnchor::MiddleCenter)}});
+                        .children = {Hidden(Box("On", At({0, 0}, {240, 80}), kAccent)),
+                                     Label("Text", At({0, 0}, {240, 80}), "", 36, kText, TextAnchor::MiddleCenter)}});
     ui::Node pop = Modal(
-        paths::kHistoryPOP, {1300, 940},
-        {Label("Title", At({0, -20}, {1300, 70}), Cap("History"), 44, kAccent, TextAnchor::MiddleCenter),
-         {.name = "Tabs", .place = At({60, -100}, {780, 90}), .children = std::move(tabs)},
-         TextScroll(At({60, -210}, {1180, 480}),
+        paths::kHistoryPOP, {1300, 680},
+        {Label("Title", At({0, -15}, {1300, 65}), Cap("History"), 44, kAccent, TextAnchor::MiddleCenter),
+         {.name = "Tabs", .place = At({60, -95}, {780, 80}), .children = std::move(tabs)},
+         TextScroll(At({60, -190}, {1180, 270}),
                     {BodyText("Comments", 32, kText),
                      Label("MemoCaption", At({0, 0}, {1000, 50}), Cap("Memo"), 30, kAccent, TextAnchor::UpperLeft),
                      BodyText("Memo", 30, kDimText)}),
-         TextField("MemoEditor", At({60, -710}, {900, 90}), false, Cap("MemoHint")),
-         TextButton("SendButton", At({990, -710}, {250, 90}), Cap("Send"), kAccent, 34, kDarkText),
-         TextButton("CloseButton", At({450, -830}, {400, 90}), Cap("Close"), kButton, 34)});
+         TextField("MemoEditor", At({60, -475}, {900, 80}), false, Cap("MemoHint")),
+         TextButton("SendButton", At({990, -475}, {250, 80}), Cap("Send"), kAccent, 34, kDarkText),
+         TextButton("CloseButton", At({450, -580}, {400, 80}), Cap("Close"), kButton, 34)});
     pop.active = false;
     return pop;
 }
@@ -84,17 +88,17 @@ ui::Node TopTree() {
     std::vector<ui::Node> categories;
     for (int i = 0; i < paths::kCategoryCount; ++i)
         categories.push_back(SelectableButton("Category" + std::to_string(i),
-                                              At({0, -static_cast<float>(i) * 150.0f}, {900, 130}),
+                                              At({0, -static_cast<float>(i) * 140.0f}, {900, 120}),
                                               Cap(kCategoryCaptions[i]), 40));
     return ScreenCanvas(
         paths::kTopCanvas,
-        {Label("Title", At({0, -30}, {1920, 100}), Cap("CheckTitle"), 56, kAccent, TextAnchor::MiddleCenter),
-         Label("Lead", At({160, -150}, {1200, 60}), Cap("CheckLead"), 34, kDimText),
-         {.name = paths::kCategories, .place = At({160, -240}, {900, 600}), .children = std::move(categories)},
-         TextButton(paths::kNotYetDone, At({1180, -240}, {560, 120}), Cap("NotYetDone"), kRow, 36),
-         TextButton(paths::kHistoryButton, At({1180, -400}, {560, 120}), Cap("History"), kRow, 36),
-         TextButton(paths::kStart, At({1180, -690}, {560, 150}), Cap("CheckStart"), kAccent, 48, kDarkText),
-         TextButton(paths::kTopBack, At({1180, -555}, {560, 100}), Cap("Back"), kButton, 38),
+        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckTitle"), 46, kAccent, TextAnchor::MiddleCenter),
+         Label("Lead", At({160, Below(75)}, {1200, 50}), Cap("CheckLead"), 34, kDimText),
+         {.name = paths::kCategories, .place = At({160, Below(140)}, {900, 540}), .children = std::move(categories)},
+         TextButton(paths::kNotYetDone, At({1180, Below(140)}, {560, 110}), Cap("NotYetDone"), kRow, 36),
+         TextButton(paths::kHistoryButton, At({1180, Below(280)}, {560, 110}), Cap("History"), kRow, 36),
+         TextButton(paths::kStart, At({1180, Below(540)}, {560, 140}), Cap("CheckStart"), kAccent, 48, kDarkText),
+         TextButton(paths::kTopBack, At({1180, Below(420)}, {560, 90}), Cap("Back"), kButton, 38),
          HistoryPop()});
 }
 
@@ -114,33 +118,33 @@ ui::Node MainTree() {
     for (int i = 0; i < paths::kAnswerCount; ++i) {
         ui::Node b = SelectableButton(
             "Answer" + std::to_string(i),
-            At({static_cast<float>(i % 2) * 820.0f, -static_cast<float>(i / 2) * 130.0f}, {780, 110}), "", 34);
-        b.children[0].children.push_back(Label("SelectedText", At({30, 0}, {720, 110}), "", 34, kDarkText));
+            At({static_cast<float>(i % 2) * 820.0f, -static_cast<float>(i / 2) * 96.0f}, {780, 84}), "", 34);
+        b.children[0].children.push_back(Label("SelectedText", At({30, 0}, {720, 84}), "", 34, kDarkText));
         answers.push_back(std::move(b));
     }
     return ScreenCanvas(
         paths::kMainCanvas,
-        {Label("Title", At({0, -30}, {1920, 90}), Cap("CheckTitle"), 52, kAccent, TextAnchor::MiddleCenter),
-         Gauge(paths::kGauge, -130, 24),
-         Gauge(paths::kGaugeArrow, -160, 8),
-         Box("QuestionBox", At({160, -200}, {1600, 320}), kPanel,
-             {Label("Text", At({50, -20}, {1500, 280}), "", 38, kText)}),
-         {.name = paths::kAnswers, .place = At({160, -560}, {1600, 380}), .children = std::move(answers)},
-         TextButton(paths::kBack, At({160, -950}, {360, 100}), Cap("Previous"), kButton, 38),
-         TextButton(paths::kNext, At({1400, -950}, {360, 100}), Cap("Next"), kAccent, 38, kDarkText)});
+        {Label("Title", At({0, Below(0)}, {1920, 60}), Cap("CheckTitle"), 40, kAccent, TextAnchor::MiddleCenter),
+         Gauge(paths::kGauge, Below(70), 24),
+         Gauge(paths::kGaugeArrow, Below(100), 8),
+         Box("QuestionBox", At({160, Below(120)}, {1600, 200}), kPanel,
+             {Label("Text", At({50, -12}, {1500, 176}), "", 36, kText)}),
+         {.name = paths::kAnswers, .place = At({160, Below(330)}, {1600, 276}), .children = std::move(answers)},
+         TextButton(paths::kBack, At({160, Below(620)}, {360, 90}), Cap("Previous"), kButton, 38),
+         TextButton(paths::kNext, At({1400, Below(620)}, {360, 90}), Cap("Next"), kAccent, 38, kDarkText)});
 }
 
 ui::Node ResultTree() {
     return ScreenCanvas(
         paths::kResultCanvas,
-        {Label("Title", At({0, -30}, {1920, 100}), Cap("CheckResult"), 56, kAccent, TextAnchor::MiddleCenter),
-         TextScroll(At({160, -150}, {1600, 620}),
+        {Label("Title", At({0, Below(0)}, {1920, 70}), Cap("CheckResult"), 46, kAccent, TextAnchor::MiddleCenter),
+         TextScroll(At({160, Below(80)}, {1600, 430}),
                     {BodyText("Comments", 34, kText),
                      Label("MemoCaption", At({0, 0}, {1000, 50}), Cap("Memo"), 30, kAccent, TextAnchor::UpperLeft),
                      BodyText("Memo", 30, kDimText)}),
-         TextField(paths::kResultEditor, At({160, -800}, {1250, 100}), false, Cap("MemoHint")),
-         TextButton(paths::kResultSend, At({1450, -800}, {310, 100}), Cap("Send"), kAccent, 38, kDarkText),
-         TextButton(paths::kResultHome, At({160, -950}, {300, 100}), Cap("Back"), kButton, 38)});
+         TextField(paths::kResultEditor, At({160, Below(520)}, {1250, 90}), false, Cap("MemoHint")),
+         TextButton(paths::kResultSend, At({1450, Below(520)}, {310, 90}), Cap("Send"), kAccent, 38, kDarkText),
+         TextButton(paths::kResultHome, At({160, Below(620)}, {300, 90}), Cap("Back"), kButton, 38)});
 }
 
 GaugeMaskScript* WireGauge(const ui::Binder& bind, const std::string& path) {

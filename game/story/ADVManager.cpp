@@ -20,6 +20,7 @@
 #include "game/story/ADVManagerRun.h"
 #include "game/story/Map.h"
 #include "game/story/ScenarioTextBuilder.h"
+#include "game/story/StoryPaths.h"
 
 namespace {
 
@@ -369,7 +370,8 @@ void ADVManager::InputUpDate() {
         _selectobj->SetActive(true);
     }
     if (backlogui && backlogui->activeInHierarchy()) {
-        if (!inputed && (story::InputDown("B") || story::InputDown("Cross"))) {
+        // The backlog's own key closes it as its button does.
+        if (!inputed && (story::InputDown("B") || story::InputDown("Cross") || BackLogKeyDown())) {
             inputed = true;
             StopSkipAndAuto();
             talkobjname.clear();
@@ -395,6 +397,7 @@ void ADVManager::InputUpDate() {
             RunAction(action);
         }
     }
+    if (!inputed) PressCornerKeys();
     if (!inputed && (story::InputDown("B") || story::InputDown("Cross"))) {
         inputed = true;
         if (skip) {
@@ -408,6 +411,29 @@ void ADVManager::InputUpDate() {
     CheckLongPress();
     CheckSkip(false);
     CheckAuto(false);
+}
+
+bool ADVManager::CornerKeyDown(const CornerControl& control) const {
+    return story::InputDown(control.key) || ((control.padAtChoice || !select) && story::InputDown(control.pad));
+}
+
+bool ADVManager::PressCornerKeys() {
+    for (const CornerControl& control : cornerControls) {
+        engine::Button* button = control.button.get();
+        if (!button || !button->IsActive() || !button->IsInteractable() || !CornerKeyDown(control)) continue;
+        // The button's handler takes the frame's one action itself where it asks.
+        button->Press();
+        inputed = true;
+        return true;
+    }
+    return false;
+}
+
+bool ADVManager::BackLogKeyDown() const {
+    for (const CornerControl& control : cornerControls)
+        if (control.button && control.button->gameObject()->name == story::paths::kBackLogButton)
+            return CornerKeyDown(control);
+    return false;
 }
 
 void ADVManager::CheckEnter(bool tapflag) {

@@ -15,8 +15,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/ButtonEvents.h"
+#include "game/story/BackLog.h"
 #include "game/story/ExtensionCommands.h"
 #include "game/story/MacroCache.h"
 #include "game/story/ScriptText.h"
@@ -131,6 +133,13 @@ public:
     // "MessageWindowShowHide()", ...). The window toggle is built in; the
     // others are filled by the parts of the story player that own them.
     std::map<std::string, std::function<void()>> actions;
+    // The corner buttons with their keys (story::kCornerKeys), bound by the scene builder.
+    struct CornerControl {
+        std::string key, pad;
+        bool padAtChoice = true;
+        engine::Ref<engine::Button> button;
+    };
+    std::vector<CornerControl> cornerControls;
 
     // --- restores ---------------------------------------------------------------------
     // A choice made in the play of a scenario: the block shown before it, the
@@ -151,6 +160,9 @@ public:
     // block, not on the first one.
     static inline int quick_loadblock = 0;
     static inline std::vector<RouteChoice> quick_routeChoices;
+    // The backlog before the restore point: a quick load puts it back and
+    // the replay adds the saved block again as it shows it.
+    static inline story::BackLogCopy quick_backlog;
     // The scenario a rewind left; the restart clears the template cache when
     // it plays another one.
     static inline std::optional<std::string> scenario_bak;
@@ -195,6 +207,11 @@ public:
 
     // --- input (per frame while a block or choice waits) --------------------------
     void InputUpDate();
+    // A corner control's key or pad button went down this frame.
+    bool CornerKeyDown(const CornerControl& control) const;
+    // Presses the corner button whose key went down; true when one did.
+    bool PressCornerKeys();
+    bool BackLogKeyDown() const;
     void CheckEnter(bool tapflag) override;
     void CheckLongPress();
     void CheckSkip(bool flag);

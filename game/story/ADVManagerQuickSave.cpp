@@ -1,6 +1,7 @@
 // Quick save and quick load (one restore point in memory) and the jump to
 // the next announced choice. Both restores restart the script, which
 // replays silently to the point.
+#include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -92,6 +93,10 @@ Routine ADVManager::QuickSave() {
         quick_date_time = date_time;
         auto route = routeChoices.find(scenario);
         quick_routeChoices = route == routeChoices.end() ? std::vector<RouteChoice>{} : route->second;
+        // The block on screen was entered when it was shown; a choice is
+        // entered only once it is made.
+        const int kept = story::BackLogEntries::Count();
+        quick_backlog = story::BackLogCopy::Take(select || kept == 0 ? kept : kept - 1);
     }
     PutBackAfterDialog();
 }
@@ -123,7 +128,7 @@ Routine ADVManager::QuickLoad() {
     inputDisable = true;
     sceneback = true;
     textType = TextType::Normal;
-    InitBackLog();
+    quick_backlog.PutBack();
     // Ends this routine too, once it is suspended.
     StartRestart();
 }
@@ -195,3 +200,9 @@ Routine ADVManager::SelectJump() {
     textType = TextType::Normal;
     StartRestart();
 }
+
+namespace {
+// The world reset between tests puts the kept backlog back to none.
+[[maybe_unused]] const bool kQuickBackLogStatics =
+    engine::World::KeepStatics("ADVManagerQuickSave", ADVManager::quick_backlog);
+}  // namespace

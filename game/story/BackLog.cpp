@@ -1,6 +1,8 @@
 #include "game/story/BackLog.h"
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -12,30 +14,49 @@ namespace {
 
 using S = ADVManagerStatics;
 
+// Every one of the parallel lists, in one order.
+auto AllLists() {
+    return std::tie(S::backlogText, S::backlogName, S::backlogVoice, S::backlogLine, S::backlogBlock,
+                    S::backlogScenario, S::backlogSelectJumpScenario, S::backlogSelectJumpLabel,
+                    S::backLogSelectJumpFlag, S::backLogSelectJumpMonth, S::backLogSelectJumpDay,
+                    S::backLogSelectJumpTime, S::trustPoint_back, S::scenarioRoot_back, S::scenarioTitle_back,
+                    S::date_month_back, S::date_day_back, S::date_time_back);
+}
+
 // Calls fn on every one of the parallel lists.
 template <class F>
 void EachList(F&& fn) {
-    fn(S::backlogText);
-    fn(S::backlogName);
-    fn(S::backlogVoice);
-    fn(S::backlogLine);
-    fn(S::backlogBlock);
-    fn(S::backlogScenario);
-    fn(S::backlogSelectJumpScenario);
-    fn(S::backlogSelectJumpLabel);
-    fn(S::backLogSelectJumpFlag);
-    fn(S::backLogSelectJumpMonth);
-    fn(S::backLogSelectJumpDay);
-    fn(S::backLogSelectJumpTime);
-    fn(S::trustPoint_back);
-    fn(S::scenarioRoot_back);
-    fn(S::scenarioTitle_back);
-    fn(S::date_month_back);
-    fn(S::date_day_back);
-    fn(S::date_time_back);
+    std::apply([&fn](auto&... list) { (fn(list), ...); }, AllLists());
 }
 
 }  // namespace
+
+struct BackLogCopy::Lists {
+    decltype(std::apply([](auto&... list) { return std::tuple<std::decay_t<decltype(list)>...>{}; }, AllLists())) lists;
+};
+
+BackLogCopy BackLogCopy::Take(int count) {
+    auto made = std::make_shared<Lists>();
+    const auto n = static_cast<size_t>(std::clamp(count, 0, BackLogEntries::Count()));
+    std::apply(
+        [n](auto&... to) {
+        std::apply([&](auto&... from) { (to.assign(from.begin(), from.begin() + static_cast<long>(n)), ...); },
+                   AllLists());
+        },
+        made->lists);
+    BackLogCopy copy;
+    copy.lists_ = std::move(made);
+    return copy;
+}
+
+void BackLogCopy::PutBack() const {
+    if (!lists_) {
+        EachList([](auto& list) { list.clear(); });
+        return;
+    }
+    std::apply([this](auto&... to) { std::apply([&](const auto&... from) { ((to = from), ...); }, lists_->lists); },
+               AllLists());
+}
 
 int BackLogEntries::Count() { return static_cast<int>(S::backlogText.size()); }
 

@@ -2,6 +2,7 @@
 // The backlog's entries and the rewind: cutting the parallel lists,
 // appending markers with the story state they were taken at, and the
 // restore of an entry's state followed by the restart of the script.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,19 @@ struct BackLogEntries {
     static std::optional<int> FindRewindEntry(int block, const std::string& scenario);
     // Puts the story state of entry i back into the statics.
     static void Restore(int i);
+};
+
+// The first entries of the backlog as they stood, for a restore point to put
+// back; an empty copy puts back an empty backlog.
+class BackLogCopy {
+public:
+    static BackLogCopy Take(int count);
+    // Replaces every list with the copy.
+    void PutBack() const;
+
+private:
+    struct Lists;
+    std::shared_ptr<const Lists> lists_;
 };
 
 // Rewinds to the entry (line, block, scenario): restores the first matching

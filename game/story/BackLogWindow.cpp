@@ -279,6 +279,8 @@ void BackLogWindow::BackLogUpDate() {
         auto* image = panel->GetComponent<engine::Image>();
         if (button) button->onClick.RemoveAllListeners();
         auto* voiceMark = panel->transform()->Find(own::kVoice);
+        // A panel past the newest entry is not drawn: no empty box.
+        if (image) image->set_enabled(shown);
         if (!shown) {
             if (button) button->set_enabled(false);
             if (image) image->raycastTarget = false;

@@ -23,8 +23,17 @@ using engine::Color;
 using S = ADVManagerStatics;
 
 // The rows of the view: the keys of their captions.
-constexpr std::array<const char*, 7> kRows = {"HelpAdvance", "HelpSkip",  "HelpAuto", "HelpWindow",
-                                              "HelpBackLog", "HelpQuick", "HelpClose"};
+constexpr std::array<const char*, 11> kRows = {"HelpAdvance",    "HelpSkip",      "HelpAuto", "HelpWindow",
+                                               "HelpBackLog",    "HelpQuick",     "HelpMenu", "HelpHelp",
+                                               "HelpNextChoice", "HelpSkipStory", "HelpClose"};
+constexpr float kRowStep = 66;
+
+// A click anywhere on the view, kept until the routine reads it.
+class HelpClick : public engine::MonoBehaviour, public engine::IPointerClickHandler {
+public:
+    bool clicked = false;
+    void OnPointerClick(engine::PointerEventData&) override { clicked = true; }
+};
 
 engine::GameObject* BuildView(engine::RectTransform* parent) {
     ui::Node view{.name = own::kView,
@@ -32,7 +41,7 @@ engine::GameObject* BuildView(engine::RectTransform* parent) {
                   .image = ui::ImageSpec{.color = Color(0, 0, 0, 0.8f)},
                   .group = ui::GroupSpec{.alpha = 0}};
     ui::Node panel{.name = "Panel",
-                   .place = {ui::Anchor::Center, {0, 0}, {1300, 180.0f + 90.0f * kRows.size()}},
+                   .place = {ui::Anchor::Center, {0, 0}, {1700, 160.0f + kRowStep * kRows.size()}},
                    .image = ui::ImageSpec{.color = Color(0.93f, 0.95f, 1.0f, 1)}};
     panel.children.push_back({.name = "Title",
                               .place = {ui::Anchor::TopWide, {0, -30}, {-80, 80}},
@@ -43,8 +52,8 @@ engine::GameObject* BuildView(engine::RectTransform* parent) {
     for (size_t i = 0; i < kRows.size(); ++i)
         panel.children.push_back(
             {.name = kRows[i],
-             .place = {ui::Anchor::TopWide, {0, -140 - 90.0f * static_cast<float>(i)}, {-160, 80}},
-             .text = ui::TextSpec{.text = StoryLabel(kRows[i]), .size = 34, .color = Color(0.0f, 0.25f, 0.41f, 1)}});
+             .place = {ui::Anchor::TopWide, {0, -130 - kRowStep * static_cast<float>(i)}, {-120, kRowStep - 6}},
+             .text = ui::TextSpec{.text = StoryLabel(kRows[i]), .size = 30, .color = Color(0.0f, 0.25f, 0.41f, 1)}});
     view.children.push_back(std::move(panel));
     return ui::Build(view, parent);
 }
@@ -75,8 +84,10 @@ engine::Routine KihonSousa(ADVManager* adv) {
         fade->alpha = std::min(1.0f, fade->alpha + 0.1f);
         co_await engine::NextFrame{};
     }
+    // Only a click on the view once it is fully shown closes it.
+    engine::Ref<HelpClick> click = view->AddComponent<HelpClick>();
     for (;;) {
-        if (InputDown("B") || InputDown("Cross")) {
+        if (InputDown("B") || InputDown("Cross") || (click && click->clicked)) {
             adv->audiomanager->PlaySysSEStart("sysse_cancel");
             co_await engine::NextFrame{};
             break;

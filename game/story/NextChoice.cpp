@@ -1,5 +1,6 @@
 #include "game/story/NextChoice.h"
 
+#include "game/story/ADVManager.h"
 #include "game/story/ScriptText.h"
 
 namespace story {
@@ -37,5 +38,13 @@ ChoiceLabelScan ScanChoiceLabel(std::string_view text, std::string& label) {
     }
     return out;
 }
+
+void Button_SelectJump(ADVManager& adv) {
+    if (adv.inputDisable || adv.inputed || adv.systemmenuobj || (adv.backlogui && adv.backlogui->activeSelf())) return;
+    adv.inputed = true;
+    adv.SetSkipEndAfterFunction("StartCoroutine(SelectJump())");
+}
+
+bool NextChoiceAnnounced() { return !ADVManager::selJumpScenario.empty() && ADVManager::isNormalPlay; }
 
 }  // namespace story

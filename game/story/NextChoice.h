@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class ADVManager;
+
 namespace story {
 
 struct ChoiceLabelScan {
@@ -17,5 +19,10 @@ struct ChoiceLabelScan {
 // label without the "*" is emptied at the first line that is not blank and
 // nothing is found; `label` is emptied when it is found.
 ChoiceLabelScan ScanChoiceLabel(std::string_view text, std::string& label);
+
+// The next-choice button: the jump waits for the end of a skip, otherwise asks now.
+void Button_SelectJump(ADVManager& adv);
+// A next choice is announced and may be jumped to in this play.
+bool NextChoiceAnnounced();
 
 }  // namespace story

@@ -30,6 +30,8 @@ constexpr const char* kMenuButton = "MenuButton";
 constexpr const char* kBackLogButton = "BackLogButton";
 constexpr const char* kHelpButton = "HelpButton";
 constexpr const char* kSkipButton = "SkipButton";  // skips the rest of the story
+// Jumps to the choice the story has announced; shown only while one is.
+constexpr const char* kNextChoiceButton = "NextChoiceButton";
 constexpr const char* kBackLogHost = "BackLogUI";
 constexpr const char* kBackLog = "BackLogUI/BackLog";
 constexpr const char* kSystemMenuHost = "SystemMenu";

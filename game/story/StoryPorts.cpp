@@ -23,6 +23,11 @@ engine::KeyCode StoryKey(const std::string& name) {
     if (name == "T") return engine::KeyCode::T;
     if (name == "5") return engine::KeyCode::Alpha5;
     if (name == "F12") return engine::KeyCode::F12;
+    if (name == "Escape") return engine::KeyCode::Escape;
+    if (name == "L") return engine::KeyCode::L;
+    if (name == "H") return engine::KeyCode::H;
+    if (name == "J") return engine::KeyCode::J;
+    if (name == "K") return engine::KeyCode::K;
     return engine::KeyCode::None;
 }
 

@@ -22,7 +22,8 @@
 namespace story {
 
 // Keys and pad buttons by the names the story uses, read from the engine's
-// input: keys "Return", "Space", "B", "R", "T", "5"; any other name is a pad
+// input: keys "Return", "Space", "B", "R", "T", "5", "F12", "Escape", "L",
+// "H", "J", "K"; any other name is a pad
 // button ("Circle", "Cross", "Select", "Start", "Left Shoulder", ...).
 engine::KeyCode StoryKey(const std::string& name);  // KeyCode::None for a pad button
 bool InputDown(const std::string& name);  // went down this frame

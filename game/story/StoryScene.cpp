@@ -25,6 +25,8 @@
 #include "game/story/ControlsHelp.h"
 #include "game/story/ControlsHelpPaths.h"
 #include "game/story/LineJump.h"
+#include "game/story/NextChoice.h"
+#include "game/story/StoryKeys.h"
 #include "game/story/StoryPaths.h"
 #include "game/story/SystemMenu.h"
 #include "game/story/SystemMenuLabels.h"
@@ -83,6 +85,18 @@ protected:
     }
 };
 
+// The next-choice button shows only while the story has announced a choice.
+class NextChoiceShown : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::GameObject> button;
+
+protected:
+    void LateUpdate() override {
+        const bool shown = NextChoiceAnnounced();
+        if (button && button->activeSelf() != shown) button->SetActive(shown);
+    }
+};
+
 // Hidden by the settings' face-window switch; the shadow copies the frame's picture.
 ui::Node FaceWindowTree() {
     const Vector2 square{kFaceWindowSize, kFaceWindowSize};
@@ -124,6 +138,7 @@ std::vector<ui::Node> Overlays() {
         CornerButton(paths::kBackLogButton, 1),
         CornerButton(paths::kHelpButton, 2),
         CornerButton(paths::kSkipButton, 3),
+        CornerButton(paths::kNextChoiceButton, 4),
         {.name = paths::kSystemMenuHost, .place = {ui::Anchor::Fill}},
         {.name = paths::kHelpHost, .place = {ui::Anchor::Fill}},
     };
@@ -303,6 +318,15 @@ void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
     onClick(paths::kSkipButton, [self] {
         if (ADVManager* a = self.get()) a->SkipAPP();
     });
+    onClick(paths::kNextChoiceButton, [self] {
+        if (ADVManager* a = self.get()) Button_SelectJump(*a);
+    });
+    if (engine::GameObject* next = screen.Object(paths::kNextChoiceButton)) {
+        next->SetActive(NextChoiceAnnounced());
+        adv->gameObject()->AddComponent<NextChoiceShown>()->button = next;
+    }
+    for (const CornerKey& k : kCornerKeys)
+        adv->cornerControls.push_back({k.key, k.pad, k.padAtChoice, screen.Get<engine::Button>(k.button)});
     if (engine::GameObject* jump = LineJumpEnabled() ? screen.Object(paths::kLineJump) : nullptr)
         JumpToLine::Bind(jump);
 }

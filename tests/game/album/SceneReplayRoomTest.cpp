@@ -5,6 +5,7 @@
 #include "game/album/SceneReplayRoomPaths.h"
 #include "game/flow/Stopover.h"
 #include "tests/game/album/AlbumTestSupport.h"
+#include "tests/game/album/BetweenBars.h"
 
 namespace {
 
@@ -186,3 +187,25 @@ TEST_F(SceneReplayRoomTest, ThePadsLeftAndRightOnTheEntriesTurnThePage) {
     flow_test::Driver().PressButton("Dright");
     EXPECT_EQ(room->GetScenarioPage(), 2) << "right on the last page";
 }
+
+namespace {
+
+// All nine rows of both columns, the heading, the arrows and the back
+// button lie between the kept header and footer, where a tap reaches them.
+TEST_F(SceneReplayRoomTest, EveryRowAndControlLiesBetweenTheBars) {
+    ASSERT_TRUE(Open(rp::kScene));
+    SceneReplayRoom* room = Room();
+    ASSERT_NE(room, nullptr);
+    FillList(room, 40);
+    flow_test::Driver().Step(1);
+    ASSERT_TRUE(Shows(rp::kPageR));
+    for (int i : {8, 17}) {
+        SCOPED_TRACE(i);
+        engine::GameObject* entry = engine::HeadlessDriver::Find(rp::Button(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(bars_test::BetweenBars(entry));
+    }
+    EXPECT_EQ(bars_test::UnderTheBars(engine::HeadlessDriver::Find(rp::kCanvas)), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -416,3 +416,33 @@ TEST_F(BackLogTest, WhileSkippingATapOnTheCornerButtonsIsDeferred) {
 }
 
 }  // namespace
+
+namespace {
+
+// Panels past the newest entry are not drawn: a short backlog shows no
+// empty boxes, and they come back as entries fill them.
+TEST_F(BackLogTest, AShortBackLogDrawsOnlyTheBoxesOfItsEntries) {
+    Play("First.\n\nSecond.\n\nThird.\n");
+    const auto drawn = [this] {
+        std::vector<bool> out;
+        for (int i = 0; i < 3; ++i) out.push_back(Panel(i)->GetComponent<engine::Image>()->enabled());
+        return out;
+    };
+    for (int entries = 1; entries <= 3; ++entries) {
+        SCOPED_TRACE(entries);
+        if (entries == 1)
+            ASSERT_TRUE(StepUntilWaiting());
+        else
+            Advance();
+        ASSERT_EQ(BackLogEntries::Count(), entries);
+        Open();
+        std::vector<bool> expected(3, false);
+        for (int i = 0; i < entries; ++i) expected[static_cast<size_t>(i)] = true;
+        EXPECT_EQ(drawn(), expected);
+        EXPECT_EQ(FocusedPanel(), entries - 1);
+        TapScreen(story::paths::kBackLogButton);
+        ASSERT_FALSE(WindowOpen());
+    }
+}
+
+}  // namespace

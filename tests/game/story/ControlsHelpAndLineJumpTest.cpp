@@ -39,9 +39,11 @@ TEST_F(ControlsHelpTest, FadesInHoldsTheStoryAndFadesOutAfterTheCancel) {
     EXPECT_EQ(CountOf("sysse_cancel"), 0);
     driver.Step(3);
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
-    input->Tap();
-    driver.Step(10);
+    // A tap closes the help (see the story keys' test); the story's keys do nothing.
+    for (const char* key : {"Return", "Space", "L", "J"}) Press(key, 2);
     EXPECT_EQ(Shown(), "First.") << "the story takes no input meanwhile";
+    EXPECT_FALSE(S::skip);
+    EXPECT_FALSE(WindowOpen());
     EXPECT_NE(View(), nullptr);
     Press("B", 1);
     EXPECT_EQ(CountOf("sysse_cancel"), 1);

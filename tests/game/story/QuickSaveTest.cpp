@@ -47,8 +47,35 @@ TEST_F(RestoreTest, QuickSaveInAutoAndLoadLandOnTheSavedBlock) {
     EXPECT_EQ(adv->stageRecord.loadbg, "two");
     EXPECT_EQ(adv->stageRecord.loadbgm.name, "late");
     EXPECT_EQ(stage->rebuilt.loadbg, "two");
-    ASSERT_EQ(ADVManager::backlogText.size(), 1u);
-    EXPECT_EQ(ADVManager::backlogText.back(), "Block two.");
+    // What was read up to the saved block, that block once.
+    const std::vector<std::string> log(ADVManager::backlogText.begin(), ADVManager::backlogText.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"Block zero.", "Block one.", "Block two."}));
+    EXPECT_EQ(std::vector<int>(ADVManager::backlogBlock.begin(), ADVManager::backlogBlock.end()),
+              (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(RestoreTest, QuickLoadOfAChoiceKeepsWhatWasReadBeforeItAndNotTheChoiceMadeAfter) {
+    Play(
+        "One.\n\nTwo.\n\n[seladd text=\"A\" target=*a]\n[seladd text=\"B\" target=*b]\n[select]\n"
+        "*a\nAfter A.\n\n*b\nAfter B.\n");
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    ASSERT_EQ(Shown(), "Two.");
+    input->Tap();
+    ASSERT_TRUE(driver.StepUntil([this] { return AtChoice(); }, 600));
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    adv->PushSelectButton(0);
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "After A."; }, 600));
+    ASSERT_EQ(ADVManager::backlogText.size(), 4u);
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_TRUE(AtChoice());
+    const std::vector<std::string> log(ADVManager::backlogText.begin(), ADVManager::backlogText.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"One.", "Two."}));
 }
 
 TEST_F(RestoreTest, QuickSaveAskedInSkipSavesTheNextBlockAndLoadsIt) {
