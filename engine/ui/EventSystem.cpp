@@ -309,7 +309,10 @@ void EventSystem::KeepSelectionInTopLayer() {
 
 GameObject* EventSystem::KeyTarget() const {
     GameObject* sel = selected_.get();
-    return ModalLayer::Admits(sel) ? sel : nullptr;
+    const ModalLayer* top = ModalLayer::Top();
+    if (!top) return sel;
+    // The press that opened a layer acted already: it does not act on the layer too.
+    return top->Contains(sel) && !top->OpenedThisFrame() ? sel : nullptr;
 }
 
 void EventSystem::DeselectIfSelectionChanged(GameObject* over, BaseEventData& data) {

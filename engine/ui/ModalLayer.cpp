@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -87,6 +88,7 @@ GameObject* ModalLayer::FirstControl() const {
 void ModalLayer::OnEnable() {
     if (open_) return;
     open_ = true;
+    openedFrame_ = Time::frameCount;
     Open().push_back(this);
     GameObject* now = Selected();
     before_ = Contains(now) ? nullptr : now;
@@ -94,6 +96,8 @@ void ModalLayer::OnEnable() {
     if (Top() == this && !Contains(now))
         if (GameObject* first = FirstControl()) Select(first);
 }
+
+bool ModalLayer::OpenedThisFrame() const { return openedFrame_ == Time::frameCount; }
 
 void ModalLayer::OnDisable() { Close(); }
 void ModalLayer::OnDestroy() { Close(); }

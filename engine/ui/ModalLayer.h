@@ -26,6 +26,8 @@ public:
     GameObject* FirstControl() const;
     // A control the player can select now: shown, enabled and interactable.
     static bool Usable(const GameObject* go);
+    // Opened in this frame: the key that opened it is not its own to act on.
+    bool OpenedThisFrame() const;
 
 protected:
     void OnEnable() override;
@@ -35,6 +37,7 @@ protected:
 private:
     void Close();
     bool open_ = false;
+    int openedFrame_ = -1;
     Ref<GameObject> before_;
 };
 

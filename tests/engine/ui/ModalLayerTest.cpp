@@ -168,6 +168,17 @@ TEST_F(ModalLayerTest, TheArrowsTakeTheNearestControlInsideTheLayerOverANearerOn
     EXPECT_EQ(SelectedName(), "Close");
 }
 
+TEST_F(ModalLayerTest, TheReturnThatOpensALayerDoesNotAlsoPressItsFirstControl) {
+    Popup pop = MakePopup("Pop", 10, {{"Ok", {0, 0}}}, false);
+    under[0]->onClick.AddListener([&] { pop.layer->SetActive(true); });
+    PressKey(KeyCode::Return);
+    EXPECT_TRUE(pop.layer->activeSelf());
+    EXPECT_EQ(SelectedName(), "Ok");
+    EXPECT_EQ(g_pressed, std::vector<std::string>{"Left"});
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(g_pressed, (std::vector<std::string>{"Left", "Ok"}));
+}
+
 TEST_F(ModalLayerTest, ControlsThatShowAfterTheLayerOpenedTakeTheSelection) {
     // A pop-up whose buttons come with a server reply: none at first, then one.
     Popup pop = MakePopup("Pop", 10, {});

@@ -180,6 +180,27 @@ TEST_F(WidgetsTest, DropdownShowsListAndChoosingUpdatesCaption) {
     EXPECT_EQ(dd->value(), 2) << "out-of-range values clamp";
 }
 
+TEST_F(WidgetsTest, AnOpenDropdownListKeepsTheArrowsAndReturnChoosesInIt) {
+    GameObject* obj = MakeImage("dd", canvas, {0, 200}, {300, 60})->gameObject();
+    auto* dd = obj->AddComponent<Dropdown>();
+    dd->AddOptions(std::vector<std::string>{"Low", "Mid", "High"});
+    MakeButton("Beside", canvas, {0, 0});  // below the list's items on the screen
+    MakeButton("Above", canvas, {0, 400});
+    Frame();
+    Tap(At({0, 200}));
+    ASSERT_TRUE(dd->IsExpanded());
+    for (KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::DownArrow,
+                        KeyCode::DownArrow, KeyCode::LeftArrow}) {
+        PressKey(key);
+        GameObject* sel = es->currentSelectedGameObject();
+        ASSERT_TRUE(sel && sel->transform()->IsChildOf(dd->list()->transform()))
+            << "the arrows left the list for " << (sel ? sel->name : "nothing");
+    }
+    PressKey(KeyCode::Return);
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(dd->value(), 2);
+}
+
 TEST_F(WidgetsTest, ALongDropdownListScrollsWithinItsHeightAndOpensOnTheChosenItem) {
     GameObject* obj = MakeImage("dd", canvas, {0, 300}, {300, 60})->gameObject();
     auto* dd = obj->AddComponent<Dropdown>();
