@@ -218,7 +218,7 @@ protected:
             const std::string layer = act.what.substr(bar + (modal ? 1 : 2));
             if (!Target(layer)) return false;
             Look(
-                act.what.substr(0, bar), [layer] { return Target(layer); }, modal, modal);
+                act.what.substr(0, bar), [layer] { return Target(layer); }, modal);
             return true;
         }
         if (act.kind == tour::Act::Pause) {
