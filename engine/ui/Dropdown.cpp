@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine {
@@ -142,6 +143,8 @@ void Dropdown::Show() {
         const float top = itemHeight * static_cast<float>(value_) - (shown - itemHeight) / 2;
         items->anchoredPosition = {0, std::clamp(top, 0.0f, height - shown)};
     }
+    // Keys stay in the open list as taps stay off what lies behind its blocker.
+    list->AddComponent<ModalLayer>()->firstSelected = firstSelected;
     list_ = list;
     blocker_ = blocker;
     if (EventSystem::current && firstSelected) EventSystem::current->SetSelectedGameObject(firstSelected);

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RaycastFilter.h"
 
 namespace engine {
@@ -125,6 +126,7 @@ void EventSystem::Update() {
     // before LateUpdate, which may read them).
     UI::PrepareFrame();
     NoteInputKind();
+    KeepSelectionInTopLayer();
     bool used = SendUpdateSelected();
 
     processingPointers_ = true;
@@ -299,13 +301,27 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& p, GameObject* new
     }
 }
 
+void EventSystem::KeepSelectionInTopLayer() {
+    ModalLayer* top = ModalLayer::Top();
+    if (!top || top->Contains(selected_.get())) return;
+    if (GameObject* first = top->FirstControl()) SetSelectedGameObject(first);
+}
+
+GameObject* EventSystem::KeyTarget() const {
+    GameObject* sel = selected_.get();
+    const ModalLayer* top = ModalLayer::Top();
+    if (!top) return sel;
+    // The press that opened a layer acted already: it does not act on the layer too.
+    return top->Contains(sel) && !top->OpenedThisFrame() ? sel : nullptr;
+}
+
 void EventSystem::DeselectIfSelectionChanged(GameObject* over, BaseEventData& data) {
     GameObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(over);
     if (selectable != selected_.get()) SetSelectedGameObject(nullptr, data);
 }
 
 bool EventSystem::SendUpdateSelected() {
-    GameObject* sel = selected_.get();
+    GameObject* sel = KeyTarget();
     if (!sel) return false;
     BaseEventData data;
     ExecuteEvents::Execute<IUpdateSelectedHandler>(sel, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
@@ -353,7 +369,7 @@ bool EventSystem::SendMove() {
         consecutiveMoves_ = 0;
         return false;
     }
-    if (GameObject* sel = selected_.get())
+    if (GameObject* sel = KeyTarget())
         ExecuteEvents::Execute<IMoveHandler>(sel, [&](IMoveHandler& h) { h.OnMove(data); });
     if (!similar) consecutiveMoves_ = 0;
     ++consecutiveMoves_;
@@ -363,14 +379,13 @@ bool EventSystem::SendMove() {
 }
 
 bool EventSystem::SendSubmitAndCancel() {
-    GameObject* sel = selected_.get();
+    GameObject* sel = KeyTarget();
     if (!sel) return false;
     BaseEventData data;
     if (Input::GetButtonDown(submitButton) || Input::GetKeyDown(KeyCode::Return) ||
         Input::GetKeyDown(KeyCode::KeypadEnter))
         ExecuteEvents::Execute<ISubmitHandler>(sel, [&](ISubmitHandler& h) { h.OnSubmit(data); });
-    if (GameObject* s = selected_.get();
-        s && (Input::GetButtonDown(cancelButton) || Input::GetKeyDown(KeyCode::Escape)))
+    if (GameObject* s = KeyTarget(); s && (Input::GetButtonDown(cancelButton) || Input::GetKeyDown(KeyCode::Escape)))
         ExecuteEvents::Execute<ICancelHandler>(s, [&](ICancelHandler& h) { h.OnCancel(data); });
     return data.used;
 }

@@ -232,6 +232,10 @@ private:
     void ProcessDrag(PointerEventData& p);
     void HandlePointerExitAndEnter(PointerEventData& p, GameObject* newEnter);
     void DeselectIfSelectionChanged(GameObject* over, BaseEventData& data);
+    // While a modal layer is open the selection lies inside the top one.
+    void KeepSelectionInTopLayer();
+    // The selection when keys may reach it (inside the top modal layer), else null.
+    GameObject* KeyTarget() const;
     bool SendUpdateSelected();
     bool SendMove();
     bool SendSubmitAndCancel();

@@ -124,7 +124,6 @@ void InputField::DeactivateInputField() {
     activateNext_ = false;
     if (!focused_) return;
     focused_ = false;
-    if (wasCanceled_) SetText(original_, true);
     caret_ = anchor_ = 0;
     UpdateLabel();
     onEndEdit.Invoke(text_);
@@ -137,7 +136,6 @@ void InputField::LateUpdate() {
     if (focused_) return;
     if (EventSystem::current) EventSystem::current->SetSelectedGameObject(gameObject());
     focused_ = true;
-    original_ = text_;
     wasCanceled_ = false;
     // Focus selects everything, so typing replaces the old text.
     anchor_ = 0;
@@ -198,8 +196,22 @@ void InputField::Insert(const std::string& utf8) {
     if (changed) Changed();
 }
 
+bool InputField::LeavesByNavigation() {
+    if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::DownArrow)) return true;
+    // The pad has no caret to move: each of its directions, and the stick up or down, leaves.
+    for (const char* name : {"Dup", "Ddown", "Dleft", "Dright"})
+        if (Input::GetButtonDown(name)) return true;
+    const std::string vertical = EventSystem::current ? EventSystem::current->verticalAxis : "Vertical";
+    return Input::GetButtonDown(vertical) && Input::GetAxisRaw(vertical) != 0;
+}
+
 void InputField::OnUpdateSelected(BaseEventData& e) {
     if (!focused_) return;
+    // The edit ends with the text as typed and the event system's navigation moves on.
+    if (LeavesByNavigation()) {
+        DeactivateInputField();
+        return;
+    }
     e.Use();
     bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
     if (Input::GetKeyDown(KeyCode::Escape)) {

@@ -1,7 +1,9 @@
 #pragma once
 // A single- or multi-line text entry field. Typed text comes from the
 // input's text of the frame (SDL text events or the test driver) while the
-// field is focused; Return ends a single-line edit, Escape cancels it.
+// field is focused; Return ends a single-line edit, Escape ends any edit
+// (keeping the text), and Up, Down and the pad's directions end it and let
+// navigation leave the field.
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ public:
     void set_selectionFocusPosition(int pos) { set_caretPosition(pos); }
 
     bool isFocused() const { return focused_; }
+    // The last edit was ended by Escape.
     bool wasCanceled() const { return wasCanceled_; }
     bool multiLine() const { return lineType != LineType::SingleLine; }
     // Focus begins at the next late update, as a tap's does.
@@ -84,11 +87,11 @@ private:
     void DeleteSelection();
     void Changed();
     void UpdateLabel();
+    static bool LeavesByNavigation();
     bool isPassword() const { return contentType == ContentType::Password || contentType == ContentType::Pin; }
 
     std::string text_;
     std::vector<uint32_t> chars_;
-    std::string original_;
     int caret_ = 0, anchor_ = 0;
     bool focused_ = false;
     bool activateNext_ = false;

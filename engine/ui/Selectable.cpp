@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 namespace {
@@ -127,8 +128,10 @@ Selectable* Selectable::FindSelectable(Vector2 dir, const std::vector<Selectable
 
     float best = -std::numeric_limits<float>::infinity();
     Selectable* bestPick = nullptr;
+    const ModalLayer* top = ModalLayer::Top();  // the arrows never leave an open modal layer
     for (Selectable* sel : among) {
         if (sel == this || !sel->IsInteractable() || sel->navigation.mode == Navigation::Mode::None) continue;
+        if (top && !top->Contains(sel->gameObject())) continue;
         if (!sel->isActiveAndEnabled()) continue;
         Vector2 v = WorldCenter(sel->transform()) - pos;
         float dot = dir.x * v.x + dir.y * v.y;
@@ -173,7 +176,7 @@ void Selectable::Select() {
 }
 
 void Selectable::Navigate(AxisEventData& e, Selectable* target) {
-    if (target && target->IsActive()) {
+    if (target && target->IsActive() && ModalLayer::Admits(target->gameObject())) {
         e.Use();
         if (EventSystem::current) EventSystem::current->SetSelectedGameObject(target->gameObject(), e);
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -123,6 +124,7 @@ struct OwnPart {
         o->effectColor = p.color;
         o->set_enabled(p.enabled);
     }
+    void operator()(const ModalPart&) const {}
 };
 
 // Parts that refer to children, wired once the children exist.
@@ -165,6 +167,10 @@ struct LinkedPart {
         if (!p.placeholder.empty()) f->placeholder = binder.Get<Graphic>(p.placeholder);
         if (p.password) f->contentType = InputField::ContentType::Password;
         f->characterLimit = p.characterLimit;
+    }
+    void operator()(const ModalPart& p) const {
+        auto* layer = go->AddComponent<ModalLayer>();
+        if (!p.first.empty()) layer->firstSelected = binder.Object(p.first);
     }
     void operator()(const ScrollPart& p) const {
         auto* sr = go->AddComponent<ScrollRect>();

@@ -141,9 +141,13 @@ struct OutlinePart {
     Color color{0, 0, 0, 0.5f};
     bool enabled = true;
 };
+// The node blocks the screen below for keys and pad too (ModalLayer.h).
+struct ModalPart {
+    std::string first;  // child path of the control selected on opening; empty: the first in tree order
+};
 
 using Part = std::variant<CanvasPart, ButtonPart, TogglePart, ToggleGroupPart, SliderPart, InputFieldPart, LayoutPart,
-                          LayoutElementPart, SizeFitterPart, MaskPart, ScrollPart, OutlinePart>;
+                          LayoutElementPart, SizeFitterPart, MaskPart, ScrollPart, OutlinePart, ModalPart>;
 
 struct Node {
     std::string name;

@@ -218,6 +218,11 @@ Part PartOf(const Json& j, const std::string& where) {
               VELQ_FIELD("vertical", p.vertical = Flag(v, w))});
         return p;
     }
+    if (kind == "modal") {
+        ModalPart p;
+        Each(v0, w0, {VELQ_FIELD("first", p.first = String(v, w))});
+        return p;
+    }
     if (kind == "outline") {
         OutlinePart p;
         Each(v0, w0, {VELQ_FIELD("color", p.color = ColorOf(v, w)), VELQ_FIELD("enabled", p.enabled = Flag(v, w))});

@@ -39,7 +39,9 @@ void SelectAnswer(engine::GameObject* panel) {
 void RestoreSelection(const engine::Ref<engine::GameObject>& before) {
     engine::EventSystem* es = engine::EventSystem::current.get();
     if (!es) return;
-    es->SetSelectedGameObject(before && before->activeInHierarchy() ? before.get() : nullptr);
+    // Remembered once the panel had taken the selection: the panel's layer has given it back already.
+    if (!before || !before->activeInHierarchy()) return;
+    es->SetSelectedGameObject(before.get());
 }
 
 }  // namespace

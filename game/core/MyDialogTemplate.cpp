@@ -120,6 +120,7 @@ ui::Node PanelNode(const PanelSpec& p) {
             .place = {ui::Anchor::Fill},
             .group = ui::GroupSpec{.alpha = 0},
             .active = false,
+            .parts = {ui::ModalPart{}},
             .children = {{.name = paths::kShade, .place = {ui::Anchor::Fill}, .image = ui::ImageSpec{.color = kShade}},
                          std::move(window)}};
 }

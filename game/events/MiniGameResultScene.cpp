@@ -77,7 +77,8 @@ ui::Node ResultTree() {
                    {Label("Text", At({0, 0}, {900, 300}), "", 48, kAccent, TextAnchor::MiddleCenter)})));
     ui::Node large = Hidden(Popup(paths::kPopupLL, {1500, 900}, {Layer("MainAndEvent", true)}));
     return {.name = paths::kResultCanvas,
-            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kResultOrder}},
+            .parts = {ui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = kResultOrder},
+                      ui::ModalPart{}},
             .children = {Box("Shade", {ui::Anchor::Fill, {0, 0}, {0, 0}}, kShade),
                          Box("TextSpace", At({160, -960}, {1600, 110}), kPanel,
                              {Label("Tips", At({30, -10}, {1540, 90}), "", 28, kText)}),

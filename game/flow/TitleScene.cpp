@@ -7,6 +7,7 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/FocusAndCursor.h"
 #include "game/core/widgets/SceneHelpers.h"
 #include "game/core/widgets/Sparkle.h"
@@ -98,6 +99,8 @@ void BuildTitle(Scene& scene) {
     if (auto* start = bind.Get<Button>(paths::kStartButton)) {
         start->onClick.AddListener([] { SceneManager::LoadSceneAsync("DownloadAssets"); });
         top->gameObject()->AddComponent<SetFocusButton>()->startfocus = start;
+        // Where the keys come back to when a closed pop-up took the selection with it.
+        FirstSelection::On(root, {start});
     }
     OnClick(bind, paths::kTransferButton, self, &TopManager::ShowTransferCanvas);
     OnClick(bind, paths::kContactButton, self, &TopManager::ContactButton);

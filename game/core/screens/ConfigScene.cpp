@@ -10,6 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/ModalLayer.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ConfigLabels.h"
@@ -337,6 +339,8 @@ void BuildConfigMain(Scene& scene) {
         if (i != 0) pageObjects[i]->SetActive(false);
     }
     WireReturn(screen);
+    // Over the story the settings cover it: no key reaches the story's controls below.
+    if (ADVManagerStatics::_config) root->AddComponent<ModalLayer>()->firstSelected = firstRows.front();
 }
 
 }  // namespace screens

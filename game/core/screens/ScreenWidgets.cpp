@@ -65,6 +65,7 @@ ui::Node Modal(std::string name, Vector2 windowSize, std::vector<ui::Node> child
     return {.name = std::move(name),
             .place = {ui::Anchor::Fill},
             .image = ui::ImageSpec{.color = kShade},
+            .parts = {ui::ModalPart{}},
             .children = {Box("Window", {ui::Anchor::Center, {0, 0}, windowSize}, kPanel, std::move(children))}};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/Config.h"
 #include "game/core/services/ISoundService.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/PadInput.h"
 
 using engine::EventSystem;
@@ -37,7 +38,8 @@ void SetFocusButton::OnEnable() {
 
 void SetFocusButton::FixedUpdate() {
     EventSystem* es = EventSystem::current.get();
-    if (es && !es->currentSelectedGameObject()) changefocus = true;
+    // A control that went away with its pop-up (closed by a tap) holds no focus either.
+    if (es && !FirstSelection::Holds(es->currentSelectedGameObject())) changefocus = true;
     if (!changefocus) return;
     Select(focus.get());
     changefocus = false;

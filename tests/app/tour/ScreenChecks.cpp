@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/widgets/PictureSlot.h"
@@ -77,6 +78,17 @@ void ForEachBelow(const engine::GameObject* root, const std::function<void(engin
     root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
         if (t->gameObject()->activeInHierarchy()) fn(t->gameObject());
     });
+}
+
+// A control's centre takes a tap by itself or one of its children; "" when it
+// does, else why not. Controls off the screen or clipped away are not checked.
+std::string TapAtCentre(engine::GameObject* go) {
+    const engine::Vector2 centre = engine::HeadlessDriver::CentreOf(go);
+    if (!OnScreen(centre) || !engine::PassesMasks(go, centre)) return "";
+    const auto hits = engine::EventSystem::RaycastAll(centre);
+    if (hits.empty()) return "nothing takes a tap at its centre";
+    if (!Within(hits.front().gameObject, go)) return "under " + PathOf(hits.front().gameObject);
+    return "";
 }
 
 }  // namespace
@@ -159,14 +171,61 @@ std::vector<std::string> CoveredButtons(const engine::GameObject* within) {
         if (within && !Within(go, within)) return;
         auto* button = go->GetComponent<engine::Button>();
         if (!button || !button->enabled() || !button->IsInteractable()) return;
-        const engine::Vector2 centre = engine::HeadlessDriver::CentreOf(go);
-        if (!OnScreen(centre) || !engine::PassesMasks(go, centre)) return;
-        const auto hits = engine::EventSystem::RaycastAll(centre);
-        if (hits.empty())
-            out.push_back(PathOf(go) + ": nothing takes a tap at its centre");
-        else if (!Within(hits.front().gameObject, go))
-            out.push_back(PathOf(go) + ": under " + PathOf(hits.front().gameObject));
+        if (std::string why = TapAtCentre(go); !why.empty()) out.push_back(PathOf(go) + ": " + why);
     });
+    return out;
+}
+
+std::vector<std::string> CheckModalLayer(engine::HeadlessDriver& driver, const engine::GameObject* inside) {
+    std::vector<std::string> out;
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    const engine::ModalLayer* top = engine::ModalLayer::Top();
+    if (!es) return out;
+    if (!top || (inside && !top->Contains(inside))) {
+        if (inside)
+            out.push_back(PathOf(inside) + ": no modal layer holds it" +
+                          (top ? ", " + PathOf(top->gameObject()) + " is on top" : ": keys reach the screen below"));
+        return out;
+    }
+    const std::string name = PathOf(top->gameObject());
+    std::vector<engine::GameObject*> controls;
+    ForEachBelow(top->gameObject(), [&](engine::GameObject* go) {
+        if (engine::ModalLayer::Usable(go)) controls.push_back(go);
+    });
+    if (controls.empty()) return out;
+    driver.Step();  // a layer takes the selection by its first frame at the latest
+    engine::GameObject* start = es->currentSelectedGameObject();
+    if (!top->Contains(start)) {
+        out.push_back(name + ": the selection stays outside, on " + (start ? PathOf(start) : "nothing"));
+        return out;
+    }
+    // Every arrow from every control reached so far; a long list is walked far enough to show the way.
+    constexpr size_t kMostWalked = 24;
+    const std::pair<engine::KeyCode, const char*> arrows[] = {{engine::KeyCode::UpArrow, "Up"},
+                                                              {engine::KeyCode::DownArrow, "Down"},
+                                                              {engine::KeyCode::LeftArrow, "Left"},
+                                                              {engine::KeyCode::RightArrow, "Right"}};
+    std::vector<engine::GameObject*> reached = {start};
+    for (size_t i = 0; i < reached.size() && i < kMostWalked; ++i)
+        for (const auto& [key, label] : arrows) {
+            es->SetSelectedGameObject(reached[i]);
+            driver.PressKey(key);
+            engine::GameObject* now = es->currentSelectedGameObject();
+            if (!top->Contains(now)) {
+                out.push_back(name + ": " + label + " from " + PathOf(reached[i]) + " selects " +
+                              (now ? PathOf(now) : "nothing") + " outside the layer");
+            } else if (engine::ModalLayer::Usable(now) &&
+                       std::find(reached.begin(), reached.end(), now) == reached.end()) {
+                reached.push_back(now);
+            }
+        }
+    if (reached.size() < kMostWalked)
+        for (engine::GameObject* go : controls)
+            if (std::find(reached.begin(), reached.end(), go) == reached.end())
+                out.push_back(PathOf(go) + ": no key leads to it from " + PathOf(start));
+    for (engine::GameObject* go : controls)
+        if (std::string why = TapAtCentre(go); !why.empty()) out.push_back(PathOf(go) + ": " + why);
+    es->SetSelectedGameObject(start);
     return out;
 }
 

@@ -7,6 +7,10 @@
 
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class HeadlessDriver;
+}
+
 namespace tour {
 
 // Every active, enabled image marked as a picture slot that has no picture.
@@ -36,6 +40,14 @@ std::vector<std::string> OutsideBand(const engine::GameObject* within, Band band
 
 // Every text below `within` too tall for its box, whose lines that do not fit are not drawn.
 std::vector<std::string> CutTexts(const engine::GameObject* within);
+
+// What a key or pad player finds wrong in the modal layer drawn on top (the
+// one that holds `inside`, when given): no layer holds `inside` (keys reach
+// the screen below); the selection stays outside the layer; an arrow from one
+// of its controls selects a control outside it (Return would act there); one
+// of its controls that the arrows cannot reach, or whose centre does not take
+// a tap. Presses the arrow keys through driver; the selection is put back.
+std::vector<std::string> CheckModalLayer(engine::HeadlessDriver& driver, const engine::GameObject* inside = nullptr);
 
 // "Root/child/.../name" of an object, for the fault lines.
 std::string PathOf(const engine::GameObject* go);

@@ -3,10 +3,13 @@
 
 #include <memory>
 
+#include "engine/app/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/PictureSlot.h"
@@ -77,6 +80,66 @@ TEST(ScreenChecksTest, AButtonDrawnAboveAModalShadeIsReportedAndOneUnderItIsNot)
     EXPECT_EQ(tour::ButtonsAboveLayer(LayerOver(70)), std::vector<std::string>{"Home/News: above Bars/Pop"});
     EXPECT_TRUE(tour::ButtonsAboveLayer(LayerOver(40)).empty());
     EXPECT_TRUE(tour::ButtonsAboveLayer(nullptr).empty());
+}
+
+// Home with a button, and a pop-up over it with two buttons; `modal` marks the pop-up's root.
+eui::Binder PopupOverHome(bool modal) {
+    if (!engine::SceneManager::IsRegistered("Checks")) engine::SceneManager::Register("Checks", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("Checks");
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    if (!engine::EventSystem::current) scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
+    eui::Build(ScreenCanvas("Home", {TextButton("News", At({40, -20}, {300, 120}), "News")}), scene);
+    eui::Node pop = Modal("Pop", {900, 300},
+                          {TextButton("Ok", At({50, -100}, {300, 120}), "OK"),
+                           TextButton("Close", At({550, -100}, {300, 120}), "Close")});
+    if (!modal) pop.parts.clear();
+    eui::Binder bind(
+        eui::Build({.name = "Bars",
+                    .parts = {eui::CanvasPart{.reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = 60}},
+                    .children = {std::move(pop)}},
+                   scene));
+    velq::testing::TestDriver().Step();
+    return bind;
+}
+
+TEST(ScreenChecksTest, AModalLayerKeepsTheKeysAndEachOfItsControlsIsReachedByKeysAndTaps) {
+    struct Case {
+        const char* what;
+        bool modal;
+        void (*spoil)(const eui::Binder&);
+        std::vector<std::string> faults;
+    };
+    const Case cases[] =
+        {
+            {"sound", true, [](const eui::Binder&) {}, {}},
+            {"not a layer",
+             false,
+             [](const eui::Binder&) {},
+             {"Bars/Pop/Window/Ok: no modal layer holds it: keys reach the screen below"}},
+            {"a control no arrow reaches",
+             true,
+             [](const eui::Binder& b) {
+        b.Get<engine::Button>("Pop/Window/Ok")->navigation.mode = engine::Navigation::Mode::Explicit;
+             },
+             {"Bars/Pop/Window/Close: no key leads to it from Bars/Pop/Window/Ok"}},
+            {"a lid over a control",
+             true,
+             [](const eui::Binder& b) {
+        eui::Build(Box("Lid", At({500, -60}, {400, 200}), kButton), b.Object("Pop/Window")->transform());
+             },
+             {"Bars/Pop/Window/Close: under Bars/Pop/Window/Lid"}},
+               };
+    for (const Case& c : cases) {
+        const eui::Binder bind = PopupOverHome(c.modal);
+        c.spoil(bind);
+        velq::testing::TestDriver().Step();
+        engine::GameObject* ok = bind.Object("Pop/Window/Ok");
+        if (c.modal) engine::EventSystem::current->SetSelectedGameObject(ok);
+        EXPECT_EQ(tour::CheckModalLayer(velq::testing::TestDriver(), ok), c.faults) << c.what;
+        if (c.modal) {
+            EXPECT_EQ(engine::EventSystem::current->currentSelectedGameObject(), ok) << c.what;
+        }
+    }
 }
 
 // Bars drawn over the top 150 and the bottom 150 of the screen, and a screen

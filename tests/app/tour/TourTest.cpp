@@ -2,8 +2,9 @@
 // demo world and content pack. A fresh player goes from the language choice
 // to home by taps and keys only, then takes every road of the table from
 // home. On each screen, once it has settled, no picture slot may be empty
-// and every button must take a tap at its centre; a picture of each screen
-// is saved into <build>/tour/.
+// and every button must take a tap at its centre; in each pop-up and dialog
+// met on the way the keys stay inside it and reach each of its controls; a
+// picture of each screen is saved into <build>/tour/.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -113,6 +114,14 @@ protected:
         return false;
     }
 
+    // The keys in the modal layer that holds inside, once per layer and label.
+    void CheckKeys(const std::string& label, const engine::GameObject* inside) {
+        const std::string once = label + " " + tour::PathOf(inside);
+        if (std::find(keysChecked.begin(), keysChecked.end(), once) != keysChecked.end()) return;
+        keysChecked.push_back(once);
+        for (const std::string& fault : tour::CheckModalLayer(Driver(), inside)) faults.push_back(label + ": " + fault);
+    }
+
     // Taps the answer of a shown dialog: YES, OK or close, whichever it has.
     void TapDialogAnswer() {
         MyDialog* dialog = MyDialog::Instance();
@@ -121,7 +130,8 @@ protected:
             for (const char* name : {"YesButton", "OkButton", "CloseButton"})
                 if (engine::RectTransform* t = panel->Find(std::string("Window/") + name);
                     t && t->gameObject()->activeInHierarchy()) {
-                    Driver().Tap(t->gameObject());
+                    CheckKeys("dialog", t->gameObject());
+                    if (t->gameObject()->activeInHierarchy()) Driver().Tap(t->gameObject());
                     return;
                 }
         }
@@ -147,6 +157,7 @@ protected:
             if (!Settle("MyPage")) return false;
             engine::GameObject* close = ActiveButtonNamed("CloseButton");
             if (!close) return true;
+            CheckKeys("MyPage pop-up", close);
             Driver().Tap(close);
         }
         return false;
@@ -154,7 +165,8 @@ protected:
 
     // The picture and the checks of the screen that is up. Drawing the picture runs a frame: when another
     // scene or a dialog came in it, the screen had not settled yet and nothing is taken from it.
-    bool TryLook(const std::string& label, const std::function<engine::GameObject*()>& layerOf, bool modal) {
+    bool TryLook(const std::string& label, const std::function<engine::GameObject*()>& layerOf, bool modal,
+                 bool popup = false) {
         const std::string scene = ActiveName();
         const std::string picture = pictures + "/" + std::to_string(looked + 1) + "_" + label + ".png";
         Driver().SaveFrame(picture);
@@ -168,15 +180,17 @@ protected:
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
+        if (modal && popup) CheckKeys(label, layer);
         seen.push_back(label);
         return true;
     }
 
     // A modal layer also takes every tap inside it; a layer looked at on the way only bounds the checks.
-    bool Look(const std::string& label, const std::function<engine::GameObject*()>& layerOf = {}, bool modal = true) {
+    bool Look(const std::string& label, const std::function<engine::GameObject*()>& layerOf = {}, bool modal = true,
+              bool popup = false) {
         const std::string scene = ActiveName();
         for (int tries = 0; tries < 3; ++tries) {
-            if (TryLook(label, layerOf, modal)) return true;
+            if (TryLook(label, layerOf, modal, popup)) return true;
             if (!Settle(scene)) break;
         }
         faults.push_back(label + ": did not hold still to be looked at; on " + ActiveName());
@@ -289,7 +303,7 @@ protected:
 
     std::string pictures;
     int looked = 0;
-    std::vector<std::string> seen, faults;
+    std::vector<std::string> seen, faults, keysChecked;
 };
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -315,7 +329,8 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
             if (road.layer.empty() && road.shown.empty())
                 Look(road.scene);
             else
-                Look(road.scene, [&road] { return LayerOf(road); });
+                Look(
+                    road.scene, [&road] { return LayerOf(road); }, true, !road.layer.empty());
         }
         if (engine::GameObject* go = road.shown.empty() ? Target(home) : nullptr) {
             Driver().Tap(go);

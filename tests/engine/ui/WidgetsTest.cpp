@@ -180,6 +180,27 @@ TEST_F(WidgetsTest, DropdownShowsListAndChoosingUpdatesCaption) {
     EXPECT_EQ(dd->value(), 2) << "out-of-range values clamp";
 }
 
+TEST_F(WidgetsTest, AnOpenDropdownListKeepsTheArrowsAndReturnChoosesInIt) {
+    GameObject* obj = MakeImage("dd", canvas, {0, 200}, {300, 60})->gameObject();
+    auto* dd = obj->AddComponent<Dropdown>();
+    dd->AddOptions(std::vector<std::string>{"Low", "Mid", "High"});
+    MakeButton("Beside", canvas, {0, 0});  // below the list's items on the screen
+    MakeButton("Above", canvas, {0, 400});
+    Frame();
+    Tap(At({0, 200}));
+    ASSERT_TRUE(dd->IsExpanded());
+    for (KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::DownArrow,
+                        KeyCode::DownArrow, KeyCode::LeftArrow}) {
+        PressKey(key);
+        GameObject* sel = es->currentSelectedGameObject();
+        ASSERT_TRUE(sel && sel->transform()->IsChildOf(dd->list()->transform()))
+            << "the arrows left the list for " << (sel ? sel->name : "nothing");
+    }
+    PressKey(KeyCode::Return);
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(dd->value(), 2);
+}
+
 TEST_F(WidgetsTest, ALongDropdownListScrollsWithinItsHeightAndOpensOnTheChosenItem) {
     GameObject* obj = MakeImage("dd", canvas, {0, 300}, {300, 60})->gameObject();
     auto* dd = obj->AddComponent<Dropdown>();
@@ -271,11 +292,13 @@ TEST_F(WidgetsTest, InputFieldContentTypesAndCancel) {
     InputDriver::Type("new");  // replaces the selected old text
     Frame();
     EXPECT_EQ(field->text(), "new");
+    // Escape ends the edit and keeps what was typed.
     InputDriver::TapKey(KeyCode::Escape);
     Frame(2);
-    EXPECT_EQ(field->text(), "keep");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "new");
     EXPECT_TRUE(field->wasCanceled());
-    EXPECT_EQ(ends, std::vector<std::string>{"keep"});
+    EXPECT_EQ(ends, std::vector<std::string>{"new"});
 }
 
 TEST_F(WidgetsTest, InputFieldIgnoresTypingWhileEventSystemInactive) {
@@ -289,6 +312,47 @@ TEST_F(WidgetsTest, InputFieldIgnoresTypingWhileEventSystemInactive) {
     Frame();
     EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(field->isFocused()) << "losing the selection ends the edit";
+}
+
+TEST_F(WidgetsTest, UpDownAndThePadLeaveAFocusedFieldKeepingItsTextWhileLeftAndRightMoveTheCaret) {
+    auto makeField = [&](const char* name, float y) {
+        GameObject* obj = MakeImage(name, canvas, {0, y}, {400, 60})->gameObject();
+        auto* f = obj->AddComponent<InputField>();
+        f->textComponent = MakeRect("Text", obj, {0, 0}, {400, 60})->AddComponent<Text>();
+        return f;
+    };
+    InputField* id = makeField("Id", 200);
+    InputField* password = makeField("Password", 100);
+    Button* decide = MakeButton("Decide", canvas, {0, -50});
+    Frame();
+    struct Step {
+        const char* how;
+        bool pad;
+        const char* press;
+        GameObject* lands;
+    } steps[] = {
+        {"Down", false, "Down", password->gameObject()},     {"Up", false, "Up", id->gameObject()},
+        {"pad down", true, "Ddown", password->gameObject()}, {"pad down again", true, "Ddown", decide->gameObject()},
+        {"pad up", true, "Dup", password->gameObject()},
+    };
+    Tap(At({0, 200}));
+    ASSERT_TRUE(id->isFocused());
+    InputDriver::Type("abc");
+    Frame();
+    PressKey(KeyCode::LeftArrow);
+    EXPECT_TRUE(id->isFocused()) << "Left stays in the field";
+    EXPECT_EQ(id->caretPosition(), 2);
+    for (const Step& s : steps) {
+        if (s.pad)
+            PressButton(s.press);
+        else
+            PressKey(std::string(s.press) == "Up" ? KeyCode::UpArrow : KeyCode::DownArrow);
+        Frame();
+        EXPECT_EQ(es->currentSelectedGameObject(), s.lands) << s.how;
+    }
+    EXPECT_EQ(id->text(), "abc");
+    EXPECT_FALSE(id->isFocused());
+    EXPECT_TRUE(password->isFocused()) << "a field the selection moves onto takes the typing";
 }
 
 TEST_F(WidgetsTest, VerticalLayoutPlacesChildrenAndFitterSizesContent) {

@@ -3,6 +3,9 @@
 
 #include "engine/core/Resources.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/screens/BarSpace.h"
@@ -511,4 +514,50 @@ TEST_F(ConfigLabelLanguageTest, TheScreenReadsItsLabelsFromTheStoreWithEnglishFo
     Config::languageType = Config::Italian;  // not offered: no labels of its own
     Load(screens::kConfigScene);
     EXPECT_EQ(Get<engine::Text>(title)->text, "Settings");
+}
+
+// --- keys over the story and under the confirmations ----------------------------------------------
+
+TEST_F(ConfigScreenTest, ArrowsPressedWhileASaveIsAskedChangeNothingAndCrossThenLeavesTheSettings) {
+    const int& chara = sound->sysVoiceChara;
+    GoToPage(3);
+    PressPad("Dright");
+    const int saved = chara;
+    PressPad("Circle");
+    ASSERT_TRUE(Driver().StepUntilWithin([&] { return DialogUp(); }, 5));
+    Frames(30);
+    for (const char* arrow : {"Dleft", "Dright", "Dleft"}) PressPad(arrow);
+    ASSERT_TRUE(AnswerDialog(true));
+    EXPECT_EQ(chara, saved) << "an arrow meant for the dialog changed the voice below it";
+    EXPECT_FALSE(Config::changeParam);
+    ADV::_config = true;  // opened over the story: leaving closes the settings
+    PressPad("Cross");
+    Frames(10);
+    EXPECT_FALSE(DialogUp()) << "leaving asked to discard changes never made";
+    EXPECT_FALSE(ADV::_config) << "the back key did not leave";
+    ADV::_config = false;
+}
+
+TEST_F(ConfigScreenTest, OverTheStoryNoKeyReachesTheStorysControls) {
+    ADV::_config = true;
+    Load(screens::kConfigScene);
+    ADV::_config = false;
+    // The story's menu below, on a canvas drawn under the settings.
+    engine::GameObject* story = engine::GameObject::Create("Story");
+    story->AddComponent<engine::Canvas>()->sortingOrder = -10;
+    int pressed = 0;
+    for (const engine::Vector2 at : {engine::Vector2{100, 540}, {1820, 540}, {960, 1000}, {960, 60}}) {
+        engine::GameObject* b = engine::UiBuild::Rect(story, "ToTitle", at - engine::Vector2{960, 540}, {160, 80});
+        engine::UiBuild::AddImage(b, engine::Color::white());
+        b->AddComponent<engine::Button>()->onClick.AddListener([&] { ++pressed; });
+    }
+    Frames(2);
+    engine::GameObject* settings = Find(paths::kCanvas);
+    for (const char* key : {"Dup", "Dup", "Dleft", "Dleft", "Ddown", "Ddown", "Ddown", "Dright", "Dright", "Dup"}) {
+        PressPad(key);
+        ASSERT_TRUE(Selected() && Selected()->transform()->IsChildOf(settings->transform()))
+            << key << " selected " << (Selected() ? Selected()->name : "nothing");
+    }
+    PressKey(engine::KeyCode::Return);
+    EXPECT_EQ(pressed, 0);
 }
