@@ -190,8 +190,9 @@ void Explorer::Record() {
     Place place{where, road_};
     place.where.layer = nullptr;  // found again each time the place is
     queue_.push_back(place);
-    // A question may be asked only once: it is answered while it is up.
-    if (where.popup == "MyDialog") Explore(queue_.size() - 1);
+    // A pop-up may open only once (a first question, an offer), and what its answer opens may not open
+    // again (an event once joined): their controls are tried while they are up.
+    if (!where.popup.empty() || from_.find(" > ") != std::string::npos) Explore(queue_.size() - 1);
 }
 
 bool Explorer::Do(const Press& press) {
@@ -303,7 +304,7 @@ void Explorer::Explore(size_t index) {
     int made = 0;
     for (const Press& press : presses) {
         if (presses_ >= budget_.presses) return;
-        if (made++ >= budget_.pressesPerPlace) {
+        if (made++ >= (place.where.popup.empty() ? budget_.pressesPerPlace : budget_.pressesPerPopup)) {
             notes_.push_back(place.where.Key() + ": " + std::to_string(presses.size() - made + 1) +
                              " controls left untried");
             return;

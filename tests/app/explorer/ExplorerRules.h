@@ -8,10 +8,11 @@ namespace explorer {
 // Bounds of one run: the same presses in the same order every time.
 struct Budget {
     int stillFrames = 30;  // a place unchanged this long has settled
-    int framesPerPress = 900;  // what one press may take to settle (stories are skipped through)
+    int framesPerPress = 300;  // what one press may take to settle (stories are skipped through)
     int presses = 700;  // every press of the run, roads replayed included
     int pressesPerPlace = 40;
-    int homeSteps = 8;  // presses on the way home before the program's own way is taken
+    int pressesPerPopup = 8;  // a list that drops down, a window of answers
+    int homeSteps = 5;  // presses on the way home before the program's own way is taken
     int depth = 8;  // presses of a road from home
 };
 
