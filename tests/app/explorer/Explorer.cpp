@@ -1,0 +1,347 @@
+#include "tests/app/explorer/Explorer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/MyDialog.h"
+#include "game/core/VELQMainSystem.h"
+#include "game/flow/ChangeSceneAsync.h"
+#include "game/flow/Stopover.h"
+#include "game/story/ADVManager.h"
+#include "game/story/StoryPaths.h"
+#include "game/ui/HeaderFooterPaths.h"
+#include "testing/driver/TestDriver.h"
+#include "tests/app/tour/TourRoads.h"
+#include "tests/game/core/DialogAnswers.h"
+
+namespace explorer {
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kStoryTapEvery = 12;
+constexpr int kStoryFrames = 6000;  // the longest story, skipped where it may be
+constexpr double kSettleSeconds = 60;  // of real time: only a stuck server call gets near it
+
+engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
+
+std::string ActiveName() {
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s ? s->name() : "";
+}
+int ActiveHandle() {
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s ? s->handle() : 0;
+}
+
+bool InputOpen() {
+    auto& input = VELQMainSystem::eventSystemObj;
+    return input && input->activeSelf() && !ChangeSceneAsync::isProcessing;
+}
+
+GameObject* DialogPanel() {
+    MyDialog* dialog = MyDialog::Instance();
+    return dialog ? dialog_test::ShownPanel(dialog->gameObject()) : nullptr;
+}
+
+// The control at path when a player could tap it now.
+GameObject* Tappable(const std::string& path) {
+    GameObject* go = Resolve(path);
+    if (!go) return nullptr;
+    const auto controls = TappableControls(go);
+    return std::find(controls.begin(), controls.end(), go) != controls.end() ? go : nullptr;
+}
+
+// The first control a player can tap with this name.
+GameObject* TappableNamed(const std::string& name) {
+    for (GameObject* go : TappableControls(nullptr))
+        if (go->name == name) return go;
+    return nullptr;
+}
+
+bool NameHas(const std::string& name, const char* part) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find(part) != std::string::npos;
+}
+
+// The control of a pop-up that closes it.
+GameObject* CloserIn(const GameObject* layer) {
+    for (GameObject* go : TappableControls(layer))
+        if (NameHas(go->name, "close") || NameHas(go->name, "back") || NameHas(go->name, "cancel") ||
+            go->name == "NoButton")
+            return go;
+    return nullptr;
+}
+
+// The answer that goes on (as a player on the road answers), or the one that stays.
+void AnswerDialog(bool goOn) {
+    GameObject* panel = DialogPanel();
+    if (!panel) return;
+    const std::vector<const char*> order = goOn ? std::vector<const char*>{"YesButton", "OkButton", "CloseButton"}
+                                                : std::vector<const char*>{"NoButton", "CloseButton", "OkButton"};
+    for (const char* name : order)
+        if (engine::Button* b = dialog_test::ButtonOf(panel, name); b && b->gameObject()->activeInHierarchy()) {
+            Driver().Tap(b->gameObject());
+            return;
+        }
+}
+
+// The start's own way on from a screen (the title's start, the login bonus's back).
+GameObject* StartControlOn(const std::string& scene) {
+    for (const tour::LeaveBy& step : tour::StartRoad()) {
+        if (step.scene != scene) continue;
+        for (const std::string& control : step.controls)
+            if (GameObject* go = control.find('/') == std::string::npos ? TappableNamed(control) : Tappable(control))
+                return go;
+    }
+    return nullptr;
+}
+
+std::string FileName(const std::string& text) {
+    std::string out;
+    for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+}  // namespace
+
+std::string TextOf(const Road& road) {
+    std::string out;
+    for (const Press& p : road) out += (out.empty() ? "" : " -> ") + p.Text();
+    return out.empty() ? "(home)" : out;
+}
+
+Where Explorer::Here() { return WhereNow(); }
+
+bool Explorer::ReadStoryStep(int frame) {
+    if (DialogPanel()) {
+        AnswerDialog(true);  // the notice that this story's skip must wait
+        return true;
+    }
+    if (!InputOpen()) return false;
+    const std::string skip = std::string(story::paths::kCanvas) + "/" + story::paths::kSkipButton;
+    if (skippedIn_ != ActiveHandle()) {
+        if (GameObject* go = Tappable(skip)) {
+            skippedIn_ = ActiveHandle();
+            Driver().Tap(go);
+            return true;
+        }
+    }
+    if (frame % kStoryTapEvery != 0) return false;
+    if (GameObject* choice = ADVManager::select ? TappableNamed("SelectButton0") : nullptr)
+        Driver().Tap(choice);
+    else
+        Driver().PressKey(engine::KeyCode::Return);
+    return true;
+}
+
+bool Explorer::Settle() {
+    int frames = 0, storyFrames = 0, still = 0, onScene = 0;
+    std::string last, scene;
+    Driver().StepUntilWithin(
+        [&] {
+        const std::string now = ActiveName();
+        onScene = now == scene ? onScene + 1 : 0;
+        scene = now;
+        if (onScene == 30) Picture(now);  // a scene the road only passes through
+        if (now == "Main") {
+            still = 0;
+            ReadStoryStep(++storyFrames);
+            return storyFrames > kStoryFrames;
+        }
+        if (++frames > budget_.framesPerPress) return true;
+        if (!InputOpen()) {
+            still = 0;
+            return false;
+        }
+        const std::string key = Here().Key();
+        still = key == last ? still + 1 : 0;
+        last = key;
+        // A screen with nothing to press (a download, a hand-over) goes on by itself: it is waited out.
+        if (still == budget_.stillFrames && NothingToTap()) still = 0;
+        return still >= budget_.stillFrames;
+        },
+        kSettleSeconds);
+    return still >= budget_.stillFrames;
+}
+
+void Explorer::SceneLoaded(const std::string& scene) { scenes_.emplace(scene, Reached{from_, road_}); }
+
+void Explorer::Picture(const std::string& label) {
+    if (!pictured_.insert(label).second) return;
+    Driver().SaveFrame(pictures_ + "/" + std::to_string(pictured_.size()) + "_" + FileName(label) + ".png");
+}
+
+void Explorer::Record() {
+    const Where where = Here();
+    for (const std::string& text : PlaceholderTexts())
+        faults_.push_back(where.scene + " shows the stand-in text (" + text + "), reached by " + TextOf(road_));
+    if (!placeRoads_.emplace(where.Key(), Reached{from_, road_}).second) return;
+    Picture(where.Key());
+    // A pop-up opened for the first time: the modal-layer check of the screen checks goes here.
+    if (where.layer) {
+    }
+    if (where.scene == "Main" || static_cast<int>(road_.size()) > budget_.depth) return;
+    Place place{where, road_};
+    place.where.layer = nullptr;  // found again each time the place is
+    queue_.push_back(place);
+    // A pop-up may open only once (a first question, an offer), and what its answer opens may not open
+    // again (an event once joined): their controls are tried while they are up.
+    if (!where.popup.empty() || from_.find(" > ") != std::string::npos) Explore(queue_.size() - 1);
+}
+
+bool Explorer::Do(const Press& press) {
+    ++presses_;
+    if (press.kind == Press::Key) {
+        Driver().PressKey(press.what == "Escape" ? engine::KeyCode::Escape : engine::KeyCode::Return);
+        return true;
+    }
+    GameObject* go = Resolve(press.what);
+    if (!go) return false;
+    Driver().Tap(go);
+    return true;
+}
+
+bool Explorer::StepBack(const Place& place) {
+    const Where where = Here();
+    if (where.popup == "MyDialog") {
+        AnswerDialog(false);
+    } else if (where.scene == place.where.scene && where.layer) {
+        if (GameObject* close = CloserIn(where.layer))
+            Driver().Tap(close);
+        else
+            Driver().PressKey(engine::KeyCode::Escape);
+    } else if (GameObject* back =
+                   where.scene != place.where.scene && !where.layer
+                       ? Tappable(std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton)
+                       : nullptr) {
+        Driver().Tap(back);
+    } else {
+        return false;
+    }
+    Settle();
+    return true;
+}
+
+bool Explorer::GoHome(int tries, bool recover) {
+    if (tries == 0) tries = budget_.homeSteps;
+    const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
+    const std::string back = std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton;
+    for (int step = 0; step < tries; ++step) {
+        const Where where = Here();
+        if (where.scene == "MyPage" && where.popup.empty()) return true;
+        GameObject* go = nullptr;
+        // On the start the road's own controls and answers lead on; later a question is declined.
+        if (where.popup == "MyDialog")
+            AnswerDialog(starting_);
+        else if ((starting_ && (go = StartControlOn(where.scene))) || (where.layer && (go = CloserIn(where.layer))) ||
+                 (!where.layer && ((go = Tappable(home)) || (go = Tappable(back)))) ||
+                 (go = StartControlOn(where.scene)))
+            Driver().Tap(go);
+        else
+            Driver().PressKey(engine::KeyCode::Escape);
+        Settle();
+    }
+    if (!recover) return false;
+    // No player's way home from here: the program's own way, noted, so the run goes on.
+    ++recoveries_;
+    notes_.push_back("no way home from " + Here().Key() + " (reached by " + TextOf(road_) + "); went home directly");
+    Stopover::nextScene = "MyPage";
+    engine::SceneManager::LoadSceneAsync(Stopover::kSceneName);
+    Settle();
+    const Where where = Here();
+    return where.scene == "MyPage" && where.popup.empty();
+}
+
+bool Explorer::GoTo(const Place& place) {
+    const std::string key = place.where.Key();
+    for (int tries = 0; tries < 3 && Here().Key() != key; ++tries)
+        if (!StepBack(place)) break;
+    if (Here().Key() == key) return true;
+    if (!GoHome()) return false;
+    const Road road = road_;
+    const std::string from = from_;
+    for (size_t i = 0; i < place.road.size(); ++i) {
+        road_.assign(place.road.begin(), place.road.begin() + static_cast<long>(i) + 1);
+        // A question asked only the first time is not asked again: its answer is passed over.
+        if (Do(place.road[i])) Settle();
+    }
+    road_ = road;
+    from_ = from;
+    return Here().Key() == key;
+}
+
+std::vector<Press> Explorer::PressesOn() {
+    std::vector<Press> out;
+    const Where here = Here();
+    for (GameObject* go : TappableControls(here.layer)) {
+        const std::string path = PathOf(go);
+        if (!SkipReason(path).empty()) continue;
+        // The kept bars are the same on every screen: their controls are tried where they first show.
+        if (!here.layer && IsKept(go) && !keptTried_.insert(path).second) continue;
+        out.push_back({Press::Tap, path});
+    }
+    // Return presses the selected control: not when that one is left alone.
+    engine::EventSystem* input = engine::EventSystem::current.get();
+    GameObject* selected = input ? input->currentSelectedGameObject() : nullptr;
+    if (!selected || SkipReason(PathOf(selected)).empty()) out.push_back({Press::Key, "Return"});
+    out.push_back({Press::Key, "Escape"});
+    return out;
+}
+
+void Explorer::Explore(size_t index) {
+    const Place place = queue_[index];
+    if (!GoTo(place)) {
+        notes_.push_back(place.where.Key() + ": its road no longer leads there (" + TextOf(place.road) + ")");
+        return;
+    }
+    const std::vector<Press> presses = PressesOn();
+    int made = 0;
+    for (const Press& press : presses) {
+        if (presses_ >= budget_.presses) return;
+        if (made++ >= (place.where.popup.empty() ? budget_.pressesPerPlace : budget_.pressesPerPopup)) {
+            notes_.push_back(place.where.Key() + ": " + std::to_string(presses.size() - made + 1) +
+                             " controls left untried");
+            return;
+        }
+        if (!GoTo(place)) {
+            notes_.push_back(place.where.Key() + ": lost on the way back before " + press.Text());
+            return;
+        }
+        from_ = place.where.Key();
+        road_ = place.road;
+        road_.push_back(press);
+        if (!Do(press)) continue;
+        if (!Settle()) notes_.push_back(from_ + ": did not settle after " + press.Text() + "; on " + Here().Key());
+        if (engine::Application::quitRequested() && !quitAsked_) {
+            quitAsked_ = true;
+            notes_.push_back(from_ + ": " + press.Text() + " asked the program to quit");
+        }
+        Record();
+    }
+}
+
+bool Explorer::Run() {
+    from_ = "start";
+    Settle();
+    starting_ = true;
+    const bool home = GoHome(40, false);  // the whole start
+    starting_ = false;
+    if (!home) return false;
+    road_.clear();
+    from_ = "home";
+    Record();
+    for (size_t i = 0; i < queue_.size() && presses_ < budget_.presses; ++i) Explore(i);
+    if (presses_ >= budget_.presses)
+        notes_.push_back("the press budget (" + std::to_string(budget_.presses) + ") ran out with " +
+                         std::to_string(queue_.size()) + " places known");
+    if (recoveries_) notes_.push_back(std::to_string(recoveries_) + " times home directly");
+    return true;
+}
+
+}  // namespace explorer

@@ -1,0 +1,85 @@
+#pragma once
+// A bounded, breadth-first explorer of the running program. From home it
+// presses, on every place it reaches (a screen, or a pop-up over it), each
+// control a player can tap, then Return on the selection, then Escape; it
+// records every scene loaded and every place settled on, with the road (the
+// presses from home) that led there. Between presses it goes back by the
+// screen's own back controls, the footer's home, or the road from home again.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/explorer/ExplorerPlaces.h"
+#include "tests/app/explorer/ExplorerRules.h"
+
+namespace explorer {
+
+// A tap on the control at a path, or a key ("Return", "Escape").
+struct Press {
+    enum Kind { Tap, Key } kind = Tap;
+    std::string what;
+    std::string Text() const { return kind == Tap ? what : "[" + what + "]"; }
+};
+using Road = std::vector<Press>;
+std::string TextOf(const Road& road);
+
+struct Reached {
+    std::string from;  // the place the press was made on ("start" on the way home)
+    Road road;
+};
+
+class Explorer {
+public:
+    Explorer(Budget budget, std::string pictures) : budget_(budget), pictures_(std::move(pictures)) {}
+
+    // From a fresh start on its way (by the start's own controls) to home, then every place
+    // found until all were tried or the budget is spent. False when the start did not reach home.
+    bool Run();
+
+    // Settles after something was done, reading a story through; false when it did not settle.
+    bool Settle();
+    // Where the player is now.
+    Where Here();
+
+    const std::map<std::string, Reached>& scenes() const { return scenes_; }
+    const std::map<std::string, Reached>& places() const { return placeRoads_; }
+    const std::vector<std::string>& faults() const { return faults_; }
+    const std::vector<std::string>& notes() const { return notes_; }
+    int presses() const { return presses_; }
+    // The scene loads seen, from where: called by the test's load listener.
+    void SceneLoaded(const std::string& scene);
+
+private:
+    struct Place {
+        Where where;
+        Road road;
+    };
+    void Explore(size_t index);
+    // The presses to try on the place that is up.
+    std::vector<Press> PressesOn();
+    bool GoTo(const Place& place);
+    bool StepBack(const Place& place);
+    // Home by the player's ways within `tries` steps; with `recover`, by the program's own way after them.
+    bool GoHome(int tries = 0, bool recover = true);  // 0: the budget's home steps
+    bool Do(const Press& press);
+    void Record();
+    bool ReadStoryStep(int frame);
+    void AnswerDialogSafely();
+    void Picture(const std::string& scene);
+
+    Budget budget_;
+    std::string pictures_;
+    std::vector<Place> queue_;
+    std::map<std::string, Reached> scenes_, placeRoads_;
+    std::set<std::string> keptTried_, pictured_;
+    std::vector<std::string> faults_, notes_;
+    Road road_;  // the road of the press being made
+    std::string from_ = "start";
+    int presses_ = 0, recoveries_ = 0;
+    bool quitAsked_ = false;
+    bool starting_ = false;  // on the way from the fresh start to home
+    int skippedIn_ = 0;  // the story scene whose skip was pressed
+};
+
+}  // namespace explorer
