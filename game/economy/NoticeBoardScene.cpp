@@ -120,6 +120,10 @@ void BuildInfo(Scene& scene) {
     m->popUpText = Resources::LoadTemplate(paths::kTextBlock);
     m->popUpImageObj = Resources::LoadTemplate(paths::kPictureBlock);
     m->dontDisplay = bind.Get<Toggle>(paths::kDontDisplay);
+    // Left of the close button lies the toggle, nearer than the notice's pictures above it;
+    // the toggle finds its neighbours, the pictures among them, by itself.
+    if (auto* close = bind.Get<engine::Button>(paths::kDetailClose); close && m->dontDisplay)
+        close->navigation = {.mode = engine::Navigation::Mode::Explicit, .selectOnLeft = m->dontDisplay.get()};
     m->dontDisplayText = bind.Get<Text>(paths::kDontDisplayLabel);
     // The screen a board lies on decides: only off the title screen are forced notices checked.
     Scene* active = SceneManager::GetActiveScene();

@@ -99,8 +99,8 @@ TEST_F(LoadingTest, LaterPassGoesThroughTheHubToHome) {
     EXPECT_EQ(calls[3], "app/version/get");  // the hub's pass
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Stopover"), loaded.end());
     // The built-in scripts numbered in name order.
-    const char* kInNameOrder[] = {"haru_film_night", "haru_harbour_map", "haru_map_lighthouse", "haru_map_market",
-                                  "haru_two_roads",  "investigation_demo", "stage_tour",         "story_demo"};
+    const char* kInNameOrder[] = {"haru_film_night", "haru_harbour_map",   "haru_map_lighthouse", "haru_map_market",
+                                  "haru_two_roads",  "investigation_demo", "stage_tour",          "story_demo"};
     for (int i = 0; i < static_cast<int>(std::size(kInNameOrder)); ++i)
         EXPECT_EQ(ADVManagerStatics::ScenarioID.at(kInNameOrder[i]), i) << kInNameOrder[i];
 }
