@@ -2,6 +2,8 @@
 // are plain loads; the way back pops the home road's back stack, and
 // without one (the pad title's road) returns to the title.
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 #include "game/album/Extra.h"
 #include "game/album/ExtraPaths.h"
 #include "game/album/RoomArt.h"
@@ -24,6 +26,13 @@ using namespace screens::nodes;
 std::string L(const std::string& key) { return screens::LabelFrom(paths::kLabels, key); }
 
 constexpr float kEntryW = 760, kEntryH = 120, kEntryGap = 24;
+constexpr int kBackW = 320, kBackH = 100;
+
+// The way back's own size: the lit look takes its picture's size, and a smaller
+// one would pull the button away from the pointer that pressed it.
+engine::SpritePtr BackLook(engine::Color color) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(kBackW, kBackH, color));
+}
 
 eui::Node Tree() {
     eui::Node menu{.name = "Menu", .place = At({580, -290}, {kEntryW, 4 * (kEntryH + kEntryGap)})};
@@ -40,10 +49,10 @@ eui::Node Tree() {
     }
     eui::Node explanation = Box(paths::kExplanation, At({1420, -290}, {400, 400}), engine::Color::white());
     explanation.image->raycast = false;
-    return ScreenCanvas(
-        paths::kCanvas,
-        {Label("Title", At({100, -170}, {1720, 90}), L("ExtraTitle"), 52, kAccent), std::move(menu),
-         std::move(explanation), TextButton(paths::kBack, At({1500, -170}, {320, 100}), L("ExtraBack"), kButton, 36)});
+    return ScreenCanvas(paths::kCanvas,
+                        {Label("Title", At({100, -170}, {1720, 90}), L("ExtraTitle"), 52, kAccent), std::move(menu),
+                         std::move(explanation),
+                         TextButton(paths::kBack, At({1500, -170}, {kBackW, kBackH}), L("ExtraBack"), kButton, 36)});
 }
 
 void OpenRoom(int i) {
@@ -77,8 +86,8 @@ void WireCursor(const eui::Binder& bind, EXTRA& extra, engine::Button* back, int
     // The way back lights while it holds the selection.
     auto* light = back->gameObject()->AddComponent<TargetImageSprigeChangeButtonEvent>();
     light->targetImage = back->gameObject()->GetComponent<engine::Image>();
-    light->sprite_ON = album::art::Flat(64, kAccent);
-    light->sprite_OFF = album::art::Flat(64, kButton);
+    light->sprite_ON = BackLook(kAccent);
+    light->sprite_OFF = BackLook(kButton);
     extra.cursor = cursor;
     extra.back = back;
     extra.input = extra.gameObject()->AddComponent<InputFunction>();
