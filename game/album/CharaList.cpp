@@ -21,7 +21,7 @@ using screens::bars::Below;
 
 void Build(engine::Scene& scene) {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, Below(0)}, {1000, 64}), RoadLabel("CharaListTitle"), 46, kAccent),
+        Label("Title", At({100, Below(0)}, {1000, 80}), RoadLabel("CharaListTitle"), 46, kAccent),
         TextButton(paths::kCharaListIntroduction, At({1160, Below(0)}, {400, 64}), RoadLabel("Introduction"), kAccent,
                    32, kDarkText),
         TextButton(paths::kCharaListBack, At({1600, Below(0)}, {220, 64}), RoadLabel("Back"), kButton, 32)};

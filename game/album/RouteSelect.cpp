@@ -40,8 +40,8 @@ void Store(int no) {
 
 void Build(engine::Scene& scene) {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, Below(0)}, {1720, 64}), RoadLabel("RouteTitle"), 46, kAccent),
-        Label(paths::kRouteGreeting, At({100, Below(70)}, {1720, 56}),
+        Label("Title", At({100, Below(0)}, {1720, 80}), RoadLabel("RouteTitle"), 46, kAccent),
+        Label(paths::kRouteGreeting, At({100, Below(80)}, {1720, 56}),
               SystemTextManager::TextReplace(RoadLabel("RouteGreeting"), "[name]", {ADVManagerStatics::playername}), 34,
               kText)};
     for (eui::Node& card : album::CharacterCards(paths::RouteButton, true, 136)) children.push_back(std::move(card));

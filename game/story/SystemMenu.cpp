@@ -297,6 +297,7 @@ void DropPendingStoryResults() {
     // The hub reports a side or event story whenever these say one was played.
     VELQMainSystem::isSideStoryPlay = false;
     VELQMainSystem::isEventStoryPlay = false;
+    VELQMainSystem::isPrologue = false;  // the bars show again; the way home starts the prologue anew
 }
 
 engine::Routine SystemMenu::BackDialog(std::string scene) {

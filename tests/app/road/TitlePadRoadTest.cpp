@@ -100,6 +100,7 @@ TEST_F(TitlePadRoadTest, TheSystemMenuLeadsToThePadTitleAndEachEntryLeadsSomewhe
     const auto& hub = loaded;
     ASSERT_GE(hub.size(), 2u);
     EXPECT_EQ(hub[hub.size() - 2], "Stopover");
+    EXPECT_FALSE(VELQMainSystem::isPrologue) << "the digest left from its menu ends the prologue's hidden bars";
     // The menu's panel opens at once, its first entry highlighted and selected.
     EXPECT_EQ(ReturnSelectUI::returnUIName, "Title2");
     EXPECT_TRUE(Shown(OnTitle(tp::kTitle2)));
@@ -127,11 +128,11 @@ TEST_F(TitlePadRoadTest, TheSystemMenuLeadsToThePadTitleAndEachEntryLeadsSomewhe
     ASSERT_TRUE(TapWhenShown(std::string(screens::config_paths::kCanvas) + "/" + screens::config_paths::kReturnButton));
     ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
 
-    // The data transfer: the header's back button leads back. The digest stands
-    // in for any story here; outside the prologue the header shows.
-    VELQMainSystem::isPrologue = false;
+    // The data transfer: the header, shown again since the digest was left, has
+    // the back button that leads back.
     ChooseByPad(tp::kTransferEntry);
     ASSERT_TRUE(Settled("DateTransfer")) << ::testing::PrintToString(loaded);
+    EXPECT_TRUE(Shown(ui_paths::header::kRoot));
     ASSERT_TRUE(TapWhenShown(std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton));
     ASSERT_TRUE(Settled(tp::kScene)) << ::testing::PrintToString(loaded);
 

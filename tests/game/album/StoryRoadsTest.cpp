@@ -251,7 +251,24 @@ TEST_F(StoryRoadsTest, TheCharacterChoiceLeadsToTheListAndTheListToTheIntroducti
     }
 }
 
-// Pictures of the four screens in Japanese and English (build/screens/album/<lang>_<screen>.png).
+// Texts on the screen whose lines do not fit their box, so the lines that do not fit are not drawn.
+std::vector<std::string> CutTexts(const std::string& canvas) {
+    std::vector<std::string> out;
+    engine::GameObject* root = engine::HeadlessDriver::Find(canvas);
+    if (!root) return {canvas + ": missing"};
+    root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+        engine::GameObject* go = t->gameObject();
+        auto* text = go->GetComponent<engine::Text>();
+        if (!text || text->text.empty() || !go->activeInHierarchy() ||
+            text->verticalOverflow != engine::VerticalWrapMode::Truncate)
+            return;
+        if (text->preferredHeight() > t->rect().height + 0.5f) out.push_back(go->name + ": " + text->text);
+    });
+    return out;
+}
+
+// Pictures of the four screens in Japanese and English (build/screens/album/<lang>_<screen>.png);
+// every caption fits its box.
 TEST_F(StoryRoadsTest, ScreensArePicturedInJapaneseAndEnglish) {
     ASSERT_TRUE(Refresh());
     FinishLeadsToAMission();
@@ -267,10 +284,12 @@ TEST_F(StoryRoadsTest, ScreensArePicturedInJapaneseAndEnglish) {
         ASSERT_TRUE(PassToTheMission());
         Driver().Step(5);
         EXPECT_TRUE(Driver().SaveFrame(prefix + rp::kMissionScene + ".png"));
+        EXPECT_EQ(CutTexts(rp::kMissionCanvas), std::vector<std::string>{});
         for (const char* scene : {rp::kRouteScene, rp::kPrologueEndScene, rp::kCharaListScene}) {
             engine::SceneManager::LoadScene(scene);
             Driver().Step(3);
             EXPECT_TRUE(Driver().SaveFrame(prefix + scene + ".png")) << scene;
+            EXPECT_EQ(CutTexts(std::string(scene) + "Canvas"), std::vector<std::string>{}) << scene;
         }
     }
 }
