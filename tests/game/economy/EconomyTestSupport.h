@@ -12,6 +12,7 @@
 #include "game/economy/LoginBonusManager.h"
 #include "game/economy/ReplenishManager.h"
 #include "game/economy/RewardedVideo.h"
+#include "tests/game/core/screens/ClipVideoSupport.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 constexpr int kTokyo = 9 * 3600;
