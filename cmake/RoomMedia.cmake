@@ -28,7 +28,7 @@ if(TARGET velq_stage_art)
 endif()
 # Start-up binds the stand-in advertising client to the clip (a setting may name another).
 target_compile_definitions(game_flow PRIVATE VELQ_AD_CLIP="${VELQ_AD_CLIP}")
-foreach(t velq test_app_road test_app_tour test_game_economy test_game_minigame)
+foreach(t velq test_app_road test_app_tour test_game_economy test_game_minigame test_game_flow)
   if(TARGET ${t})
     add_dependencies(${t} velq_bgm_movie_media)
   endif()
