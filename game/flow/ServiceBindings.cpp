@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/app/World.h"
 #include "engine/platform/AdsClip.h"
 #include "engine/platform/Settings.h"
 
@@ -24,6 +25,12 @@
 #endif
 
 namespace flow {
+
+namespace {
+// Back to the logging client between tests, as every other binding is reset.
+[[maybe_unused]] const bool kAdsReset =
+    engine::World::AddReset("advertising", [] { engine::AdClient::SetCurrent(nullptr); });
+}  // namespace
 
 std::string AdClipPath() { return engine::Settings::GetString(kAdClipSetting, VELQ_AD_CLIP); }
 
