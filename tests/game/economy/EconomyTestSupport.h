@@ -82,6 +82,18 @@ protected:
         return Driver().StepUntilWithin([&] { return InputActive(); }, seconds);
     }
 
+    // After a stand-in clip has started: it plays to its end, and its reward
+    // routine asks for exactly one present, the one given.
+    void ExpectOneRewardAfterClip(const std::string& presentID) {
+        ASSERT_TRUE(clip_videos::Gone(Driver()));
+        ASSERT_TRUE(WaitForCalls("user/status"));
+        ASSERT_TRUE(WaitInput());
+        Frames(2);
+        const auto adds = server->CallsTo("user/present/add");
+        ASSERT_EQ(adds.size(), 1u);
+        EXPECT_EQ(adds[0].Field("presentID"), presentID);
+    }
+
     std::string fixture = "mid_story";
     std::string token = "token-mid-story";
     std::shared_ptr<engine::RecordingAdClient> ads;

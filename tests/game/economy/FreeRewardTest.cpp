@@ -165,13 +165,8 @@ TEST_F(FreeRewardTest, AClipWatchedToItsEndGivesOneFragment) {
     EXPECT_FALSE(InputActive()) << "the screen under the clip takes no taps";
     EXPECT_TRUE(server->CallsTo("user/present/add").empty()) << "nothing before the clip has been watched";
     SaveFrame("economy_free_reward_clip");
-    ASSERT_TRUE(clip_videos::Gone(Driver()));
-    ASSERT_TRUE(WaitForCalls("user/status"));
-    ASSERT_TRUE(WaitInput());
-    Frames(2);
-    const auto adds = server->CallsTo("user/present/add");
-    ASSERT_EQ(adds.size(), 1u);
-    EXPECT_EQ(adds[0].Field("presentID"), "free_reward_item001");
+    ExpectOneRewardAfterClip("free_reward_item001");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(engine::PlayerPrefs::GetInt(kCount, -1), 1);
     EXPECT_TRUE(Shown(paths::kPopSS));
 }

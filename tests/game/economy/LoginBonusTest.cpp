@@ -211,13 +211,8 @@ TEST_F(LoginBonusTest, TheClipPaysOnlyWhenWatched) {
 
     Tap(P(paths::kGetMore));
     ASSERT_TRUE(clip_videos::Playing(Driver()));
-    ASSERT_TRUE(clip_videos::Gone(Driver()));
-    ASSERT_TRUE(WaitForCalls("user/status"));
-    ASSERT_TRUE(WaitInput());
-    Frames(2);
-    const auto adds = server->CallsTo("user/present/add");
-    ASSERT_EQ(adds.size(), 1u);
-    EXPECT_EQ(adds[0].Field("presentID"), "login_reward_item001");
+    ExpectOneRewardAfterClip("login_reward_item001");
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(Shown(paths::kWatchedPOP));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(LoginBonusManager::kAdRewardKey, 0), 1);
 }
