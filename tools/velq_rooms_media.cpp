@@ -1,9 +1,11 @@
-// velq_rooms_media <bgm folder> <movie folder>: writes the demo content of the
-// extras rooms at build time: five short music tracks (bgm_01.wav ..
-// bgm_05.wav, each a looping phrase of plucked tones in its own key and pace)
-// and four short abstract movies (movie_01.mp4 .. movie_04.mp4, drifting
-// coloured discs over a gradient, 4 s at 24 pictures a second). The same
-// arguments always give the same sounds and pictures.
+// velq_rooms_media <bgm folder> <movie folder> [<ad clip>]: writes the demo
+// content of the extras rooms at build time: five short music tracks
+// (bgm_01.wav .. bgm_05.wav, each a looping phrase of plucked tones in its own
+// key and pace) and four short abstract movies (movie_01.mp4 .. movie_04.mp4,
+// drifting coloured discs over a gradient, 4 s at 24 pictures a second); and,
+// when asked, the stand-in advertising clip (a sun rising over two hills under
+// a sweeping band, 2.5 s). The same arguments always give the same sounds and
+// pictures.
 #include <sndfile.h>
 
 #include <array>
@@ -71,15 +73,32 @@ bool WriteTrack(const std::string& path, const Track& t) {
 // --- movies ------------------------------------------------------------------------------------
 
 constexpr int kWidth = 320, kHeight = 180, kFps = 24, kFrames = 4 * kFps;
+constexpr int kAdFrames = 5 * kFps / 2;
+constexpr int kAdClip = -1;  // the picture number of the advertising clip
 
 struct Rgb {
     double r, g, b;
 };
 
+// The advertising clip at frame i: a dawn sky, a sun rising behind two hills, a light band sweeping across.
+Rgb AdPixel(int i, double u, double v) {
+    const double t = static_cast<double>(i) / kAdFrames;
+    Rgb c{0.95 - 0.55 * v, 0.55 - 0.25 * v + 0.2 * t, 0.35 + 0.45 * v};
+    const double sx = (u - 0.5) * kWidth / kHeight, sy = v - (0.75 - 0.35 * t);
+    if (sx * sx + sy * sy < 0.012) c = {1.0, 0.85, 0.35};
+    const double hill1 = 0.72 + 0.08 * std::sin(u * 5.0), hill2 = 0.82 + 0.06 * std::sin(u * 7.0 + 1.3);
+    if (v > hill1) c = {0.20, 0.45, 0.30};
+    if (v > hill2) c = {0.12, 0.32, 0.22};
+    const double band = u - (1.4 * t - 0.2) + 0.3 * v;
+    if (band > 0 && band < 0.06) c = {c.r * 0.6 + 0.4, c.g * 0.6 + 0.4, c.b * 0.6 + 0.4};
+    return c;
+}
+
 // The picture of movie m at frame i: a two-colour gradient and three discs on slow circles.
 Rgb Pixel(int m, int i, int x, int y) {
     const double t = static_cast<double>(i) / kFps;
     const double u = static_cast<double>(x) / kWidth, v = static_cast<double>(y) / kHeight;
+    if (m == kAdClip) return AdPixel(i, u, v);
     const double hue = 0.6 * m;
     Rgb c{0.15 + 0.25 * u, 0.12 + 0.10 * std::sin(hue + v * 2), 0.30 + 0.30 * v};
     for (int d = 0; d < 3; ++d) {
@@ -110,7 +129,7 @@ void Fill(AVFrame* frame, int m, int i) {
         }
 }
 
-bool WriteMovie(const std::string& path, int m) {
+bool WriteMovie(const std::string& path, int m, int frames) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     AVFormatContext* oc = nullptr;
     if (!codec || avformat_alloc_output_context2(&oc, nullptr, "mp4", path.c_str()) < 0) return false;
@@ -133,7 +152,7 @@ bool WriteMovie(const std::string& path, int m) {
     frame->width = kWidth;
     frame->height = kHeight;
     ok = ok && av_frame_get_buffer(frame, 0) >= 0;
-    for (int i = 0; ok && i < kFrames; ++i) {
+    for (int i = 0; ok && i < frames; ++i) {
         ok = av_frame_make_writable(frame) >= 0;
         Fill(frame, m, i);
         frame->pts = i;
@@ -153,8 +172,8 @@ bool WriteMovie(const std::string& path, int m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: velq_rooms_media <bgm folder> <movie folder>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: velq_rooms_media <bgm folder> <movie folder> [<ad clip>]\n";
         return 2;
     }
     const std::string bgm = argv[1], movies = argv[2];
@@ -167,10 +186,14 @@ int main(int argc, char** argv) {
     }
     for (int m = 0; m < 4; ++m) {
         const std::string path = movies + "/movie_0" + std::to_string(m + 1) + ".mp4";
-        if (!WriteMovie(path, m)) {
+        if (!WriteMovie(path, m, kFrames)) {
             std::cerr << "velq_rooms_media: cannot write " << path << "\n";
             return 1;
         }
+    }
+    if (argc == 4 && !WriteMovie(argv[3], kAdClip, kAdFrames)) {
+        std::cerr << "velq_rooms_media: cannot write " << argv[3] << "\n";
+        return 1;
     }
     return 0;
 }

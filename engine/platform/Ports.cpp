@@ -47,6 +47,10 @@ void ShareClient::SetCurrent(std::shared_ptr<ShareClient> client) {
 
 void LoggingShareClient::Share(const std::string& text, const std::string& imagePath) {
     Log::Info("share: \"" + text + "\"" + (imagePath.empty() ? "" : " with " + imagePath));
+    const ShareResult result = text.empty() ? ShareResult::SharedPicture : ShareResult::SharedText;
+    PlatformQueue::Post([self = weak_from_this(), result] {
+        if (auto client = self.lock()) client->onResult.Invoke(result);
+    });
 }
 
 // --- sprite animation --------------------------------------------------------

@@ -29,4 +29,10 @@ bool EventEndRoute::CanStart(const std::optional<int>& required, int currentMiss
     return currentMissionPoint >= required.value_or(0);
 }
 
+EventEndRoute::Type EventEndRoute::ModeFor(const std::vector<NextScenario>& next) {
+    for (const NextScenario& n : next)
+        if (n.stage && *n.stage != kHappyStage && *n.stage != kNormalStage) return Type::List;
+    return Type::Pair;
+}
+
 }  // namespace events

@@ -23,6 +23,9 @@ struct EventEndRoute {
     static std::string NeedPointText(const std::optional<int>& point);
     // An ending of the paired mode starts once the current mission point reaches its requirement.
     static bool CanStart(const std::optional<int>& required, int currentMissionPoint);
+    // The form a route's branch needs: the pair for the happy and normal
+    // stages (the later entry of a stage wins), the list once another stage is offered.
+    static Type ModeFor(const std::vector<NextScenario>& next);
 };
 
 }  // namespace events

@@ -4,6 +4,7 @@
 // strip of scenario rows with one decide button.
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
+#include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/economy/SceneBack.h"
@@ -128,6 +129,15 @@ void BuildEventEndRouteList(Scene& scene) {
     OnTap(bind, paths::kDecide, e, &EndRoute::DecideEnd);
 }
 
-void RegisterEventEndRouteScene() { SceneManager::Register(paths::kScene, BuildPair); }
+void BuildEventEndRouteForRoute(Scene& scene) {
+    const auto* next = VELQMainSystem::GetEventNextScenarios();
+    const bool list = next && EventEndRoute::ModeFor(*next) == EventEndRoute::Type::List;
+    if (list)
+        BuildEventEndRouteList(scene);
+    else
+        BuildPair(scene);
+}
+
+void RegisterEventEndRouteScene() { SceneManager::Register(paths::kScene, BuildEventEndRouteForRoute); }
 
 }  // namespace events

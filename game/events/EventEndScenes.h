@@ -14,7 +14,7 @@ std::string EndLabel(const std::string& key);
 
 void RegisterEventGateScenes();
 void RegisterEventEndRouteScene();
-// The ending choice in its list mode (the registered scene shows the paired endings).
+// The ending choice in its list mode (the registered scene picks the form the route needs).
 void BuildEventEndRouteList(engine::Scene& scene);
 void RegisterEventEndingAfterScene();
 void RegisterEventDataScene();

@@ -8,6 +8,8 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/assets/SpriteAtlasContainer.h"
 #include "game/core/screens/LabelFile.h"
+#include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/LoadingDots.h"
 #include "game/core/widgets/Tips.h"
 
@@ -37,6 +39,8 @@ ui::Node Caption(const char* name, engine::Vector2 pos, int size, std::string te
 
 constexpr const char* kTipsLabels = "Json/TipsLabels";
 constexpr int kTips = 3, kDots = 3;
+constexpr const char* kPrevTip = "PrevTip";
+constexpr const char* kNextTip = "NextTip";
 
 // The row of dots under "Now Loading", one lit at a time.
 ui::Node Dots() {
@@ -55,6 +59,9 @@ ui::Node Tips() {
         tip.active = i == 0;
         tips.children.push_back(std::move(tip));
     }
+    // The previous and next tip, either side of the tip.
+    tips.children.push_back(screens::nodes::TextButton(kPrevTip, {ui::Anchor::Left, {-100, 0}, {80, 80}}, "◀"));
+    tips.children.push_back(screens::nodes::TextButton(kNextTip, {ui::Anchor::Right, {100, 0}, {80, 80}}, "▶"));
     return tips;
 }
 
@@ -71,6 +78,19 @@ void PlaceDotsAndTips(const ui::Binder& bind) {
     if (engine::GameObject* tips = bind.Object("Tips")) {
         auto* pager = tips->AddComponent<TipsScript>();
         for (int i = 0; i < kTips; ++i) pager->TipsList.push_back(bind.Object("Tips/Tip" + std::to_string(i)));
+        tips->AddComponent<RandomTipOnShow>()->tips = pager;
+        engine::Ref<TipsScript> self = pager;
+        auto* prev = bind.Get<engine::Button>(std::string("Tips/") + kPrevTip);
+        auto* next = bind.Get<engine::Button>(std::string("Tips/") + kNextTip);
+        if (prev)
+            prev->onClick.AddListener([self] {
+                if (self) self->ChangeTipsDec();
+            });
+        if (next)
+            next->onClick.AddListener([self] {
+                if (self) self->ChangeTipsAdd();
+            });
+        FirstSelection::On(tips, {next});
     }
 }
 

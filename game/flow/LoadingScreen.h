@@ -17,8 +17,8 @@ struct LoadingScreenParts {
 };
 
 // Builds the canvas "<canvasName>" with "Gauge/Mask/Fill", "Percent", "Tips" (one
-// shown at a time) and "NowLoading" with its row of lit dots "NowLoading/Dots";
-// the canvas carries the atlas container.
+// shown at a time, a random one on show, paged by "Tips/PrevTip" and "Tips/NextTip") and "NowLoading" with its row of
+// lit dots "NowLoading/Dots"; the canvas carries the atlas container.
 LoadingScreenParts BuildLoadingScreen(engine::Scene& scene, const std::string& canvasName, const std::string& title);
 
 // Writes the gauge and its text: value 0..1, text "<percent>%".

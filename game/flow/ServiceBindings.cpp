@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "engine/app/World.h"
+#include "engine/platform/AdsClip.h"
+#include "engine/platform/Settings.h"
+
 #include "game/assets/AudioManager.h"
 #include "game/assets/IHubScene.h"
 #include "game/assets/SpriteAtlasService.h"
@@ -16,7 +20,19 @@
 #include "game/investigation/InvestigationHost.h"
 #include "game/story/ExtensionCommands.h"
 
+#ifndef VELQ_AD_CLIP
+#define VELQ_AD_CLIP ""
+#endif
+
 namespace flow {
+
+namespace {
+// Back to the logging client between tests, as every other binding is reset.
+[[maybe_unused]] const bool kAdsReset =
+    engine::World::AddReset("advertising", [] { engine::AdClient::SetCurrent(nullptr); });
+}  // namespace
+
+std::string AdClipPath() { return engine::Settings::GetString(kAdClipSetting, VELQ_AD_CLIP); }
 
 std::optional<std::string> StopoverHub::NextScene() {
     if (Stopover::nextScene.empty()) return std::nullopt;
@@ -32,6 +48,8 @@ void BindServices() {
     RefillOfferService::Bind(std::make_shared<RefillNotAvailable>());
     // Investigation lines in the story go to the investigation command set.
     story::ExtensionCommandService::Bind(std::make_shared<investigation::InvestigationHost>());
+    // No advertising SDK here: rewarded videos are the stand-in clip.
+    engine::AdClient::SetCurrent(std::make_shared<engine::ClipAdClient>(AdClipPath()));
 }
 
 std::vector<ServiceBinding> ServiceBindings() {
@@ -43,6 +61,7 @@ std::vector<ServiceBinding> ServiceBindings() {
         {"hub scene", HubSceneService::IsBound()},
         {"refill offer", RefillOfferService::IsBound()},
         {"extension commands", story::ExtensionCommandService::IsBound()},
+        {"advertising", dynamic_cast<engine::ClipAdClient*>(&engine::AdClient::Current()) != nullptr},
     };
 }
 

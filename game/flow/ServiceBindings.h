@@ -11,6 +11,10 @@ namespace flow {
 
 void BindServices();
 
+// The stand-in advertising client's clip: the setting, else the one the build made.
+constexpr const char* kAdClipSetting = "ads_stand_in_clip";
+std::string AdClipPath();
+
 // Where the hub scene leads next, for the scene music.
 class StopoverHub final : public IHubScene {
 public:

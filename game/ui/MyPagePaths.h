@@ -29,6 +29,8 @@ constexpr const char* kHeartOfferMain = "StressCheckRecoveryPOP/Window/Main";
 constexpr const char* kHeartOfferClose = "StressCheckRecoveryPOP/Window/CloseButton";
 constexpr const char* kHeartOfferGo = "StressCheckRecoveryPOP/Window/GoButton";  // to "StressCheckTop"
 constexpr const char* kStoryButton = "Menu/StoryButton";
+// Shares a picture of the home screen; the first share with a text earns the share present.
+constexpr const char* kShareButton = "Wall/ShareButton";
 // The buttons to the other screens, named by the scene each opens.
 inline std::string MenuButton(const std::string& scene) { return "Menu/" + scene + "Button"; }
 // The paths above are below the canvas; the test driver finds them from the scene root.

@@ -16,6 +16,7 @@
 #include "game/ui/MyPageCharacter.h"
 #include "game/ui/MyPageManager.h"
 #include "game/ui/MyPagePaths.h"
+#include "game/ui/Share.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -89,21 +90,22 @@ ui::Node HeartOffer() {
 
 ui::Node Tree() {
     return ScreenCanvas(
-        mp::kCanvas,
-        {Box("Wall", At({0, -150}, {1920, 780}), kWall, {Box("Window", At({160, -60}, {640, 420}), kWindow)}),
-         {.name = "CharacterStage",
-          .place = At({100, -150}, {820, 780}),
-          .children = {{.name = "CharacterImage",
-                        .place = {ui::Anchor::Bottom, {0, 0}, {600, 760}},
-                        .image = ui::ImageSpec{.raycast = false}}}},
-         TextButton("PrevCharaButton", At({30, -420}, {90, 150}), "◀", kRow, 40),
-         TextButton("NextCharaButton", At({900, -420}, {90, 150}), "▶", kRow, 40),
-         Box("CommentBalloon", At({130, -716}, {780, 196}), kBalloon,
-             {Label("CommentText", At({28, -18}, {600, 160}), "", 30, kDarkText, TextAnchor::MiddleLeft),
-              TextButton("VoiceButton", At({648, -52}, {112, 92}), HomeLabel("Voice"), kButton, 26)}),
-         Strip("Banner", At({1000, -170}, {860, 300}), {720, 270}, true),
-         Strip("LinkBanner", At({1000, -482}, {860, 110}), {720, 90}, false),
-         Menu()});
+        mp::kCanvas, {Box("Wall", At({0, -150}, {1920, 780}), kWall,
+                          {Box("Window", At({160, -60}, {640, 420}), kWindow),
+                           TextButton("ShareButton", At({820, -20}, {160, 80}), HomeLabel("Share"), kButton, 30)}),
+                      {.name = "CharacterStage",
+                       .place = At({100, -150}, {820, 780}),
+                       .children = {{.name = "CharacterImage",
+                                     .place = {ui::Anchor::Bottom, {0, 0}, {600, 760}},
+                                     .image = ui::ImageSpec{.raycast = false}}}},
+                      TextButton("PrevCharaButton", At({30, -420}, {90, 150}), "◀", kRow, 40),
+                      TextButton("NextCharaButton", At({900, -420}, {90, 150}), "▶", kRow, 40),
+                      Box("CommentBalloon", At({130, -716}, {780, 196}), kBalloon,
+                          {Label("CommentText", At({28, -18}, {600, 160}), "", 30, kDarkText, TextAnchor::MiddleLeft),
+                           TextButton("VoiceButton", At({648, -52}, {112, 92}), HomeLabel("Voice"), kButton, 26)}),
+                      Strip("Banner", At({1000, -170}, {860, 300}), {720, 270}, true),
+                      Strip("LinkBanner", At({1000, -482}, {860, 110}), {720, 90}, false),
+                      Menu()});
 }
 
 void OnClick(const ui::Binder& bind, const std::string& path, std::function<void()> fn) {
@@ -172,6 +174,11 @@ void Build(Scene& scene) {
     });
     OnClick(bind, mp::kBannerNext, [main] {
         if (main) main->SpriteChangeButton(1);
+    });
+
+    Ref<TwitterAction> share = host->AddComponent<TwitterAction>();
+    OnClick(bind, mp::kShareButton, [share] {
+        if (share) share->TweetActionScreenShot();
     });
 
     // A pad player starts on the story button; every screen button sounds its decide.

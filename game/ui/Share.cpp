@@ -43,9 +43,37 @@ engine::Routine ShareController::ShareRoutine() {
     }
 }
 
+const char* TwitterAction::ResultText(engine::ShareResult result) {
+    switch (result) {
+        case engine::ShareResult::SharedText: return "donetw";
+        case engine::ShareResult::SharedPicture: return "donesc";
+        case engine::ShareResult::Cancelled: return "cancelsc";
+    }
+    return "";
+}
+
 void TwitterAction::Start() {
     shareTitle = SystemTextManager::GetSystemTextAutoLanguageSelect(SystemTextManager::systemTextJson.etc.twitter);
     imageUri = capture::DataPath("Screenshot.png");
+    engine::ShareClient& client = engine::ShareClient::Current();
+    client_ = client.weak_from_this();
+    engine::Ref<TwitterAction> self = this;
+    resultId_ = client.onResult.AddListener([self](engine::ShareResult result) {
+        if (!self || !self->awaitingAnswer_) return;
+        self->awaitingAnswer_ = false;
+        self->sucsses = ResultText(result);
+    });
+}
+
+void TwitterAction::OnDestroy() {
+    if (auto client = client_.lock()) client->onResult.RemoveListener(resultId_);
+}
+
+void TwitterAction::HandOver() {
+    // A picture that never came still leaves the text to share.
+    const bool picture = engine::Files::Exists(imageUri);
+    awaitingAnswer_ = true;
+    engine::ShareClient::Current().Share(shareTitle, picture ? imageUri : "");
 }
 
 void TwitterAction::TweetActionScreenShot() {
@@ -67,13 +95,15 @@ void TwitterAction::Update() {
             TweetActionScreenShotDell();
             ActionMode = 11;
             break;
-        case 11:
-            engine::RoutineScheduler::Start(capture::CaptureScreenshot(imageUri), nullptr);
+        case 11: {
+            auto* shot = gameObject()->AddComponent<ScreenCapture>();
+            shot->Filename = imageUri;
             engine::Log::Info("Screenshot location=" + imageUri);
             latency = 0;
             latencyLimit = 5;
             ActionMode = 12;
             break;
+        }
         case 12:
             latency += engine::Time::deltaTime;
             if (engine::Files::Exists(imageUri)) {
@@ -86,6 +116,7 @@ void TwitterAction::Update() {
             break;
         case 13:
             isShoot = false;
+            HandOver();
             ActionMode = 14;
             break;
         case 14:

@@ -21,7 +21,12 @@ json DefaultRewardPresents() {
              {{"presentTitle", "Gem fragment"},
               {"presentDescription", "1 gem fragment"},
               {"presentImagePath", "present/fragment"},
-              {"items", json::array({{{"itemMID", "fragment"}, {"itemName", "Gem fragment"}, {"amount", 1}}})}}}};
+              {"items", json::array({{{"itemMID", "fragment"}, {"itemName", "Gem fragment"}, {"amount", 1}}})}}},
+            {"share_incentive",
+             {{"presentTitle", "Thanks for sharing"},
+              {"presentDescription", "5 gems"},
+              {"presentImagePath", "present/gem"},
+              {"items", json::array({{{"itemMID", "gem"}, {"itemName", "Gem"}, {"amount", 5}}})}}}};
 }
 
 json& Box(json& player, const Model& model) {

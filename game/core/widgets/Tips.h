@@ -22,3 +22,14 @@ protected:
 private:
     void ShowOnly(int index);
 };
+
+// Shows a random other tip of `tips` once, when its screen starts.
+class RandomTipOnShow : public engine::MonoBehaviour {
+public:
+    engine::Ref<TipsScript> tips;
+
+protected:
+    void Start() override {
+        if (tips) tips->RandomShow();
+    }
+};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramScenes.h"
+#include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AdsClip.h"
 #include "game/core/services/IKeptBars.h"
 #include "game/core/services/IRefillOffer.h"
 #include "game/economy/PresentBox.h"
@@ -26,6 +28,12 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
     EXPECT_NE(dynamic_cast<economy::RefillOfferPanel*>(&RefillOfferService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<economy::PresentBoxMark*>(&PresentMarkService::Get()), nullptr);
     EXPECT_NE(dynamic_cast<home::KeptHeaderFooter*>(&KeptBarsService::Get()), nullptr);
+    // Rewarded videos are the stand-in clip the build made, so every video reward can be earned.
+    auto* ads = dynamic_cast<engine::ClipAdClient*>(&engine::AdClient::Current());
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(engine::Files::Exists(ads->clip())) << ads->clip();
+    EXPECT_TRUE(ads->IsReady(engine::AdKind::Rewarded));
+    EXPECT_FALSE(ads->IsReady(engine::AdKind::Interstitial));
     // The screens of the layers above the flow replace their placeholders.
     for (const char* scene : {"Top",
                               "PrivacyPolicy",

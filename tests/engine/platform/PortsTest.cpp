@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/PlatformQueue.h"
 #include "engine/platform/Push.h"
 #include "engine/platform/Share.h"
 #include "engine/platform/SpriteAnimation.h"
@@ -84,6 +85,20 @@ TEST(PortsTest, SmallPortsRecordAndLog) {
     ShareClient::SetCurrent(nullptr);  // back to the logging one
     ShareClient::Current().Share("hi", "");
     EXPECT_TRUE(Log::Contains("share: \"hi\""));
+}
+
+// The stand-in share sheet answers in a later frame: shared with the text when there is one.
+TEST(PortsTest, TheLoggingShareClientAnswersLater) {
+    Log::SetQuiet(true);
+    PlatformQueue::Clear();
+    auto share = std::make_shared<LoggingShareClient>();
+    std::vector<ShareResult> results;
+    share->onResult.AddListener([&](ShareResult r) { results.push_back(r); });
+    share->Share("look", "/tmp/shot.png");
+    share->Share("", "/tmp/shot.png");
+    EXPECT_TRUE(results.empty()) << "never inside the call";
+    PlatformQueue::RunPending();
+    EXPECT_EQ(results, (std::vector<ShareResult>{ShareResult::SharedText, ShareResult::SharedPicture}));
 }
 
 TEST(SpriteAnimationTest, LoggingPlayerEndsOneShotsNextFrameAndNeverLoops) {

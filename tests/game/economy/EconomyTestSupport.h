@@ -12,6 +12,7 @@
 #include "game/economy/LoginBonusManager.h"
 #include "game/economy/ReplenishManager.h"
 #include "game/economy/RewardedVideo.h"
+#include "tests/game/core/screens/ClipVideoSupport.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
 
 constexpr int kTokyo = 9 * 3600;
@@ -79,6 +80,18 @@ protected:
     // Steps until input is allowed again after a call.
     bool WaitInput(double seconds = 10) {
         return Driver().StepUntilWithin([&] { return InputActive(); }, seconds);
+    }
+
+    // After a stand-in clip has started: it plays to its end, and its reward
+    // routine asks for exactly one present, the one given.
+    void ExpectOneRewardAfterClip(const std::string& presentID) {
+        ASSERT_TRUE(clip_videos::Gone(Driver()));
+        ASSERT_TRUE(WaitForCalls("user/status"));
+        ASSERT_TRUE(WaitInput());
+        Frames(2);
+        const auto adds = server->CallsTo("user/present/add");
+        ASSERT_EQ(adds.size(), 1u);
+        EXPECT_EQ(adds[0].Field("presentID"), presentID);
     }
 
     std::string fixture = "mid_story";

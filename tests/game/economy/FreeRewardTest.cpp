@@ -156,6 +156,58 @@ TEST_F(FreeRewardTest, ARefusedRewardCountsNoWatch) {
     EXPECT_EQ(server->CallsTo("user/present/use").size(), 1u);
 }
 
+// The program's stand-in client: the clip plays on the real video player over the screen.
+TEST_F(FreeRewardTest, AClipWatchedToItsEndGivesOneFragment) {
+    clip_videos::Use();
+    Load("FREE");
+    Tap(P(paths::kWatch));
+    ASSERT_TRUE(clip_videos::Playing(Driver()));
+    EXPECT_FALSE(InputActive()) << "the screen under the clip takes no taps";
+    EXPECT_TRUE(server->CallsTo("user/present/add").empty()) << "nothing before the clip has been watched";
+    SaveFrame("economy_free_reward_clip");
+    ExpectOneRewardAfterClip("free_reward_item001");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(kCount, -1), 1);
+    EXPECT_TRUE(Shown(paths::kPopSS));
+}
+
+class FreeRewardCloseTest : public FreeRewardTest, public ::testing::WithParamInterface<clip_videos::CloseWay> {};
+
+TEST_P(FreeRewardCloseTest, AClipClosedEarlyGivesNothing) {
+    clip_videos::Use();
+    Load("FREE");
+    Tap(P(paths::kWatch));
+    ASSERT_TRUE(clip_videos::Playing(Driver()));
+    GetParam().press(Driver());
+    ASSERT_TRUE(Driver().StepUntil([] { return clip_videos::Overlay() == nullptr; }, 5)) << "closed at once";
+    Frames(200);  // longer than the clip would have played
+    EXPECT_TRUE(server->CallsTo("user/present/add").empty());
+    EXPECT_FALSE(FragmentManager::showRewordedVideoStart || FragmentManager::addFragmentStart);
+    EXPECT_TRUE(InputActive());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(kCount, -1), -1);
+    EXPECT_TRUE(Shown(paths::kWatch)) << "the offer stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FreeRewardCloseTest, ::testing::ValuesIn(clip_videos::kCloseWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FreeRewardTest, AResentRewardKeepsItsRequestId) {
+    clip_videos::Use();
+    Load("FREE");
+    server->FailNext(velq::testing::Fault::Http500(), 1, "user/present/add");
+    Tap(P(paths::kWatch));
+    ASSERT_TRUE(clip_videos::Gone(Driver()));
+    ASSERT_TRUE(AnswerDialog());  // told, then sent again
+    ASSERT_TRUE(WaitForCalls("user/status"));
+    ASSERT_TRUE(WaitInput());
+    const auto adds = server->CallsTo("user/present/add");
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_FALSE(adds[0].requestId.empty());
+    EXPECT_EQ(adds[1].requestId, adds[0].requestId);
+    EXPECT_EQ(server->CallsTo("user/present/use").size(), 1u);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(kCount, -1), 1);
+}
+
 class FreeRewardPictureTest : public FreeRewardTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(FreeRewardPictureTest, Screen) {

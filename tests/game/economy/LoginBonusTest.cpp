@@ -195,6 +195,28 @@ TEST_F(LoginBonusTest, ARefusedUseIsSentAgainWithoutAddingTwice) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(LoginBonusManager::kAdRewardKey, 0), 1);
 }
 
+// The program's stand-in client: a clip watched to its end adds the one present; one closed early adds none.
+TEST_F(LoginBonusTest, TheClipPaysOnlyWhenWatched) {
+    clip_videos::Use();
+    SeedTable(5);
+    Load("LoginBonus");
+    Tap(P(paths::kGetMore));
+    ASSERT_TRUE(clip_videos::Playing(Driver()));
+    PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(clip_videos::Gone(Driver()));
+    Frames(200);
+    EXPECT_TRUE(server->CallsTo("user/present/add").empty());
+    EXPECT_TRUE(Shown(paths::kWatchPOP));
+    EXPECT_TRUE(InputActive());
+
+    Tap(P(paths::kGetMore));
+    ASSERT_TRUE(clip_videos::Playing(Driver()));
+    ExpectOneRewardAfterClip("login_reward_item001");
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Shown(paths::kWatchedPOP));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(LoginBonusManager::kAdRewardKey, 0), 1);
+}
+
 class LoginBonusPictureTest : public LoginBonusTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(LoginBonusPictureTest, Screen) {

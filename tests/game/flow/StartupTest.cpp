@@ -88,15 +88,15 @@ TEST_F(StartupTest, TheKeptObjectsExistBeforeTheFirstSceneShows) {
 // The advertising client's events reach the receiver start-up made; the
 // offer wall is opened with the advertising key once its object runs.
 TEST_F(StartupTest, ThePlatformClientsObjectsHearTheirClients) {
-    auto ads = std::make_shared<engine::RecordingAdClient>();
-    engine::AdClient::SetCurrent(ads);
     auto wall = std::make_shared<engine::RecordingOfferWallClient>();
     engine::OfferWallClient::SetCurrent(wall);
     Startup::RuntimeInit();
     flow_test::Driver().Step();
     EXPECT_EQ(wall->inits, std::vector<std::string>{"velq-ads"});
+    // Start-up binds the stand-in clip client; its answer reaches the receiver.
     engine::Log::ClearRecent();
-    ads->MakeReady(engine::AdKind::Rewarded);
+    engine::AdClient::Current().Load(engine::AdKind::Rewarded);
+    flow_test::Driver().Step();
     EXPECT_TRUE(engine::Log::Contains("ads: Rewarded ready"));
     engine::AdClient::SetCurrent(nullptr);
     engine::OfferWallClient::SetCurrent(nullptr);

@@ -4,6 +4,7 @@
 #include "engine/data/Json.h"
 #include "game/events/MiniGameGates.h"
 #include "game/events/MiniGamePaths.h"
+#include "tests/game/core/screens/ClipVideoSupport.h"
 #include "tests/game/minigame/MiniGameTestSupport.h"
 
 namespace {
@@ -212,6 +213,35 @@ TEST_F(MiniGameResultTest, TheQuizBonusKeepsItsButtonsButMakesThemInert) {
     EXPECT_TRUE(Shown(R(mp::kAdReward)));
     EXPECT_FALSE(Interactable(R(mp::kAdReward)));
     EXPECT_EQ(TextAt(R(mp::kPoint)), "20 → 25") << "the quiz bonus the server grants by default";
+}
+
+// The program's stand-in client: the bonus follows only a clip watched to its
+// end, and a resent bonus keeps its request id.
+TEST_F(MiniGameResultTest, TheClipBonusIsPaidOnceAndOnlyWhenWatched) {
+    clip_videos::Use();
+    Outcomes({"lose"});
+    server->WithModel([](velq::testing::Model& m) { m.data["randomGameBonusPoints"] = 7; });
+    ASSERT_TRUE(PlayPlace());
+    server->ClearCalls();
+    ASSERT_TRUE(flow_test::Driver().Tap(R(mp::kAdReward)));
+    ASSERT_TRUE(clip_videos::Playing(flow_test::Driver()));
+    flow_test::Driver().PressButton("Cross");
+    ASSERT_TRUE(clip_videos::Gone(flow_test::Driver()));
+    flow_test::Driver().Step(200);
+    EXPECT_TRUE(server->CallsTo("user/randomgame/play").empty());
+    EXPECT_FALSE(MiniGameManager::isAdReward);
+    EXPECT_TRUE(flow_test::InputActive());
+
+    server->FailNext(velq::testing::Fault::Http500(), 1, "user/randomgame/play");
+    ASSERT_TRUE(flow_test::Driver().Tap(R(mp::kAdReward)));
+    ASSERT_TRUE(clip_videos::Playing(flow_test::Driver()));
+    ASSERT_TRUE(clip_videos::Gone(flow_test::Driver()));
+    ASSERT_TRUE(StepUntil([] { return MiniGameManager::isAdReward && Shown(R(mp::kAdRewardImage)); }));
+    const auto plays = server->CallsTo("user/randomgame/play");
+    ASSERT_EQ(plays.size(), 2u) << "refused once, then sent again";
+    EXPECT_FALSE(plays[0].requestId.empty());
+    EXPECT_EQ(plays[1].requestId, plays[0].requestId);
+    EXPECT_EQ(*VMS::GetCurrentScenarioStatus()->currentMissionPoint, 19) << "12 after the game, 7 granted once";
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 // home voice line and the banners of the server's replies; the screen is
 // saved in Japanese, English and Arabic, and the header with its status block.
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Config.h"
 #include "game/ui/HomeBannerCarousel.h"
 #include "game/ui/MyPageCharacter.h"
 #include "game/ui/MyPagePaths.h"
+#include "game/ui/ScreenCapture.h"
+#include "game/ui/Share.h"
 #include "tests/game/ui/HomeTestSupport.h"
 
 namespace {
@@ -126,6 +131,33 @@ TEST_F(MyPageScreenTest, TheHeaderWithItsStatusBlockMatchesItsReference) {
     EXPECT_TRUE(Shows(home_test::Header(hp::PageName("gacha"))));
     EXPECT_TRUE(Shows(home_test::Header(hp::kBackButton)));
     EXPECT_TRUE(flow_test::Driver().SaveFrame(Frames("header_pagename")));
+}
+
+// The home screen's share control: a picture of the screen goes to the
+// platform's share client with the share text, and the share it reports
+// earns the share present once.
+TEST_F(MyPageScreenTest, TheShareControlEarnsTheSharePresentOnce) {
+    ASSERT_TRUE(RunToHome());
+    engine::UI::SetRenderer(&flow_test::Driver().renderer());
+    engine::PlayerPrefs::SetInt(TwitterAction::kIncentiveKey, 0);
+    const std::string picture = capture::DataPath("Screenshot.png");
+    server->ClearCalls();
+    engine::Log::ClearRecent();
+    ASSERT_TRUE(flow_test::Driver().Tap(mp::InScene(mp::kShareButton)));
+    ASSERT_TRUE(StepUntil([this] { return !server->CallsTo("user/status").empty(); }, 15));
+    EXPECT_TRUE(engine::Log::Contains("with " + picture)) << "the picture went with the text";
+    EXPECT_TRUE(engine::Files::Exists(picture));
+    const auto adds = server->CallsTo("user/present/add");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].Field("presentID"), "share_incentive");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(TwitterAction::kIncentiveKey, 0), 1);
+    ASSERT_TRUE(StepUntil([] { return flow_test::InputActive(); }, 5));
+
+    // A second share is reported too, and earns nothing more.
+    ASSERT_TRUE(flow_test::Driver().Tap(mp::InScene(mp::kShareButton)));
+    StepUntil([] { return false; }, 2);
+    EXPECT_EQ(server->CallsTo("user/present/add").size(), 1u);
+    engine::UI::SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -210,4 +210,32 @@ TEST_F(EventEndRouteTest, ListFormWithAnEmptyStageHidesTheNeedAndPostsNothing) {
     EXPECT_EQ(ActiveName(), kListScene);
 }
 
+// The registered scene picks its form from the route: the pair for the
+// happy and normal stages, the list once another stage is offered.
+TEST_F(EventEndRouteTest, TheRouteDecidesWhichFormOpens) {
+    using Type = ::EventEndRoute::Type;
+    struct Case {
+        const char* name;
+        std::vector<events::NextScenario> next;
+        Type form;
+    };
+    const Case cases[] = {
+        {"both endings", {Next("h", 100, 500), Next("n", 200, std::nullopt)}, Type::Pair},
+        {"the happy ending only", {Next("h", 100, 500)}, Type::Pair},
+        {"a third stage", {Next("h", 100, 500), Next("n", 200, 0), Next("x", 300, 20)}, Type::List},
+        {"two happy scenarios", {Next("h1", 100, 0), Next("h2", 100, 10)}, Type::Pair},
+        {"a scenario without a stage", {Next("h", 100, 0), Next("s", std::nullopt, 0)}, Type::Pair},
+        {"a third stage alone", {Next("x", 300, 0)}, Type::List},
+    };
+    Enter("ev02_st3");
+    for (const Case& c : cases) {
+        Route("ev02_st3").nextScenarios = c.next;
+        Load(paths::kScene);
+        auto* screen = Get<::EventEndRoute>("EventEndRoute");
+        ASSERT_NE(screen, nullptr) << c.name;
+        EXPECT_EQ(screen->type, c.form) << c.name;
+        EXPECT_EQ(Find(engine::ui::Join(paths::kCanvas, paths::kDecide)) != nullptr, c.form == Type::List) << c.name;
+    }
+}
+
 }  // namespace
