@@ -20,6 +20,8 @@ constexpr const char* kUnlockedCount = "Show/UnlockedCount";
 constexpr int kMovies = 4;
 // Movie button i (from 0) with its picture, caption in "Text".
 inline std::string MovieButton(int i) { return std::string(kShowPage) + "/Movie" + std::to_string(i + 1); }
+// Under a movie button: its sign, or the locked card while the movie is not seen.
+constexpr const char* kThumb = "Sign";
 
 }  // namespace movie_paths
 

@@ -39,6 +39,11 @@ eui::Node ShowPage() {
         eui::Node button = TextButton("Movie" + std::to_string(i + 1), At({x, -360}, {kW, kH}), "", kThumbTints[i]);
         button.children[0].place = At({0, -kH - 10}, {kW, 60});
         button.children[0].text->text = Caption(i);
+        // The movie's sign in the middle of its card; a locked movie shows the locked card there.
+        eui::Node thumb{.name = paths::kThumb,
+                        .place = {eui::Anchor::Center, {0, 0}, {160, 160}},
+                        .image = eui::ImageSpec{.color = engine::Color::white(), .raycast = false}};
+        button.children.push_back(std::move(thumb));
         children.push_back(std::move(button));
     }
     return Box(paths::kShowPage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color::clear(), std::move(children));
@@ -80,6 +85,14 @@ void Build(engine::Scene& scene) {
         room->Buttons.push_back(bind.Get<engine::Button>(paths::MovieButton(i)));
         room->filename.push_back(kFiles[i]);
         all.push_back(engine::Files::Stem(kFiles[i]));
+    }
+    for (int i = 0; i < paths::kMovies; ++i) {
+        const std::string thumb = paths::MovieButton(i) + "/" + paths::kThumb;
+        bind.Get<engine::Image>(thumb)->sprite = album::art::RoomCard(2, 160);
+        // The room answers a locked press itself; the sign only shows the lock.
+        auto* check = bind.Object(thumb)->AddComponent<MovieRoom_AlreadyReadCheck>();
+        check->filename = engine::Files::Stem(kFiles[i]);  // marks are kept by bare name
+        check->noImage = album::art::LockedCard(160, 160);
     }
     focus->startfocus = room->Buttons.front().get();
     auto* count = bind.Object(paths::kUnlockedCount)->AddComponent<MovieRoom_AlreadyReadNumCheck>();

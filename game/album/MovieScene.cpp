@@ -1,5 +1,6 @@
 #include "game/album/MovieScene.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,7 @@
 #include "game/assets/AudioManager.h"
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/FileManager.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/ObjectHelpers.h"
 
@@ -61,6 +63,8 @@ void MovieScene::StartMovie() {
         player->audioOutputGroup = AudioManager::mInstance->movie->outputAudioMixerGroup;
     player->url = path;
     player->Play();
+    // A movie met in a story is one the movie room can play again.
+    if (!Movie::moviePlayerMode) ADVManagerStatics::AlreadyRead_Movie[engine::Files::Stem(Movie::filename)] = 1;
 }
 
 void MovieScene::Leave() {

@@ -4,9 +4,11 @@
 #include "engine/ui/Canvas.h"
 #include "game/album/Extra.h"
 #include "game/album/ExtraPaths.h"
+#include "game/album/MovieRoom.h"
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MovieScene.h"
 #include "game/album/MusicRoom.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/ButtonEvents.h"
 #include "tests/game/album/RoomsTestSupport.h"
 
@@ -154,6 +156,35 @@ TEST_F(RoomComponentsTest, ATrackLightsWhileSelectedAndThePressedPagesMarkGreys)
     ASSERT_TRUE(Driver().Tap(Music(up::PageSelectButton(1))));
     EXPECT_EQ(mark(0), page0->colors.normalColor);
     EXPECT_EQ(mark(1), page0->colors.disabledColor);
+}
+
+TEST_F(RoomComponentsTest, AMovieMetInAStoryUnlocksItsSignInTheRoomAndOneFromTheRoomMarksNothing) {
+    namespace mp = movie_paths;
+    auto sign = [] {
+        return HeadlessDriver::Get<engine::Image>(std::string(mp::kRoomCanvas) + "/" + mp::MovieButton(1) + "/" +
+                                                  mp::kThumb);
+    };
+    Load(mp::kRoomScene);
+    const engine::SpritePtr locked = HeadlessDriver::Get<MovieRoom_AlreadyReadCheck>(
+                                         std::string(mp::kRoomCanvas) + "/" + mp::MovieButton(1) + "/" + mp::kThumb)
+                                         ->noImage;
+    EXPECT_EQ(sign()->sprite, locked) << "as the player starts, every movie is locked";
+    // The movie room's own playback does not count as meeting it.
+    Movie::moviePlayerMode = true;
+    Movie::filename = "movie_03.mp4";
+    Movie::nextscene = "After";
+    WriteMovie("movie_03.mp4", 3);
+    Load(mp::kMovieScene);
+    EXPECT_EQ(ADVManagerStatics::AlreadyRead_Movie.count("movie_03"), 0u);
+    // A story's movie does.
+    Movie::filename = "movie_02.mp4";
+    WriteMovie("movie_02.mp4", 3);
+    Load(mp::kMovieScene);
+    Driver().Step(2);
+    EXPECT_EQ(ADVManagerStatics::AlreadyRead_Movie["movie_02"], 1);
+    Load(mp::kRoomScene);
+    EXPECT_NE(sign()->sprite, locked);
+    EXPECT_NE(sign()->sprite, nullptr);
 }
 
 }  // namespace
