@@ -17,6 +17,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/FileWriter.h"
 
@@ -58,6 +59,27 @@ bool WriteOwnerOnly(const std::string& path, std::string_view text) {
     if (fd < 0) return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
+}
+
+// The side record of a kept part: the server's validator of the file on the
+// first line, then "sha256 <hex>" of the kept bytes once the part is closed.
+// A record written mid-transfer (or by an older build) has no digest.
+struct KeptRecord {
+    std::string validator;
+    std::string digest;
+};
+
+constexpr std::string_view kDigestPrefix = "sha256 ";
+
+KeptRecord ReadKeptRecord(const std::string& path) {
+    const std::string text = Files::ReadText(path).value_or("");
+    const size_t newline = text.find('\n');
+    KeptRecord out{text.substr(0, newline), ""};
+    if (newline != std::string::npos) {
+        const std::string_view rest = std::string_view(text).substr(newline + 1);
+        if (rest.substr(0, kDigestPrefix.size()) == kDigestPrefix) out.digest = Trim(rest.substr(kDigestPrefix.size()));
+    }
+    return out;
 }
 
 // Scheme, host and port of an address (the port filled in from the scheme).
@@ -533,10 +555,14 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     impl.headers = c.slist_append(impl.headers, "Expect:");
     if (resumeDownload && !downloadPath_.empty()) {
         impl.offered = Files::Size(PartialPath()).value_or(0);
+        if (impl.offered > 0 && checkKeptPart && !KeptPartIntact()) {
+            RemovePartial();
+            impl.offered = 0;
+        }
         if (impl.offered > 0) {
             const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
             impl.headers = c.slist_append(impl.headers, range.c_str());
-            const std::string validator = ifRange.empty() ? Files::ReadText(PartialTagPath()).value_or("") : ifRange;
+            const std::string validator = ifRange.empty() ? ReadKeptRecord(PartialTagPath()).validator : ifRange;
             if (!validator.empty() && validator.find_first_of("\r\n") == std::string::npos)
                 impl.headers = c.slist_append(impl.headers, ("If-Range: " + validator).c_str());
         }
@@ -606,7 +632,30 @@ void WebRequest::CloseTempFile(bool keep) {
         std::remove(impl.tempPath.c_str());
     else if (impl.dropPartial || keep)
         RemovePartial();
+    else
+        RecordKeptDigest();
     impl.tempPath.clear();
+}
+
+void WebRequest::RecordKeptDigest() const {
+    // Only a part the server can vouch for (a validator) is continued later.
+    const std::string validator = ReadKeptRecord(PartialTagPath()).validator;
+    const auto digest = validator.empty() ? std::nullopt : Crypto::Sha256FileHex(PartialPath());
+    const std::string text = digest ? validator + "\n" + std::string(kDigestPrefix) + *digest + "\n" : "";
+    if (text.empty() || !WriteOwnerOnly(PartialTagPath(), text)) std::remove(PartialTagPath().c_str());
+}
+
+bool WebRequest::KeptPartIntact() const {
+    const KeptRecord record = ReadKeptRecord(PartialTagPath());
+    if (record.digest.empty()) {
+        Log::Warning("WebRequest: the kept part of " + downloadPath_ + " has no digest; the file starts over");
+        return false;
+    }
+    if (Crypto::Sha256FileHex(PartialPath()) != record.digest) {
+        Log::Warning("WebRequest: the kept part of " + downloadPath_ + " changed on disk; the file starts over");
+        return false;
+    }
+    return true;
 }
 
 std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuffix; }

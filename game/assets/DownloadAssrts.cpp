@@ -472,6 +472,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->DownloadToFile(stagingPath);
         // A restart asks only for what is missing, unless the file changed.
         request->resumeDownload = true;
+        // A half file damaged on disk would be continued into a splice.
+        request->checkKeptPart = true;
         request->keepPartialOnRelease = true;
         // The disk is waited for once, off the frame, before the timestamp.
         request->syncBeforeStore = false;

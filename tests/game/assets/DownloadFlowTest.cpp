@@ -1,5 +1,6 @@
 // The download pass against the fake server: version check, list, size
 // question, one file at a time into the cache, faults and recovery.
+#include "engine/data/Crypto.h"
 #include "tests/game/assets/DownloadTestSupport.h"
 
 using namespace download_test;
@@ -421,19 +422,31 @@ TEST_F(DownloadTest, PartLeftByACrashIsContinuedOnlyWhileTheServerHoldsThatFile)
     AddAsset("ui_android", "android/ui", ui);
     std::string tag;
     server->WithModel([&](velq::testing::Model& m) { tag = m.FileTag("android/ui", *m.File("android/ui")); });
-    // What a killed process left: the first bytes of the file or of another
-    // version of it, and maybe the validator of what they came from.
+    const auto digestOf = [](const std::string& bytes) {
+        return "\nsha256 " + engine::Crypto::Sha256Hex(engine::Crypto::Bytes(bytes.begin(), bytes.end())) + "\n";
+    };
+    std::string damaged = ui.substr(0, 120000);
+    damaged[500] = static_cast<char>(damaged[500] ^ 1);
+    // What a quit or a killed process left: the first bytes of the file or of
+    // another version of it, and maybe the validator of what they came from
+    // with the digest of the kept bytes (taken when the part was closed).
     struct Case {
         const char* name;
         std::string kept;
         std::optional<std::string> tag;
         const char* range;  // what the next pass asks for
+        std::string ifRange;
         size_t sent;  // what the server sends
     };
     const Case cases[] = {
-        {"same file", ui.substr(0, 120000), tag, "bytes=120000-", 180000},
-        {"file changed since", Content(120000, 9), "\"an-older-file\"", "bytes=120000-", 300000},
-        {"no validator kept", Content(120000, 9), std::nullopt, "", 300000},
+        {"same file", ui.substr(0, 120000), tag + digestOf(ui.substr(0, 120000)), "bytes=120000-", tag, 180000},
+        {"file changed since", Content(120000, 9), "\"an-older-file\"" + digestOf(Content(120000, 9)), "bytes=120000-",
+         "\"an-older-file\"", 300000},
+        {"kept bytes damaged on disk", damaged, tag + digestOf(ui.substr(0, 120000)), "", "", 300000},
+        // Cut by a crash before the part was closed, or kept by an older
+        // build: nothing vouches for the bytes, so the file starts over.
+        {"validator without a digest", ui.substr(0, 120000), tag, "", "", 300000},
+        {"no validator kept", Content(120000, 9), std::nullopt, "", "", 300000},
     };
     const std::string tagPath =
         CachePath("ui") + DownloadAssrts::kStagingSuffix + engine::WebRequest::kPartialTagSuffix;
@@ -453,7 +466,7 @@ TEST_F(DownloadTest, PartLeftByACrashIsContinuedOnlyWhileTheServerHoldsThatFile)
         EXPECT_TRUE(Cached("ui") == ui) << c.name;
         ASSERT_EQ(FileCalls("android/ui").size(), 1u) << c.name;
         EXPECT_EQ(FileCalls("android/ui")[0].range, c.range) << c.name;
-        EXPECT_EQ(FileCalls("android/ui")[0].ifRange, c.tag.value_or("")) << c.name;
+        EXPECT_EQ(FileCalls("android/ui")[0].ifRange, c.ifRange) << c.name;
         EXPECT_EQ(server->fileBytesSent() - sentBefore, c.sent) << c.name;
         EXPECT_TRUE(StagingLeftovers().empty()) << c.name;
     }
