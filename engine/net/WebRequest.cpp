@@ -164,6 +164,7 @@ struct WebRequest::Impl {
     bool toFile = false;
     bool writeFailed = false;
     bool tooLarge = false;
+    bool announced = false;  // the reply gave its length and a bound is not needed
     bool dropPartial = false;  // what a resumable transfer kept is of no use
     long status = 0;  // of the response whose headers are arriving
     uint64_t offered = 0;  // bytes on disk that the range asks past
@@ -185,6 +186,7 @@ struct WebRequest::Impl {
             impl.status = space == std::string_view::npos ? 0
                                                           : std::atol(std::string(line.substr(space + 1, 3)).c_str());
             impl.rangeStart.reset();
+            impl.announced = false;
             impl.etag.clear();
             impl.lastModified.clear();
         } else if (StartsWithNoCase(line, "content-range:")) {
@@ -209,7 +211,10 @@ struct WebRequest::Impl {
         } else if (StartsWithNoCase(line, "content-length:") && req->maxBodyBytes > 0 &&
                    (impl.status < 300 || impl.status >= 400)) {
             const std::string value = Trim(line.substr(15));
-            if (!value.empty() && std::strtoull(value.c_str(), nullptr, 10) > req->maxBodyBytes) {
+            if (req->boundUnannouncedOnly && !value.empty() && std::isdigit(static_cast<unsigned char>(value[0]))) {
+                // The transfer ends at the announced length.
+                impl.announced = true;
+            } else if (!value.empty() && std::strtoull(value.c_str(), nullptr, 10) > req->maxBodyBytes) {
                 impl.tooLarge = true;
                 return 0;
             }
@@ -223,7 +228,8 @@ struct WebRequest::Impl {
         const size_t len = size * count;
         const uint64_t before = impl.down.load(std::memory_order_relaxed);
         if (!impl.decided && !Decide(req)) return 0;
-        if (req->maxBodyBytes > 0 && impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
+        if (req->maxBodyBytes > 0 && !impl.announced &&
+            impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
             impl.tooLarge = true;
             return 0;
         }

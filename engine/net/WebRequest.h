@@ -104,6 +104,10 @@ public:
     // A reply body longer than this, or announced so, ends the transfer as a
     // DataProcessingError before it is kept. 0: no bound.
     uint64_t maxBodyBytes = 0;
+    // With maxBodyBytes: a reply that announces its length (Content-Length)
+    // may have that length, and not a byte more; the bound holds only for a
+    // body that does not announce one.
+    bool boundUnannouncedOnly = false;
     // Any: redirects to http and https anywhere. SameOriginHttps: only to
     // the same https scheme, host and port; any other redirect ends the
     // request as a network error before anything is sent there.

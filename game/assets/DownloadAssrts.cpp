@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kSelectCharacterScene = "SelectCharacter";
+constexpr const char* kTitleScene = "Title";
 constexpr const char* kPlatform = "android";
 constexpr const char* kAndroidSuffix = "_android";
 
@@ -480,8 +481,11 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->ifRange = validator;
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
-        // A stale list must not lock anyone out, a hostile server must not fill the disk.
+        // The file store's announced length stands (a stale or empty listed
+        // size must not lock anyone out); a body without one is bounded so a
+        // hostile server cannot fill the disk.
         request->maxBodyBytes = ceiling;
+        request->boundUnannouncedOnly = true;
         request->SendWebRequest();
         bool stalled = false;
         while (!request->isDone()) {
@@ -543,7 +547,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
             if (!goOn) {
                 // The files stored so far stay; the old timestamp makes the
                 // next start ask for the same list again.
-                engine::Application::Quit();
+                MyWebRequest::SetInputActive(true);
+                LoadScene(kTitleScene);
                 co_return;
             }
             failuresInARow = 0;

@@ -179,16 +179,18 @@ TEST_F(DownloadTest, StallRestartsAfterTwentySecondsOfFrameTimeAndResumesWhereIt
     EXPECT_TRUE(StagingLeftovers().empty());
 }
 
-TEST_F(DownloadTest, FileThatKeepsFailingAsksThenQuitsOnNoKeepingWhatIsStored) {
+TEST_F(DownloadTest, FileThatKeepsFailingAsksThenGoesBackToTheTitleOnNoKeepingWhatIsStored) {
     const std::string bg = Content(1000, 1);
     AddAsset("bg001_android", "android/bg001", bg);
     AddAsset("ui_android", "android/ui", Content(2000, 2));
     server->FailAlways(Fault::Http500(), "files/android/ui");
     answers = {true, false};  // YES to the size, NO to going on
 
-    ASSERT_TRUE(RunPass(60));
-    EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_FALSE(InLoading());
+    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+    ASSERT_TRUE(StepUntil(
+        [this] { return (Active() && Active()->name() == "Title") || engine::Application::quitRequested(); }, 60));
+    EXPECT_FALSE(engine::Application::quitRequested()) << "NO never quits the game";
+    EXPECT_EQ(Active()->name(), "Title");
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
     ASSERT_EQ(seenDialogs.size(), 2u);
     EXPECT_EQ(seenDialogs[1].text, Etc(EtcTexts().couldNotConnectToTheNetworkDoYouWantToReconnect));
@@ -226,25 +228,24 @@ TEST_F(DownloadTest, FileLargerThanListedIsStoredWithAWarning) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
-TEST_F(DownloadTest, FileLargerThanTheCeilingIsStoppedAndNeverReplacesTheStoredCopy) {
+// The file store announces the length: a stale listed size, or none, must
+// not make the file fail at every start.
+TEST_F(DownloadTest, FileWhoseLengthTheStoreAnnouncesIsStoredWhateverTheListSays) {
     engine::Settings::Set(engine::Settings::Net::kDownloadSizeFactor, 2);
-    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFloor, 0);
-    engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
-    AddAsset("ui_android", "android/ui", Content(9000, 2), "all", 4000);
-    answers = {true, false};
+    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFloor, 1000);
+    const std::string big = Content(9000, 2), unsized = Content(7000, 3);
+    AddAsset("ui_android", "android/ui", big, "all", 4000);
+    AddAsset("bg001_android", "android/bg001", unsized, "all", 0);
+    answers = {true};
 
-    uint64_t most = 0;
-    ASSERT_TRUE(RunPass(60, [&] {
-        if (DownloadAssrts* c = Controller(); c && !c->downloaded_bytes.empty())
-            most = std::max(most, c->downloaded_bytes[0]);
-    }));
-    EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_EQ(Cached("ui"), "the copy of an earlier pass");
-    EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
-    // Stopped at the announced length: not one byte past the ceiling arrived.
-    EXPECT_LE(most, 8000u);
-    EXPECT_TRUE(StagingLeftovers().empty());
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    ASSERT_TRUE(RunPass(60));
+    ASSERT_TRUE(InLoading());
+    EXPECT_TRUE(Cached("ui") == big);
+    EXPECT_TRUE(Cached("bg001") == unsized);
+    EXPECT_EQ(FileCalls("android/ui").size(), 1u);
+    EXPECT_EQ(FileCalls("android/bg001").size(), 1u);
+    EXPECT_EQ(seenDialogs.size(), 1u) << "the size question only";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, CompleteFileSmallerThanAStaleListedSizeIsKeptAndTheDisagreementLogged) {
