@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/Json.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
@@ -45,6 +47,27 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What each cache entry was stored from, so a pass of the same list that
+// was left half way does not fetch it again.
+constexpr const char* kStoredRecordsKey = "velq_download_stored";
+
+struct StoredFile {
+    std::string url;
+    long long size = -1;
+    std::string list;  // the timestamp of the list it was stored for
+    std::string validator;
+};
+VELQ_JSON_FIELDS(StoredFile, url, size, list, validator)
+
+using StoredFiles = std::map<std::string, StoredFile>;  // by cache name
+
+StoredFiles ReadStoredFiles() {
+    StoredFiles out;
+    auto json = engine::ParseJson(engine::PlayerPrefs::GetString(kStoredRecordsKey, "{}"), "download records");
+    if (!json || !engine::Json::Read(*json, out)) return {};
+    return out;
 }
 
 void LoadScene(const char* name) {
@@ -105,6 +128,28 @@ void DownloadAssrts::DeleteDownloadAssets() {
     engine::Files::RestrictToOwner(files->CacheFolderPath());
     files->RefreshFileIndex();
     for (const auto& key : TimestampKeys()) engine::PlayerPrefs::DeleteKey(key);
+    engine::PlayerPrefs::DeleteKey(kStoredRecordsKey);
+}
+
+bool DownloadAssrts::AlreadyStored(const std::string& cacheName, const std::string& url, uint64_t listed,
+                                   const std::string& listTimestamp) {
+    const StoredFiles records = ReadStoredFiles();
+    const auto it = records.find(cacheName);
+    if (it == records.end() || it->second.size < 0) return false;
+    const StoredFile& record = it->second;
+    const auto size = engine::Files::Size(FileManager::Instance()->CacheFolderPath() + "/" + cacheName);
+    const auto recorded = static_cast<uint64_t>(record.size);
+    // Bound to this very list: a new version of the same size is fetched.
+    if (!size || *size != recorded || record.url != url || record.list != listTimestamp) return false;
+    // Without a listed size only the store's validator vouches for the copy.
+    return listed > 0 ? listed == recorded : !record.validator.empty();
+}
+
+void DownloadAssrts::RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
+                                  const std::string& listTimestamp, const std::string& validator) {
+    StoredFiles records = ReadStoredFiles();
+    records[cacheName] = {url, static_cast<long long>(size), listTimestamp, validator};
+    engine::PlayerPrefs::SetString(kStoredRecordsKey, engine::Json::Write(records).dump());
 }
 
 // --- names ---------------------------------------------------------------------
@@ -356,14 +401,19 @@ engine::Routine DownloadAssrts::APIAccess() {
                                "\" (size " + std::to_string(asset.fileSize) + ")");
             continue;
         }
-        entries.push_back({asset.fileURL, address.fileName, save, static_cast<uint64_t>(asset.fileSize)});
+        const auto listed = static_cast<uint64_t>(asset.fileSize);
+        if (AlreadyStored(Encrypt_Decrypt::EncryptionString(plain), asset.fileURL, listed, listTimestamp_)) {
+            engine::Log::Info("DownloadAssrts: " + plain + " is already stored");
+            continue;
+        }
+        entries.push_back({asset.fileURL, address.fileName, save, listed});
         engine::Log::Info("fileName : " + address.fileName);
         engine::Log::Info("BucketName : " + address.bucketName);
         engine::Log::Info("savefileName : " + save);
     }
     if (entries.empty()) {
-        // Nothing that can be stored; the timestamp stays so the list is asked again.
-        LoadScene(kLoadingScene);
+        // Every accepted row is in the cache already.
+        FinishPass();
         co_return;
     }
 
@@ -526,6 +576,7 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
             } else {
                 if (!stored_) stored_ = std::make_unique<engine::BackgroundSync>();
                 stored_->Add(finalPath);
+                RecordStored(cacheName, url, *size, listTimestamp_, request->validator());
                 if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = *size;
                 ++endCount;
                 engine::Log::Info("endCount = " + std::to_string(endCount));
@@ -568,25 +619,30 @@ void DownloadAssrts::Update() {
         if (stored_ && stored_->Pending() > 0) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         engine::Log::Info("download time:" + std::to_string(seconds));
-        const int unsynced = stored_ ? stored_->failed() : 0;
-        if (refusedCount > 0) {
-            engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) +
-                                 " listed files were refused; the timestamp stays");
-        } else if (unsynced > 0) {
-            engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
-                               " stored files may not be on the disk; the timestamp stays");
-        } else if (isDownload2ndOnly) {
-            engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
-        } else if (const std::string key = TimestampKey(); !key.empty()) {
-            engine::PlayerPrefs::SetString(key, listTimestamp_);
-        }
-        engine::PlayerPrefs::Save();
-        // Parts of files the list no longer names would stay for ever.
-        if (filemanager) SweepStagingFiles(filemanager->CacheFolderPath());
-        // Once for the whole pass: the files went in under the store's back.
-        if (filemanager) filemanager->RefreshFileIndex();
-        MyWebRequest::SetInputActive(true);
-        LoadScene(kLoadingScene);
-        isLoadScene = true;
+        FinishPass();
     }
+}
+
+void DownloadAssrts::FinishPass() {
+    const int unsynced = stored_ ? stored_->failed() : 0;
+    // A refused row never becomes storable by asking again; holding the
+    // timestamp back for it would fetch everything at every start.
+    if (refusedCount > 0)
+        engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) + " listed files were refused");
+    if (unsynced > 0) {
+        engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
+                           " stored files may not be on the disk; the timestamp stays");
+    } else if (isDownload2ndOnly) {
+        engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
+    } else if (const std::string key = TimestampKey(); !key.empty()) {
+        engine::PlayerPrefs::SetString(key, listTimestamp_);
+    }
+    engine::PlayerPrefs::Save();
+    // Parts of files the list no longer names would stay for ever.
+    if (filemanager) SweepStagingFiles(filemanager->CacheFolderPath());
+    // Once for the whole pass: the files went in under the store's back.
+    if (filemanager) filemanager->RefreshFileIndex();
+    MyWebRequest::SetInputActive(true);
+    LoadScene(kLoadingScene);
+    isLoadScene = true;
 }

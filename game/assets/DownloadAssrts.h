@@ -69,7 +69,7 @@ public:
     bool isDownload2ndOnly = false;
     std::chrono::steady_clock::time_point startTime;
     // Listed entries left out because their names could not be stored
-    // safely; while any is, the timestamp is not advanced.
+    // safely (logged once each; the timestamp still advances).
     int refusedCount = 0;
 
     // Empties the download cache (the folder stays) and forgets every
@@ -120,6 +120,14 @@ public:
     enum class Sweep { All, KeepResumable };
     static int SweepStagingFiles(const std::string& cacheFolder, Sweep sweep = Sweep::All);
 
+    // Whether the cache entry holds what a pass of this same list stored
+    // from this address: its size matches the listed one or, for a row
+    // listed without a size, the store gave a validator for it.
+    static bool AlreadyStored(const std::string& cacheName, const std::string& url, uint64_t listed,
+                              const std::string& listTimestamp);
+    static void RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
+                             const std::string& listTimestamp, const std::string& validator);
+
     // --- sizes ------------------------------------------------------------------
     static ByteType UnitOf(uint64_t totalBytes);
     static const char* UnitName(ByteType type);
@@ -136,6 +144,8 @@ protected:
     void Update() override;
 
 private:
+    // Every accepted file is in: the timestamp (or the season mark), then "Loading".
+    void FinishPass();
     // Yields true when the player chose to go on.
     engine::Routine AskToContinue();
     void LogRestart(char type, const std::string& saveFileName, const std::string& fileName, const std::string& url,

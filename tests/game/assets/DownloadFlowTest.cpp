@@ -278,7 +278,7 @@ TEST_F(DownloadTest, CutTransferKeepsTheEarlierCopyUntilTheNewOneIsWhole) {
     EXPECT_EQ(Cached("ui"), fresh);
 }
 
-TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheTimestampStays) {
+TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheRestStoresTheTimestamp) {
     const std::string ok = Content(100, 1);
     AddAsset("bg001_android", "android/bg001", ok);
     server->Route("asset/get", [](const velq::testing::Call& call, velq::testing::Model&) {
@@ -305,7 +305,16 @@ TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheTimestampS
     // Only the one good entry is in the cache and nothing was written beside it.
     EXPECT_EQ(engine::Files::List(CacheFolder()).size(), 1u);
     EXPECT_FALSE(engine::Files::Exists(folder + "/escape"));
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    // Asking again would refuse them again: the next start must not fetch it all.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "T2");
+    for (const char* id : {"../../escape_android", "..", "local", "neg"})
+        EXPECT_EQ(std::count_if(
+                      logLines.begin(), logLines.end(),
+                      [&](const std::string& l) {
+            return l.rfind("DownloadAssrts: refused listed file \"" + std::string(id) + "\"", 0) == 0;
+                      }),
+                  1)
+            << id;
     ASSERT_EQ(seenDialogs.size(), 1u);
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().Downloadsize) + "：0.00 MB");
 }
@@ -412,8 +421,8 @@ TEST_F(DownloadTest, PassLeftHalfWayIsContinuedWhereItStoppedByTheNextPass) {
     ASSERT_TRUE(InLoading());
     EXPECT_TRUE(Cached("ui") == ui);
     EXPECT_EQ(FileCalls("android/ui").back().range, "bytes=400000-");
-    EXPECT_EQ(server->fileBytesSent() - sentBefore, bg.size() + ui.size() - 400000) << "only the rest of ui";
-    EXPECT_EQ(FileCalls("android/bg001").size(), 2u);  // the same list again, its entry overwritten
+    EXPECT_EQ(server->fileBytesSent() - sentBefore, ui.size() - 400000) << "only the rest of ui";
+    EXPECT_EQ(FileCalls("android/bg001").size(), 1u) << "stored by the first pass of the same list";
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
