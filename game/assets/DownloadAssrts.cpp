@@ -70,6 +70,22 @@ StoredFiles ReadStoredFiles() {
     return out;
 }
 
+// Whether the cache entry holds what a pass of this same list stored from
+// this address: its size matches the listed one or, for a row listed
+// without a size, the store gave a validator for it.
+bool AlreadyStored(const StoredFiles& records, const std::string& cacheName, const std::string& url, uint64_t listed,
+                   const std::string& listTimestamp) {
+    const auto it = records.find(cacheName);
+    if (it == records.end() || it->second.size < 0) return false;
+    const StoredFile& record = it->second;
+    const auto size = engine::Files::Size(FileManager::Instance()->CacheFolderPath() + "/" + cacheName);
+    const auto recorded = static_cast<uint64_t>(record.size);
+    // Bound to this very list: a new version of the same size is fetched.
+    if (!size || *size != recorded || record.url != url || record.list != listTimestamp) return false;
+    // Without a listed size only the store's validator vouches for the copy.
+    return listed > 0 ? listed == recorded : !record.validator.empty();
+}
+
 void LoadScene(const char* name) {
     if (!engine::SceneManager::LoadSceneAsync(name))
         engine::Log::Error(std::string("DownloadAssrts: no scene ") + name);
@@ -129,20 +145,6 @@ void DownloadAssrts::DeleteDownloadAssets() {
     files->RefreshFileIndex();
     for (const auto& key : TimestampKeys()) engine::PlayerPrefs::DeleteKey(key);
     engine::PlayerPrefs::DeleteKey(kStoredRecordsKey);
-}
-
-bool DownloadAssrts::AlreadyStored(const std::string& cacheName, const std::string& url, uint64_t listed,
-                                   const std::string& listTimestamp) {
-    const StoredFiles records = ReadStoredFiles();
-    const auto it = records.find(cacheName);
-    if (it == records.end() || it->second.size < 0) return false;
-    const StoredFile& record = it->second;
-    const auto size = engine::Files::Size(FileManager::Instance()->CacheFolderPath() + "/" + cacheName);
-    const auto recorded = static_cast<uint64_t>(record.size);
-    // Bound to this very list: a new version of the same size is fetched.
-    if (!size || *size != recorded || record.url != url || record.list != listTimestamp) return false;
-    // Without a listed size only the store's validator vouches for the copy.
-    return listed > 0 ? listed == recorded : !record.validator.empty();
 }
 
 void DownloadAssrts::RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
@@ -384,6 +386,7 @@ engine::Routine DownloadAssrts::APIAccess() {
         uint64_t size;
     };
     std::vector<Entry> entries;
+    const StoredFiles stored = ReadStoredFiles();
     for (const auto& asset : list->assets) {
         const FileAddress address = SplitFileURL(asset.fileURL);
         const std::string save = SaveFileName(asset.assetID);
@@ -402,7 +405,7 @@ engine::Routine DownloadAssrts::APIAccess() {
             continue;
         }
         const auto listed = static_cast<uint64_t>(asset.fileSize);
-        if (AlreadyStored(Encrypt_Decrypt::EncryptionString(plain), asset.fileURL, listed, listTimestamp_)) {
+        if (AlreadyStored(stored, Encrypt_Decrypt::EncryptionString(plain), asset.fileURL, listed, listTimestamp_)) {
             engine::Log::Info("DownloadAssrts: " + plain + " is already stored");
             continue;
         }

@@ -120,11 +120,8 @@ public:
     enum class Sweep { All, KeepResumable };
     static int SweepStagingFiles(const std::string& cacheFolder, Sweep sweep = Sweep::All);
 
-    // Whether the cache entry holds what a pass of this same list stored
-    // from this address: its size matches the listed one or, for a row
-    // listed without a size, the store gave a validator for it.
-    static bool AlreadyStored(const std::string& cacheName, const std::string& url, uint64_t listed,
-                              const std::string& listTimestamp);
+    // Notes what a cache entry was stored from, so that a later pass of the
+    // same list does not fetch it again.
     static void RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
                              const std::string& listTimestamp, const std::string& validator);
 

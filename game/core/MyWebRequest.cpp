@@ -71,16 +71,18 @@ engine::Routine MyWebRequest::AskYesNo(std::string text) {
     co_yield ref && ref->GetReturnYESNO();
 }
 
-engine::Routine MyWebRequest::TellUnreadable(ErrorDialogType type, bool eventSystemActiveChange) {
+engine::Routine MyWebRequest::TellUnreadable(ErrorDialogType type, bool eventSystemActiveChange,
+                                             std::optional<std::string> dialogText) {
     if (type == NONE || type == NONE_RETRY) co_return;
     if (eventSystemActiveChange) SetInputActive(true);
     if (type == YESNO) {
-        engine::Routine question = AskYesNo(EtcText(Etc().theServerReplyCouldNotBeReadDoYouWantToTryAgain));
+        engine::Routine question =
+            AskYesNo(dialogText ? *dialogText : EtcText(Etc().theServerReplyCouldNotBeReadDoYouWantToTryAgain));
         const bool yes = co_await std::move(question);
         co_yield yes;
         co_return;
     }
-    engine::Routine notice = ShowOK(EtcText(Etc().theServerReplyCouldNotBeRead));
+    engine::Routine notice = ShowOK(dialogText ? *dialogText : EtcText(Etc().theServerReplyCouldNotBeRead));
     co_await std::move(notice);
 }
 
@@ -191,7 +193,7 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         }
 
         if (goodButUnreadable) {
-            engine::Routine told = TellUnreadable(errorDialogType, eventSystemActiveChange);
+            engine::Routine told = TellUnreadable(errorDialogType, eventSystemActiveChange, dialogText);
             if (co_await std::move(told)) continue;
             ret = false;
             break;

@@ -6,15 +6,6 @@
 using namespace download_test;
 using velq::testing::Fault;
 
-namespace {
-
-std::string Etc(const SystemTextManager::SystemLanguage& entry) {
-    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
-}
-const SystemTextManager::SystemTextItem_ETC& EtcTexts() { return SystemTextManager::systemTextJson.etc; }
-
-}  // namespace
-
 TEST_F(DownloadTest, HalfFileDamagedOnDiskAfterAQuitIsFetchedAgainWhole) {
     const std::string ui = Content(800000, 2);
     AddAsset("ui_android", "android/ui", ui);

@@ -6,15 +6,6 @@
 using namespace download_test;
 using velq::testing::Fault;
 
-namespace {
-
-std::string Etc(const SystemTextManager::SystemLanguage& entry) {
-    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
-}
-const SystemTextManager::SystemTextItem_ETC& EtcTexts() { return SystemTextManager::systemTextJson.etc; }
-
-}  // namespace
-
 TEST_F(DownloadTest, FullPassStoresEveryFileUnderItsCipherNameThenTheTimestamp) {
     const std::string bg = Content(300000, 1), ui = Content(700000, 2);
     AddAsset("bg001_android", "android/bg001", bg, "ja");

@@ -48,6 +48,11 @@ inline std::string Content(size_t size, int seed) {
     return out;
 }
 
+inline std::string Etc(const SystemTextManager::SystemLanguage& entry) {
+    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
+}
+inline const SystemTextManager::SystemTextItem_ETC& EtcTexts() { return SystemTextManager::systemTextJson.etc; }
+
 struct SeenDialog {
     std::string panel;  // "OK", "YesNo_SS", "YesNo", ...
     std::string text;

@@ -108,14 +108,21 @@ TEST_F(MyWebRequestUnreadableTest, AfterTheAutomaticRetriesTheCallEndsWithItsOwn
     }
 }
 
-// The caller's own text is for its failures, not for an answer nobody can read.
-TEST_F(MyWebRequestUnreadableTest, TheCallersTextDoesNotStandInForTheUnreadableText) {
+// The caller's text replaces the standard ones, this one too; it is never
+// the network text and the call still ends.
+TEST_F(MyWebRequestUnreadableTest, TheCallersTextReplacesTheUnreadableText) {
     AnswerStatusWith(kMisfit);
-    ASSERT_TRUE(Run(
-        MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY, std::nullopt, true, std::string("wrong password"))));
-    EXPECT_FALSE(result);
-    ASSERT_EQ(seenDialogs.size(), 1u);
-    EXPECT_EQ(seenDialogs[0].text, UnreadableText());
+    for (auto type : {MyWebRequest::OK_RETRY, MyWebRequest::YESNO}) {
+        SCOPED_TRACE(type);
+        seenDialogs.clear();
+        server->ClearCalls();
+        ASSERT_TRUE(
+            Run(MyWebRequest::Post("user/status", type, std::nullopt, true, std::string("wrong password")), {false}));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(server->CallsTo("user/status").size(), 4u);
+        ASSERT_EQ(seenDialogs.size(), 1u);
+        EXPECT_EQ(seenDialogs[0].text, "wrong password");
+    }
 }
 
 // Bytes after a NUL behind the JSON are trailing bytes like any other.
