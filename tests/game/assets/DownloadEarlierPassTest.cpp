@@ -9,16 +9,7 @@ using velq::testing::Fault;
 TEST_F(DownloadTest, HalfFileDamagedOnDiskAfterAQuitIsFetchedAgainWhole) {
     const std::string ui = Content(800000, 2);
     AddAsset("ui_android", "android/ui", ui);
-    server->FailNext(Fault::Stall(120), 1, "files/android/ui");
-    answers = {true};
-
-    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
-    ASSERT_TRUE(StepUntil([this] {
-        DownloadAssrts* d = Controller();
-        return d && d->downloaded_bytes.size() == 1 && d->downloaded_bytes[0] == 400000;
-    }));
-    engine::SceneManager::LoadScene("SelectCharacter");
-    Driver().Step();
+    ASSERT_TRUE(LeaveHalfWay(1, 400000));
     ASSERT_EQ(engine::Files::Size(UiPartial()), 400000u);
     std::string kept = *engine::Files::ReadText(UiPartial());
     kept[123456] = static_cast<char>(kept[123456] ^ 0x10);

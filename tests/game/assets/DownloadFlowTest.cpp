@@ -389,17 +389,8 @@ TEST_F(DownloadTest, PassLeftHalfWayIsContinuedWhereItStoppedByTheNextPass) {
     const std::string bg = Content(1000, 1), ui = Content(800000, 2);
     AddAsset("bg001_android", "android/bg001", bg);
     AddAsset("ui_android", "android/ui", ui);
-    server->FailNext(Fault::Stall(120), 1, "files/android/ui");
-    answers = {true};
-
-    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
-    ASSERT_TRUE(StepUntil([this] {
-        DownloadAssrts* d = Controller();
-        return d && d->downloaded_bytes.size() == 2 && d->downloaded_bytes[1] == 400000;
-    }));
     // The player leaves (or the program quits) while the second file is half in.
-    engine::SceneManager::LoadScene("SelectCharacter");
-    Driver().Step();
+    ASSERT_TRUE(LeaveHalfWay(2, 400000));
     EXPECT_EQ(Cached("bg001"), bg);
     EXPECT_FALSE(engine::Files::Exists(CachePath("ui"))) << "nothing half-made under a name the readers use";
     EXPECT_EQ(engine::Files::Size(UiPartial()), 400000u);
