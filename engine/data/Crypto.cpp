@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 #include <sys/random.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -130,6 +131,24 @@ Bytes Pbkdf2HmacSha256(const Bytes& password, const Bytes& salt, int iterations,
 
 Bytes Sha256(const Bytes& data) { return Digest(data, EVP_sha256()); }
 std::string Sha256Hex(const Bytes& data) { return ToHex(Sha256(data)); }
+
+std::optional<std::string> Sha256FileHex(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!file || !ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+    std::vector<unsigned char> piece(1 << 16);
+    for (;;) {
+        const size_t n = std::fread(piece.data(), 1, piece.size(), file.get());
+        if (n > 0 && EVP_DigestUpdate(ctx.get(), piece.data(), n) != 1) return std::nullopt;
+        if (n < piece.size()) break;
+    }
+    if (std::ferror(file.get())) return std::nullopt;
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), out.data(), &length) != 1) return std::nullopt;
+    out.resize(length);
+    return ToHex(out);
+}
 Bytes Sha1(const Bytes& data) { return Digest(data, EVP_sha1()); }
 std::string Sha1Hex(const Bytes& data) { return ToHex(Sha1(data)); }
 

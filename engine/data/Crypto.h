@@ -32,6 +32,8 @@ Bytes Pbkdf2HmacSha256(const Bytes& password, const Bytes& salt, int iterations,
 
 Bytes Sha256(const Bytes& data);
 std::string Sha256Hex(const Bytes& data);
+// The SHA-256 of a file's bytes, read in pieces; nullopt when it cannot be read.
+std::optional<std::string> Sha256FileHex(const std::string& path);
 Bytes Sha1(const Bytes& data);
 std::string Sha1Hex(const Bytes& data);
 Bytes HmacSha256(const Bytes& key, const Bytes& data);

@@ -14,12 +14,18 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
     // every reader of outside text must see both as unreadable input. Only
     // the byte offset is logged: the reader's message quotes the input.
     std::string where;
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        where = " at byte " + std::to_string(e.byte);
-    } catch (const nlohmann::json::exception& e) {
-        where = " (error " + std::to_string(e.id) + ")";
+    // The reader takes a NUL for the end of the text; whatever follows it
+    // would be ignored, so a NUL is refused like any other trailing byte.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        where = " at byte " + std::to_string(nul) + " (NUL)";
+    } else {
+        try {
+            return nlohmann::json::parse(text.begin(), text.end());
+        } catch (const nlohmann::json::parse_error& e) {
+            where = " at byte " + std::to_string(e.byte);
+        } catch (const nlohmann::json::exception& e) {
+            where = " (error " + std::to_string(e.id) + ")";
+        }
     }
     Log::Error("json: malformed " + (context.empty() ? std::string("JSON text") : context) + " (" +
                std::to_string(text.size()) + " bytes)" + where);
@@ -64,6 +70,19 @@ bool ToInteger(const nlohmann::json& v, long long& out) {
     return false;
 }
 
+// A double that holds a whole number a long long can hold (a server may
+// write 5 as 5.0); a fraction or a value out of range loses something.
+bool WholeReal(const nlohmann::json& v, long long& out) {
+    if (!v.is_number_float()) return false;
+    const double d = v.get<double>();
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!(d >= -limit && d < limit) || std::trunc(d) != d) return false;
+    out = static_cast<long long>(d);
+    return true;
+}
+
+bool ToWhole(const nlohmann::json& v, long long& out) { return ToInteger(v, out) || WholeReal(v, out); }
+
 bool ToReal(const nlohmann::json& v, double& out) {
     if (!v.is_number()) return false;
     out = v.get<double>();
@@ -74,13 +93,13 @@ bool ToReal(const nlohmann::json& v, double& out) {
 
 bool Read(const nlohmann::json& v, int& out) {
     long long n = 0;
-    const bool converted = v.is_string() ? ParseInteger(v.get_ref<const std::string&>(), n) : ToInteger(v, n);
+    const bool converted = v.is_string() ? ParseInteger(v.get_ref<const std::string&>(), n) : ToWhole(v, n);
     if (!converted || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(n);
     return true;
 }
 
-bool Read(const nlohmann::json& v, long long& out) { return ToInteger(v, out); }
+bool Read(const nlohmann::json& v, long long& out) { return ToWhole(v, out); }
 
 bool Read(const nlohmann::json& v, double& out) { return ToReal(v, out); }
 
@@ -94,6 +113,12 @@ bool Read(const nlohmann::json& v, float& out) {
 bool Read(const nlohmann::json& v, bool& out) {
     if (v.is_boolean()) {
         out = v.get<bool>();
+        return true;
+    }
+    // 0 and 1 (also as 0.0 and 1.0) are a server's false and true.
+    if (long long n = -1; ToWhole(v, n)) {
+        if (n != 0 && n != 1) return false;
+        out = n == 1;
         return true;
     }
     if (!v.is_string()) return false;

@@ -4,10 +4,11 @@
 //     VELQ_JSON_FIELDS(Type, field1, field2, ...)
 // gives it from_json/to_json. Reading never throws: an absent key or an
 // explicit null keeps the field's default (null sets a std::optional to
-// nullopt). Besides the plain JSON types only the start-up conversions apply
-// (a double narrowed to float, an integer widened to long long, decimal text
-// to int, "true"/"false" text to bool, an integer to its decimal text); any
-// other value fails the read of the whole record, never a silent default.
+// nullopt). Besides the plain JSON types only conversions that lose nothing
+// apply (a double narrowed to float, an integer widened to long long, a whole
+// double such as 5.0 to an integer, decimal text to int, 0/1 and
+// "true"/"false" text to bool, an integer to its decimal text); any other
+// value fails the read of the whole record, never a silent default.
 // Floats are written as doubles.
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@
 
 namespace engine {
 
-// nullopt and a clear log line on malformed text; context names the input
+// nullopt and a clear log line on malformed text (a NUL byte included); context names the input
 // in that line ("reply of user/status"). The text itself is not logged.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& context = "");
 
@@ -26,11 +27,11 @@ namespace Json {
 
 // Value readers: true when v converts, and then out holds the value;
 // otherwise out is unchanged.
-bool Read(const nlohmann::json& v, int& out);  // integer, " -12 "
-bool Read(const nlohmann::json& v, long long& out);  // integer
+bool Read(const nlohmann::json& v, int& out);  // integer, 5.0, " -12 "
+bool Read(const nlohmann::json& v, long long& out);  // integer, 5.0
 bool Read(const nlohmann::json& v, float& out);  // number
 bool Read(const nlohmann::json& v, double& out);  // number
-bool Read(const nlohmann::json& v, bool& out);  // bool, " TRUE "/"false" in any case
+bool Read(const nlohmann::json& v, bool& out);  // bool, 0/1, " TRUE "/"false" in any case
 bool Read(const nlohmann::json& v, std::string& out);  // string, integer (12 -> "12")
 
 template <class T>

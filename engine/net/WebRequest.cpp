@@ -17,6 +17,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/FileWriter.h"
 
@@ -58,6 +59,27 @@ bool WriteOwnerOnly(const std::string& path, std::string_view text) {
     if (fd < 0) return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
+}
+
+// The side record of a kept part: the server's validator of the file on the
+// first line, then "sha256 <hex>" of the kept bytes once the part is closed.
+// A record written mid-transfer (or by an older build) has no digest.
+struct KeptRecord {
+    std::string validator;
+    std::string digest;
+};
+
+constexpr std::string_view kDigestPrefix = "sha256 ";
+
+KeptRecord ReadKeptRecord(const std::string& path) {
+    const std::string text = Files::ReadText(path).value_or("");
+    const size_t newline = text.find('\n');
+    KeptRecord out{text.substr(0, newline), ""};
+    if (newline != std::string::npos) {
+        const std::string_view rest = std::string_view(text).substr(newline + 1);
+        if (rest.substr(0, kDigestPrefix.size()) == kDigestPrefix) out.digest = Trim(rest.substr(kDigestPrefix.size()));
+    }
+    return out;
 }
 
 // Scheme, host and port of an address (the port filled in from the scheme).
@@ -142,6 +164,7 @@ struct WebRequest::Impl {
     bool toFile = false;
     bool writeFailed = false;
     bool tooLarge = false;
+    bool announced = false;  // the reply gave its length and a bound is not needed
     bool dropPartial = false;  // what a resumable transfer kept is of no use
     long status = 0;  // of the response whose headers are arriving
     uint64_t offered = 0;  // bytes on disk that the range asks past
@@ -163,6 +186,7 @@ struct WebRequest::Impl {
             impl.status = space == std::string_view::npos ? 0
                                                           : std::atol(std::string(line.substr(space + 1, 3)).c_str());
             impl.rangeStart.reset();
+            impl.announced = false;
             impl.etag.clear();
             impl.lastModified.clear();
         } else if (StartsWithNoCase(line, "content-range:")) {
@@ -187,7 +211,10 @@ struct WebRequest::Impl {
         } else if (StartsWithNoCase(line, "content-length:") && req->maxBodyBytes > 0 &&
                    (impl.status < 300 || impl.status >= 400)) {
             const std::string value = Trim(line.substr(15));
-            if (!value.empty() && std::strtoull(value.c_str(), nullptr, 10) > req->maxBodyBytes) {
+            if (req->boundUnannouncedOnly && !value.empty() && std::isdigit(static_cast<unsigned char>(value[0]))) {
+                // The transfer ends at the announced length.
+                impl.announced = true;
+            } else if (!value.empty() && std::strtoull(value.c_str(), nullptr, 10) > req->maxBodyBytes) {
                 impl.tooLarge = true;
                 return 0;
             }
@@ -201,7 +228,8 @@ struct WebRequest::Impl {
         const size_t len = size * count;
         const uint64_t before = impl.down.load(std::memory_order_relaxed);
         if (!impl.decided && !Decide(req)) return 0;
-        if (req->maxBodyBytes > 0 && impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
+        if (req->maxBodyBytes > 0 && !impl.announced &&
+            impl.resumed.load(std::memory_order_relaxed) + before + len > req->maxBodyBytes) {
             impl.tooLarge = true;
             return 0;
         }
@@ -533,10 +561,14 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     impl.headers = c.slist_append(impl.headers, "Expect:");
     if (resumeDownload && !downloadPath_.empty()) {
         impl.offered = Files::Size(PartialPath()).value_or(0);
+        if (impl.offered > 0 && checkKeptPart && !KeptPartIntact()) {
+            RemovePartial();
+            impl.offered = 0;
+        }
         if (impl.offered > 0) {
             const std::string range = "Range: bytes=" + std::to_string(impl.offered) + "-";
             impl.headers = c.slist_append(impl.headers, range.c_str());
-            const std::string validator = ifRange.empty() ? Files::ReadText(PartialTagPath()).value_or("") : ifRange;
+            const std::string validator = ifRange.empty() ? ReadKeptRecord(PartialTagPath()).validator : ifRange;
             if (!validator.empty() && validator.find_first_of("\r\n") == std::string::npos)
                 impl.headers = c.slist_append(impl.headers, ("If-Range: " + validator).c_str());
         }
@@ -606,7 +638,30 @@ void WebRequest::CloseTempFile(bool keep) {
         std::remove(impl.tempPath.c_str());
     else if (impl.dropPartial || keep)
         RemovePartial();
+    else
+        RecordKeptDigest();
     impl.tempPath.clear();
+}
+
+void WebRequest::RecordKeptDigest() const {
+    // Only a part the server can vouch for (a validator) is continued later.
+    const std::string validator = ReadKeptRecord(PartialTagPath()).validator;
+    const auto digest = validator.empty() ? std::nullopt : Crypto::Sha256FileHex(PartialPath());
+    const std::string text = digest ? validator + "\n" + std::string(kDigestPrefix) + *digest + "\n" : "";
+    if (text.empty() || !WriteOwnerOnly(PartialTagPath(), text)) std::remove(PartialTagPath().c_str());
+}
+
+bool WebRequest::KeptPartIntact() const {
+    const KeptRecord record = ReadKeptRecord(PartialTagPath());
+    if (record.digest.empty()) {
+        Log::Warning("WebRequest: the kept part of " + downloadPath_ + " has no digest; the file starts over");
+        return false;
+    }
+    if (Crypto::Sha256FileHex(PartialPath()) != record.digest) {
+        Log::Warning("WebRequest: the kept part of " + downloadPath_ + " changed on disk; the file starts over");
+        return false;
+    }
+    return true;
 }
 
 std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuffix; }

@@ -86,6 +86,11 @@ public:
     // With resumeDownload: a request released while running keeps its part
     // too (the program may be quitting; a later run continues the file).
     bool keepPartialOnRelease = false;
+    // With resumeDownload: a kept part is continued only when the digest its
+    // side record took when the part was closed still matches the bytes on
+    // disk; a part without one (cut by a crash, or kept by an older build)
+    // or with a changed byte is dropped and the file starts over.
+    bool checkKeptPart = false;
     static constexpr const char* kPartialSuffix = ".partial";
     static constexpr const char* kPartialTagSuffix = ".partial.tag";
 
@@ -99,6 +104,10 @@ public:
     // A reply body longer than this, or announced so, ends the transfer as a
     // DataProcessingError before it is kept. 0: no bound.
     uint64_t maxBodyBytes = 0;
+    // With maxBodyBytes: a reply that announces its length (Content-Length)
+    // may have that length, and not a byte more; the bound holds only for a
+    // body that does not announce one.
+    bool boundUnannouncedOnly = false;
     // Any: redirects to http and https anywhere. SameOriginHttps: only to
     // the same https scheme, host and port; any other redirect ends the
     // request as a network error before anything is sent there.
@@ -170,6 +179,9 @@ private:
     std::string PartialTagPath() const;
     // Forgets the kept part and its validator.
     void RemovePartial() const;
+    // Adds the digest of the kept part to its side record.
+    void RecordKeptDigest() const;
+    bool KeptPartIntact() const;
 
     friend struct Impl;
     std::string url_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/Json.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kSelectCharacterScene = "SelectCharacter";
+constexpr const char* kTitleScene = "Title";
 constexpr const char* kPlatform = "android";
 constexpr const char* kAndroidSuffix = "_android";
 
@@ -44,6 +47,43 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What each cache entry was stored from, so a pass of the same list that
+// was left half way does not fetch it again.
+constexpr const char* kStoredRecordsKey = "velq_download_stored";
+
+struct StoredFile {
+    std::string url;
+    long long size = -1;
+    std::string list;  // the timestamp of the list it was stored for
+    std::string validator;
+};
+VELQ_JSON_FIELDS(StoredFile, url, size, list, validator)
+
+using StoredFiles = std::map<std::string, StoredFile>;  // by cache name
+
+StoredFiles ReadStoredFiles() {
+    StoredFiles out;
+    auto json = engine::ParseJson(engine::PlayerPrefs::GetString(kStoredRecordsKey, "{}"), "download records");
+    if (!json || !engine::Json::Read(*json, out)) return {};
+    return out;
+}
+
+// Whether the cache entry holds what a pass of this same list stored from
+// this address: its size matches the listed one or, for a row listed
+// without a size, the store gave a validator for it.
+bool AlreadyStored(const StoredFiles& records, const std::string& cacheName, const std::string& url, uint64_t listed,
+                   const std::string& listTimestamp) {
+    const auto it = records.find(cacheName);
+    if (it == records.end() || it->second.size < 0) return false;
+    const StoredFile& record = it->second;
+    const auto size = engine::Files::Size(FileManager::Instance()->CacheFolderPath() + "/" + cacheName);
+    const auto recorded = static_cast<uint64_t>(record.size);
+    // Bound to this very list: a new version of the same size is fetched.
+    if (!size || *size != recorded || record.url != url || record.list != listTimestamp) return false;
+    // Without a listed size only the store's validator vouches for the copy.
+    return listed > 0 ? listed == recorded : !record.validator.empty();
 }
 
 void LoadScene(const char* name) {
@@ -104,6 +144,14 @@ void DownloadAssrts::DeleteDownloadAssets() {
     engine::Files::RestrictToOwner(files->CacheFolderPath());
     files->RefreshFileIndex();
     for (const auto& key : TimestampKeys()) engine::PlayerPrefs::DeleteKey(key);
+    engine::PlayerPrefs::DeleteKey(kStoredRecordsKey);
+}
+
+void DownloadAssrts::RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
+                                  const std::string& listTimestamp, const std::string& validator) {
+    StoredFiles records = ReadStoredFiles();
+    records[cacheName] = {url, static_cast<long long>(size), listTimestamp, validator};
+    engine::PlayerPrefs::SetString(kStoredRecordsKey, engine::Json::Write(records).dump());
 }
 
 // --- names ---------------------------------------------------------------------
@@ -338,6 +386,7 @@ engine::Routine DownloadAssrts::APIAccess() {
         uint64_t size;
     };
     std::vector<Entry> entries;
+    const StoredFiles stored = ReadStoredFiles();
     for (const auto& asset : list->assets) {
         const FileAddress address = SplitFileURL(asset.fileURL);
         const std::string save = SaveFileName(asset.assetID);
@@ -355,14 +404,19 @@ engine::Routine DownloadAssrts::APIAccess() {
                                "\" (size " + std::to_string(asset.fileSize) + ")");
             continue;
         }
-        entries.push_back({asset.fileURL, address.fileName, save, static_cast<uint64_t>(asset.fileSize)});
+        const auto listed = static_cast<uint64_t>(asset.fileSize);
+        if (AlreadyStored(stored, Encrypt_Decrypt::EncryptionString(plain), asset.fileURL, listed, listTimestamp_)) {
+            engine::Log::Info("DownloadAssrts: " + plain + " is already stored");
+            continue;
+        }
+        entries.push_back({asset.fileURL, address.fileName, save, listed});
         engine::Log::Info("fileName : " + address.fileName);
         engine::Log::Info("BucketName : " + address.bucketName);
         engine::Log::Info("savefileName : " + save);
     }
     if (entries.empty()) {
-        // Nothing that can be stored; the timestamp stays so the list is asked again.
-        LoadScene(kLoadingScene);
+        // Every accepted row is in the cache already.
+        FinishPass();
         co_return;
     }
 
@@ -472,14 +526,19 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
         request->DownloadToFile(stagingPath);
         // A restart asks only for what is missing, unless the file changed.
         request->resumeDownload = true;
+        // A half file damaged on disk would be continued into a splice.
+        request->checkKeptPart = true;
         request->keepPartialOnRelease = true;
         // The disk is waited for once, off the frame, before the timestamp.
         request->syncBeforeStore = false;
         request->ifRange = validator;
         // The frame-time timer below decides; this only catches a paused frame loop.
         request->stallTimeout = static_cast<int>(kStallSeconds);
-        // A stale list must not lock anyone out, a hostile server must not fill the disk.
+        // The file store's announced length stands (a stale or empty listed
+        // size must not lock anyone out); a body without one is bounded so a
+        // hostile server cannot fill the disk.
         request->maxBodyBytes = ceiling;
+        request->boundUnannouncedOnly = true;
         request->SendWebRequest();
         bool stalled = false;
         while (!request->isDone()) {
@@ -520,6 +579,7 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
             } else {
                 if (!stored_) stored_ = std::make_unique<engine::BackgroundSync>();
                 stored_->Add(finalPath);
+                RecordStored(cacheName, url, *size, listTimestamp_, request->validator());
                 if (slot < downloaded_bytes.size()) downloaded_bytes[slot] = *size;
                 ++endCount;
                 engine::Log::Info("endCount = " + std::to_string(endCount));
@@ -541,7 +601,8 @@ engine::Routine DownloadAssrts::GetAssetsAsync(std::string url, std::string file
             if (!goOn) {
                 // The files stored so far stay; the old timestamp makes the
                 // next start ask for the same list again.
-                engine::Application::Quit();
+                MyWebRequest::SetInputActive(true);
+                LoadScene(kTitleScene);
                 co_return;
             }
             failuresInARow = 0;
@@ -561,25 +622,30 @@ void DownloadAssrts::Update() {
         if (stored_ && stored_->Pending() > 0) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         engine::Log::Info("download time:" + std::to_string(seconds));
-        const int unsynced = stored_ ? stored_->failed() : 0;
-        if (refusedCount > 0) {
-            engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) +
-                                 " listed files were refused; the timestamp stays");
-        } else if (unsynced > 0) {
-            engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
-                               " stored files may not be on the disk; the timestamp stays");
-        } else if (isDownload2ndOnly) {
-            engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
-        } else if (const std::string key = TimestampKey(); !key.empty()) {
-            engine::PlayerPrefs::SetString(key, listTimestamp_);
-        }
-        engine::PlayerPrefs::Save();
-        // Parts of files the list no longer names would stay for ever.
-        if (filemanager) SweepStagingFiles(filemanager->CacheFolderPath());
-        // Once for the whole pass: the files went in under the store's back.
-        if (filemanager) filemanager->RefreshFileIndex();
-        MyWebRequest::SetInputActive(true);
-        LoadScene(kLoadingScene);
-        isLoadScene = true;
+        FinishPass();
     }
+}
+
+void DownloadAssrts::FinishPass() {
+    const int unsynced = stored_ ? stored_->failed() : 0;
+    // A refused row never becomes storable by asking again; holding the
+    // timestamp back for it would fetch everything at every start.
+    if (refusedCount > 0)
+        engine::Log::Warning("DownloadAssrts: " + std::to_string(refusedCount) + " listed files were refused");
+    if (unsynced > 0) {
+        engine::Log::Error("DownloadAssrts: " + std::to_string(unsynced) +
+                           " stored files may not be on the disk; the timestamp stays");
+    } else if (isDownload2ndOnly) {
+        engine::PlayerPrefs::SetInt("velq_downloaded_second_assets", 1);
+    } else if (const std::string key = TimestampKey(); !key.empty()) {
+        engine::PlayerPrefs::SetString(key, listTimestamp_);
+    }
+    engine::PlayerPrefs::Save();
+    // Parts of files the list no longer names would stay for ever.
+    if (filemanager) SweepStagingFiles(filemanager->CacheFolderPath());
+    // Once for the whole pass: the files went in under the store's back.
+    if (filemanager) filemanager->RefreshFileIndex();
+    MyWebRequest::SetInputActive(true);
+    LoadScene(kLoadingScene);
+    isLoadScene = true;
 }

@@ -12,11 +12,13 @@
 // files reach the disk off the frame; the timestamp that vouches for them is
 // stored only once all of them have, so after a crash the next pass fetches
 // the same list again.
-// A body larger than its listed size is kept with a warning, up to a ceiling.
+// A body larger than its listed size is kept with a warning; one that does
+// not announce its length is bounded by a ceiling.
 // A file that stops moving or fails is asked for again from where it stopped
 // (an HTTP range, when the server allows it), and so is a file a quit or a
 // crash left half way, at the next start; after kAutoRestarts restarts
-// in a row without a new byte the player is asked whether to go on.
+// in a row without a new byte the player is asked whether to go on, and NO
+// goes back to the title.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -67,7 +69,7 @@ public:
     bool isDownload2ndOnly = false;
     std::chrono::steady_clock::time_point startTime;
     // Listed entries left out because their names could not be stored
-    // safely; while any is, the timestamp is not advanced.
+    // safely (logged once each; the timestamp still advances).
     int refusedCount = 0;
 
     // Empties the download cache (the folder stays) and forgets every
@@ -104,7 +106,8 @@ public:
     // the file system's name limit.
     static constexpr size_t kMaxFileNameBytes = 255;
     static bool CacheNameFits(const std::string& cacheName);
-    // The largest body kept for a file listed with this size.
+    // The largest body kept for a file listed with this size, when the reply
+    // does not announce its length.
     static uint64_t SizeCeiling(uint64_t listed);
     // Whether the address's path holds a "." or ".." segment (the HTTP
     // client would resolve it and fetch another file).
@@ -116,6 +119,11 @@ public:
     // kept with the server's validator of the file).
     enum class Sweep { All, KeepResumable };
     static int SweepStagingFiles(const std::string& cacheFolder, Sweep sweep = Sweep::All);
+
+    // Notes what a cache entry was stored from, so that a later pass of the
+    // same list does not fetch it again.
+    static void RecordStored(const std::string& cacheName, const std::string& url, uint64_t size,
+                             const std::string& listTimestamp, const std::string& validator);
 
     // --- sizes ------------------------------------------------------------------
     static ByteType UnitOf(uint64_t totalBytes);
@@ -133,6 +141,8 @@ protected:
     void Update() override;
 
 private:
+    // Every accepted file is in: the timestamp (or the season mark), then "Loading".
+    void FinishPass();
     // Yields true when the player chose to go on.
     engine::Routine AskToContinue();
     void LogRestart(char type, const std::string& saveFileName, const std::string& fileName, const std::string& url,

@@ -71,6 +71,21 @@ engine::Routine MyWebRequest::AskYesNo(std::string text) {
     co_yield ref && ref->GetReturnYESNO();
 }
 
+engine::Routine MyWebRequest::TellUnreadable(ErrorDialogType type, bool eventSystemActiveChange,
+                                             std::optional<std::string> dialogText) {
+    if (type == NONE || type == NONE_RETRY) co_return;
+    if (eventSystemActiveChange) SetInputActive(true);
+    if (type == YESNO) {
+        engine::Routine question =
+            AskYesNo(dialogText ? *dialogText : EtcText(Etc().theServerReplyCouldNotBeReadDoYouWantToTryAgain));
+        const bool yes = co_await std::move(question);
+        co_yield yes;
+        co_return;
+    }
+    engine::Routine notice = ShowOK(dialogText ? *dialogText : EtcText(Etc().theServerReplyCouldNotBeRead));
+    co_await std::move(notice);
+}
+
 engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogType,
                                    std::optional<engine::WWWForm> form, bool eventSystemActiveChange,
                                    std::optional<std::string> dialogText, std::optional<std::string> postJson,
@@ -152,6 +167,10 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
         // An unreadable reply to a spending call may mean the server acted:
         // the player is asked before it goes again.
         const bool unreadable = responseCode != 429;
+        // The server answered, but not in a form the client reads: sending
+        // again brings the same answer, so the network text would be a lie
+        // and OK_RETRY would loop for ever.
+        const bool goodButUnreadable = error && error->errors == AUTO_RETRY && responseCode < 400;
         if (error && error->errors == AUTO_RETRY && spends && unreadable) {
             engine::Log::Error("no automatic resend of " + url + " after an unreadable reply");
         } else if (error && error->errors == AUTO_RETRY) {
@@ -169,6 +188,13 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             SetInputActive(true);
             engine::Routine notice = ShowOK(EtcText(Etc().youCanNotLogInBecauseItIsAHandedOverAccount));
             co_await std::move(notice);
+            ret = false;
+            break;
+        }
+
+        if (goodButUnreadable) {
+            engine::Routine told = TellUnreadable(errorDialogType, eventSystemActiveChange, dialogText);
+            if (co_await std::move(told)) continue;
             ret = false;
             break;
         }

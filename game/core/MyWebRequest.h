@@ -50,4 +50,9 @@ private:
     static engine::Routine ShowOK(std::string text);
     // Yields true when the player answered YES.
     static engine::Routine AskYesNo(std::string text);
+    // After a good-status reply that could not be read: tells the player (a
+    // YESNO call asks; the caller's text replaces the standard one) and
+    // yields true when the call is to be sent again.
+    static engine::Routine TellUnreadable(ErrorDialogType type, bool eventSystemActiveChange,
+                                          std::optional<std::string> dialogText);
 };

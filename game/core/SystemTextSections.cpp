@@ -113,6 +113,8 @@ std::vector<std::pair<const char*, SystemLanguage*>> SystemTextItem_ETC::Entries
         {"theAppHasANewVersion", &theAppHasANewVersion},
         {"connecting", &connecting},
         {"errorOrCanceled", &errorOrCanceled},
+        {"theServerReplyCouldNotBeRead", &theServerReplyCouldNotBeRead},
+        {"theServerReplyCouldNotBeReadDoYouWantToTryAgain", &theServerReplyCouldNotBeReadDoYouWantToTryAgain},
         {"theStoryGreetedTheEnding", &theStoryGreetedTheEnding},
         {"whenRereadingTheStoryFromTheBeginningOnlyAffectionIsReset",
          &whenRereadingTheStoryFromTheBeginningOnlyAffectionIsReset},

@@ -121,6 +121,8 @@ struct SystemTextItem_ETC {
     SystemLanguage theAppHasANewVersion;
     SystemLanguage connecting;
     SystemLanguage errorOrCanceled;
+    SystemLanguage theServerReplyCouldNotBeRead;
+    SystemLanguage theServerReplyCouldNotBeReadDoYouWantToTryAgain;
     SystemLanguage theStoryGreetedTheEnding;
     SystemLanguage whenRereadingTheStoryFromTheBeginningOnlyAffectionIsReset;
     SystemLanguage itIsAMenuListTapToPage;

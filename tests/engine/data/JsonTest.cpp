@@ -45,9 +45,10 @@ namespace {
 
 using namespace engine;
 
-// Only the start-up conversions: decimal text to int, "true"/"false" text to
-// bool, an integer to its text, integers widened and doubles narrowed.
-TEST(JsonTest, OnlyTheStartUpConversions) {
+// Only conversions that lose nothing: decimal text to int, "true"/"false"
+// text and 0/1 to bool, an integer to its text, a whole double to an integer,
+// integers widened and doubles narrowed.
+TEST(JsonTest, OnlyConversionsThatLoseNothing) {
     struct Case {
         const char* text;
         std::optional<int> asInt;
@@ -57,7 +58,23 @@ TEST(JsonTest, OnlyTheStartUpConversions) {
         std::optional<std::string> asString;
     } cases[] = {
         {"12", 12, 12, 12.0, std::nullopt, "12"},
-        {"0", 0, 0, 0.0, std::nullopt, "0"},
+        {"0", 0, 0, 0.0, false, "0"},
+        {"1", 1, 1, 1.0, true, "1"},
+        {"2", 2, 2, 2.0, std::nullopt, "2"},
+        {"5.0", 5, 5, 5.0, std::nullopt, std::nullopt},
+        {"-3.0", -3, -3, -3.0, std::nullopt, std::nullopt},
+        {"1.0", 1, 1, 1.0, true, std::nullopt},
+        {"0.0", 0, 0, 0.0, false, std::nullopt},
+        {"5.5", std::nullopt, std::nullopt, 5.5, std::nullopt, std::nullopt},
+        {"0.5", std::nullopt, std::nullopt, 0.5, std::nullopt, std::nullopt},
+        {"1e3", 1000, 1000, 1000.0, std::nullopt, std::nullopt},
+        {"3e9", std::nullopt, 3000000000LL, 3e9, std::nullopt, std::nullopt},
+        {"1e19", std::nullopt, std::nullopt, 1e19, std::nullopt, std::nullopt},
+        {"9223372036854775808.0", std::nullopt, std::nullopt, 9223372036854775808.0, std::nullopt, std::nullopt},
+        {"-1", -1, -1, -1.0, std::nullopt, "-1"},
+        {"false", std::nullopt, std::nullopt, std::nullopt, false, std::nullopt},
+        {"\"5.0\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "5.0"},
+        {"\"0\"", 0, std::nullopt, std::nullopt, std::nullopt, "0"},
         {"-7", -7, -7, -7.0, std::nullopt, "-7"},
         {"12.75", std::nullopt, std::nullopt, 12.75, std::nullopt, std::nullopt},
         {"\"12\"", 12, std::nullopt, std::nullopt, std::nullopt, "12"},
@@ -161,11 +178,27 @@ TEST(JsonTest, AbsentAndNullKeepDefaults) {
 
 // A value that does not convert fails the record; no default stands in for it.
 TEST(JsonTest, AValueThatDoesNotConvertFailsTheRecord) {
-    for (const char* text :
-         {R"({"id": "x"})", R"({"id": "12x"})", R"({"id": 1.5})", R"({"rate": "1.5"})", R"({"enable": 1})",
-          R"({"enable": "1"})", R"({"enable": "maybe"})", R"({"date": {}})", R"({"date": 2.5})", R"({"stamp": "5"})",
-          R"({"counts": 5})", R"({"counts": [1, "x"]})", R"({"answers": [{"text": "a"}, "bad"]})",
-          R"({"last": {"questionNumber": "n"}})", R"({"points": {"a": true}})", R"({"best": 3})"}) {
+    for (const char* text : {R"({"id": "x"})",
+                             R"({"id": "12x"})",
+                             R"({"id": 1.5})",
+                             R"({"id": 5.000001})",
+                             R"({"stamp": 2.5})",
+                             R"({"id": 3e9})",
+                             R"({"rate": "1.5"})",
+                             R"({"enable": 2})",
+                             R"({"enable": -1})",
+                             R"({"enable": 0.5})",
+                             R"({"enable": "1"})",
+                             R"({"enable": "maybe"})",
+                             R"({"date": {}})",
+                             R"({"date": 2.5})",
+                             R"({"stamp": "5"})",
+                             R"({"counts": 5})",
+                             R"({"counts": [1, "x"]})",
+                             R"({"answers": [{"text": "a"}, "bad"]})",
+                             R"({"last": {"questionNumber": "n"}})",
+                             R"({"points": {"a": true}})",
+                             R"({"best": 3})"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Json::ParseRecord<rec::History>(text));
     }
@@ -214,6 +247,16 @@ TEST(JsonTest, MalformedTextLogsAndGivesNothing) {
         Log::ClearRecent();
         EXPECT_FALSE(ParseJson(bad, "reply of user/status"));
         EXPECT_TRUE(Log::Contains("json: malformed reply of user/status"));
+    }
+    // Bytes after the value are refused, a NUL among them or in front of them.
+    using namespace std::string_view_literals;
+    for (std::string_view bad : {"{} x"sv, "{}\0"sv, "{}\0garbage"sv, "{\"text\": \"a\"}\0{\"text\": 1}"sv,
+                                 "{\"text\": \"a\0b\"}"sv, "\0{}"sv}) {
+        SCOPED_TRACE(std::string(bad));
+        Log::ClearRecent();
+        EXPECT_FALSE(ParseJson(bad, "reply of user/status"));
+        EXPECT_TRUE(Log::Contains("json: malformed reply of user/status"));
+        EXPECT_FALSE(Json::ParseRecord<rec::Answer>(bad));
     }
     EXPECT_FALSE(Json::ParseRecord<rec::Answer>("[1, 2]"));  // well-formed but not an object
     EXPECT_TRUE(ParseJson(" {\"a\": [1, 2.5, null]} "));

@@ -93,6 +93,75 @@ TEST_F(WebRequestResumeTest, CutTransferKeepsWhatArrivedAndTheNextOneFinishesIt)
     EXPECT_EQ(Files::ReadText(path), body);
 }
 
+struct KeptPartCase {
+    const char* name;
+    // What happens to the part and its side record between the two runs.
+    void (*damage)(const std::string& part, const std::string& tag);
+    bool resumed;
+};
+
+// A part kept across a quit is continued only while its bytes are the ones
+// the digest was taken of; otherwise the file starts over and is whole.
+TEST_F(WebRequestResumeTest, AKeptPartIsContinuedOnlyWhileItsDigestMatches) {
+    const KeptPartCase cases[] =
+        {
+            {"untouched", [](const std::string&, const std::string&) {}, true},
+            {"one byte changed",
+             [](const std::string& part, const std::string&) {
+        std::string bytes = *Files::ReadText(part);
+        bytes[1000] = static_cast<char>(bytes[1000] ^ 0x40);
+        ASSERT_TRUE(Files::WriteText(part, bytes));
+             },
+             false},
+            {"cut shorter",
+             [](const std::string& part, const std::string&) {
+        ASSERT_TRUE(Files::WriteText(part, Files::ReadText(part)->substr(0, 5000)));
+             },
+             false},
+                       {"record of an older build: validator only",
+                        [](const std::string&, const std::string& tag) {
+        const std::string text = *Files::ReadText(tag);
+        ASSERT_TRUE(Files::WriteText(tag, text.substr(0, text.find('\n'))));
+                        },
+                        false},
+        {"no record", [](const std::string&, const std::string& tag) { ASSERT_TRUE(Files::Remove(tag)); }, false},
+        {"digest of other bytes",
+         [](const std::string&, const std::string& tag) {
+        const std::string text = *Files::ReadText(tag);
+        ASSERT_TRUE(Files::WriteText(tag, text.substr(0, text.find('\n')) + "\nsha256 " + std::string(64, 'a')));
+         },
+         false},
+        };
+    const std::string tag = path + WebRequest::kPartialTagSuffix;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files::Remove(path);
+        server.ClearCalls();
+        server.FailNext(Fault::DropConnection(), 1, "files/file.bin");
+        auto first = Fetch();
+        ASSERT_TRUE(first->isNetworkError());
+        ASSERT_EQ(Files::Size(Partial()), body.size() / 2);
+        const std::string record = Files::ReadText(tag).value_or("");
+        EXPECT_NE(record.find("\nsha256 "), std::string::npos) << record;
+        first.reset();
+        c.damage(Partial(), tag);
+
+        auto req = WebRequest::Get(server.fileUrl("file.bin"));
+        req->DownloadToFile(path);
+        req->resumeDownload = true;
+        req->checkKeptPart = true;
+        ASSERT_TRUE(StepFramesUntilDone(req->SendWebRequest(), 15));
+        ASSERT_EQ(req->result(), WebRequestResult::Success) << req->error();
+        EXPECT_EQ(Files::ReadText(path), body) << "never a splice";
+        EXPECT_EQ(req->resumedBytes(), c.resumed ? body.size() / 2 : 0u);
+        const auto calls = server.CallsTo("files/file.bin");
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].range.empty(), !c.resumed) << calls[1].range;
+        EXPECT_FALSE(Files::Exists(Partial()));
+        EXPECT_FALSE(Files::Exists(tag));
+    }
+}
+
 TEST_F(WebRequestResumeTest, RequestReleasedWhileRunningLeavesNoPartialBehind) {
     server.FailNext(Fault::Stall(30), 1, "files/file.bin");
     {

@@ -48,7 +48,7 @@ inline bool SetUpClient(const std::string& folder) {
     engine::HeadlessDriver().Step();  // the file store makes the common dialog
 
     download::RegisterDownloadAssetsScene();
-    for (const char* name : {"Loading", "SelectCharacter"})
+    for (const char* name : {"Loading", "SelectCharacter", "Title"})
         engine::SceneManager::Register(name, [](engine::Scene& scene) { scene.CreateRoot("Stand-in"); });
     return MyDialog::Instance() != nullptr;
 }

@@ -1,18 +1,10 @@
 // The download pass against the fake server: version check, list, size
 // question, one file at a time into the cache, faults and recovery.
+#include "engine/data/Crypto.h"
 #include "tests/game/assets/DownloadTestSupport.h"
 
 using namespace download_test;
 using velq::testing::Fault;
-
-namespace {
-
-std::string Etc(const SystemTextManager::SystemLanguage& entry) {
-    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
-}
-const SystemTextManager::SystemTextItem_ETC& EtcTexts() { return SystemTextManager::systemTextJson.etc; }
-
-}  // namespace
 
 TEST_F(DownloadTest, FullPassStoresEveryFileUnderItsCipherNameThenTheTimestamp) {
     const std::string bg = Content(300000, 1), ui = Content(700000, 2);
@@ -178,16 +170,18 @@ TEST_F(DownloadTest, StallRestartsAfterTwentySecondsOfFrameTimeAndResumesWhereIt
     EXPECT_TRUE(StagingLeftovers().empty());
 }
 
-TEST_F(DownloadTest, FileThatKeepsFailingAsksThenQuitsOnNoKeepingWhatIsStored) {
+TEST_F(DownloadTest, FileThatKeepsFailingAsksThenGoesBackToTheTitleOnNoKeepingWhatIsStored) {
     const std::string bg = Content(1000, 1);
     AddAsset("bg001_android", "android/bg001", bg);
     AddAsset("ui_android", "android/ui", Content(2000, 2));
     server->FailAlways(Fault::Http500(), "files/android/ui");
     answers = {true, false};  // YES to the size, NO to going on
 
-    ASSERT_TRUE(RunPass(60));
-    EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_FALSE(InLoading());
+    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+    ASSERT_TRUE(StepUntil(
+        [this] { return (Active() && Active()->name() == "Title") || engine::Application::quitRequested(); }, 60));
+    EXPECT_FALSE(engine::Application::quitRequested()) << "NO never quits the game";
+    EXPECT_EQ(Active()->name(), "Title");
     EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
     ASSERT_EQ(seenDialogs.size(), 2u);
     EXPECT_EQ(seenDialogs[1].text, Etc(EtcTexts().couldNotConnectToTheNetworkDoYouWantToReconnect));
@@ -225,25 +219,24 @@ TEST_F(DownloadTest, FileLargerThanListedIsStoredWithAWarning) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
-TEST_F(DownloadTest, FileLargerThanTheCeilingIsStoppedAndNeverReplacesTheStoredCopy) {
+// The file store announces the length: a stale listed size, or none, must
+// not make the file fail at every start.
+TEST_F(DownloadTest, FileWhoseLengthTheStoreAnnouncesIsStoredWhateverTheListSays) {
     engine::Settings::Set(engine::Settings::Net::kDownloadSizeFactor, 2);
-    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFloor, 0);
-    engine::Files::WriteText(CachePath("ui"), "the copy of an earlier pass");
-    AddAsset("ui_android", "android/ui", Content(9000, 2), "all", 4000);
-    answers = {true, false};
+    engine::Settings::Set(engine::Settings::Net::kDownloadSizeFloor, 1000);
+    const std::string big = Content(9000, 2), unsized = Content(7000, 3);
+    AddAsset("ui_android", "android/ui", big, "all", 4000);
+    AddAsset("bg001_android", "android/bg001", unsized, "all", 0);
+    answers = {true};
 
-    uint64_t most = 0;
-    ASSERT_TRUE(RunPass(60, [&] {
-        if (DownloadAssrts* c = Controller(); c && !c->downloaded_bytes.empty())
-            most = std::max(most, c->downloaded_bytes[0]);
-    }));
-    EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_EQ(Cached("ui"), "the copy of an earlier pass");
-    EXPECT_EQ(FileCalls("android/ui").size(), static_cast<size_t>(DownloadAssrts::kAutoRestarts));
-    // Stopped at the announced length: not one byte past the ceiling arrived.
-    EXPECT_LE(most, 8000u);
-    EXPECT_TRUE(StagingLeftovers().empty());
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    ASSERT_TRUE(RunPass(60));
+    ASSERT_TRUE(InLoading());
+    EXPECT_TRUE(Cached("ui") == big);
+    EXPECT_TRUE(Cached("bg001") == unsized);
+    EXPECT_EQ(FileCalls("android/ui").size(), 1u);
+    EXPECT_EQ(FileCalls("android/bg001").size(), 1u);
+    EXPECT_EQ(seenDialogs.size(), 1u) << "the size question only";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, CompleteFileSmallerThanAStaleListedSizeIsKeptAndTheDisagreementLogged) {
@@ -276,7 +269,7 @@ TEST_F(DownloadTest, CutTransferKeepsTheEarlierCopyUntilTheNewOneIsWhole) {
     EXPECT_EQ(Cached("ui"), fresh);
 }
 
-TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheTimestampStays) {
+TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheRestStoresTheTimestamp) {
     const std::string ok = Content(100, 1);
     AddAsset("bg001_android", "android/bg001", ok);
     server->Route("asset/get", [](const velq::testing::Call& call, velq::testing::Model&) {
@@ -303,7 +296,16 @@ TEST_F(DownloadTest, ServerNamesThatWouldLeaveTheCacheAreRefusedAndTheTimestampS
     // Only the one good entry is in the cache and nothing was written beside it.
     EXPECT_EQ(engine::Files::List(CacheFolder()).size(), 1u);
     EXPECT_FALSE(engine::Files::Exists(folder + "/escape"));
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    // Asking again would refuse them again: the next start must not fetch it all.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), "T2");
+    for (const char* id : {"../../escape_android", "..", "local", "neg"})
+        EXPECT_EQ(std::count_if(
+                      logLines.begin(), logLines.end(),
+                      [&](const std::string& l) {
+            return l.rfind("DownloadAssrts: refused listed file \"" + std::string(id) + "\"", 0) == 0;
+                      }),
+                  1)
+            << id;
     ASSERT_EQ(seenDialogs.size(), 1u);
     EXPECT_EQ(seenDialogs[0].text, Etc(EtcTexts().Downloadsize) + "：0.00 MB");
 }
@@ -387,17 +389,8 @@ TEST_F(DownloadTest, PassLeftHalfWayIsContinuedWhereItStoppedByTheNextPass) {
     const std::string bg = Content(1000, 1), ui = Content(800000, 2);
     AddAsset("bg001_android", "android/bg001", bg);
     AddAsset("ui_android", "android/ui", ui);
-    server->FailNext(Fault::Stall(120), 1, "files/android/ui");
-    answers = {true};
-
-    engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
-    ASSERT_TRUE(StepUntil([this] {
-        DownloadAssrts* d = Controller();
-        return d && d->downloaded_bytes.size() == 2 && d->downloaded_bytes[1] == 400000;
-    }));
     // The player leaves (or the program quits) while the second file is half in.
-    engine::SceneManager::LoadScene("SelectCharacter");
-    Driver().Step();
+    ASSERT_TRUE(LeaveHalfWay(2, 400000));
     EXPECT_EQ(Cached("bg001"), bg);
     EXPECT_FALSE(engine::Files::Exists(CachePath("ui"))) << "nothing half-made under a name the readers use";
     EXPECT_EQ(engine::Files::Size(UiPartial()), 400000u);
@@ -410,8 +403,8 @@ TEST_F(DownloadTest, PassLeftHalfWayIsContinuedWhereItStoppedByTheNextPass) {
     ASSERT_TRUE(InLoading());
     EXPECT_TRUE(Cached("ui") == ui);
     EXPECT_EQ(FileCalls("android/ui").back().range, "bytes=400000-");
-    EXPECT_EQ(server->fileBytesSent() - sentBefore, bg.size() + ui.size() - 400000) << "only the rest of ui";
-    EXPECT_EQ(FileCalls("android/bg001").size(), 2u);  // the same list again, its entry overwritten
+    EXPECT_EQ(server->fileBytesSent() - sentBefore, ui.size() - 400000) << "only the rest of ui";
+    EXPECT_EQ(FileCalls("android/bg001").size(), 1u) << "stored by the first pass of the same list";
     EXPECT_TRUE(StagingLeftovers().empty());
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
@@ -421,19 +414,31 @@ TEST_F(DownloadTest, PartLeftByACrashIsContinuedOnlyWhileTheServerHoldsThatFile)
     AddAsset("ui_android", "android/ui", ui);
     std::string tag;
     server->WithModel([&](velq::testing::Model& m) { tag = m.FileTag("android/ui", *m.File("android/ui")); });
-    // What a killed process left: the first bytes of the file or of another
-    // version of it, and maybe the validator of what they came from.
+    const auto digestOf = [](const std::string& bytes) {
+        return "\nsha256 " + engine::Crypto::Sha256Hex(engine::Crypto::Bytes(bytes.begin(), bytes.end())) + "\n";
+    };
+    std::string damaged = ui.substr(0, 120000);
+    damaged[500] = static_cast<char>(damaged[500] ^ 1);
+    // What a quit or a killed process left: the first bytes of the file or of
+    // another version of it, and maybe the validator of what they came from
+    // with the digest of the kept bytes (taken when the part was closed).
     struct Case {
         const char* name;
         std::string kept;
         std::optional<std::string> tag;
         const char* range;  // what the next pass asks for
+        std::string ifRange;
         size_t sent;  // what the server sends
     };
     const Case cases[] = {
-        {"same file", ui.substr(0, 120000), tag, "bytes=120000-", 180000},
-        {"file changed since", Content(120000, 9), "\"an-older-file\"", "bytes=120000-", 300000},
-        {"no validator kept", Content(120000, 9), std::nullopt, "", 300000},
+        {"same file", ui.substr(0, 120000), tag + digestOf(ui.substr(0, 120000)), "bytes=120000-", tag, 180000},
+        {"file changed since", Content(120000, 9), "\"an-older-file\"" + digestOf(Content(120000, 9)), "bytes=120000-",
+         "\"an-older-file\"", 300000},
+        {"kept bytes damaged on disk", damaged, tag + digestOf(ui.substr(0, 120000)), "", "", 300000},
+        // Cut by a crash before the part was closed, or kept by an older
+        // build: nothing vouches for the bytes, so the file starts over.
+        {"validator without a digest", ui.substr(0, 120000), tag, "", "", 300000},
+        {"no validator kept", Content(120000, 9), std::nullopt, "", "", 300000},
     };
     const std::string tagPath =
         CachePath("ui") + DownloadAssrts::kStagingSuffix + engine::WebRequest::kPartialTagSuffix;
@@ -453,7 +458,7 @@ TEST_F(DownloadTest, PartLeftByACrashIsContinuedOnlyWhileTheServerHoldsThatFile)
         EXPECT_TRUE(Cached("ui") == ui) << c.name;
         ASSERT_EQ(FileCalls("android/ui").size(), 1u) << c.name;
         EXPECT_EQ(FileCalls("android/ui")[0].range, c.range) << c.name;
-        EXPECT_EQ(FileCalls("android/ui")[0].ifRange, c.tag.value_or("")) << c.name;
+        EXPECT_EQ(FileCalls("android/ui")[0].ifRange, c.ifRange) << c.name;
         EXPECT_EQ(server->fileBytesSent() - sentBefore, c.sent) << c.name;
         EXPECT_TRUE(StagingLeftovers().empty()) << c.name;
     }

@@ -85,7 +85,8 @@ TEST_F(DownloadTest, EntryWithDotSegmentsIsRefusedAndTheRestArrives) {
     for (const auto& call : server->Calls()) EXPECT_EQ(call.path.find("dots"), std::string::npos) << call.path;
     EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
                             [](const std::string& l) { return l.find("dot segments in") != std::string::npos; }));
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    // The refused row is logged; the rest is in, and so is the timestamp.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, CacheFolderAndFilesAreOwnerOnly) {
@@ -125,8 +126,8 @@ TEST_F(DownloadTest, NameTooLongForTheCacheIsRefusedAndTheRestArrives) {
     EXPECT_TRUE(seenDialogs.size() == 1) << "only the size question";
     EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
                             [](const std::string& l) { return l.find("refused listed file") != std::string::npos; }));
-    // Refused names keep the timestamp, so the list is asked for again.
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_timestamp_ja"));
+    // The refused row is logged; the rest is in, and so is the timestamp.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), kListTimestamp);
 }
 
 TEST_F(DownloadTest, AddressWithASpaceIsFetched) {

@@ -48,6 +48,11 @@ inline std::string Content(size_t size, int seed) {
     return out;
 }
 
+inline std::string Etc(const SystemTextManager::SystemLanguage& entry) {
+    return SystemTextManager::GetSystemTextAutoLanguageSelect(entry);
+}
+inline const SystemTextManager::SystemTextItem_ETC& EtcTexts() { return SystemTextManager::systemTextJson.etc; }
+
 struct SeenDialog {
     std::string panel;  // "OK", "YesNo_SS", "YesNo", ...
     std::string text;
@@ -151,6 +156,22 @@ protected:
     bool RunPass(double seconds = 30, const std::function<void()>& perFrame = {}) {
         engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
         return StepUntil([this] { return InLoading() || engine::Application::quitRequested(); }, seconds, perFrame);
+    }
+
+    // Runs a pass whose last listed file, "android/ui", stalls half way in
+    // (the list holds `files` entries), then leaves the scene as a player or
+    // a quitting program would. False when the half never arrived.
+    bool LeaveHalfWay(size_t files, uint64_t half) {
+        server->FailNext(velq::testing::Fault::Stall(120), 1, "files/android/ui");
+        answers = {true};
+        engine::SceneManager::LoadScene(DownloadAssrts::kSceneName);
+        const bool arrived = StepUntil([&] {
+            DownloadAssrts* d = Controller();
+            return d && d->downloaded_bytes.size() == files && d->downloaded_bytes[files - 1] == half;
+        });
+        engine::SceneManager::LoadScene("SelectCharacter");
+        Driver().Step();
+        return arrived;
     }
 
     std::vector<velq::testing::Call> FileCalls(const std::string& file) const {

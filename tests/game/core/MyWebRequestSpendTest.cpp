@@ -126,15 +126,38 @@ TEST_F(MyWebRequestSpendTest, EachSpendingCallHasItsOwnIdAndOtherCallsCarryNone)
     EXPECT_EQ(server->CallsTo("user/status").at(0).requestId, "");
 }
 
+struct GarbledCase {
+    MyWebRequest::ErrorDialogType type;
+    std::vector<bool> answers;
+    const char* panel;
+    bool result;
+    size_t sends;
+};
+
+// No silent resend: OK_RETRY tells and ends, YESNO asks and a YES sends the
+// same id again, which the server answers from its memory.
 TEST_F(MyWebRequestSpendTest, AGarbledReplyToASpendingCallAsksThePlayerBeforeItGoesAgain) {
-    server->FailNext(Fault::MalformedBody(), 1, "user/gacha/play");
-    ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", MyWebRequest::OK_RETRY, DrawForm())));
-    EXPECT_TRUE(result);
-    ASSERT_EQ(seenDialogs.size(), 1u) << "the network dialog, not a silent resend";
-    EXPECT_EQ(seenDialogs[0].text, NetworkText());
-    const auto calls = server->CallsTo("user/gacha/play");
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].requestId, calls[0].requestId);
+    const GarbledCase cases[] = {
+        {MyWebRequest::OK_RETRY, {}, "OK", false, 1},
+        {MyWebRequest::YESNO, {true}, "YesNo", true, 2},
+        {MyWebRequest::YESNO, {false}, "YesNo", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        server->ClearCalls();
+        seenDialogs.clear();
+        const int coinBefore = Coin();
+        server->FailNext(Fault::MalformedBody(), 1, "user/gacha/play");
+        ASSERT_TRUE(Run(MyWebRequest::Post("user/gacha/play", c.type, DrawForm()), c.answers));
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(seenDialogs.size(), 1u) << "a dialog, not a silent resend";
+        EXPECT_EQ(seenDialogs[0].panel, c.panel);
+        EXPECT_NE(seenDialogs[0].text, NetworkText());
+        const auto calls = server->CallsTo("user/gacha/play");
+        ASSERT_EQ(calls.size(), c.sends);
+        EXPECT_EQ(calls.back().requestId, calls.front().requestId);
+        EXPECT_EQ(Coin(), coinBefore - (c.result ? 5 : 0)) << "the garbled reply drew nothing, the resend once";
+    }
 }
 
 struct RefusalCase {

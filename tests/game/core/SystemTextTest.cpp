@@ -147,7 +147,7 @@ TEST(SystemTextResource, ShippedTableIsComplete) {
     for (auto& e : t.eventfaq.Entries()) all.push_back(e);
     for (auto& e : t.etc.Entries()) all.push_back(e);
     for (auto& e : t.adv.Entries()) all.push_back(e);
-    EXPECT_EQ(all.size(), 15u + 14u + 5u + 137u + 17u);
+    EXPECT_EQ(all.size(), 15u + 14u + 5u + 139u + 17u);
     for (auto& [name, e] : all) {
         for (auto* m : {&e->en, &e->fr, &e->de, &e->pt, &e->es, &e->ru, &e->id, &e->ko, &e->ar, &e->it, &e->ja})
             EXPECT_TRUE(m->has_value()) << name;

@@ -145,7 +145,7 @@ TEST(StartupJson, TheReaderConvertsAsStartUpRegistersIt) {
     EXPECT_TRUE(written["ratio"].is_number_float());
     EXPECT_DOUBLE_EQ(written["ratio"].get<double>(), static_cast<double>(0.1f));
     // No default stands in for a value that does not convert: the record fails.
-    for (const char* bad : {R"({"number":"12a"})", R"({"flag":"yes"})", R"({"flag":1})", R"({"number":1.5})",
+    for (const char* bad : {R"({"number":"12a"})", R"({"flag":"yes"})", R"({"flag":2})", R"({"number":1.5})",
                             R"({"name":1.5})", R"({"ratio":"0.5"})"})
         EXPECT_FALSE(engine::Json::ParseRecord<Lenient>(bad)) << bad;
 }
