@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
@@ -294,8 +292,6 @@ bool Explorer::GoTo(const Place& place) {
         from_ = i == 0 ? "home" : "replay";
         Record();
         replaying_ = false;
-        if (std::getenv("EXPLORER_TRACE"))
-            std::fprintf(stderr, "REPLAY %d %s => %s\n", presses_, place.road[i].Text().c_str(), Here().Key().c_str());
     }
     road_ = road;
     from_ = from;
@@ -347,23 +343,17 @@ void Explorer::Explore(size_t index) {
         road_ = place.road;
         road_.push_back(press);
         if (!Do(press)) continue;
-        const bool settled = Settle();
-        if (std::getenv("EXPLORER_TRACE")) {
-            GameObject* panel = DialogPanel();
-            std::fprintf(stderr, "TRACE %d %s :: %s => %s %s\n", presses_, from_.c_str(), press.Text().c_str(),
-                         Here().Key().c_str(), panel ? dialog_test::TextOf(panel, "Window/Message").c_str() : "");
-        }
-        if (!settled) notes_.push_back(from_ + ": did not settle after " + press.Text() + "; on " + Here().Key());
+        if (!Settle()) notes_.push_back(from_ + ": did not settle after " + press.Text() + "; on " + Here().Key());
         if (engine::Application::quitRequested() && !quitAsked_) {
             quitAsked_ = true;
             notes_.push_back(from_ + ": " + press.Text() + " asked the program to quit");
         }
         const size_t known = queue_.size();
         Record();
-        // A notice shown once (a first visit's, a new day's) stood in the way: the control is pressed again.
+        // A notice shown once (a first visit's, a new day's) stood in the way: the control is pressed again next.
         if (press.kind == Press::Tap && queue_.size() > known && !queue_.back().where.popup.empty() &&
             retried.insert(press.what).second)
-            presses.push_back(press);
+            presses.insert(presses.begin() + static_cast<long>(i) + 1, press);
     }
 }
 
