@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ModalLayer.h"
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/flow/ChangeSceneAsync.h"
@@ -198,8 +199,11 @@ void Explorer::Record() {
     }
     Picture(where.Key());
     // A pop-up opened for the first time: keys and taps must stay within it.
+    // The modal layer may sit below the object found over the screen (a shade inside its canvas): that one is checked.
+    const engine::ModalLayer* top = engine::ModalLayer::Top();
+    const bool topWithin = top && where.layer && top->gameObject()->transform()->IsChildOf(where.layer->transform());
     if (where.layer)
-        for (const std::string& fault : tour::CheckModalLayer(Driver(), where.layer))
+        for (const std::string& fault : tour::CheckModalLayer(Driver(), topWithin ? nullptr : where.layer))
             faults_.push_back(where.Key() + ": " + fault + ", reached by " + TextOf(road_));
     if (where.scene == "Main" || static_cast<int>(road_.size()) > budget_.depth) return;
     Place place{where, road_};
