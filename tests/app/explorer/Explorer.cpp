@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ModalLayer.h"
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/flow/ChangeSceneAsync.h"
@@ -14,6 +15,7 @@
 #include "game/story/StoryPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "testing/driver/TestDriver.h"
+#include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/core/DialogAnswers.h"
 
@@ -181,18 +183,36 @@ void Explorer::Record() {
     const Where where = Here();
     for (const std::string& text : PlaceholderTexts())
         faults_.push_back(where.scene + " shows the stand-in text (" + text + "), reached by " + TextOf(road_));
-    if (!placeRoads_.emplace(where.Key(), Reached{from_, road_}).second) return;
-    Picture(where.Key());
-    // A pop-up opened for the first time: the modal-layer check of the screen checks goes here.
-    if (where.layer) {
+    if (!placeRoads_.emplace(where.Key(), Reached{from_, road_}).second) {
+        // What the player did may close an old road (an event once joined opens by another way): the
+        // latest road that is no longer is the one taken from now on.
+        auto it = queued_.find(where.Key());
+        if (it == queued_.end()) return;
+        if (lost_.erase(where.Key())) {
+            // Its old road was lost before it was tried: tried again by this one.
+            it->second = queue_.size();
+            queue_.push_back({{where.scene, where.popup, nullptr}, road_});
+        } else if (road_.size() <= queue_[it->second].road.size()) {
+            queue_[it->second].road = road_;
+        }
+        return;
     }
+    Picture(where.Key());
+    // A pop-up opened for the first time: keys and taps must stay within it.
+    // The modal layer may sit below the object found over the screen (a shade inside its canvas): that one is checked.
+    const engine::ModalLayer* top = engine::ModalLayer::Top();
+    const bool topWithin = top && where.layer && top->gameObject()->transform()->IsChildOf(where.layer->transform());
+    if (where.layer)
+        for (const std::string& fault : tour::CheckModalLayer(Driver(), topWithin ? nullptr : where.layer))
+            faults_.push_back(where.Key() + ": " + fault + ", reached by " + TextOf(road_));
     if (where.scene == "Main" || static_cast<int>(road_.size()) > budget_.depth) return;
     Place place{where, road_};
     place.where.layer = nullptr;  // found again each time the place is
+    queued_[where.Key()] = queue_.size();
     queue_.push_back(place);
     // A pop-up may open only once (a first question, an offer), and what its answer opens may not open
     // again (an event once joined): their controls are tried while they are up.
-    if (!where.popup.empty() || from_.find(" > ") != std::string::npos) Explore(queue_.size() - 1);
+    if (!replaying_ && (!where.popup.empty() || from_.find(" > ") != std::string::npos)) Explore(queue_.size() - 1);
 }
 
 bool Explorer::Do(const Press& press) {
@@ -269,7 +289,13 @@ bool Explorer::GoTo(const Place& place) {
     for (size_t i = 0; i < place.road.size(); ++i) {
         road_.assign(place.road.begin(), place.road.begin() + static_cast<long>(i) + 1);
         // A question asked only the first time is not asked again: its answer is passed over.
-        if (Do(place.road[i])) Settle();
+        if (!Do(place.road[i])) continue;
+        Settle();
+        // What a road passes on its way (a pop-up that is up now that the player's state changed) is noted.
+        replaying_ = true;
+        from_ = i == 0 ? "home" : "replay";
+        Record();
+        replaying_ = false;
     }
     road_ = road;
     from_ = from;
@@ -295,18 +321,22 @@ std::vector<Press> Explorer::PressesOn() {
 }
 
 void Explorer::Explore(size_t index) {
+    // A pop-up is tried while it is up, the first time: not again when the queue comes to it.
+    if (!explored_.insert(index).second) return;
     const Place place = queue_[index];
     if (!GoTo(place)) {
         notes_.push_back(place.where.Key() + ": its road no longer leads there (" + TextOf(place.road) + ")");
+        lost_.insert(place.where.Key());
         return;
     }
-    const std::vector<Press> presses = PressesOn();
+    std::vector<Press> presses = PressesOn();
+    std::set<std::string> retried;
     int made = 0;
-    for (const Press& press : presses) {
+    for (size_t i = 0; i < presses.size(); ++i) {
+        const Press press = presses[i];
         if (presses_ >= budget_.presses) return;
         if (made++ >= (place.where.popup.empty() ? budget_.pressesPerPlace : budget_.pressesPerPopup)) {
-            notes_.push_back(place.where.Key() + ": " + std::to_string(presses.size() - made + 1) +
-                             " controls left untried");
+            notes_.push_back(place.where.Key() + ": " + std::to_string(presses.size() - i) + " controls left untried");
             return;
         }
         if (!GoTo(place)) {
@@ -322,7 +352,12 @@ void Explorer::Explore(size_t index) {
             quitAsked_ = true;
             notes_.push_back(from_ + ": " + press.Text() + " asked the program to quit");
         }
+        const size_t known = queue_.size();
         Record();
+        // A notice shown once (a first visit's, a new day's) stood in the way: the control is pressed again next.
+        if (press.kind == Press::Tap && queue_.size() > known && !queue_.back().where.popup.empty() &&
+            retried.insert(press.what).second)
+            presses.insert(presses.begin() + static_cast<long>(i) + 1, press);
     }
 }
 

@@ -73,6 +73,10 @@ private:
     std::vector<Place> queue_;
     std::map<std::string, Reached> scenes_, placeRoads_;
     std::set<std::string> keptTried_, pictured_;
+    std::set<size_t> explored_;  // indices into queue_
+    std::map<std::string, size_t> queued_;  // a place's index in queue_
+    std::set<std::string> lost_;  // places whose road failed before they were tried
+    bool replaying_ = false;
     std::vector<std::string> faults_, notes_;
     Road road_;  // the road of the press being made
     std::string from_ = "start";
