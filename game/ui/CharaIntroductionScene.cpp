@@ -17,6 +17,7 @@
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/CharacterTabStrip.h"
+#include "game/ui/HeaderHooterCommonScript.h"
 #include "game/ui/UITransition.h"
 
 namespace {
@@ -145,7 +146,9 @@ void Build(engine::Scene& scene) {
     bind.Get<engine::Button>(paths::kBack)->onClick.AddListener([change = engine::Ref<ChangeSceneAsync>(change)] {
         if (change) change->LoadReturnSceneAsync();
     });
-    bind.Object(paths::kBack)->SetActive(ChangeSceneAsync::CheckExistReturnScene());
+    const bool headerShown = !VELQMainSystem::isPrologue && HeaderHooterCommonScript::CheckHeaderFooter(
+                                                                paths::kScene, HeaderHooterCommonScript::Header);
+    bind.Object(paths::kBack)->SetActive(ChangeSceneAsync::CheckExistReturnScene() && !headerShown);
     FirstSelection::On(screen->gameObject(), {bind.Get<engine::Button>(paths::PageRoute(0)), bind.root()});
 }
 

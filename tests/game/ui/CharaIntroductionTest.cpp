@@ -151,11 +151,13 @@ TEST_F(CharaIntroductionTest, ItsOwnBackButtonReturnsWhereThePlayerCameFromWhile
     engine::SceneManager::Register("CharaList", [](engine::Scene& scene) { scene.CreateRoot("ListStandIn"); });
     struct Case {
         std::vector<std::string> stack;
+        int charaSelected;  // the header shows once a character is chosen
         bool shown;
-    } cases[] = {{{}, false}, {{"CharaList"}, true}};
+    } cases[] = {{{}, 0, false}, {{"CharaList"}, 1, false}, {{"CharaList"}, 0, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stack.size());
+        SCOPED_TRACE(testing::Message() << c.stack.size() << " " << c.charaSelected);
         ChangeSceneAsync::returnSceneName = c.stack;
+        engine::PlayerPrefs::SetInt("velq_chara_selected", c.charaSelected);
         Open();
         EXPECT_EQ(Shown(cp::kBack), c.shown);
     }
