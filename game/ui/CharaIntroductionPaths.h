@@ -20,6 +20,9 @@ inline std::string PageSynopsis(int k) { return Page(k) + "/Synopsis"; }
 constexpr const char* kBustUp = "BustUp";
 constexpr const char* kBustUpBody = "BustUp/Body";
 constexpr const char* kBustUpFace = "BustUp/Face";
+// The screen's own back button, shown while the back stack has a scene and
+// the header with its back button is hidden.
+constexpr const char* kBack = "Back";
 // The cut-out transition layer over the screen, idle until a control plays it.
 constexpr const char* kTransition = "Transition";
 inline std::string PageRoute(int k) { return Page(k) + "/Route"; }

@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
@@ -16,6 +17,7 @@
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/CharacterTabStrip.h"
+#include "game/ui/HeaderHooterCommonScript.h"
 #include "game/ui/UITransition.h"
 
 namespace {
@@ -24,9 +26,16 @@ namespace eui = engine::ui;
 namespace paths = chara_intro_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
+using screens::bars::Below;
 
 constexpr engine::Color kPortraitTints[] = {{0.36f, 0.55f, 0.80f}, {0.80f, 0.45f, 0.42f}, {0.45f, 0.70f, 0.48f},
                                             {0.70f, 0.56f, 0.82f}, {0.85f, 0.68f, 0.35f}, {0.42f, 0.70f, 0.76f}};
+
+// The pages sit between the header and the footer, which show once a route is chosen.
+constexpr float kPageTop = Below(184);
+constexpr engine::Vector2 kPortraitSize{400, 520};
+constexpr float kBustUpScale = 0.55f;
+constexpr float kBodyHeight = 900;  // the bodies' template height
 
 std::string L(const std::string& key) { return screens::LabelFrom(paths::kLabels, key); }
 
@@ -38,16 +47,17 @@ std::string FullName(int k) {
 
 eui::Node Page(int k, const ui::CharaIntroductionPage& page) {
     std::vector<eui::Node> children = {
-        Box("Portrait", At({0, 0}, {520, 680}), kPortraitTints[k % 6]),
-        Label("Name", At({600, 0}, {1000, 90}), FullName(k), 50, kText),
-        Label("Profile", At({600, -110}, {1000, 260}), page.profile, 32, kDimText, engine::TextAnchor::UpperLeft)};
+        Box("Portrait", At({0, 0}, {kPortraitSize.x, kPortraitSize.y}), kPortraitTints[k % 6]),
+        Label("Name", At({480, 0}, {1100, 80}), FullName(k), 50, kText),
+        Label("Profile", At({480, -90}, {1100, 180}), page.profile, 32, kDimText, engine::TextAnchor::UpperLeft)};
     for (size_t v = 0; v < page.voices.size(); ++v)
         children.push_back(TextButton(
-            "Voice" + std::to_string(v + 1), At({600 + static_cast<float>(v) * 330, -400}, {300, 100}),
+            "Voice" + std::to_string(v + 1), At({480 + static_cast<float>(v) * 330, -290}, {300, 90}),
             SystemTextManager::TextReplace(L("SampleVoice"), "[num]", {std::to_string(v + 1)}), kButton, 32));
-    children.push_back(TextButton("Synopsis", At({600, -540}, {480, 110}), L("Synopsis"), kRow, 34));
-    children.push_back(TextButton("Route", At({1120, -540}, {480, 110}), L("ChooseRoute"), kAccent, 34, kDarkText));
-    eui::Node node = Box(paths::Page(k), At({160, -280}, {1600, 700}), engine::Color::clear(), std::move(children));
+    children.push_back(TextButton("Synopsis", At({480, -410}, {500, 110}), L("Synopsis"), kRow, 34));
+    children.push_back(TextButton("Route", At({1020, -410}, {500, 110}), L("ChooseRoute"), kAccent, 34, kDarkText));
+    eui::Node node =
+        Box(paths::Page(k), At({160, kPageTop}, {1600, kPortraitSize.y}), engine::Color::clear(), std::move(children));
     node.image->raycast = false;
     return node;
 }
@@ -79,14 +89,16 @@ void Build(engine::Scene& scene) {
     const std::vector<ui::CharaIntroductionPage> pages = ui::LoadCharaIntroductionPages();
     const int count = static_cast<int>(pages.size());
     std::vector<eui::Node> children = {
-        Label("Title", At({100, -40}, {1720, 90}), L("CharaIntroductionTitle"), 52, kAccent),
-        ui::CharacterTabStrip(At({160, -150}, {1600, 90}), count, 300)};
+        Label("Title", At({100, Below(0)}, {1000, 80}), L("CharaIntroductionTitle"), 46, kAccent),
+        TextButton(paths::kBack, At({1600, Below(0)}, {220, 64}), L("ExtraBack"), kButton, 32),
+        ui::CharacterTabStrip(At({160, Below(84)}, {1600, 80}), count, 300)};
     for (int k = 0; k < count; ++k) children.push_back(Page(k, pages[k]));
-    // Drawn over the pages' portraits, taking no taps.
+    // Drawn over the pages' portraits, taking no taps; the body stands on the
+    // portrait's lower edge.
     children.push_back(
         {.name = paths::kBustUp,
-         .place = At({160, -280}, {520, 680}),
-         .children = {{.name = "Body", .place = {eui::Anchor::Bottom, {0, 0}, {1, 1}}},
+         .place = At({160, kPageTop}, {kPortraitSize.x, kPortraitSize.y}),
+         .children = {{.name = "Body", .place = {eui::Anchor::Bottom, {0, kBodyHeight * kBustUpScale / 2}, {1, 1}}},
                       {.name = "Face", .place = {eui::Anchor::Center, {0, 0}, {1, 1}}, .active = false}}});
     children.push_back({.name = paths::kTransition, .place = {eui::Anchor::Fill}, .group = eui::GroupSpec{}});
     const eui::Binder bind(eui::Build(ScreenCanvas(paths::kCanvas, std::move(children)), scene));
@@ -103,7 +115,8 @@ void Build(engine::Scene& scene) {
     bust->fileList = {{"", "", 0}, {"minato_casual", "", 0}, {"haru_casual", "", 0}};
     bust->CharaCreateParent = bind.Object(paths::kBustUpBody);
     bust->FaceCreateParent = bind.Object(paths::kBustUpFace);
-    if (engine::GameObject* body = bind.Object(paths::kBustUpBody)) body->transform()->localScale = {0.5f, 0.5f, 1};
+    if (engine::GameObject* body = bind.Object(paths::kBustUpBody))
+        body->transform()->localScale = {kBustUpScale, kBustUpScale, 1};
     engine::Ref<CommonCharacterBustUpShow> bustRef = bust;
     for (int k = 0; k < count; ++k) {
         tabsManager->bgList.push_back(bind.Object(paths::Page(k)));
@@ -128,6 +141,14 @@ void Build(engine::Scene& scene) {
             if (self) self->StoryStart(k + 1);
         });
     }
+    // Before a route is chosen the header with its back button stays hidden,
+    // so the screen carries its own way back.
+    bind.Get<engine::Button>(paths::kBack)->onClick.AddListener([change = engine::Ref<ChangeSceneAsync>(change)] {
+        if (change) change->LoadReturnSceneAsync();
+    });
+    const bool headerShown = !VELQMainSystem::isPrologue && HeaderHooterCommonScript::CheckHeaderFooter(
+                                                                paths::kScene, HeaderHooterCommonScript::Header);
+    bind.Object(paths::kBack)->SetActive(ChangeSceneAsync::CheckExistReturnScene() && !headerShown);
     FirstSelection::On(screen->gameObject(), {bind.Get<engine::Button>(paths::PageRoute(0)), bind.root()});
 }
 

@@ -3,9 +3,11 @@
 // route choice asked and stored.
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
+#include "engine/ui/Graphic.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/SoundClipLoader.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/flow/ServerCall.h"
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/CharaIntroductionPaths.h"
@@ -142,6 +144,65 @@ TEST_F(CharaIntroductionTest, TheRouteChoiceAsksAndStoresOnlyAYes) {
         EXPECT_EQ(VELQMainSystem::selectCharaNumber, c.stored);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_select_chara_number"), c.stored);
         EXPECT_TRUE(server->CallsTo("user/sidestory/start").empty());
+    }
+}
+
+TEST_F(CharaIntroductionTest, ItsOwnBackButtonReturnsWhereThePlayerCameFromWhileTheHeaderIsHidden) {
+    engine::SceneManager::Register("CharaList", [](engine::Scene& scene) { scene.CreateRoot("ListStandIn"); });
+    struct Case {
+        std::vector<std::string> stack;
+        int charaSelected;  // the header shows once a character is chosen
+        bool shown;
+    } cases[] = {{{}, 0, false}, {{"CharaList"}, 1, false}, {{"CharaList"}, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stack.size() << " " << c.charaSelected);
+        ChangeSceneAsync::returnSceneName = c.stack;
+        engine::PlayerPrefs::SetInt("velq_chara_selected", c.charaSelected);
+        Open();
+        EXPECT_EQ(Shown(cp::kBack), c.shown);
+    }
+    Press(cp::kBack);
+    EXPECT_TRUE(StepUntil([] { return ActiveName() == "CharaList"; }));
+    EXPECT_TRUE(ChangeSceneAsync::returnSceneName.empty());
+}
+
+// Once a route is chosen the header and footer frame the screen: nothing may lie under them.
+TEST_F(CharaIntroductionTest, EveryControlAndTextStaysBetweenTheBars) {
+    ChangeSceneAsync::returnSceneName = {"CharaList"};
+    Open();
+    const float top = 1080 - screens::bars::kTop, bottom = 1080 - screens::bars::kBottom;
+    int checked = 0;
+    std::function<void(engine::RectTransform*)> visit = [&](engine::RectTransform* t) {
+        engine::GameObject* go = t->gameObject();
+        // The backdrop and the transition layer cover the whole screen by design.
+        if (!go->activeInHierarchy() || go->name == cp::kTransition || go->name == "Background") return;
+        if (auto* g = go->GetComponent<engine::Graphic>(); g && g->enabled()) {
+            engine::Vector2 c[4];
+            t->GetWorldCorners(c);
+            EXPECT_LE(c[2].y, top) << go->name;
+            EXPECT_GE(c[0].y, bottom) << go->name;
+            ++checked;
+        }
+        for (engine::RectTransform* child : t->children()) visit(child);
+    };
+    for (engine::RectTransform* child : HeadlessDriver::Find(cp::kCanvas)->transform()->children()) visit(child);
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(CharaIntroductionTest, TheBustUpStandsInItsPortrait) {
+    for (int chara : {1, 2}) {
+        SCOPED_TRACE(chara);
+        VELQMainSystem::selectCharaNumber = chara;
+        Open();
+        engine::Vector2 c[4], b[4];
+        HeadlessDriver::Find(At(cp::Page(0) + "/Portrait"))->transform()->GetWorldCorners(c);
+        engine::RectTransform* body = HeadlessDriver::Find(At(cp::kBustUpBody))->transform();
+        ASSERT_EQ(body->children().size(), 1u);
+        body->children()[0]->GetWorldCorners(b);
+        EXPECT_GE(b[0].x, c[0].x);
+        EXPECT_GE(b[0].y, c[0].y - 0.5f);
+        EXPECT_LE(b[2].x, c[2].x);
+        EXPECT_LE(b[2].y, c[2].y);
     }
 }
 
