@@ -227,8 +227,10 @@ GameObject* ImageObject(RectTransform* parent) {
 }
 
 GameObject* Guide(RectTransform* parent) {
+    // It darkens all but the rectangle: keys stay in it as taps do.
     GameObject* go = ui::Build({.name = TutorialGuide::kTemplate,
                                 .place = {ui::Anchor::Fill},
+                                .parts = {ui::ModalPart{.first = paths::kGuideUnmask}},
                                 .children = {{.name = paths::kGuideUnmask,
                                               .place = Centre({0, 0}, {-1, -1}),
                                               .image = Paint(Color::clear(), true),
@@ -240,7 +242,10 @@ GameObject* Guide(RectTransform* parent) {
     black->transform()->StretchToParent();
     auto* shade = black->AddComponent<UnmaskImage>();
     shade->color = {0, 0, 0, 0.7f};
-    black->AddComponent<engine::Button>()->targetGraphic = shade;
+    auto* around = black->AddComponent<engine::Button>();
+    around->targetGraphic = shade;
+    // Taps outside the rectangle only; a key player confirms on the rectangle.
+    around->navigation.mode = engine::Navigation::Mode::None;
     GameObject* unmask = go->transform()->Find(paths::kGuideUnmask)->gameObject();
     shade->hole = unmask->transform();
     black->AddComponent<UnmaskRaycastFilter>()->targetUnmask = unmask->transform();
@@ -256,7 +261,7 @@ GameObject* Popup(RectTransform* parent) {
         {.name = PopupItemGet::kTemplate,
          .place = {ui::Anchor::Fill},
          .image = Paint({0, 0, 0, 0.55f}, true),
-         .parts = {ui::ButtonPart{}},
+         .parts = {ui::ButtonPart{}, ui::ModalPart{}},
          .children =
              {{.name = "Window",
                .place = Centre({0, 0}, {840, 640}),

@@ -68,9 +68,10 @@ void PlaySys(ADVManager* adv, const char* name) {
 ui::Node BackLogWindow::Tree() {
     ui::Node root{.name = own::kRoot,
                   .place = {ui::Anchor::Fill},
-                  // The shade takes the taps meant for the story under it.
+                  // The shade takes the taps meant for the story under it, the layer its keys.
                   .image = ui::ImageSpec{.color = Color(0, 0, 0, 0.75f)},
-                  .active = false};
+                  .active = false,
+                  .parts = {ui::ModalPart{}}};
     for (int i = 0; i < kPanelCount; ++i) root.children.push_back(PanelNode(i));
     root.children.push_back(
         {.name = own::kSlider,
@@ -163,6 +164,7 @@ void BackLogWindow::Toggle() {
     backlogslider_prevvalue = -1;
     backlog_prevno = -1;
     backlog_prevfocusObj = nullptr;
+    const engine::Ref<engine::GameObject> left = Selected();
     if (engine::EventSystem* es = Events()) es->SetSelectedGameObject(nullptr);
     if (!backlogui) return;
     if (!backlogui->activeSelf()) BackLogUpDate();
@@ -171,12 +173,15 @@ void BackLogWindow::Toggle() {
         slider->set_value(slider->maxValue);
     }
     if (auto* bar = backlogScrollbar.get()) bar->set_value(0);
+    // Opening, the window's layer takes note of the control the player left
+    // and gives it back when the window closes.
+    engine::EventSystem* es = Events();
+    if (es && left && !backlogui->activeSelf()) es->SetSelectedGameObject(left.get());
     backlogui->SetActive(!backlogui->activeSelf());
     ADVManager* adv = advmanager.get();
     if (!backlogui->activeSelf()) {
         if (adv && adv->messagescript && !S::select && S::textType == S::TextType::Normal)
             adv->messagescript->MessageShow();
-        if (engine::EventSystem* es = Events()) es->SetSelectedGameObject(nullptr);
         return;
     }
     if (adv && adv->messagescript && S::textType == S::TextType::Normal) adv->messagescript->MessageHide();

@@ -39,7 +39,9 @@ engine::GameObject* BuildView(engine::RectTransform* parent) {
     ui::Node view{.name = own::kView,
                   .place = {ui::Anchor::Fill},
                   .image = ui::ImageSpec{.color = Color(0, 0, 0, 0.8f)},
-                  .group = ui::GroupSpec{.alpha = 0}};
+                  .group = ui::GroupSpec{.alpha = 0},
+                  // No control of its own: while it is up, keys reach nothing below it.
+                  .parts = {ui::ModalPart{}}};
     ui::Node panel{.name = "Panel",
                    .place = {ui::Anchor::Center, {0, 0}, {1700, 160.0f + kRowStep * kRows.size()}},
                    .image = ui::ImageSpec{.color = Color(0.93f, 0.95f, 1.0f, 1)}};

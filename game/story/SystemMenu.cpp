@@ -49,7 +49,9 @@ engine::GameObject* BuildPanel(engine::RectTransform* parent, const std::vector<
         .name = own::kPanel,
         .place = {ui::Anchor::Center, {1300, 0}, {500, 140.0f + 130.0f * static_cast<float>(entries.size())}},
         .image = ui::ImageSpec{.color = Color(0.92f, 0.94f, 0.99f, 0.97f)},
-        .group = ui::GroupSpec{.alpha = 0}};
+        .group = ui::GroupSpec{.alpha = 0},
+        // The story's input is off while the menu is up: keys stay in it too.
+        .parts = {ui::ModalPart{}}};
     for (size_t i = 0; i < entries.size(); ++i) panel.children.push_back(Entry(entries[i], static_cast<int>(i)));
     engine::GameObject* go = ui::Build(panel, parent);
     auto* menu = go->AddComponent<SystemMenu>();

@@ -29,6 +29,8 @@ Act Wait(std::string scene) { return {Act::Wait, std::move(scene)}; }
 const Act kRead{Act::Read, ""};
 Act ReadTo(std::string path) { return {Act::Read, std::move(path)}; }
 Act LookAt(const std::string& label, const std::string& layer) { return {Act::Look, label + "|" + layer}; }
+// A pop-up over the screen: its keys stay inside it and reach each of its controls.
+Act LookAtPopup(const std::string& label, const std::string& layer) { return {Act::Look, label + "|!" + layer}; }
 // The scene's tap layer: its checks stay within it, the buttons of the screen lie over it.
 Act LookWithin(const std::string& label, const std::string& layer) { return {Act::Look, label + "|~" + layer}; }
 Act Pause(std::string seconds) { return {Act::Pause, std::move(seconds)}; }
@@ -55,10 +57,10 @@ std::vector<Act> InvestigationThere() {
         {Tap(touch + "ADVTouchArea_desk"), Wait(touch + "ADVTouchArea_ADVPickupImageImage"),
          LookAt("InvestigationPickup", touch + "ADVTouchArea_ADVPickupImageImage"),
          Tap(touch + "ADVTouchArea_ADVPickupImageImage")},
-        {Wait(Adv(p::kPopup) + "/PopupItemGet"), LookAt("InvestigationItem", Adv(p::kPopup) + "/PopupItemGet"),
+        {Wait(Adv(p::kPopup) + "/PopupItemGet"), LookAtPopup("InvestigationItem", Adv(p::kPopup) + "/PopupItemGet"),
          Tap(Adv(p::kPopup) + "/PopupItemGet")},
         {ReadTo(Icon(p::kEquipWindow, 1, 1)), Wait(Icon(p::kEquipWindow, 1, 1)), Tap(Icon(p::kEquipWindow, 1, 0)),
-         Tap(Icon(p::kEquipWindow, 1, 1)), LookAt("InvestigationCraft", Adv(p::kEquipWindow)),
+         Tap(Icon(p::kEquipWindow, 1, 1)), LookAtPopup("InvestigationCraft", Adv(p::kEquipWindow)),
          Tap(Window(p::kEquipWindow, "Panel/List1/" + std::string(p::kCraftDo)))},
         TapWhenUp(Adv(p::kPopup) + "/PopupItemGet"),
         {Wait(Icon(p::kEquipWindow, 0, 0)), Tap(Icon(p::kEquipWindow, 0, 0)),
@@ -77,7 +79,7 @@ std::vector<Act> InvestigationBack() {
             Wait(Window(p::kItemListWindow, "Panel/Tab1")),
             Tap(Window(p::kItemListWindow, "Panel/Tab1")),
             Tap(Icon(p::kItemListWindow, 1, 0)),
-            LookAt("InvestigationItems", Adv(p::kItemListWindow)),
+            LookAtPopup("InvestigationItems", Adv(p::kItemListWindow)),
             Tap(Window(p::kItemListWindow, p::kWindowAttack)),
             Wait(Window(p::kItemListWindow, p::kWindowClose)),
             Tap(Window(p::kItemListWindow, p::kWindowClose)),

@@ -19,7 +19,7 @@ struct Act {
     // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path;
     // for Read: "" or the object's path; for Look: the picture's label, and after "|" the
     // path of the layer that is up over the screen (only its buttons are tapped; "~" before the path:
-    // no button outside it needs to be held off); for Pause: seconds
+    // no button outside it needs to be held off; "!": a pop-up, whose keys are checked too); for Pause: seconds
     std::string what;
 };
 

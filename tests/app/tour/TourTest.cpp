@@ -213,12 +213,14 @@ protected:
                 Look(act.what);
                 return true;
             }
-            // "~" before the layer: it bounds the checks but does not hold the taps inside it.
+            // "~" before the layer: it bounds the checks but does not hold the taps inside it;
+            // "!": a pop-up, whose keys are checked too.
             const bool modal = act.what.compare(bar + 1, 1, "~") != 0;
-            const std::string layer = act.what.substr(bar + (modal ? 1 : 2));
+            const bool popup = act.what.compare(bar + 1, 1, "!") == 0;
+            const std::string layer = act.what.substr(bar + (modal && !popup ? 1 : 2));
             if (!Target(layer)) return false;
             Look(
-                act.what.substr(0, bar), [layer] { return Target(layer); }, modal);
+                act.what.substr(0, bar), [layer] { return Target(layer); }, modal, popup);
             return true;
         }
         if (act.kind == tour::Act::Pause) {

@@ -2,12 +2,17 @@
 // for the player takes the selection when it opens, Return or the pad's
 // confirm does what a tap on the selected control does, and the selection
 // goes back to where it was when the widget closes.
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "InvestigationFixture.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetTree.h"
 #include "game/investigation/ADVItemList.h"
 #include "game/investigation/TutorialGuide.h"
 
@@ -195,6 +200,132 @@ TEST_F(KeysAndPad, ThePickupPictureComesBeforeEarlierAreas) {
     driver.PressKey(engine::KeyCode::Return);
     EXPECT_EQ(ex->LabelJump(), "*desk");
     EXPECT_EQ(LiveChildren(TouchLayer()), 0);
+}
+
+// The pop-ups over the investigation hold the keys: the arrows from any of
+// their controls never select one of the screen's below them, Return acts
+// only inside, and the control the player left gets the selection back.
+class PopupKeys : public KeysAndPad {
+protected:
+    std::vector<GameObject*> below;
+    std::vector<std::string> pressed;
+
+    void SetUp() override {
+        KeysAndPad::SetUp();
+        below.clear();
+        pressed.clear();
+        // The screen's controls surround the pop-ups' windows, drawn under them.
+        for (auto [name, x, y] : {std::tuple{"Left", -880.0f, 0.0f},
+                                  {"Right", 880.0f, 0.0f},
+                                  {"Above", 0.0f, 500.0f},
+                                  {"Below", 0.0f, -500.0f}}) {
+            GameObject* go = engine::ui::Build({.name = name,
+                                                .place = {engine::ui::Anchor::Center, {x, y}, {120, 60}},
+                                                .image = engine::ui::ImageSpec{},
+                                                .parts = {engine::ui::ButtonPart{}}},
+                                               canvas->transform());
+            go->transform()->SetSiblingIndex(0);
+            go->GetComponent<engine::Button>()->onClick.AddListener([this, name] { pressed.push_back(name); });
+            below.push_back(go);
+        }
+        driver.Step(1);
+        Events()->SetSelectedGameObject(below[0]);
+    }
+    // Every control reached by the arrows from the first, each left by every arrow.
+    static bool Inside(GameObject* go, GameObject* root) { return go && go->transform()->IsChildOf(root->transform()); }
+    std::vector<std::string> ArrowsLeaving(GameObject* root) {
+        std::vector<std::string> out;
+        std::vector<GameObject*> reached = {Selected()};
+        for (size_t i = 0; i < reached.size() && i < 16; ++i)
+            for (engine::KeyCode key : {engine::KeyCode::UpArrow, engine::KeyCode::DownArrow,
+                                        engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow}) {
+                Events()->SetSelectedGameObject(reached[i]);
+                driver.PressKey(key);
+                GameObject* now = Selected();
+                if (!Inside(now, root))
+                    out.push_back(NameOf(reached[i]) + " -> " + NameOf(now));
+                else if (std::find(reached.begin(), reached.end(), now) == reached.end())
+                    reached.push_back(now);
+            }
+        Events()->SetSelectedGameObject(reached[0]);
+        return out;
+    }
+};
+
+TEST_F(PopupKeys, EachPopupKeepsTheArrowsAndReturnInsideAndGivesTheSelectionBack) {
+    const char* rope = "[iteminfo add type=item id=rope name=Rope desc=d icon=icon_key image=icon_key have=1]";
+    const auto confirm = [this] { driver.PressKey(engine::KeyCode::Return); };
+    const auto closeWindow = [this](const char* window) {
+        return [this, window] { Tap(Find(std::string(window) + "/" + paths::kWindowClose)); };
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string layer;  // the pop-up's root
+        std::function<void()> close;
+    } cases[] = {
+        {"ItemPopup",
+         {"[iteminfo add type=item id=hook name=Hook desc=d icon=icon_key image=icon_key]", "[item get id=hook]"},
+         std::string(paths::kPopup) + "/PopupItemGet",
+         confirm},
+        {"Guide", {"[guide x=0 y=0 width=200 height=200]"}, std::string(paths::kGuide) + "/TutorialGuide", confirm},
+        {"ItemList", {rope, "[itemlist type=item on]"}, paths::kItemListWindow, closeWindow(paths::kItemListWindow)},
+        {"Equip", {rope, "[equipcraft type=equip on]"}, paths::kEquipWindow, closeWindow(paths::kEquipWindow)},
+        {"Craft", {rope, "[equipcraft type=craft on]"}, paths::kEquipWindow, closeWindow(paths::kEquipWindow)},
+        {"ChoiceWithCharacter",
+         {"[choice add id=a text=Ask target=ask]", "[pickupchara on name=nobody asktarget=show]"},
+         std::string(paths::kSelect) + "/ADVChoiceWithChara",
+         confirm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const std::string& line : c.lines) ex->ParseCommand(line);
+        driver.Step(2);
+        GameObject* root = Find(c.layer);
+        ASSERT_NE(root, nullptr);
+        const engine::ModalLayer* layer = engine::ModalLayer::Top();
+        EXPECT_TRUE(layer && layer->gameObject() == root) << "no modal layer holds the pop-up";
+        EXPECT_TRUE(Inside(Selected(), root)) << NameOf(Selected());
+        EXPECT_EQ(ArrowsLeaving(root), std::vector<std::string>{});
+        driver.PressKey(engine::KeyCode::RightArrow);
+        driver.PressKey(engine::KeyCode::Return);
+        driver.Step(2);
+        EXPECT_EQ(pressed, std::vector<std::string>{}) << "Return acted below the pop-up";
+        const auto open = [&] { return root->activeInHierarchy() && !root->IsDestroyRequested(); };
+        if (open()) {  // the confirm did not answer it
+            Events()->SetSelectedGameObject(layer ? layer->FirstControl() : nullptr);
+            c.close();
+            driver.Step(2);
+        }
+        EXPECT_FALSE(open());
+        EXPECT_EQ(NameOf(Selected()), "Left");
+    }
+}
+
+// The item list opened from the question to a character lies over it: the
+// list holds the keys, and closing it gives them back to its button.
+TEST_F(PopupKeys, TheItemListOverTheQuestionHoldsTheKeysAndGivesThemBackToItsButton) {
+    ex->ParseCommand("[iteminfo add type=item id=rope name=Rope desc=d icon=icon_key image=icon_key have=1]");
+    ex->ParseCommand("[choice add id=a text=Ask target=ask]");
+    ex->ParseCommand("[pickupchara on name=nobody asktarget=show]");
+    driver.Step(2);
+    GameObject* show = Find(std::string(paths::kSelect) + "/ADVChoiceWithChara/" + paths::kChoiceShowItem);
+    ASSERT_NE(show, nullptr);
+    Events()->SetSelectedGameObject(show);
+    driver.PressKey(engine::KeyCode::Return);
+    driver.Step(2);
+    GameObject* list = Find(paths::kItemListWindow);
+    ASSERT_TRUE(list->activeInHierarchy());
+    ASSERT_NE(engine::ModalLayer::Top(), nullptr);
+    EXPECT_EQ(engine::ModalLayer::Top()->gameObject(), list);
+    EXPECT_TRUE(Inside(Selected(), list)) << NameOf(Selected());
+    EXPECT_EQ(ArrowsLeaving(list), std::vector<std::string>{});
+    Tap(Find(std::string(paths::kItemListWindow) + "/" + paths::kWindowClose));
+    driver.Step(2);
+    EXPECT_EQ(NameOf(Selected()), show->name);
+    EXPECT_EQ(pressed, std::vector<std::string>{});
 }
 
 }  // namespace
