@@ -13,8 +13,8 @@
 #include "game/story/StoryPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/MyPagePaths.h"
+#include "tests/app/road/RoadSteps.h"
 #include "tests/app/tour/ScreenChecks.h"
-#include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
 
@@ -23,18 +23,16 @@ using flow_test::Driver;
 namespace rp = road_paths;
 namespace mp = ui_paths::mypage;
 
-std::string In(const char* root, const std::string& path) { return std::string(root) + "/" + path; }
+using road_test::In;
 const std::string kNotice = In(rp::kMissionCanvas, "Shade");
 const std::string kOk = In(rp::kMissionCanvas, rp::kMissionOk);
 
 enum class Close { Tap, Return };
 
-class MissionRoadTest : public flow_test::FlowTest, public ::testing::WithParamInterface<Close> {
+class MissionRoadTest : public road_test::RoadStepsTest, public ::testing::WithParamInterface<Close> {
 protected:
-    MissionRoadTest() { startsWithRuntimeInit = true; }
-
     void SetUp() override {
-        FlowTest::SetUp();
+        RoadStepsTest::SetUp();
         UseDemoWorld();
         MarkReturningPlayer();
         engine::PlayerPrefs::SetInt("velq_select_chara_number", 3);
@@ -47,19 +45,6 @@ protected:
         VELQMainSystem::apiURL = server->apiUrl();
     }
 
-    static bool Up(const std::string& path) {
-        engine::GameObject* go = engine::HeadlessDriver::Find(path);
-        return go && go->activeInHierarchy();
-    }
-    static bool Calm() { return flow_test::InputActive() && !ChangeSceneAsync::isProcessing; }
-    // The scene is active and has stayed calm a while (its opening notices answered).
-    bool Reach(const std::string& scene, double seconds = 60) {
-        int still = 0;
-        return StepUntil([&] { return (still = ActiveName() == scene && Calm() ? still + 1 : 0) >= 15; }, seconds);
-    }
-    bool TapUp(const std::string& path) {
-        return StepUntil([&] { return Up(path) && Calm(); }) && Driver().Tap(path);
-    }
     // Reads the story by taps on its page until the story scene is left.
     bool ReadByTaps(double seconds = 90) {
         int frame = 0;
