@@ -15,6 +15,7 @@ constexpr const char* kPressStart = "Normal/Title1/PressStartButton";
 constexpr const char* kArrow = "Normal/Title1/Arrow";  // turns toward the press-start control
 constexpr const char* kTitle2 = "Normal/Title2";  // the menu page
 constexpr const char* kTitle2Show = "Normal/Title2/Show";
+constexpr const char* kMenu = "Normal/Title2/Menu";  // drawn larger than its entries' own units
 // Entry i is kEntry + i, with the children "On" and "Off" (each a button).
 constexpr const char* kEntry = "Normal/Title2/Menu/Entry";
 

@@ -40,6 +40,10 @@ constexpr PadEntry kEntries[] = {{"PadStart", "DownloadAssets"},
                                  {"PadExtras", "Extra"}};
 constexpr int kEntryCount = static_cast<int>(std::size(kEntries));
 constexpr int kSlide = 60;  // how far the highlighted entry stands out
+// The rest positions put entries 0 and 1 only 52 apart: an entry is lower than
+// that, and the whole menu is drawn larger so its captions read well.
+constexpr float kEntryWidth = 460, kEntryHeight = 50;
+constexpr float kMenuScale = 1.3f;
 
 // Each look of an entry is a control of its own: a tap on either chooses it.
 ui::Node EntryLook(const char* name, const ui::Place& at, const char* label, int size, Color text, Color fill) {
@@ -52,10 +56,10 @@ ui::Node EntryLook(const char* name, const ui::Place& at, const char* label, int
 ui::Node EntryNode(int i) {
     int x = 0, y = 0;
     TitleCustomMoveButton::RestPosition(i, x, y);
-    const ui::Place at{ui::Anchor::Center, {static_cast<float>(x), static_cast<float>(y)}, {460, 60}};
-    ui::Node on = EntryLook("On", at, kEntries[i].label, 44, kDarkText, kAccent);
+    const ui::Place at{ui::Anchor::Center, {static_cast<float>(x), static_cast<float>(y)}, {kEntryWidth, kEntryHeight}};
+    ui::Node on = EntryLook("On", at, kEntries[i].label, 33, kDarkText, kAccent);
     on.active = false;
-    ui::Node off = EntryLook("Off", at, kEntries[i].label, 40, kText, Color(1, 1, 1, 0.08f));
+    ui::Node off = EntryLook("Off", at, kEntries[i].label, 30, kText, Color(1, 1, 1, 0.08f));
     return {
         .name = "Entry" + std::to_string(i), .place = {ui::Anchor::Fill}, .children = {std::move(off), std::move(on)}};
 }
@@ -81,22 +85,22 @@ ui::Node Tree() {
     ui::Node title1{
         .name = "Title1",
         .place = {ui::Anchor::Fill},
-        .children = {Label("Logo", At({0, -220}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
-                     TextButton("PressStartButton", At({560, -740}, {800, 120}), TitleLabel("PressStart"),
+        .children = {Label("Logo", At({0, -200}, {1920, 280}), appName, 120, kText, TextAnchor::MiddleCenter),
+                     TextButton("PressStartButton", At({560, -640}, {800, 120}), TitleLabel("PressStart"),
                                 Color(1, 1, 1, 0.06f), 52, kAccent),
                      // Placed by its centre, which it turns about.
                      {.name = "Arrow",
-                      .place = {ui::Anchor::Center, {-490, -260}, {90, 90}},
+                      .place = {ui::Anchor::Center, {-490, -160}, {90, 90}},
                       .image = ui::ImageSpec{.color = kAccent, .raycast = false}},
-                     Box("Show", At({860, -880}, {200, 6}), kAccent)}};
+                     Box("Show", At({860, -780}, {200, 6}), kAccent)}};
     ui::Node title2{
         .name = "Title2",
         .place = {ui::Anchor::Fill},
         .active = false,
         .children = {
-            Label("Logo", At({120, -120}, {900, 200}), appName, 88, kText, TextAnchor::MiddleLeft),
-            {.name = "Menu", .place = {ui::Anchor::Center, {520, -120}, {800, 600}}, .children = std::move(entries)},
-            Box("Show", At({120, -330}, {600, 6}), kAccent)}};
+            Label("Logo", At({120, -180}, {740, 200}), appName, 84, kText, TextAnchor::MiddleLeft),
+            {.name = "Menu", .place = {ui::Anchor::Center, {520, -20}, {800, 400}}, .children = std::move(entries)},
+            Box("Show", At({120, -390}, {600, 6}), kAccent)}};
     ui::Node show{.name = paths::kShow,
                   .place = {ui::Anchor::Fill},
                   .children = {Box("Sky", At({0, 0}, {1920, 620}), Color(0.20f, 0.26f, 0.45f))}};
@@ -196,6 +200,7 @@ void BuildPadTitle(Scene& scene) {
     BuildScope scope;
     GameObject* root = ui::Build(Tree(), scene);
     const ui::Binder bind(root);
+    bind.Object(paths::kMenu)->transform()->localScale = {kMenuScale, kMenuScale, 1};
     root->AddComponent<CommonUI>();
     WireAttract(root, bind.Object(paths::kHide));
     WirePressStart(bind, root);

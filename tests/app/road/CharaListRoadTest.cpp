@@ -12,8 +12,8 @@
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/MyPagePaths.h"
+#include "tests/app/road/RoadSteps.h"
 #include "tests/app/tour/ScreenChecks.h"
-#include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
 
@@ -22,14 +22,12 @@ using flow_test::Driver;
 namespace rp = road_paths;
 namespace mp = ui_paths::mypage;
 
-std::string In(const char* root, const std::string& path) { return std::string(root) + "/" + path; }
+using road_test::In;
 
-class CharaListRoadTest : public flow_test::FlowTest {
+class CharaListRoadTest : public road_test::RoadStepsTest {
 protected:
-    CharaListRoadTest() { startsWithRuntimeInit = true; }
-
     void SetUp() override {
-        FlowTest::SetUp();
+        RoadStepsTest::SetUp();
         UseDemoWorld();
         MarkReturningPlayer();
         engine::PlayerPrefs::SetInt("velq_info_id_101", 1);
@@ -38,19 +36,6 @@ protected:
         engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-    }
-
-    static bool Calm() { return flow_test::InputActive() && !ChangeSceneAsync::isProcessing; }
-    bool Reach(const std::string& scene) {
-        int still = 0;
-        return StepUntil([&] { return (still = ActiveName() == scene && Calm() ? still + 1 : 0) >= 15; }, 60);
-    }
-    bool TapUp(const std::string& path) {
-        const auto up = [&] {
-            engine::GameObject* go = engine::HeadlessDriver::Find(path);
-            return go && go->activeInHierarchy() && Calm();
-        };
-        return StepUntil(up, 20) && Driver().Tap(path);
     }
 };
 

@@ -105,6 +105,23 @@ TEST_F(TitlePadTest, ADeHighlightedEntrySlidesBackToItsRestAndShowsItsPlainLook)
     EXPECT_TRUE(Highlighted(1));
 }
 
+TEST_F(TitlePadTest, TheHighlightedEntrySlidesOutFromItsRestOnItsRow) {
+    OpenMenu();
+    for (int entry : {1, 2, 3, 4}) {
+        SCOPED_TRACE(entry);
+        Pad("Ddown");
+        Driver().Step(30);
+        int x = 0, y = 0;
+        ASSERT_TRUE(TitleCustomMoveButton::RestPosition(entry, x, y));
+        const auto& at = engine::HeadlessDriver::Find(Look(entry, "On"))->transform()->anchoredPosition;
+        EXPECT_GT(at.x, static_cast<float>(x) + 30) << "it stands out to the right";
+        EXPECT_EQ(at.y, static_cast<float>(y));
+        // The plain look stays at rest, hidden under the highlight.
+        const auto& rest = engine::HeadlessDriver::Find(Look(entry, "Off"))->transform()->anchoredPosition;
+        EXPECT_EQ(rest.x, static_cast<float>(x));
+    }
+}
+
 TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {
     OpenMenu();
     Pad("Ddown");
