@@ -170,7 +170,9 @@ struct EntryCase {
 class TitlePadEntryTest : public TitlePadTest, public ::testing::WithParamInterface<std::tuple<EntryCase, bool>> {};
 
 TEST_P(TitlePadEntryTest, EachEntryOpensItsScreenAndLeavesItsWayBack) {
-    const auto& [c, byTap] = GetParam();
+    // Named copies: a lambda below takes the case, and clang refuses to capture a structured binding.
+    const EntryCase c = std::get<0>(GetParam());
+    const bool byTap = std::get<1>(GetParam());
     ChangeSceneAsync::returnSceneName.clear();
     ReturnButtonScript::retScene.clear();
     Movie::moviePlayerMode = false;
