@@ -5,6 +5,7 @@
 #include "app/ProgramScenes.h"
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
+#include "engine/ui/EventSystem.h"
 #include "game/album/ExtraPaths.h"
 #include "game/album/StoryHubPaths.h"
 #include "game/core/widgets/GaugeTexts.h"
@@ -111,7 +112,15 @@ TEST_F(ExtrasReachTest, FromHomeTheExtrasTheStoryHubAndTheStressCheckAreReachedB
     VELQMainSystem::isShowInsentiveAvailable = true;
     ASSERT_TRUE(TapWhenShown(std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton));
     ASSERT_TRUE(Reach(mp::kSceneName));
-    ASSERT_TRUE(TapWhenShown(mp::InOffer(mp::kHeartOfferGo)));
+    // Over whatever home shows beneath, the offer holds the selection: Return takes the check.
+    engine::GameObject* offer = engine::HeadlessDriver::Find(mp::InOffer(mp::kHeartOffer));
+    ASSERT_TRUE(StepUntil([&] { return offer && offer->activeInHierarchy() && flow_test::InputActive(); }, 20));
+    Driver().Step(15);
+    engine::GameObject* selected =
+        engine::EventSystem::current ? engine::EventSystem::current->currentSelectedGameObject() : nullptr;
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->transform()->IsChildOf(offer->transform())) << selected->name << " is outside the offer";
+    Driver().PressKey(engine::KeyCode::Return);
     ASSERT_TRUE(Reach(events::stresscheck_paths::kTopScene));
     Picture("stress_check");
 }
