@@ -225,7 +225,9 @@ protected:
                                                 .parts = {engine::ui::ButtonPart{}}},
                                                canvas->transform());
             go->transform()->SetSiblingIndex(0);
-            go->GetComponent<engine::Button>()->onClick.AddListener([this, name] { pressed.push_back(name); });
+            // A named copy: clang captures no structured binding.
+            const std::string label = name;
+            go->GetComponent<engine::Button>()->onClick.AddListener([this, label] { pressed.push_back(label); });
             below.push_back(go);
         }
         driver.Step(1);
