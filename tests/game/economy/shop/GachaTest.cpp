@@ -3,9 +3,12 @@
 // the prize list with its side stories, and the return from a side story.
 #include <set>
 
+#include "engine/ui/ModalLayer.h"
+
 #include "game/economy/GachaItem.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaPaths.h"
+#include "tests/game/core/screens/LayerKeysSupport.h"
 #include "tests/game/economy/shop/ShopTestSupport.h"
 
 namespace {
@@ -363,3 +366,54 @@ TEST_F(GachaTest, Picture) {
 }
 
 }  // namespace
+
+// After a draw the presentation lies over the drawn prizes and holds the
+// keys; once it closes the drawn list beneath takes them.
+TEST_F(GachaTest, ThePresentationHoldsTheKeysUntilItClosesThenTheDrawnListDoes) {
+    OpenGacha();
+    ASSERT_TRUE(Draw(paths::kOneDraw));
+    Frames(2);
+    engine::GameObject* close = Find(paths::kGetClose);
+    ASSERT_NE(close, nullptr);
+    engine::ModalLayer* top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->Contains(close)) << top->gameObject()->name << " is on top";
+    EXPECT_EQ(layer_keys::Selected(), close);
+    EXPECT_TRUE(layer_keys::WalkArrows(Driver(), *top).leaving.empty());
+
+    PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(Driver().StepUntil([] { return Find(paths::kGetCanvas) == nullptr; }, 10)) << "Return closes it";
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), paths::kScene);
+    top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject(), Find(paths::kDrawList));
+    EXPECT_TRUE(top->Contains(layer_keys::Selected()));
+    const layer_keys::Walk walk = layer_keys::WalkArrows(Driver(), *top);
+    EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
+    EXPECT_TRUE(walk.unreached.empty()) << walk.unreached.front();
+}
+
+// Every control of the prize list is reached by the arrows from its close
+// control: the owned rows, which start their side story, and the close.
+TEST_F(GachaTest, TheArrowsReachEveryOwnedPrizeFromTheClose) {
+    OpenGacha();
+    Select(1);  // g_three: two of five owned
+    ASSERT_TRUE(Draw(paths::kOneDraw));
+    Tap(paths::kGetClose);
+    Frames(3);
+    Tap(paths::kDrawListClose);
+    Tap(paths::kPrizeList);
+    ASSERT_TRUE(Driver().StepUntilWithin([this] { return Shown(paths::kItemList) && InputActive(); }, 20));
+    Frames(2);
+    engine::ModalLayer* top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->gameObject(), Find(paths::kItemList));
+    engine::EventSystem::current->SetSelectedGameObject(Find(paths::kItemListClose));
+    const layer_keys::Walk walk = layer_keys::WalkArrows(Driver(), *top);
+    EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
+    EXPECT_TRUE(walk.unreached.empty()) << walk.unreached.front();
+    size_t rows = 0;
+    for (engine::GameObject* go : walk.reached) rows += go->name == paths::kRowName;
+    EXPECT_EQ(rows, 3u) << "the three owned prizes";
+}
