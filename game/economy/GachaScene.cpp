@@ -101,6 +101,7 @@ Panel* AddPanel(const album_widgets::ScreenBinder& bind, const std::string& pane
     list->canvas = go->GetComponent<engine::CanvasGroup>();
     list->gachaScrollRect = bind.Get<engine::ScrollRect>(panel + "/Window/List");
     list->changeSceneAsync = change;
+    list->closeButton = bind.Get<engine::Button>(close);
     engine::Ref<engine::GameObject> self = go;
     // The close control toggles its panel, which is open whenever it can be pressed.
     if (auto* b = bind.Get<engine::Button>(close)) {

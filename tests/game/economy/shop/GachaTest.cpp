@@ -395,25 +395,43 @@ TEST_F(GachaTest, ThePresentationHoldsTheKeysUntilItClosesThenTheDrawnListDoes) 
 }
 
 // Every control of the prize list is reached by the arrows from its close
-// control: the owned rows, which start their side story, and the close.
-TEST_F(GachaTest, TheArrowsReachEveryOwnedPrizeFromTheClose) {
+// control: the owned prize with a side story, though it lies last, scrolled
+// out of sight behind the close, which comes into view once selected. Rows
+// that only sound are left to taps.
+TEST_F(GachaTest, TheArrowsReachTheStoryPrizeBehindTheCloseAndBringItIntoView) {
+    WithPlayer([](json& p) {
+        p["gachaPrizes"]["g_three"] = {Prize("P1"), Prize("P2"), Prize("P3"), Prize("P4"), Prize("P5", {"ss_first"})};
+    });
     OpenGacha();
-    Select(1);  // g_three: two of five owned
-    ASSERT_TRUE(Draw(paths::kOneDraw));
+    Select(1);  // g_three: two of five owned, three left
+    ASSERT_TRUE(Draw(paths::kAllDraw));
     Tap(paths::kGetClose);
     Frames(3);
     Tap(paths::kDrawListClose);
     Tap(paths::kPrizeList);
+    // From the first frame the keys are open the rows are theirs.
     ASSERT_TRUE(Driver().StepUntilWithin([this] { return Shown(paths::kItemList) && InputActive(); }, 20));
-    Frames(2);
     engine::ModalLayer* top = engine::ModalLayer::Top();
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(top->gameObject(), Find(paths::kItemList));
+    const auto rows = Rows(paths::kItemListContent);
+    ASSERT_EQ(rows.size(), 5u);
+    for (engine::GameObject* row : rows) ASSERT_TRUE(row->GetComponent<GachaItemScript>()->button->interactable());
     engine::EventSystem::current->SetSelectedGameObject(Find(paths::kItemListClose));
     const layer_keys::Walk walk = layer_keys::WalkArrows(Driver(), *top);
     EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
     EXPECT_TRUE(walk.unreached.empty()) << walk.unreached.front();
-    size_t rows = 0;
-    for (engine::GameObject* go : walk.reached) rows += go->name == paths::kRowName;
-    EXPECT_EQ(rows, 3u) << "the three owned prizes";
+    ASSERT_EQ(walk.reached.size(), 2u);
+    EXPECT_EQ(walk.reached[1], rows[4]) << "Up from the close";
+
+    engine::EventSystem::current->SetSelectedGameObject(rows[4]);
+    Frames(2);
+    engine::Vector2 r[4], v[4];
+    rows[4]->transform()->GetWorldCorners(r);
+    Find(std::string(paths::kItemList) + "/Window/List")->transform()->GetWorldCorners(v);
+    EXPECT_GE(r[0].y, v[0].y - 0.5f) << "the selected row is in view";
+    EXPECT_LE(r[2].y, v[2].y + 0.5f);
+    PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(Driver().StepUntilWithin([] { return ActiveScene() == "Main"; }, 20));
+    EXPECT_EQ(Fields("user/sidestory/start", "sideStoryID"), std::vector<std::string>{"ss_first"});
 }
