@@ -51,7 +51,10 @@ TEST_F(GachaRoadTest, EachPopUpAfterADrawHoldsTheKeysAndReachesEveryControl) {
 
     ASSERT_TRUE(TapUp(gp::kPrizeList));
     EXPECT_EQ(KeysIn(gp::kItemListClose), std::vector<std::string>{});
+    // The panel lies between the kept bars: its heading and its close are not under them.
     Driver().SaveFrame(std::string(VELQ_BINARY_DIR) + "/screens/road_GachaPrizeList.png");
+    EXPECT_EQ(tour::OutsideBand(engine::HeadlessDriver::Find(gp::kItemList), tour::FreeBand()),
+              std::vector<std::string>{});
 }
 
 }  // namespace
