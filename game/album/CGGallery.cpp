@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Selectable.h"
 #include "game/album/AlbumWidgets.h"
 #include "game/album/CGGalleryPaths.h"
@@ -149,8 +150,8 @@ void CGmode_VELQ::SetStillLine(int no) {
 void CGmode_VELQ::CGShowStart(const std::string& fileName) {
     if (fileName.empty()) return;
     SoundService::Get().PlaySysSEStart("sysse_ok");
+    // The list's control lets the selection go: the viewer, a modal layer, takes it when it shows.
     if (CGView) CGView->SetActive(true);
-    if (engine::EventSystem* events = engine::EventSystem::current.get()) events->SetSelectedGameObject(nullptr);
     StartCoroutine(Viewer(fileName));
 }
 
@@ -163,8 +164,18 @@ int CGmode_VELQ::ViewerInput() {
     return 0;
 }
 
+// Turning the input object off lets the selection go; it rests on the
+// viewer's own control meanwhile, and the viewer's close gives it back.
+void CGmode_VELQ::KeepSelectionOnViewer() const {
+    auto* layer = CGView ? CGView->GetComponent<engine::ModalLayer>() : nullptr;
+    engine::EventSystem* events = engine::EventSystem::current.get();
+    if (layer && events)
+        if (engine::GameObject* own = layer->FirstControl()) events->SetSelectedGameObject(own);
+}
+
 engine::Routine CGmode_VELQ::Viewer(std::string fileName) {
     MyWebRequest::SetInputActive(false);
+    KeepSelectionOnViewer();
     const std::vector<std::string> pieces = Pieces(fileName);
     for (size_t i = 0; i < pieces.size(); ++i) {
         engine::Routine show = CGShow(pieces[i]);

@@ -62,6 +62,7 @@ protected:
 private:
     void BuildTabLists();
     engine::Routine Viewer(std::string fileName);
+    void KeepSelectionOnViewer() const;
     static engine::SpritePtr FindPicture(const std::string& piece);
 };
 

@@ -23,6 +23,9 @@ constexpr const char* kNoImage = "text_noimage";
 constexpr const char* kView = "ImageAlbumCanvas/CGView";
 constexpr const char* kImage = "ImageAlbumCanvas/CGView/cgimage";
 constexpr const char* kImagePrev = "ImageAlbumCanvas/CGView/cgimage_prev";
+// The viewer's control over the whole picture: it holds the selection while the viewer is up.
+constexpr const char* kNextName = "NextButton";
+constexpr const char* kNext = "ImageAlbumCanvas/CGView/NextButton";
 
 inline std::string Tab(int i) { return std::string(kTabs) + "/Tab" + std::to_string(i); }
 inline std::string Row(int r) { return std::string(kContent) + "/" + kRowName + std::to_string(r); }

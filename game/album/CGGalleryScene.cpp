@@ -44,14 +44,27 @@ eui::Node Row() {
 
 engine::GameObject* BuildRow(engine::RectTransform* parent) { return eui::Build(Row(), parent); }
 
+// The viewer lies over the list and holds the keys while it is up; its
+// control over the whole picture takes the selection and the taps, and the
+// viewer itself reads which input goes on and which closes.
+eui::Node Viewer() {
+    eui::Node next{.name = paths::kNextName,
+                   .place = {eui::Anchor::Fill},
+                   .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
+                   .parts = {eui::ButtonPart{}}};
+    eui::Node view = album_widgets::StillViewer({std::move(next)});
+    view.parts.push_back(eui::ModalPart{.first = paths::kNextName});
+    return view;
+}
+
 eui::Node Tree() {
     std::vector<std::string> captions;
     for (int i = 0; i < paths::kTabCount; ++i) captions.push_back(album_widgets::CharacterTabCaption(i + 1));
     const float listW = paths::kPerRow * (kCellW + kCellGap) + 32;
-    return ScreenCanvas(paths::kCanvas,
-                        {album_widgets::TabStrip("Tabs", At({120, -150}, {1680, 90}), captions, 270),
-                         album_widgets::ListView("Scroll", At({(1920 - listW) / 2, -270}, {listW, 780}), kCellGap),
-                         album_widgets::StillViewer()});
+    return ScreenCanvas(
+        paths::kCanvas,
+        {album_widgets::TabStrip("Tabs", At({120, -150}, {1680, 90}), captions, 270),
+         album_widgets::ListView("Scroll", At({(1920 - listW) / 2, -270}, {listW, 780}), kCellGap), Viewer()});
 }
 
 void Build(engine::Scene& scene) {
@@ -72,7 +85,7 @@ void Build(engine::Scene& scene) {
         if (self) self->SetStillLine(no);
     };
     FirstSelection::On(gallery->gameObject(), {bind.Object(paths::kCanvas)});
-    FirstSelection::On(gallery->CGView.get(), {gallery->CGView.get()});
+    FirstSelection::On(gallery->CGView.get(), {bind.Get<engine::Button>(paths::kNext)});
 }
 
 }  // namespace

@@ -66,7 +66,10 @@ eui::Node Tree() {
     for (eui::Node& ribbon : ribbons) close.children.push_back(std::move(ribbon));
     // A dim layer over the gacha screen, sized to the canvas by its component.
     eui::Node backdrop = Spark(paths::kGetBackdrop, {eui::Anchor::Center, {0, 0}, {10, 10}}, Color(0, 0, 0, 0.45f));
-    return ScreenCanvas(paths::kGetCanvas, {std::move(backdrop), std::move(close)}, 20);
+    eui::Node canvas = ScreenCanvas(paths::kGetCanvas, {std::move(backdrop), std::move(close)}, 20);
+    // Laid over the drawn prizes, which open beneath it: it holds the keys until it closes.
+    canvas.parts.push_back(eui::ModalPart{.first = "CloseButton"});
+    return canvas;
 }
 
 // The particles of the burst: two sizes of the same warm dot, built hidden.

@@ -1,5 +1,6 @@
 #include "game/economy/GachaItemLists.h"
 
+#include "engine/ui/EventSystem.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
@@ -53,6 +54,7 @@ engine::Routine GachaListPanel::Fill() {
             if (self && !story.empty()) self->StartCoroutine(self->SideStoryScenarioStart(story));
         });
     }
+    ChainKeys(objects, rows);
     co_await engine::NextFrame{};
     LayOut(gachaContent.get());
     co_await engine::NextFrame{};
@@ -61,6 +63,55 @@ engine::Routine GachaListPanel::Fill() {
     if (gachaScrollRect) gachaScrollRect->set_verticalNormalizedPosition(1);
     if (canvas) canvas->alpha = 1;
     MyWebRequest::SetInputActive(true);
+}
+
+// The keys walk the rows that act, top to bottom, and then the close. Rows
+// scrolled out of sight lie behind the close, where the arrows' own search
+// would never find them; a row that only sounds is left to taps.
+void GachaListPanel::ChainKeys(const std::vector<engine::GameObject*>& objects,
+                               const std::vector<PrizeRow>& rows) const {
+    std::vector<engine::Selectable*> chain;
+    for (size_t i = 0; i < objects.size() && i < rows.size(); ++i) {
+        auto* item = objects[i]->GetComponent<GachaItemScript>();
+        engine::Button* b = item ? item->button.get() : nullptr;
+        if (!b) continue;
+        const bool acts = rows[i].pressable && !rows[i].sideStoryID.empty();
+        b->navigation = {.mode = acts ? engine::Navigation::Mode::Explicit : engine::Navigation::Mode::None};
+        if (acts) chain.push_back(b);
+    }
+    if (closeButton) chain.push_back(closeButton.get());
+    for (size_t i = 0; i < chain.size(); ++i) {
+        engine::Navigation nav{.mode = engine::Navigation::Mode::Explicit};
+        if (i > 0) nav.selectOnUp = chain[i - 1];
+        if (i + 1 < chain.size()) nav.selectOnDown = chain[i + 1];
+        chain[i]->navigation = nav;
+    }
+}
+
+void GachaListPanel::Update() {
+    engine::EventSystem* events = engine::EventSystem::current.get();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (selected == followed_.get()) return;
+    followed_ = selected;
+    if (selected && gachaContent && selected->transform()->IsChildOf(gachaContent->transform())) KeepInView(selected);
+}
+
+// A row the keys selected is scrolled fully into the list's view.
+void GachaListPanel::KeepInView(engine::GameObject* row) const {
+    if (!gachaScrollRect || !gachaScrollRect->content) return;
+    engine::RectTransform* view = gachaScrollRect->viewport ? gachaScrollRect->viewport.get()
+                                                            : gachaScrollRect->transform();
+    engine::Vector2 r[4], v[4];
+    row->transform()->GetWorldCorners(r);
+    view->GetWorldCorners(v);
+    const float scale = view->LocalToWorld({0, 1}).y - view->LocalToWorld({0, 0}).y;
+    if (scale == 0) return;
+    float shift = 0;  // world units the content moves up
+    if (r[0].y < v[0].y) shift = v[0].y - r[0].y;
+    if (r[2].y > v[2].y) shift = v[2].y - r[2].y;
+    if (shift == 0) return;
+    gachaScrollRect->content->anchoredPosition.y += shift / scale;
+    gachaScrollRect->content->MarkChanged();
 }
 
 engine::Routine GachaListPanel::SideStoryScenarioStart(std::string sideStoryID) {

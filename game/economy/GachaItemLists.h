@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "game/flow/ChangeSceneAsync.h"
 
 namespace economy {
@@ -30,17 +31,22 @@ public:
     engine::Ref<engine::CanvasGroup> canvas;
     engine::Ref<engine::ScrollRect> gachaScrollRect;
     engine::Ref<ChangeSceneAsync> changeSceneAsync;
+    engine::Ref<engine::Selectable> closeButton;  // the panel's close, last in the keys' walk
 
     // Starts the prize's side story; the story comes back to "Gacha".
     engine::Routine SideStoryScenarioStart(std::string sideStoryID);
 
 protected:
     void OnEnable() override;
+    void Update() override;
     virtual std::vector<PrizeRow> Rows() const = 0;
     void Refill();
 
 private:
     engine::Routine Fill();
+    void ChainKeys(const std::vector<engine::GameObject*>& objects, const std::vector<PrizeRow>& rows) const;
+    void KeepInView(engine::GameObject* row) const;
+    engine::Ref<engine::GameObject> followed_;
 };
 
 class GachaItemListManager : public GachaListPanel {

@@ -57,11 +57,17 @@ eui::Node DrawButton(const char* name, float x, const std::string& caption, Colo
                          Label("Price", At({0, -44}, {440, 40}), "0", 26, kDarkText, TextAnchor::MiddleCenter)}};
 }
 
+// The prize panels' window fills the room between the kept bars, less a margin.
+constexpr float kPanelH = screens::bars::kBottom - screens::bars::kTop - 20;
+constexpr float kPanelRise = 540 - (screens::bars::kTop + screens::bars::kBottom) / 2;
+
 eui::Node PrizePanel(const char* name, const std::string& title) {
-    eui::Node panel = Modal(name, {1200, 900},
-                            {Label("Heading", At({0, -20}, {1200, 70}), title, 40, kAccent, TextAnchor::MiddleCenter),
-                             album_widgets::ListView("List", At({40, -100}, {1120, 660})),
-                             TextButton("CloseButton", At({450, -785}, {300, 90}), Caption("Close"), kButton)});
+    eui::Node panel =
+        Modal(name, {1200, kPanelH},
+              {Label("Heading", At({0, -10}, {1200, 64}), title, 40, kAccent, TextAnchor::MiddleCenter),
+               album_widgets::ListView("List", At({40, -84}, {1120, kPanelH - 204})),
+               TextButton("CloseButton", At({450, -(kPanelH - 105)}, {300, 90}), Caption("Close"), kButton)});
+    panel.children[0].place.offset.y = kPanelRise;
     panel.group = eui::GroupSpec{};
     panel.active = false;
     return panel;
@@ -101,6 +107,7 @@ Panel* AddPanel(const album_widgets::ScreenBinder& bind, const std::string& pane
     list->canvas = go->GetComponent<engine::CanvasGroup>();
     list->gachaScrollRect = bind.Get<engine::ScrollRect>(panel + "/Window/List");
     list->changeSceneAsync = change;
+    list->closeButton = bind.Get<engine::Button>(close);
     engine::Ref<engine::GameObject> self = go;
     // The close control toggles its panel, which is open whenever it can be pressed.
     if (auto* b = bind.Get<engine::Button>(close)) {

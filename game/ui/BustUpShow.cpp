@@ -56,5 +56,11 @@ void CommonCharacterBustUpShow::BustUpShow() {
     engine::GameObject* body = Create(engine::Files::Stem(file.FileName), CharaCreateParent.get());
     if (!body) return;
     obj = body;
-    if (faceobj) stage::ShowRenderedFace(body, faceobj.get());
+    if (!faceobj) return;
+    // Joined as on the story stage: a face of the child kind stands on the
+    // body's base; a rendered one stays in its holder and the body shows its texture.
+    if (engine::RectTransform* base = stage::BodyBase(body); base && stage::OwnChangeFace(faceobj.get()))
+        faceobj->transform()->SetParent(base);
+    else
+        stage::ShowRenderedFace(body, faceobj.get());
 }

@@ -16,10 +16,11 @@ inline std::string PageName(int k) { return Page(k) + "/Name"; }
 inline std::string PageProfile(int k) { return Page(k) + "/Profile"; }
 inline std::string PageVoice(int k, int v) { return Page(k) + "/Voice" + std::to_string(v + 1); }
 inline std::string PageSynopsis(int k) { return Page(k) + "/Synopsis"; }
-// The character's bust-up over the page's portrait: body and face parents.
+// The character's bust-up over the page's portrait: the body's parent, and
+// the scene's root that holds a face drawn into a texture.
 constexpr const char* kBustUp = "BustUp";
 constexpr const char* kBustUpBody = "BustUp/Body";
-constexpr const char* kBustUpFace = "BustUp/Face";
+constexpr const char* kBustUpFace = "BustUpFaceRenderer";
 // The screen's own back button, shown while the back stack has a scene and
 // the header with its back button is hidden.
 constexpr const char* kBack = "Back";

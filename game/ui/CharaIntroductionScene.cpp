@@ -98,8 +98,7 @@ void Build(engine::Scene& scene) {
     children.push_back(
         {.name = paths::kBustUp,
          .place = At({160, kPageTop}, {kPortraitSize.x, kPortraitSize.y}),
-         .children = {{.name = "Body", .place = {eui::Anchor::Bottom, {0, kBodyHeight * kBustUpScale / 2}, {1, 1}}},
-                      {.name = "Face", .place = {eui::Anchor::Center, {0, 0}, {1, 1}}, .active = false}}});
+         .children = {{.name = "Body", .place = {eui::Anchor::Bottom, {0, kBodyHeight * kBustUpScale / 2}, {1, 1}}}}});
     children.push_back({.name = paths::kTransition, .place = {eui::Anchor::Fill}, .group = eui::GroupSpec{}});
     const eui::Binder bind(eui::Build(ScreenCanvas(paths::kCanvas, std::move(children)), scene));
     PlaceTransition(bind.Object(paths::kTransition));
@@ -112,9 +111,10 @@ void Build(engine::Scene& scene) {
     engine::Ref<CharacterIntroductionScript> self = screen;
     // Entry k of the bust-ups is character k (0: none), as the selection counts.
     auto* bust = screen->gameObject()->AddComponent<CommonCharacterBustUpShow>();
-    bust->fileList = {{"", "", 0}, {"minato_casual", "", 0}, {"haru_casual", "", 0}};
+    bust->fileList = {{"", "", 0}, {"minato_casual", "minato_face", 0}, {"haru_casual", "haru_face", 0}};
     bust->CharaCreateParent = bind.Object(paths::kBustUpBody);
-    bust->FaceCreateParent = bind.Object(paths::kBustUpFace);
+    // Outside the canvas, as the stage's renderer: a rendered face draws into its texture, not onto the screen.
+    bust->FaceCreateParent = scene.CreateRoot(paths::kBustUpFace);
     if (engine::GameObject* body = bind.Object(paths::kBustUpBody))
         body->transform()->localScale = {kBustUpScale, kBustUpScale, 1};
     engine::Ref<CommonCharacterBustUpShow> bustRef = bust;

@@ -3,12 +3,14 @@
 // tab switching rebuilding the rows.
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ModalLayer.h"
 #include "game/album/CGGallery.h"
 #include "game/album/CGGalleryPaths.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/widgets/TabManager.h"
 #include "game/flow/ServerCall.h"
 #include "tests/game/album/AlbumTestSupport.h"
+#include "tests/game/core/screens/LayerKeysSupport.h"
 
 namespace {
 
@@ -139,6 +141,32 @@ TEST_F(CGGalleryTest, CrossClosesTheViewerAtOnceAndADialogHoldsIt) {
     flow_test::Driver().Step(2);
     PadPress("Circle");
     EXPECT_TRUE(ViewerOpen()) << "no input while the dialog shows";
+}
+
+// The viewer holds the keys over the list: its control takes the selection,
+// no arrow reaches a thumbnail below, and closing gives the selection back
+// to the still that opened it.
+TEST_F(CGGalleryTest, TheViewerHoldsTheKeysAndGivesThemBack) {
+    ASSERT_TRUE(Open(cp::kScene));
+    flow_test::Driver().Step(2);
+    engine::GameObject* thumb = engine::HeadlessDriver::Find(cp::Thumb(0, 1));
+    engine::EventSystem::current->SetSelectedGameObject(thumb);
+    OpenStill(0, 1);
+    ASSERT_TRUE(ViewerOpen());
+    engine::ModalLayer* top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr) << "keys reach the list below";
+    EXPECT_EQ(top->gameObject(), engine::HeadlessDriver::Find(cp::kView));
+    EXPECT_EQ(layer_keys::Selected(), engine::HeadlessDriver::Find(cp::kNext));
+    // The list takes no input while the viewer is up; with input back the arrows still stay.
+    MyWebRequest::SetInputActive(true);
+    const layer_keys::Walk walk = layer_keys::WalkArrows(flow_test::Driver(), *top);
+    EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
+    MyWebRequest::SetInputActive(false);
+    EXPECT_EQ(Sprite(cp::kImage), "cg_letter") << "the arrows did not move the viewer on";
+    PadPress("Cross");
+    ASSERT_FALSE(ViewerOpen());
+    EXPECT_EQ(engine::ModalLayer::Top(), nullptr);
+    EXPECT_EQ(layer_keys::Selected(), thumb);
 }
 
 TEST_F(CGGalleryTest, TheGalleryIsPicturedInJapaneseAndEnglish) {

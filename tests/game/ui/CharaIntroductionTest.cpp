@@ -3,12 +3,16 @@
 // route choice asked and stored.
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Files.h"
+#include "engine/core/Paths.h"
 #include "engine/ui/Graphic.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/SoundClipLoader.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/flow/ServerCall.h"
+#include "game/stage/BustUp.h"
+#include "game/stage/FaceTexture.h"
+#include "game/ui/BustUpShow.h"
 #include "game/ui/CharaIntroduction.h"
 #include "game/ui/CharaIntroductionPaths.h"
 #include "game/ui/UiScenes.h"
@@ -204,6 +208,53 @@ TEST_F(CharaIntroductionTest, TheBustUpStandsInItsPortrait) {
         EXPECT_LE(b[2].x, c[2].x);
         EXPECT_LE(b[2].y, c[2].y);
     }
+}
+
+// The bust-up joins its face as the story stage does: a face of the child
+// kind stands on the body's base, a rendered face draws into its texture,
+// which the body's face image shows. Either way the face is live.
+TEST_F(CharaIntroductionTest, TheBustUpShowsItsFace) {
+    struct Case {
+        int chara;
+        const char* face;
+        bool onTheBody;
+    };
+    // The cast's own pictures, as a player's build carries them.
+    const std::string resources = engine::Paths::ResourcesPath();
+    engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/ui";
+    engine::Files::CreateDirectories(out);
+    for (const Case& c : {Case{1, "minato_face", true}, Case{2, "haru_face", false}}) {
+        SCOPED_TRACE(c.chara);
+        VELQMainSystem::selectCharaNumber = c.chara;
+        Open();
+        Driver().Step(2);
+        auto* bust = HeadlessDriver::Get<CommonCharacterBustUpShow>("CharacterIntroduction");
+        ASSERT_NE(bust, nullptr);
+        engine::GameObject* body = bust->obj.get();
+        engine::GameObject* face = bust->faceobj.get();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(face, nullptr) << "no face template " << c.face;
+        EXPECT_NE(face->name.find(c.face), std::string::npos) << face->name;
+        EXPECT_TRUE(face->activeInHierarchy());
+        engine::RectTransform* base = stage::BodyBase(body);
+        ASSERT_NE(base, nullptr);
+        if (c.onTheBody) {
+            EXPECT_EQ(face->transform()->parent(), base);
+            auto* eye = face->transform()->Find("parts/eye")->gameObject()->GetComponent<engine::Image>();
+            EXPECT_NE(eye->sprite, nullptr);
+        } else {
+            EXPECT_FALSE(face->transform()->IsChildOf(HeadlessDriver::Find(cp::kCanvas)->transform()))
+                << "drawn into its texture, not onto the screen";
+            auto* renderer = face->transform()->Find("Camera")->gameObject()->GetComponent<stage::CharacterRenderer>();
+            EXPECT_GT(renderer->renderCount(), 0);
+            auto* shown = base->Find("face")->gameObject()->GetComponent<engine::RawImage>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->texture, renderer->GetRenderTexture());
+        }
+        EXPECT_TRUE(Driver().SaveFrame(out + "/CharacterIntroduction_face" + std::to_string(c.chara) + ".png"));
+    }
+    engine::Paths::SetResourcesPath(resources);
 }
 
 // Pictures of the screen in Japanese and English (build/screens/ui/<lang>_CharacterIntroduction.png).

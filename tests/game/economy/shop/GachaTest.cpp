@@ -3,9 +3,12 @@
 // the prize list with its side stories, and the return from a side story.
 #include <set>
 
+#include "engine/ui/ModalLayer.h"
+
 #include "game/economy/GachaItem.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaPaths.h"
+#include "tests/game/core/screens/LayerKeysSupport.h"
 #include "tests/game/economy/shop/ShopTestSupport.h"
 
 namespace {
@@ -363,3 +366,72 @@ TEST_F(GachaTest, Picture) {
 }
 
 }  // namespace
+
+// After a draw the presentation lies over the drawn prizes and holds the
+// keys; once it closes the drawn list beneath takes them.
+TEST_F(GachaTest, ThePresentationHoldsTheKeysUntilItClosesThenTheDrawnListDoes) {
+    OpenGacha();
+    ASSERT_TRUE(Draw(paths::kOneDraw));
+    Frames(2);
+    engine::GameObject* close = Find(paths::kGetClose);
+    ASSERT_NE(close, nullptr);
+    engine::ModalLayer* top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->Contains(close)) << top->gameObject()->name << " is on top";
+    EXPECT_EQ(layer_keys::Selected(), close);
+    EXPECT_TRUE(layer_keys::WalkArrows(Driver(), *top).leaving.empty());
+
+    PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(Driver().StepUntil([] { return Find(paths::kGetCanvas) == nullptr; }, 10)) << "Return closes it";
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), paths::kScene);
+    top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject(), Find(paths::kDrawList));
+    EXPECT_TRUE(top->Contains(layer_keys::Selected()));
+    const layer_keys::Walk walk = layer_keys::WalkArrows(Driver(), *top);
+    EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
+    EXPECT_TRUE(walk.unreached.empty()) << walk.unreached.front();
+}
+
+// Every control of the prize list is reached by the arrows from its close
+// control: the owned prize with a side story, though it lies last, scrolled
+// out of sight behind the close, which comes into view once selected. Rows
+// that only sound are left to taps.
+TEST_F(GachaTest, TheArrowsReachTheStoryPrizeBehindTheCloseAndBringItIntoView) {
+    WithPlayer([](json& p) {
+        p["gachaPrizes"]["g_three"] = {Prize("P1"), Prize("P2"), Prize("P3"), Prize("P4"), Prize("P5", {"ss_first"})};
+    });
+    OpenGacha();
+    Select(1);  // g_three: two of five owned, three left
+    ASSERT_TRUE(Draw(paths::kAllDraw));
+    Tap(paths::kGetClose);
+    Frames(3);
+    Tap(paths::kDrawListClose);
+    Tap(paths::kPrizeList);
+    // From the first frame the keys are open the rows are theirs.
+    ASSERT_TRUE(Driver().StepUntilWithin([this] { return Shown(paths::kItemList) && InputActive(); }, 20));
+    engine::ModalLayer* top = engine::ModalLayer::Top();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->gameObject(), Find(paths::kItemList));
+    const auto rows = Rows(paths::kItemListContent);
+    ASSERT_EQ(rows.size(), 5u);
+    for (engine::GameObject* row : rows) ASSERT_TRUE(row->GetComponent<GachaItemScript>()->button->interactable());
+    engine::EventSystem::current->SetSelectedGameObject(Find(paths::kItemListClose));
+    const layer_keys::Walk walk = layer_keys::WalkArrows(Driver(), *top);
+    EXPECT_TRUE(walk.leaving.empty()) << walk.leaving.front();
+    EXPECT_TRUE(walk.unreached.empty()) << walk.unreached.front();
+    ASSERT_EQ(walk.reached.size(), 2u);
+    EXPECT_EQ(walk.reached[1], rows[4]) << "Up from the close";
+
+    engine::EventSystem::current->SetSelectedGameObject(rows[4]);
+    Frames(2);
+    engine::Vector2 r[4], v[4];
+    rows[4]->transform()->GetWorldCorners(r);
+    Find(std::string(paths::kItemList) + "/Window/List")->transform()->GetWorldCorners(v);
+    EXPECT_GE(r[0].y, v[0].y - 0.5f) << "the selected row is in view";
+    EXPECT_LE(r[2].y, v[2].y + 0.5f);
+    PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(Driver().StepUntilWithin([] { return ActiveScene() == "Main"; }, 20));
+    EXPECT_EQ(Fields("user/sidestory/start", "sideStoryID"), std::vector<std::string>{"ss_first"});
+}
