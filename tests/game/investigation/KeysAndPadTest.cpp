@@ -285,17 +285,18 @@ TEST_F(PopupKeys, EachPopupKeepsTheArrowsAndReturnInsideAndGivesTheSelectionBack
         SetUp();
         for (const std::string& line : c.lines) ex->ParseCommand(line);
         driver.Step(2);
-        GameObject* root = Find(c.layer);
-        ASSERT_NE(root, nullptr);
+        // Held weakly: closing may destroy the pop-up.
+        const engine::Ref<GameObject> root = Find(c.layer);
+        ASSERT_NE(root.get(), nullptr);
         const engine::ModalLayer* layer = engine::ModalLayer::Top();
-        EXPECT_TRUE(layer && layer->gameObject() == root) << "no modal layer holds the pop-up";
-        EXPECT_TRUE(Inside(Selected(), root)) << NameOf(Selected());
-        EXPECT_EQ(ArrowsLeaving(root), std::vector<std::string>{});
+        EXPECT_TRUE(layer && layer->gameObject() == root.get()) << "no modal layer holds the pop-up";
+        EXPECT_TRUE(Inside(Selected(), root.get())) << NameOf(Selected());
+        EXPECT_EQ(ArrowsLeaving(root.get()), std::vector<std::string>{});
         driver.PressKey(engine::KeyCode::RightArrow);
         driver.PressKey(engine::KeyCode::Return);
         driver.Step(2);
         EXPECT_EQ(pressed, std::vector<std::string>{}) << "Return acted below the pop-up";
-        const auto open = [&] { return root->activeInHierarchy() && !root->IsDestroyRequested(); };
+        const auto open = [&] { return root && root->activeInHierarchy() && !root->IsDestroyRequested(); };
         if (open()) {  // the confirm did not answer it
             Events()->SetSelectedGameObject(layer ? layer->FirstControl() : nullptr);
             c.close();
