@@ -12,6 +12,7 @@
 namespace {
 
 using flow_test::ActiveName;
+using flow_test::FindActiveButton;
 
 // The control each screen before the digest's end is left by.
 const char* RoadControl(const std::string& screen) {
@@ -20,17 +21,6 @@ const char* RoadControl(const std::string& screen) {
     if (screen == "ChangeName") return "EnterButton";
     if (screen == "Top") return "StartButton";
     return nullptr;
-}
-
-engine::Button* FindActiveButton(const std::string& name) {
-    engine::Button* found = nullptr;
-    for (int i = 0; i < engine::SceneManager::sceneCount() && !found; ++i)
-        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
-                engine::GameObject* go = t->gameObject();
-                if (!found && go->name == name && go->activeInHierarchy()) found = go->GetComponent<engine::Button>();
-            });
-    return found;
 }
 
 class PrologueDigestRoadTest : public road_test::ProgramRoadTest {
