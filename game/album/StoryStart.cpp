@@ -17,9 +17,11 @@ namespace {
 
 constexpr const char* kCommonStory = "main_story_common";
 
-bool NoNextScenario() {
+// A story read to its end: its status lists nothing next. A story only just
+// begun has no status yet; it is a first read, not a re-read.
+bool ReadToItsEnd() {
     const auto* status = VELQMainSystem::GetCurrentScenarioStatus();
-    return !status || status->nextScenarios.empty();
+    return status && status->nextScenarios.empty();
 }
 
 bool OutOfGems() {
@@ -56,7 +58,7 @@ void StoryManager::StartNextStory() { StartCoroutine(StartNextStoryCoroutine(1, 
 void StoryManager::StartNextStorySelectedRoute(int route) { StartCoroutine(StartNextStoryCoroutine(route, true)); }
 
 engine::Routine StoryManager::StartNextStoryCoroutine(int route, bool routeSelected) {
-    if (NoNextScenario()) {
+    if (ReadToItsEnd()) {
         MyDialog* dialog = MyDialog::Instance();
         if (!dialog) co_return;
         engine::Routine asked = dialog->ShowDialogYESNO(

@@ -429,6 +429,16 @@ bool ADVManager::PressCornerKeys() {
     return false;
 }
 
+bool ADVManager::CornerPadDown() const {
+    for (const CornerControl& control : cornerControls) {
+        engine::Button* button = control.button.get();
+        if (button && button->IsActive() && button->IsInteractable() && (control.padAtChoice || !select) &&
+            story::InputDown(control.pad))
+            return true;
+    }
+    return false;
+}
+
 bool ADVManager::BackLogKeyDown() const {
     for (const CornerControl& control : cornerControls)
         if (control.button && control.button->gameObject()->name == story::paths::kBackLogButton)

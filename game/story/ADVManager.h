@@ -212,6 +212,9 @@ public:
     // Presses the corner button whose key went down; true when one did.
     bool PressCornerKeys();
     bool BackLogKeyDown() const;
+    // A corner control's pad button went down this frame where the story
+    // reads it: that press is the story's, not a move of the selection.
+    bool CornerPadDown() const;
     void CheckEnter(bool tapflag) override;
     void CheckLongPress();
     void CheckSkip(bool flag);

@@ -285,6 +285,17 @@ std::vector<engine::SpritePtr> IndicatorPictures(AutoSkip& indicator) {
     return out;
 }
 
+// On the story's own controls a pad direction that is a story key presses
+// its corner control only: using the frame's update event keeps the event
+// system from also moving the selection.
+class CornerPadGuard : public engine::MonoBehaviour, public engine::IUpdateSelectedHandler {
+public:
+    engine::Ref<ADVManager> adv;
+    void OnUpdateSelected(engine::BaseEventData& e) override {
+        if (ADVManager* a = adv.get(); a && a->CornerPadDown()) e.Use();
+    }
+};
+
 // The backlog window, the menu, the help and their buttons, and the
 // actions the controller runs by name (deferred while skipping).
 void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
@@ -327,6 +338,9 @@ void WireOverlays(const ui::Binder& screen, ADVManager* adv) {
     }
     for (const CornerKey& k : kCornerKeys)
         adv->cornerControls.push_back({k.key, k.pad, k.padAtChoice, screen.Get<engine::Button>(k.button)});
+    for (const char* path : {paths::kTapButton, paths::kMenuButton, paths::kBackLogButton, paths::kHelpButton,
+                             paths::kNextChoiceButton, paths::kSkipButton})
+        if (engine::GameObject* control = screen.Object(path)) control->AddComponent<CornerPadGuard>()->adv = adv;
     if (engine::GameObject* jump = LineJumpEnabled() ? screen.Object(paths::kLineJump) : nullptr)
         JumpToLine::Bind(jump);
 }

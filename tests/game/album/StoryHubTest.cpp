@@ -107,6 +107,55 @@ TEST_F(StoryHubTest, StartingTheNextScenarioPassesTheRouteAffectionAndGaugeCheck
     }
 }
 
+// The question about reading again is for a story read to its end; a story
+// just begun has no status yet and starts at once.
+TEST_F(StoryHubTest, OnlyAStoryReadToItsEndAsksBeforeItIsReadAgain) {
+    const std::string reread = "Reading the story from the beginning resets only affection.";
+    struct Case {
+        const char* name;
+        bool begun;
+        std::vector<std::string> asked;
+        const char* opens;
+    } cases[] = {
+        {"not begun", false, {}, "Main"},
+        {"read to its end", true, {reread}, hp::kStory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->WithModel([](velq::testing::Model& m) {
+            m.data["scenarios"]["sc001_001"] = {{"storyID", "st001"},
+                                                {"stage", 1},
+                                                {"story", 1},
+                                                {"requiredTicket", 1},
+                                                {"route2RequiredStoryPoint", 0},
+                                                {"route2RequiredMissionPoint", 0},
+                                                {"route1RequiredStoryPoint", 0},
+                                                {"route1RequiredMissionPoint", 0},
+                                                {"next", json::array()}};
+        });
+        WithPlayer([&](json& p) {
+            json kept = json::array();
+            for (auto& s : p["status"]["scenarioStatus"]) {
+                if (s["storyID"] != "st001") {
+                    kept.push_back(s);
+                } else if (c.begun) {
+                    s["nextScenarios"] = json::array();
+                    kept.push_back(s);
+                }
+            }
+            p["status"]["scenarioStatus"] = kept;
+        });
+        seenDialogs.clear();
+        answers = {false};
+        ASSERT_TRUE(OpenHub()) << ActiveName() << " " << ::testing::PrintToString(seenDialogs);
+        ASSERT_EQ(VELQMainSystem::GetCurrentScenarioStatus() != nullptr, c.begun);
+        ASSERT_TRUE(PressAndSettle(std::string(hp::kCanvas) + "/" + hp::kStartButton));
+        EXPECT_EQ(seenDialogs, c.asked);
+        EXPECT_EQ(ActiveName(), c.opens);
+        EXPECT_TRUE(flow_test::InputActive());
+    }
+}
+
 TEST_F(StoryHubTest, TheAffectionScreenOffersTheRefillUntilThePointsAreReached) {
     NextScenario({{"route1RequiredStoryPoint", 50}, {"route1RequiredMissionPoint", 0}});
     ASSERT_TRUE(OpenHub());

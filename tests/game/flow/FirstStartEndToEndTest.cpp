@@ -31,17 +31,7 @@ std::string Content(size_t size) {
     return out;
 }
 
-// The first active button of that name in any loaded scene.
-engine::Button* FindButton(const std::string& name) {
-    engine::Button* found = nullptr;
-    for (int i = 0; i < engine::SceneManager::sceneCount() && !found; ++i)
-        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
-                if (!found && t->gameObject()->name == name && t->gameObject()->activeInHierarchy())
-                    found = t->gameObject()->GetComponent<engine::Button>();
-            });
-    return found;
-}
+using flow_test::FindActiveButton;
 
 class FirstStartTest : public flow_test::FlowTest {
 protected:
@@ -108,7 +98,7 @@ protected:
                               : active == "SelectCharacter" ? "ChooseButton"
                                                             : nullptr;
         if (control && pressed.count(active + std::to_string(loaded.size())) == 0)
-            if (engine::Button* b = FindButton(control)) {
+            if (engine::Button* b = FindActiveButton(control)) {
                 pressed.insert(active + std::to_string(loaded.size()));
                 b->Press();
             }

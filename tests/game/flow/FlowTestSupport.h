@@ -15,12 +15,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetPacker.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/assets/FileManager.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
@@ -44,6 +46,18 @@ inline engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
 inline std::string ActiveName() {
     engine::Scene* s = engine::SceneManager::GetActiveScene();
     return s ? s->name() : "";
+}
+
+// The first active button of that name in any loaded scene.
+inline engine::Button* FindActiveButton(const std::string& name) {
+    engine::Button* found = nullptr;
+    for (int i = 0; i < engine::SceneManager::sceneCount() && !found; ++i)
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+                if (!found && t->gameObject()->name == name && t->gameObject()->activeInHierarchy())
+                    found = t->gameObject()->GetComponent<engine::Button>();
+            });
+    return found;
 }
 
 inline bool InputActive() {

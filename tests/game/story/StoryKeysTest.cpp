@@ -3,6 +3,7 @@
 // controls help lists them; and the next-choice control itself.
 #include "OverlayTestSupport.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/story/ControlsHelpPaths.h"
 
 namespace {
@@ -64,6 +65,36 @@ TEST_F(StoryKeysTest, EachCornerControlOpensByItsKeyAndByItsPadButton) {
             ASSERT_TRUE(Answer(false));
         }
     }
+}
+
+// A pad direction the story takes for a corner control opens that control
+// only: the selection does not also walk to a neighbouring control.
+TEST_F(StoryKeysTest, ThePadDirectionsTheStoryTakesDoNotAlsoMoveTheSelection) {
+    const char* controls[] = {story::paths::kTapButton,        story::paths::kSkipButton, story::paths::kHelpButton,
+                              story::paths::kNextChoiceButton, story::paths::kMenuButton, story::paths::kBackLogButton};
+    for (const char* pad : {"Dleft", "Dright", "Ddown"})
+        for (const char* start : controls) {
+            SCOPED_TRACE(std::string(pad) + " from " + start);
+            story::StoryExit::nextScene.clear();
+            Play(kAnnounced);
+            ASSERT_TRUE(StepUntilWaiting());
+            engine::GameObject* from = Screen(start);
+            ASSERT_NE(from, nullptr);
+            engine::EventSystem::current->SetSelectedGameObject(from);
+            input->Press(pad);
+            for (int frame = 0; frame < 4; ++frame) {
+                driver.Step(1);
+                engine::GameObject* now = engine::EventSystem::current->currentSelectedGameObject();
+                for (const char* other : controls)
+                    if (other != start) {
+                        EXPECT_NE(now, Screen(other)) << "frame " << frame;
+                    }
+            }
+            driver.Step(20);
+            if (MyDialog::Instance()->GetShowDialog()) {
+                ASSERT_TRUE(Answer(false));
+            }
+        }
 }
 
 TEST_F(StoryKeysTest, TheBackLogKeyClosesTheBackLogItOpened) {
