@@ -80,6 +80,17 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height);
 }
 
+// A drop-down's list lies beside the blocker that takes the taps around it: the list is the pop-up.
+GameObject* ListBesideBlocker(GameObject* layer) {
+    const RectTransform* parent = layer && layer->name == "Blocker" ? layer->transform()->parent() : nullptr;
+    if (!parent) return layer;
+    for (RectTransform* sibling : parent->children())
+        if (GameObject* go = sibling->gameObject();
+            go->name == "Dropdown List" && go->activeInHierarchy() && !go->IsDestroyRequested())
+            return go;
+    return layer;
+}
+
 }  // namespace
 
 Where WhereNow() {
@@ -118,6 +129,7 @@ Where WhereNow() {
     for (size_t i = 1; i < chain.size() && !where.layer; ++i)
         if (covers(chain[i])) where.layer = chain[i];
     if (!where.layer && covers(chain.front())) where.layer = chain.front();
+    where.layer = ListBesideBlocker(where.layer);
     if (where.layer) where.popup = where.layer->name;
     return where;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "testing/driver/TestDriver.h"
@@ -62,6 +63,24 @@ TEST(ExplorerPlacesTest, AShadeOverTheScreensControlsIsThePopUpAndOnlyItsControl
     EXPECT_EQ(Paths(explorer::TappableControls(where.layer)),
               std::vector<std::string>{"Canvas/Shade/Window/CloseButton"});
     bind.Object("Shade")->SetActive(false);
+    EXPECT_EQ(explorer::WhereNow().Key(), "Places");
+}
+
+TEST(ExplorerPlacesTest, AnOpenDropDownIsItsListNotTheBlockerBesideIt) {
+    const eui::Binder bind = Screen(false);
+    engine::GameObject* box = engine::GameObject::Create("Choice", bind.Object("Row")->transform());
+    box->transform()->sizeDelta = {300, 60};
+    auto* dropdown = box->AddComponent<engine::Dropdown>();
+    dropdown->AddOptions(std::vector<std::string>{"One", "Two"});
+    velq::testing::TestDriver().Step();
+    dropdown->Show();
+    velq::testing::TestDriver().Step();
+    const explorer::Where where = explorer::WhereNow();
+    EXPECT_EQ(where.Key(), "Places > Dropdown List");
+    EXPECT_EQ(Paths(explorer::TappableControls(where.layer)),
+              (std::vector<std::string>{"Canvas/Dropdown List/Item 0: One", "Canvas/Dropdown List/Item 1: Two"}));
+    dropdown->Hide();
+    velq::testing::TestDriver().Step();
     EXPECT_EQ(explorer::WhereNow().Key(), "Places");
 }
 
