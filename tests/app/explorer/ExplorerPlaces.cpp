@@ -159,13 +159,25 @@ GameObject* Resolve(const std::string& path) {
     return go && go->activeInHierarchy() && !go->IsDestroyRequested() ? go : nullptr;
 }
 
+bool IsPicture(const GameObject* go) {
+    if (!go || go->GetComponent<engine::Selectable>()) return false;
+    for (auto* handler : go->GetComponents<engine::Behaviour>())
+        if (handler->isActiveAndEnabled() && dynamic_cast<engine::IPointerClickHandler*>(handler)) return true;
+    return false;
+}
+
+namespace {
+bool TakesTaps(const GameObject* go) {
+    if (auto* control = go->GetComponent<engine::Selectable>()) return control->IsActive() && control->IsInteractable();
+    return IsPicture(go);
+}
+}  // namespace
+
 std::vector<GameObject*> TappableControls(const GameObject* within) {
     std::vector<GameObject*> out;
     WalkAll([&](GameObject* go) {
         if (within && !Within(go, within) && !Within(within, go)) return false;
-        auto* control = go->GetComponent<engine::Selectable>();
-        if (!control || !control->IsActive() || !control->IsInteractable() || (within && !Within(go, within)))
-            return true;
+        if (!TakesTaps(go) || (within && !Within(go, within))) return true;
         const engine::Vector2 centre = engine::HeadlessDriver::CentreOf(go);
         if (!OnScreen(centre) || !engine::PassesMasks(go, centre)) return true;
         const auto hits = engine::EventSystem::RaycastAll(centre);
