@@ -27,6 +27,9 @@ using engine::GameObject;
 
 constexpr int kStoryTapEvery = 12;
 constexpr int kStoryFrames = 6000;  // the longest story, skipped where it may be
+constexpr int kReopens = 16;  // known pop-ups tried again in a run
+constexpr int kReopenedControls = 2;  // of each: a choice and its confirmation
+constexpr int kPictureTaps = 6;  // pages of a picture tapped
 constexpr double kSettleSeconds = 60;  // of real time: only a stuck server call gets near it
 
 engine::HeadlessDriver& Driver() { return velq::testing::TestDriver(); }
@@ -102,6 +105,16 @@ GameObject* StartControlOn(const std::string& scene) {
                 return go;
     }
     return nullptr;
+}
+
+// The control beside a picture that shows its next page ("NextButton" by the banner's view).
+std::string NextPageControl(const std::string& picture) {
+    const GameObject* go = Resolve(picture);
+    const engine::RectTransform* t = go ? go->transform()->parent() : nullptr;
+    for (int up = 0; t && up < 2; ++up, t = t->parent())
+        for (GameObject* control : TappableControls(t->gameObject()))
+            if (NameHas(control->name, "next")) return PathOf(control);
+    return "";
 }
 
 std::string FileName(const std::string& text) {
@@ -184,6 +197,7 @@ void Explorer::Record() {
     for (const std::string& text : PlaceholderTexts())
         faults_.push_back(where.scene + " shows the stand-in text (" + text + "), reached by " + TextOf(road_));
     if (!placeRoads_.emplace(where.Key(), Reached{from_, road_}).second) {
+        if (Reopened(where)) return;
         // What the player did may close an old road (an event once joined opens by another way): the
         // latest road that is no longer is the one taken from now on.
         auto it = queued_.find(where.Key());
@@ -215,11 +229,35 @@ void Explorer::Record() {
     if (!replaying_ && (!where.popup.empty() || from_.find(" > ") != std::string::npos)) Explore(queue_.size() - 1);
 }
 
+bool Explorer::Reopened(const Where& where) {
+    if (where.popup.empty() || replaying_ || road_.empty() || reopens_ >= kReopens) return false;
+    const Reached& first = placeRoads_.at(where.Key());
+    // Opened from the same place by another control, or on a road a reopened pop-up leads on.
+    if (from_ == where.Key()) return false;  // it was up before the press
+    const bool sibling = first.from == from_ && !first.road.empty() && first.road.back().what != road_.back().what;
+    if (!sibling && reopening_ == 0) return false;
+    ++reopens_;
+    ++reopening_;
+    notes_.push_back(where.Key() + ": opened again by " + TextOf(road_) + "; its leading controls tried");
+    queue_.push_back({{where.scene, where.popup, nullptr}, road_, kReopenedControls});
+    Explore(queue_.size() - 1);
+    --reopening_;
+    return true;
+}
+
 bool Explorer::Do(const Press& press) {
     ++presses_;
     if (press.kind == Press::Key) {
         Driver().PressKey(press.what == "Escape" ? engine::KeyCode::Escape : engine::KeyCode::Return);
         return true;
+    }
+    for (int turn = 0; turn < press.turns; ++turn) {
+        GameObject* next = Resolve(press.turn);
+        if (!next) return false;
+        Driver().Tap(next);
+        // The page slides in for about as long as a settle waits; a tap before it is still is not taken.
+        Settle();
+        Settle();
     }
     GameObject* go = Resolve(press.what);
     if (!go) return false;
@@ -335,7 +373,11 @@ void Explorer::Explore(size_t index) {
     for (size_t i = 0; i < presses.size(); ++i) {
         const Press press = presses[i];
         if (presses_ >= budget_.presses) return;
-        if (made++ >= (place.where.popup.empty() ? budget_.pressesPerPlace : budget_.pressesPerPopup)) {
+        const int limit = place.limit                 ? place.limit
+                          : place.where.popup.empty() ? budget_.pressesPerPlace
+                                                      : budget_.pressesPerPopup;
+        if (made++ >= limit) {
+            if (place.limit) return;
             notes_.push_back(place.where.Key() + ": " + std::to_string(presses.size() - i) + " controls left untried");
             return;
         }
@@ -346,6 +388,9 @@ void Explorer::Explore(size_t index) {
         from_ = place.where.Key();
         road_ = place.road;
         road_.push_back(press);
+        // Found while the picture is up.
+        const std::string nextPage =
+            press.kind == Press::Tap && IsPicture(Resolve(press.what)) ? NextPageControl(press.what) : "";
         if (!Do(press)) continue;
         if (!Settle()) notes_.push_back(from_ + ": did not settle after " + press.Text() + "; on " + Here().Key());
         if (engine::Application::quitRequested() && !quitAsked_) {
@@ -355,9 +400,13 @@ void Explorer::Explore(size_t index) {
         const size_t known = queue_.size();
         Record();
         // A notice shown once (a first visit's, a new day's) stood in the way: the control is pressed again next.
-        if (press.kind == Press::Tap && queue_.size() > known && !queue_.back().where.popup.empty() &&
-            retried.insert(press.what).second)
+        if (press.kind == Press::Tap && queue_.size() > known && !queue_[known].where.popup.empty() &&
+            !queue_[known].limit && retried.insert(press.what).second)
             presses.insert(presses.begin() + static_cast<long>(i) + 1, press);
+        // A picture that changes (a banner) leads elsewhere on its other pages: turned by the arrow beside it.
+        else if (!nextPage.empty() && press.turns + 1 < kPictureTaps)
+            presses.insert(presses.begin() + static_cast<long>(i) + 1,
+                           Press{Press::Tap, press.what, nextPage, press.turns + 1});
     }
 }
 

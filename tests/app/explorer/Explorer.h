@@ -16,10 +16,16 @@
 namespace explorer {
 
 // A tap on the control at a path, or a key ("Return", "Escape").
+// A tap may first turn a picture's pages by a control beside it.
 struct Press {
     enum Kind { Tap, Key } kind = Tap;
     std::string what;
-    std::string Text() const { return kind == Tap ? what : "[" + what + "]"; }
+    std::string turn;
+    int turns = 0;
+    std::string Text() const {
+        const std::string pressed = kind == Tap ? what : "[" + what + "]";
+        return turns ? turn + " x" + std::to_string(turns) + " then " + pressed : pressed;
+    }
 };
 using Road = std::vector<Press>;
 std::string TextOf(const Road& road);
@@ -54,6 +60,7 @@ private:
     struct Place {
         Where where;
         Road road;
+        int limit = 0;  // presses tried on it; 0: the budget's
     };
     void Explore(size_t index);
     // The presses to try on the place that is up.
@@ -64,6 +71,8 @@ private:
     bool GoHome(int tries = 0, bool recover = true);  // 0: the budget's home steps
     bool Do(const Press& press);
     void Record();
+    // A known pop-up opened by another control (one row's choice among several): its leading controls are tried.
+    bool Reopened(const Where& where);
     bool ReadStoryStep(int frame);
     void AnswerDialogSafely();
     void Picture(const std::string& scene);
@@ -83,7 +92,8 @@ private:
     int presses_ = 0, recoveries_ = 0;
     bool quitAsked_ = false;
     bool starting_ = false;  // on the way from the fresh start to home
-    int skippedIn_ = 0;  // the story scene whose skip was pressed
+    int skippedIn_ = 0;
+    int reopening_ = 0, reopens_ = 0;  // the story scene whose skip was pressed
 };
 
 }  // namespace explorer

@@ -80,6 +80,17 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height);
 }
 
+// A drop-down's list lies beside the blocker that takes the taps around it: the list is the pop-up.
+GameObject* ListBesideBlocker(GameObject* layer) {
+    const RectTransform* parent = layer && layer->name == "Blocker" ? layer->transform()->parent() : nullptr;
+    if (!parent) return layer;
+    for (RectTransform* sibling : parent->children())
+        if (GameObject* go = sibling->gameObject();
+            go->name == "Dropdown List" && go->activeInHierarchy() && !go->IsDestroyRequested())
+            return go;
+    return layer;
+}
+
 }  // namespace
 
 Where WhereNow() {
@@ -118,6 +129,7 @@ Where WhereNow() {
     for (size_t i = 1; i < chain.size() && !where.layer; ++i)
         if (covers(chain[i])) where.layer = chain[i];
     if (!where.layer && covers(chain.front())) where.layer = chain.front();
+    where.layer = ListBesideBlocker(where.layer);
     if (where.layer) where.popup = where.layer->name;
     return where;
 }
@@ -147,13 +159,25 @@ GameObject* Resolve(const std::string& path) {
     return go && go->activeInHierarchy() && !go->IsDestroyRequested() ? go : nullptr;
 }
 
+bool IsPicture(const GameObject* go) {
+    if (!go || go->GetComponent<engine::Selectable>()) return false;
+    for (auto* handler : go->GetComponents<engine::Behaviour>())
+        if (handler->isActiveAndEnabled() && dynamic_cast<engine::IPointerClickHandler*>(handler)) return true;
+    return false;
+}
+
+namespace {
+bool TakesTaps(const GameObject* go) {
+    if (auto* control = go->GetComponent<engine::Selectable>()) return control->IsActive() && control->IsInteractable();
+    return IsPicture(go);
+}
+}  // namespace
+
 std::vector<GameObject*> TappableControls(const GameObject* within) {
     std::vector<GameObject*> out;
     WalkAll([&](GameObject* go) {
         if (within && !Within(go, within) && !Within(within, go)) return false;
-        auto* control = go->GetComponent<engine::Selectable>();
-        if (!control || !control->IsActive() || !control->IsInteractable() || (within && !Within(go, within)))
-            return true;
+        if (!TakesTaps(go) || (within && !Within(go, within))) return true;
         const engine::Vector2 centre = engine::HeadlessDriver::CentreOf(go);
         if (!OnScreen(centre) || !engine::PassesMasks(go, centre)) return true;
         const auto hits = engine::EventSystem::RaycastAll(centre);

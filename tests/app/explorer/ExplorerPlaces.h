@@ -34,9 +34,13 @@ std::string PathOf(const engine::GameObject* go);
 // The object at such a path, when it is there and shown.
 engine::GameObject* Resolve(const std::string& path);
 
-// Every shown, enabled, interactable control below `within` (everywhere when
-// null) whose centre takes a tap, in tree order: the ones a player can tap now.
+// Every shown, enabled, interactable control (or picture) below `within`
+// (everywhere when null) whose centre takes a tap, in tree order: the ones a player can tap now.
 std::vector<engine::GameObject*> TappableControls(const engine::GameObject* within);
+
+// A picture that takes taps by a click handler rather than as a control (a banner): what it
+// leads to may change with the picture it shows.
+bool IsPicture(const engine::GameObject* go);
 
 // Nothing on the screen takes a tap: it goes on by itself (a download, a hand-over).
 bool NothingToTap();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "testing/driver/TestDriver.h"
@@ -63,6 +65,47 @@ TEST(ExplorerPlacesTest, AShadeOverTheScreensControlsIsThePopUpAndOnlyItsControl
               std::vector<std::string>{"Canvas/Shade/Window/CloseButton"});
     bind.Object("Shade")->SetActive(false);
     EXPECT_EQ(explorer::WhereNow().Key(), "Places");
+}
+
+TEST(ExplorerPlacesTest, AnOpenDropDownIsItsListNotTheBlockerBesideIt) {
+    const eui::Binder bind = Screen(false);
+    engine::GameObject* box = engine::GameObject::Create("Choice", bind.Object("Row")->transform());
+    box->transform()->sizeDelta = {300, 60};
+    auto* dropdown = box->AddComponent<engine::Dropdown>();
+    dropdown->AddOptions(std::vector<std::string>{"One", "Two"});
+    velq::testing::TestDriver().Step();
+    dropdown->Show();
+    velq::testing::TestDriver().Step();
+    const explorer::Where where = explorer::WhereNow();
+    EXPECT_EQ(where.Key(), "Places > Dropdown List");
+    EXPECT_EQ(Paths(explorer::TappableControls(where.layer)),
+              (std::vector<std::string>{"Canvas/Dropdown List/Item 0: One", "Canvas/Dropdown List/Item 1: Two"}));
+    dropdown->Hide();
+    velq::testing::TestDriver().Step();
+    EXPECT_EQ(explorer::WhereNow().Key(), "Places");
+}
+
+// A picture that follows a tap by its own handler, as a banner does.
+class Clicked : public engine::MonoBehaviour, public engine::IPointerClickHandler {
+public:
+    void OnPointerClick(engine::PointerEventData&) override {}
+};
+
+TEST(ExplorerPlacesTest, APictureTakingTapsByItsHandlerIsOfferedBesideTheControls) {
+    const eui::Binder bind = Screen(false);
+    engine::GameObject* picture = engine::GameObject::Create("Banner", bind.Object("Row")->transform()->parent());
+    picture->transform()->sizeDelta = {400, 200};
+    picture->AddComponent<engine::Image>();
+    velq::testing::TestDriver().Step();
+    EXPECT_FALSE(explorer::IsPicture(picture));
+    auto* handler = picture->AddComponent<Clicked>();
+    EXPECT_TRUE(explorer::IsPicture(picture));
+    EXPECT_FALSE(explorer::IsPicture(explorer::Resolve("Canvas/Row#0/Go")));  // a control, not a picture
+    EXPECT_EQ(Paths(explorer::TappableControls(nullptr)),
+              (std::vector<std::string>{"Canvas/Row#0/Go", "Canvas/Row#1/Go", "Canvas/Banner"}));
+    handler->set_enabled(false);
+    EXPECT_FALSE(explorer::IsPicture(picture));
+    EXPECT_EQ(Paths(explorer::TappableControls(nullptr)).size(), 2u);
 }
 
 TEST(ExplorerPlacesTest, AStandInScreenIsFoundByItsText) {
