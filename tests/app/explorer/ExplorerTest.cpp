@@ -9,9 +9,9 @@
 #include "app/ProgramScenes.h"
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
-#include "testing/fakeserver/ContentPack.h"
 #include "tests/app/explorer/Explorer.h"
 #include "tests/app/explorer/ExplorerReport.h"
+#include "tests/app/tour/DemoWorldStart.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 #ifndef VELQ_DEMO_CONTENT
@@ -34,16 +34,7 @@ protected:
         if (std::string(VELQ_DEMO_CONTENT).empty()) GTEST_SKIP() << "this build has no demo content pack";
         FlowTest::SetUp();
         std::string error;
-        bool packed = false;
-        server->WithModel([&](velq::testing::Model& m) {
-            m = velq::testing::Model::FromFixture("demo");
-            packed = velq::testing::UseContentPack(VELQ_DEMO_CONTENT, m, error);
-        });
-        ASSERT_TRUE(packed) << error;
-        engine::World::Reset();
-        engine::Paths::SetPersistentDataPath(folder);
-        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
-        VELQMainSystem::appVersion = "1.0.0";
+        ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         pictures = std::string(VELQ_BINARY_DIR) + "/explorer";
         engine::Files::RemoveAll(pictures);
         engine::Files::CreateDirectories(pictures);

@@ -17,7 +17,7 @@
 #include "game/core/MyDialog.h"
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
-#include "testing/fakeserver/ContentPack.h"
+#include "tests/app/tour/DemoWorldStart.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -82,16 +82,7 @@ protected:
         if (std::string(VELQ_DEMO_CONTENT).empty()) GTEST_SKIP() << "this build has no demo content pack";
         FlowTest::SetUp();
         std::string error;
-        bool packed = false;
-        server->WithModel([&](velq::testing::Model& m) {
-            m = velq::testing::Model::FromFixture("demo");
-            packed = velq::testing::UseContentPack(VELQ_DEMO_CONTENT, m, error);
-        });
-        ASSERT_TRUE(packed) << error;
-        engine::World::Reset();
-        engine::Paths::SetPersistentDataPath(folder);
-        engine::PlayerPrefs::Open(folder + "/prefs.sqlite");
-        VELQMainSystem::appVersion = "1.0.0";
+        ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
         pictures = std::string(VELQ_BINARY_DIR) + "/tour";
