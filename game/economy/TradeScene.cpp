@@ -3,6 +3,7 @@
 // trade or album button and the result pop-up with its item card.
 #include "engine/core/SceneManager.h"
 #include "game/album/AlbumWidgets.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/economy/EconomyLabels.h"
@@ -23,6 +24,7 @@ namespace paths = trade_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
 using engine::TextAnchor;
+using screens::bars::Below;
 
 constexpr float kThumbWidth = 420;
 
@@ -52,29 +54,31 @@ eui::Node ResultPopup() {
 
 eui::Node Tree(TradeManager::Type type) {
     eui::Node coming =
-        Label("CommingSoonText", At({210, -400}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
+        Label("CommingSoonText", At({210, Below(250)}, {1500, 100}), "", 40, kDimText, TextAnchor::MiddleCenter);
     coming.active = false;
-    eui::Node check = TextButton("CheckButton", At({1170, -780}, {540, 150}), ShopCaption("CheckAlbum"), kButton, 38);
+    eui::Node check =
+        TextButton("CheckButton", At({1170, Below(560)}, {380, 130}), ShopCaption("CheckAlbum"), kButton, 34);
     check.active = false;
     std::vector<eui::Node> children = {
-        Label("Title", At({60, -25}, {900, 80}), ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"),
-              52, kAccent),
-        Carousel("List", At({210, -240}, {1500, 420}), kThumbWidth),
+        Label("Title", At({60, Below(0)}, {900, 64}),
+              ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"), 40, kAccent),
+        Carousel("List", At({210, Below(148)}, {1500, 380}), kThumbWidth),
         coming,
-        Box("Price", At({210, -690}, {900, 240}), kPanel,
-            {Label("NeedCaption", At({30, -20}, {420, 90}), ShopCaption("Need"), 34, kDimText),
-             Label("Need", At({450, -20}, {400, 90}), "0個", 44, kText, TextAnchor::MiddleRight),
-             Label("CurrentCaption", At({30, -120}, {420, 90}), ShopCaption("Held"), 34, kDimText),
-             Label("Current", At({450, -120}, {400, 90}), "0個", 44, kText, TextAnchor::MiddleRight),
-             Label("Limit", At({30, -200}, {820, 36}), "", 26, kDimText)}),
-        TextButton("TradeButton", At({1170, -780}, {540, 150}),
+        Box("Price", At({210, Below(540)}, {900, 170}), kPanel,
+            {Label("NeedCaption", At({30, -8}, {420, 64}), ShopCaption("Need"), 32, kDimText),
+             Label("Need", At({450, -8}, {400, 64}), "0個", 40, kText, TextAnchor::MiddleRight),
+             Label("CurrentCaption", At({30, -70}, {420, 64}), ShopCaption("Held"), 32, kDimText),
+             Label("Current", At({450, -70}, {400, 64}), "0個", 40, kText, TextAnchor::MiddleRight),
+             Label("Limit", At({30, -134}, {820, 34}), "", 24, kDimText)}),
+        TextButton("TradeButton", At({1170, Below(560)}, {380, 130}),
                    ShopCaption(type == TradeManager::Trade ? "TradeButton" : "GetButton"), kAccent, 40, kDarkText),
         check,
-        TextButton("BackButton", At({1510, -960}, {300, 100}), Caption("Back"), kButton, 36),
+        TextButton("BackButton", At({1570, Below(560)}, {200, 130}), Caption("Back"), kButton, 36),
         ResultPopup()};
     // Under the result pop-up, which covers the whole screen.
     if (type == TradeManager::Trade)
-        children.insert(children.end() - 1, TabScroll("TabScroll", At({160, -120}, {1600, 90}), TabCaptions(), 240));
+        children.insert(children.end() - 1,
+                        TabScroll("TabScroll", At({160, Below(66)}, {1600, 76}), TabCaptions(), 240));
     return ScreenCanvas(paths::kCanvas, std::move(children));
 }
 

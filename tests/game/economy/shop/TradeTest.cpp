@@ -5,6 +5,7 @@
 #include "game/economy/GachaItem.h"
 #include "game/economy/TradeManager.h"
 #include "game/economy/TradePaths.h"
+#include "tests/game/album/BetweenBars.h"
 #include "tests/game/economy/shop/ShopTestSupport.h"
 
 namespace {
@@ -211,6 +212,16 @@ TEST_F(TradeTest, Picture) {
     Frames(3);
     SavePicture("shop-frames", "trade_result_ja");
     EXPECT_GT(DistinctColours(), 6u);
+}
+
+TEST_F(TradeTest, BothShopsLieBetweenTheKeptBars) {
+    for (const char* scene : {paths::kTradeScene, paths::kTechScene}) {
+        OpenTrade(scene);
+        Frames(3);
+        EXPECT_EQ(bars_test::UnderTheBars(Find(paths::kCanvas)), std::vector<std::string>{}) << scene;
+        SavePicture("trade-frames", scene);
+        Load("Blank");
+    }
 }
 
 }  // namespace
