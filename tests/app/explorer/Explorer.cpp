@@ -337,6 +337,10 @@ bool Explorer::GoTo(const Place& place) {
     }
     road_ = road;
     from_ = from;
+    // A notice that now opens with the screen (what was done since changed it) stands over it: it is closed.
+    for (int tries = 0;
+         tries < 2 && place.where.popup.empty() && Here().scene == place.where.scene && !Here().popup.empty(); ++tries)
+        if (!StepBack(place)) break;
     return Here().Key() == key;
 }
 
