@@ -354,6 +354,9 @@ std::vector<Press> Explorer::PressesOn() {
         if (!here.layer && IsKept(go) && !keptTried_.insert(path).second) continue;
         out.push_back({Press::Tap, path});
     }
+    // The bars' plain ways in come before a screen's shortcuts (a banner opens its list on one pick): what a
+    // shortcut commits to for the run (an event joined) is then chosen on the plain screen.
+    std::stable_partition(out.begin(), out.end(), [](const Press& p) { return IsKept(Resolve(p.what)); });
     // Return presses the selected control: not when that one is left alone.
     engine::EventSystem* input = engine::EventSystem::current.get();
     GameObject* selected = input ? input->currentSelectedGameObject() : nullptr;
