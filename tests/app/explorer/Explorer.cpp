@@ -337,6 +337,10 @@ bool Explorer::GoTo(const Place& place) {
     }
     road_ = road;
     from_ = from;
+    // A notice that now opens with the screen (what was done since changed it) stands over it: it is closed.
+    for (int tries = 0;
+         tries < 2 && place.where.popup.empty() && Here().scene == place.where.scene && !Here().popup.empty(); ++tries)
+        if (!StepBack(place)) break;
     return Here().Key() == key;
 }
 
@@ -350,6 +354,9 @@ std::vector<Press> Explorer::PressesOn() {
         if (!here.layer && IsKept(go) && !keptTried_.insert(path).second) continue;
         out.push_back({Press::Tap, path});
     }
+    // The bars' plain ways in come before a screen's shortcuts (a banner opens its list on one pick): what a
+    // shortcut commits to for the run (an event joined) is then chosen on the plain screen.
+    std::stable_partition(out.begin(), out.end(), [](const Press& p) { return IsKept(Resolve(p.what)); });
     // Return presses the selected control: not when that one is left alone.
     engine::EventSystem* input = engine::EventSystem::current.get();
     GameObject* selected = input ? input->currentSelectedGameObject() : nullptr;

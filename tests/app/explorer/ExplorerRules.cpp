@@ -17,6 +17,10 @@ const std::vector<Reasoned>& SkippedControls() {
         {"MenuCanvas/Entries/ClearCacheButton", "deletes the downloaded content"},
         // Another language's texts and content for the rest of the run: one language's roads are enough.
         {"LanguageSelectCanvas/Button_*", "switches the language of the whole run"},
+        // One event is joined at a time and a joined one stays: the list's own pick (the one whose road
+        // leads furthest, through its gates, game and endings) is the one joined.
+        {"EventCanvas/TabView/Tabs/*", "picks another event to join for the whole run"},
+        {"EventCanvas/EventStrip/*", "picks another event to join for the whole run"},
     };
     return skipped;
 }

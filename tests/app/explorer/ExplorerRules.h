@@ -9,7 +9,7 @@ namespace explorer {
 struct Budget {
     int stillFrames = 30;  // a place unchanged this long has settled
     int framesPerPress = 300;  // what one press may take to settle (stories are skipped through)
-    int presses = 700;  // every press of the run, roads replayed included
+    int presses = 1000;  // every press of the run, roads replayed included
     int pressesPerPlace = 40;
     int pressesPerPopup = 8;  // a list that drops down, a window of answers
     int homeSteps = 5;  // presses on the way home before the program's own way is taken
