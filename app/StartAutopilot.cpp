@@ -56,9 +56,9 @@ engine::Button* FindButton(const std::string& name) {
 }
 
 // What the player does on each screen of the road: the first control of
-// the list that is up, else a move of the kept scene change where a screen
-// is not built yet (the login bonus goes back to home, home to the story
-// hub, the story hub after a story back home, as their controls will).
+// the list that is up, else the move its control would make through the
+// kept scene change (the login bonus back to home, home to the story hub,
+// the story hub after a story back home).
 enum class Move { None, Back, ToStory, ToHome };
 struct RoadStep {
     std::vector<std::string> controls;

@@ -27,7 +27,6 @@
 #include "engine/ui/Gallery.h"
 #include "game/core/MyDialog.h"
 #include "game/core/VELQMainSystem.h"
-#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
 #include "game/stage/StageDisplay.h"
@@ -42,8 +41,6 @@ namespace {
 
 // The address the README's main job starts the local game server on.
 constexpr const char* kDefaultServer = "http://127.0.0.1:8642/";
-// A story read and reported: the story scene, then the hub.
-const std::vector<std::string> kStoryThenHub = {"Main", "Stopover"};
 
 struct Options {
     bool headless = false;
@@ -124,15 +121,8 @@ void StartGame(const Options& o) {
 }
 
 // The road ends at the home screen once a character's story has been read
-// and reported, or at a screen not built yet after a story.
-bool RoadEnds(const app::StartAutopilot& pilot) {
-    if (pilot.RoadDone()) return true;
-    const auto& seen = pilot.screens();
-    const bool storyRead = std::search(seen.begin(), seen.end(), kStoryThenHub.begin(), kStoryThenHub.end()) !=
-                           seen.end();
-    return storyRead && pilot.storyRead() && engine::GameObject::Find(flow::kPlaceholderCanvas) != nullptr &&
-           pilot.screen() != "MyPage" && pilot.screen() != "LoginBonus";
-}
+// and reported.
+bool RoadEnds(const app::StartAutopilot& pilot) { return pilot.RoadDone(); }
 
 // Plays the road headless until home has been up for a moment after the
 // story, or the frames run out.

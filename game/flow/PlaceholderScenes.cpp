@@ -112,10 +112,22 @@ const std::vector<std::string>& PlaceholderSceneNames() {
     return names;
 }
 
-void RegisterPlaceholderScenes() {
-    for (const std::string& name : PlaceholderSceneNames())
-        if (!engine::SceneManager::IsRegistered(name))
-            engine::SceneManager::Register(name, [name](engine::Scene& scene) { Build(scene, name); });
+namespace {
+std::vector<std::string>& StandIns() {
+    static std::vector<std::string> names;
+    return names;
 }
+}  // namespace
+
+void RegisterPlaceholderScenes() {
+    StandIns().clear();
+    for (const std::string& name : PlaceholderSceneNames())
+        if (!engine::SceneManager::IsRegistered(name)) {
+            engine::SceneManager::Register(name, [name](engine::Scene& scene) { Build(scene, name); });
+            StandIns().push_back(name);
+        }
+}
+
+const std::vector<std::string>& StandInSceneNames() { return StandIns(); }
 
 }  // namespace flow

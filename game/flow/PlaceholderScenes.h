@@ -1,6 +1,7 @@
 #pragma once
-// Screens the flow leads to that are not built yet: each is a plain scene of
-// its own name that says so. The title, the consent and the character choice
+// Stand-ins for screens a start-up without the higher layers' scenes (the
+// flow's own tests) leads to: each is a plain scene of its own name that
+// says so; the program builds every one of them. The title, the consent and the character choice
 // carry the one control the road needs (start: the download; agree: store the
 // consent, then the title; choose: the first character, then the download
 // through the hub).
@@ -13,6 +14,8 @@ namespace flow {
 const std::vector<std::string>& PlaceholderSceneNames();
 // Registers every name that has no builder yet.
 void RegisterPlaceholderScenes();
+// The names the last registration filled with a stand-in.
+const std::vector<std::string>& StandInSceneNames();
 
 constexpr const char* kPlaceholderCanvas = "PlaceholderCanvas";
 constexpr const char* kPlaceholderText = "PlaceholderCanvas/Message";

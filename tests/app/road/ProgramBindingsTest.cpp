@@ -2,6 +2,8 @@
 // the ones the layers above the flow bind as well as the flow's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/ProgramScenes.h"
 #include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
@@ -10,8 +12,10 @@
 #include "game/core/services/IRefillOffer.h"
 #include "game/economy/PresentBox.h"
 #include "game/economy/RefillOfferPanel.h"
+#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
+#include "game/tools/ToolScenes.h"
 #include "game/ui/HeaderFooterBars.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
@@ -66,6 +70,17 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
         flow_test::Driver().Step(2);
         EXPECT_EQ(engine::GameObject::Find("PlaceholderCanvas"), nullptr) << scene << " is still a placeholder";
     }
+}
+
+// Every screen the flow leads to has its own builder in the program: a
+// stand-in fills only a staff tool's name, which a player's build has no road to.
+TEST_F(ProgramBindingsTest, EveryScreenTheFlowLeadsToIsBuilt) {
+    Startup::RuntimeInit(&app::RegisterProgramScenes);
+    const std::vector<std::string> staff = tools::StartableToolSceneNames();
+    std::vector<std::string> unbuilt;
+    for (const std::string& name : flow::StandInSceneNames())
+        if (std::find(staff.begin(), staff.end(), name) == staff.end()) unbuilt.push_back(name);
+    EXPECT_EQ(unbuilt, std::vector<std::string>{});
 }
 
 }  // namespace
