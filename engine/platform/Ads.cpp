@@ -52,9 +52,10 @@ void RecordingAdClient::MakeReady(AdKind kind) {
     onReady.Invoke(kind);
 }
 
-void RecordingAdClient::FinishShow(AdKind kind, bool watched) {
+void RecordingAdClient::FinishShow(AdKind kind, bool watched, int amount, const std::string& reward) {
     ready_[static_cast<int>(kind)] = false;
     onStarted.Invoke(kind);
+    if (watched && kind == AdKind::Rewarded) onRewarded.Invoke(kind, amount, reward);
     if (watched) onCompleted.Invoke(kind);
     onClosed.Invoke(kind);
 }

@@ -25,6 +25,8 @@ public:
     // A rewarded video watched to the end (the reward is due) or an
     // interstitial that played through.
     Event<AdKind> onCompleted;
+    // The reward of a rewarded video, just before its onCompleted: amount and name.
+    Event<AdKind, int, std::string> onRewarded;
     Event<AdKind> onClosed;
     Event<AdKind, int, std::string> onFailed;  // kind, code, message
 
@@ -59,7 +61,7 @@ public:
     // Marks the kind loaded and fires onReady now.
     void MakeReady(AdKind kind);
     // Started, completed (when watched), closed, in that order, now.
-    void FinishShow(AdKind kind, bool watched);
+    void FinishShow(AdKind kind, bool watched, int amount = 1, const std::string& reward = "reward");
     void Fail(AdKind kind, int code, const std::string& message);
 
     std::vector<std::string> calls;  // "Init key user", "Load Rewarded", "Show Interstitial"

@@ -105,7 +105,10 @@ void ClipAdClient::Ended(End end, const std::string& why) {
             c.onFailed.Invoke(AdKind::Rewarded, kCannotPlay, why);
             return;
         }
-        if (end == End::Watched) c.onCompleted.Invoke(AdKind::Rewarded);
+        if (end == End::Watched) {
+            c.onRewarded.Invoke(AdKind::Rewarded, 1, "reward_clip");
+            c.onCompleted.Invoke(AdKind::Rewarded);
+        }
         c.onClosed.Invoke(AdKind::Rewarded);
     });
 }

@@ -122,7 +122,9 @@ engine::Routine VoiceAlbum::PlayVoice(VELQMainSystem::AlbumVoiceData voiceData,
     }
     if (!voiceData.listened) {
         engine::Routine call =
-            flow::Call("user/albumvoice/listen", MyWebRequest::YESNO, flow::Form("voiceID", voiceData.voiceID));
+            // The listen path is written with its own leading slash, appended to the
+            // base address like every other path.
+            flow::Call("/user/albumvoice/listen", MyWebRequest::YESNO, flow::Form("voiceID", voiceData.voiceID));
         const bool ok = co_await std::move(call);
         if (!ok) {
             MyWebRequest::SetInputActive(true);

@@ -32,7 +32,7 @@ const std::vector<ApiEndpoint>& Table() {
         {"user/sidestory/finish", {"sideStoryID"}, true, "", nullptr},
         {"user/still/get", {}, true, "stillGet", D::API_StillGet},
         {"user/albumvoice/get", {}, true, "albumVoiceGet", D::API_AlbumVoiceGet},
-        {"user/albumvoice/listen", {"voiceID"}, true, "", nullptr},
+        {"/user/albumvoice/listen", {"voiceID"}, true, "", nullptr},
         {"user/homevoice/get", {"localTime"}, true, "homeVoiceGet", D::API_HomeVoiceGet},
         {"user/mentaltips/get", {}, true, "mentalTipsGet", D::API_MentalTipsGet},
         // Points and gauges bought with gems.

@@ -137,9 +137,7 @@ std::vector<PrizeRow> GachaDrawItemListManager::Rows() const {
     std::vector<PrizeRow> rows;
     const auto& play = VELQMainSystem::gachaPlay;
     if (!play) return rows;
-    const size_t shown = std::min(play->present.size(), received.value_or(play->present.size()));
-    for (size_t i = 0; i < shown; ++i) {
-        const auto& p = play->present[i];
+    for (const auto& p : play->present) {
         rows.push_back({p.presentImagePath, p.presentTitle, p.presentDescription, true, FirstSideStory(p.items)});
     }
     return rows;

@@ -59,9 +59,6 @@ protected:
 
 class GachaDrawItemListManager : public GachaListPanel {
 public:
-    // How many of the drawn presents were received (all when unset): a draw
-    // stopped part-way shows only those.
-    std::optional<size_t> received;
     void SetDrawItemList() { Refill(); }
 
 protected:

@@ -186,9 +186,10 @@ engine::RoutineOf<size_t> GachaManager::ReceivePresents() {
     for (; received < total; ++received) {
         ShowProgress(received, total);
         const auto& id = play->present[received].presentID;
-        // Asked rather than sent again for ever: the player may stop here and
-        // keep what has arrived; the rest stays in the present box.
-        engine::Routine use = flow::Call("user/present/use", MyWebRequest::YESNO,
+        // Each use carries its own request id, so a resend after a lost reply
+        // is received once; a refused use ends the walk and the rest stays in
+        // the present box.
+        engine::Routine use = flow::Call("user/present/use", MyWebRequest::OK_RETRY,
                                          flow::Form("presentID", id ? std::to_string(*id) : std::string()));
         if (!co_await std::move(use)) break;
     }
@@ -223,16 +224,18 @@ engine::Routine GachaManager::GachaDrawCoroutine(bool all) {
     engine::RoutineOf<size_t> receive = ReceivePresents();
     const size_t received = co_await std::move(receive);
     const size_t drawn = VMS::gachaPlay ? VMS::gachaPlay->present.size() : 0;
-
-    gachaDataList = GachasOf(TabManager::CharacterNumber(tab, isZeroAll));
-    FillCarousel();
-    if (gachaThumnailMyScroll) gachaThumnailMyScroll->SetMax(static_cast<int>(gachaDataList.size()) - 1);
-    SetScoreText(no);
-    SetDrawButton(no);
-    if (drawn > 0 && received == 0) {
+    if (received < drawn) {
+        // The screen keeps its state; what was not received waits in the box.
         MyWebRequest::SetInputActive(true);
         co_return;
     }
+
+    // The carousel's entries stay as they are: only the list behind them,
+    // the scores and the prices follow the new box.
+    gachaDataList = GachasOf(TabManager::CharacterNumber(tab, isZeroAll));
+    if (gachaThumnailMyScroll) gachaThumnailMyScroll->SetMax(static_cast<int>(gachaDataList.size()) - 1);
+    SetScoreText(no);
+    SetDrawButton(no);
     co_await engine::NextFrame{};
     engine::AsyncOp load =
         engine::SceneManager::LoadSceneAsync(gacha_paths::kGetScene, engine::LoadSceneMode::Additive);
@@ -241,7 +244,6 @@ engine::Routine GachaManager::GachaDrawCoroutine(bool all) {
     MyWebRequest::SetInputActive(true);
     if (!DrawItemListPOPUP) co_return;
     auto* panel = DrawItemListPOPUP->GetComponent<GachaDrawItemListManager>();
-    if (panel) panel->received = received < drawn ? std::optional<size_t>(received) : std::nullopt;
     if (DrawItemListPOPUP->activeSelf() && panel)
         panel->SetDrawItemList();
     else

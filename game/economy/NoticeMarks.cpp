@@ -29,10 +29,20 @@ bool IsNoticeListed(int enable, const std::string& category) {
 
 namespace {
 
-void Count(NoticeMarks& marks, int enable, const std::string& category, int id) {
-    if (!IsNoticeListed(enable, category) || IsNoticeRead(category, id)) return;
-    marks.button = true;
-    (category == kNoticeBug ? marks.bug : marks.update) = true;
+bool Holds(const std::string& category, int id) {
+    return engine::PlayerPrefs::GetInt(NoticeReadKey(category, id), 0) == 1;
+}
+
+// The button counts any read mark of the id, whatever the entry's category
+// and enable; a tab counts its own key, with no category counted as "update".
+void Count(NoticeMarks& marks, const std::string& category, int id) {
+    const bool readUpdate = Holds(kNoticeUpdate, id);
+    const bool readBug = Holds(kNoticeBug, id);
+    if (!readUpdate && !readBug) marks.button = true;
+    if ((category.empty() || category == kNoticeUpdate) && !readUpdate)
+        marks.update = true;
+    else if (category == kNoticeBug && !readBug)
+        marks.bug = true;
 }
 
 }  // namespace
@@ -40,9 +50,9 @@ void Count(NoticeMarks& marks, int enable, const std::string& category, int id) 
 NoticeMarks UnreadNoticeMarks(const VELQMainSystem::InfoGet* info, const VELQMainSystem::LimitInfoGet* limited) {
     NoticeMarks marks;
     if (info)
-        for (const auto& n : info->info) Count(marks, n.enable, n.category, n.id);
+        for (const auto& n : info->info) Count(marks, n.category, n.id);
     if (limited)
-        for (const auto& n : limited->limitInfo) Count(marks, n.enable, n.category, n.id);
+        for (const auto& n : limited->limitInfo) Count(marks, n.category, n.id);
     return marks;
 }
 

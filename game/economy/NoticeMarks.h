@@ -26,8 +26,7 @@ void MarkNoticeRead(const std::string& category, int id);
 // "velq_info_id_" + id: the forced notice is not shown again.
 std::string NoticeDontShowKey(int id);
 
-// Only what the board lists can be read, so only that counts as unread:
-// enable 1 and a category of one of the two tabs.
+// What the board lists: enable 1 and a category of one of the two tabs.
 bool IsNoticeListed(int enable, const std::string& category);
 
 struct NoticeMarks {

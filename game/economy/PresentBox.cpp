@@ -207,16 +207,11 @@ engine::Routine MailManager::ReceiveAllCoroutine() {
         SetText(progress, Counted("Receiving", done, total));
     });
     const bool ok = co_await std::move(all);
-    const std::vector<std::string> done(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(received));
-    if (!ok && VELQMainSystem::presentGet)
-        // What the server took stays taken; the box shows it so until the next fetch.
-        for (auto& p : VELQMainSystem::presentGet->presents)
-            if (std::find(done.begin(), done.end(), p.presentID) != done.end()) p.status = kPresentReceived;
     if (ok) {
         ClearRows();
         SetActive(progress ? progress->gameObject() : nullptr, false);
     } else {
-        RemoveRows(done);
+        // The list stays as it was; the next opening fetches what the server kept.
         SetText(progress, Counted("ReceiveStopped", received, ids.size()));
     }
     CheckSurprisedMark();

@@ -40,8 +40,9 @@ engine::Routine ReceiveAllPresents(std::vector<std::string> ids, PresentProgress
     MyWebRequest::SetInputActive(false);
     size_t received = 0;
     for (const std::string& id : ids) {
-        // Asked, not resent without end: the player can stop at a refusal.
-        engine::Routine use = Use(id, MyWebRequest::YESNO);
+        // A lost answer is sent again (same request id, received once); a
+        // refusal ends the walk.
+        engine::Routine use = Use(id, MyWebRequest::OK_RETRY);
         if (!co_await std::move(use)) co_return;
         ++received;
         if (progress) progress(received, ids.size());

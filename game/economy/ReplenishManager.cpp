@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
+#include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
@@ -238,7 +239,7 @@ engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
         busy_ = false;
         co_return;
     }
-    engine::WWWForm form = MyWebRequest::LangForm();
+    engine::WWWForm form;
     form.AddField("usePoint", std::to_string(num));
     if (route->event) {
         const VMS::VELQEvent* joined = VMS::GetJoiningEvent();
@@ -248,6 +249,7 @@ engine::Routine ReplenishManager::PointRefill(Type kind, int num) {
         form.AddField("storyID", storyID);
         engine::Log::Info("storyID : " + storyID);
     }
+    form.AddField("lang", Config::GetLanguageCode());
     SetShown(false);
     engine::Routine post = MyWebRequest::Post(route->path, MyWebRequest::YESNO, form);
     const bool ok = co_await std::move(post);
@@ -281,9 +283,10 @@ engine::Routine ReplenishManager::StoryGaugeRefill(int num) {
         busy_ = false;
         co_return;
     }
-    engine::WWWForm form = MyWebRequest::LangForm();
+    engine::WWWForm form;
     form.AddField("usePoint", std::to_string(num));
     form.AddField("storyGauge", std::to_string(VMS::StoryGaugeGet()));
+    form.AddField("lang", Config::GetLanguageCode());
     SetShown(false);
     engine::Routine post = MyWebRequest::Post("user/storypoint/addStoryGauge", MyWebRequest::YESNO, form);
     const bool ok = co_await std::move(post);
@@ -299,8 +302,9 @@ engine::Routine ReplenishManager::StoryGaugeRefill(int num) {
 
 engine::Routine ReplenishManager::MiniGameRefill() {
     busy_ = true;
-    engine::WWWForm form = MyWebRequest::LangForm();
+    engine::WWWForm form;
     form.AddField("usePoint", "1");
+    form.AddField("lang", Config::GetLanguageCode());
     engine::Routine post = MyWebRequest::Post("user/stamina/add", MyWebRequest::YESNO, form);
     const bool ok = co_await std::move(post);
     busy_ = false;

@@ -47,10 +47,12 @@ void ShowRewardedVideoScript::Start() {
     engine::AdClient& client = engine::AdClient::Current();
     client_ = client.weak_from_this();
     engine::Ref<ShowRewardedVideoScript> self = this;
-    completedId_ = client.onCompleted.AddListener([self](engine::AdKind kind) {
+    completedId_ = client.onRewarded.AddListener([self](engine::AdKind kind, int amount, const std::string& reward) {
         if (!self || kind != engine::AdKind::Rewarded || !showing_) return;
+        engine::Log::Info("I got RewardedVideoAdRewardedEvent, amount = " + std::to_string(amount) +
+                          " name = " + reward);
+        self->userTotalCredits += amount;
         OnCompleted(kind);
-        self->userTotalCredits += 1;
         self->isUnPauseAllAudio = true;
     });
     closedId_ = client.onClosed.AddListener([self](engine::AdKind kind) {
@@ -78,7 +80,7 @@ void ShowRewardedVideoScript::Start() {
 
 void ShowRewardedVideoScript::OnDestroy() {
     if (auto client = client_.lock()) {
-        client->onCompleted.RemoveListener(completedId_);
+        client->onRewarded.RemoveListener(completedId_);
         client->onClosed.RemoveListener(closedId_);
         client->onFailed.RemoveListener(failedId_);
         client->onStarted.RemoveListener(startedId_);
@@ -104,7 +106,9 @@ void ShowRewardedVideoScript::OnCompleted(engine::AdKind) {
     const std::string name = *showing_;
     showing_.reset();
     asker_ = nullptr;
-    engine::Log::Info("I got RewardedVideoAdRewardedEvent, placement = " + name);
+    // Only the placement that was shown is paid: a video asked for by one
+    // offer never grants another's pending reward.
+    engine::Log::Info("rewarded video of \"" + name + "\" watched");
     Placement* p = Find(name);
     if (!p || !p->pending || !*p->pending) return;
     *p->pending = false;

@@ -33,7 +33,7 @@ public:
     // The placement whose video is playing, if any.
     static const std::optional<std::string>& Showing() { return showing_; }
 
-    int userTotalCredits = 0;  // completed videos seen by this instance
+    int userTotalCredits = 0;  // reward amounts reported while this instance lives; nothing reads it
     bool isUnPauseAllAudio = false;
 
     // Shows the placement's video (null: the default placement); with none

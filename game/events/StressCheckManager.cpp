@@ -67,7 +67,6 @@ engine::Routine StressCheckManager::StartRoutine(std::string category) {
             co_return;
         }
         engine::PlayerPrefs::SetInt(kConsentKey, 1);
-        engine::PlayerPrefs::SetString(kConsentVersionKey, kConsentVersion);
         engine::PlayerPrefs::Save();
     }
     MyWebRequest::SetInputActive(false);

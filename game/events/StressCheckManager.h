@@ -21,9 +21,6 @@ class ChangeSceneAsync;
 class StressCheckManager : public engine::MonoBehaviour {
 public:
     static constexpr const char* kConsentKey = "velq_mental_privacy_policy";
-    static constexpr const char* kConsentVersionKey = "velq_mental_privacy_policy_version";
-    // Raised whenever the consent notice's wording changes.
-    static constexpr const char* kConsentVersion = "1";
     static constexpr const char* kConsentTitle = "個人情報の取扱い";
     static const char* ConsentText();
 

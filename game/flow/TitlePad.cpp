@@ -30,7 +30,8 @@ void SysVoice(const std::string& name) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySysVoiceStart(name);
 }
 
-constexpr std::array<std::array<int, 2>, 5> kRest = {{{-223, 202}, {-205, 150}, {-183, 78}, {-123, 0}, {-40, -90}}};
+// Entries past these four have no rest to slide back to.
+constexpr std::array<std::array<int, 2>, 4> kRest = {{{-223, 202}, {-205, 150}, {-183, 78}, {-123, 0}}};
 constexpr int kRestMilliseconds = 200;
 
 }  // namespace
@@ -71,8 +72,13 @@ AutoMove* EntryMove(const std::vector<engine::Ref<GameObject>>& on, int entry) {
 
 void TitleCustomMoveButton::MoveHighlight() {
     int x = 0, y = 0;
-    if (RestPosition(prev_focus, x, y))
+    if (RestPosition(prev_focus, x, y)) {
         if (AutoMove* move = EntryMove(on, prev_focus)) move->AutoMoveDisable(x, y, kRestMilliseconds);
+    } else if (prev_focus >= 0 && prev_focus < static_cast<int>(on.size())) {
+        // No move for it, but two lit entries would mislead: its plain look comes back at once.
+        SetActive(on[static_cast<size_t>(prev_focus)], false);
+        if (prev_focus < static_cast<int>(off.size())) SetActive(off[static_cast<size_t>(prev_focus)], true);
+    }
     SoundService::Get().PlaySysSEStart("sysse_select");
     prev_focus = focus;
     if (AutoMove* move = EntryMove(on, focus)) move->AutoMoveStopAllCoroutines();

@@ -53,9 +53,17 @@ ui::Node EntryLook(const char* name, const ui::Place& at, const char* label, int
     return look;
 }
 
+// A row's place: its rest, or for the fifth row (below the four that have
+// one) its own place.
+void EntryPlace(int i, int& x, int& y) {
+    x = -40;
+    y = -90;
+    TitleCustomMoveButton::RestPosition(i, x, y);
+}
+
 ui::Node EntryNode(int i) {
     int x = 0, y = 0;
-    TitleCustomMoveButton::RestPosition(i, x, y);
+    EntryPlace(i, x, y);
     const ui::Place at{ui::Anchor::Center, {static_cast<float>(x), static_cast<float>(y)}, {kEntryWidth, kEntryHeight}};
     ui::Node on = EntryLook("On", at, kEntries[i].label, 33, kDarkText, kAccent);
     on.active = false;
@@ -183,7 +191,7 @@ void WireMenu(const ui::Binder& bind, Scene& scene, GameObject* root) {
         }
         auto* move = on->AddComponent<AutoMove>();
         int x = 0, y = 0;
-        TitleCustomMoveButton::RestPosition(i, x, y);
+        EntryPlace(i, x, y);
         move->endposx = x + kSlide;
         move->endposy = y;
         move->time = 200;

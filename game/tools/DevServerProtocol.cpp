@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/Encoding.h"
 #include "engine/net/WWWForm.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Settings.h"
@@ -82,7 +83,11 @@ std::optional<std::vector<std::string>> DecodePathList(const std::string& text) 
     return out;
 }
 
-bool IsImageReply(const DevReply& reply) { return !reply.bytes.empty() && reply.bytes.size() != 512; }
+// The 512 counts characters of the body read as text, not bytes.
+bool IsImageReply(const DevReply& reply) {
+    const std::string_view text(reinterpret_cast<const char*>(reply.bytes.data()), reply.bytes.size());
+    return !text.empty() && engine::Encoding::CountCodePoints(text) != 512;
+}
 
 std::optional<std::pair<uint32_t, uint32_t>> PngHeaderSize(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 24) return std::nullopt;

@@ -32,7 +32,8 @@ std::vector<std::pair<std::string, std::string>> ParseUrlEncoded(const std::stri
 
 std::string PathOf(const httplib::Request& req) {
     std::string p = req.path;
-    if (!p.empty() && p[0] == '/') p.erase(0, 1);
+    // A path written with its own leading slash arrives after the base's.
+    while (!p.empty() && p[0] == '/') p.erase(0, 1);
     return p;
 }
 
@@ -40,6 +41,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     Call call;
     call.method = req.method;
     call.path = PathOf(req);
+    call.rawPath = req.path;
     call.hasToken = req.has_header("X-USER-TOKEN");
     call.token = req.get_header_value("X-USER-TOKEN");
     call.requestId = req.get_header_value(kRequestIdHeader);

@@ -42,6 +42,7 @@ namespace velq::testing {
 struct Call {
     std::string method;
     std::string path;  // without the leading "/", e.g. "user/status"
+    std::string rawPath;  // as requested, e.g. "/user/status"
     bool hasToken = false;
     std::string token;  // "X-USER-TOKEN"
     std::string requestId;  // "X-REQUEST-ID", "" when absent

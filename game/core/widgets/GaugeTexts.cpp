@@ -8,9 +8,10 @@
 
 namespace {
 
+// Two digits after the sign, as "00" formats a negative: -1 is "-01".
 std::string TwoDigits(long long v) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", v);
+    std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld", v < 0 ? -v : v);
     return buf;
 }
 

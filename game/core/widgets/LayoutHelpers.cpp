@@ -21,7 +21,25 @@ engine::Vector3 ReadLocal(const RectTransform* t) {
     return {t->anchoredPosition.x, t->anchoredPosition.y, t->localPosition.z};
 }
 
+// Moves the pivot to a root-canvas point: the step is read in the parent's
+// space, so scale and turns of the ancestors are honoured.
+void MoveWorldTo(RectTransform* t, engine::Vector2 target, float z) {
+    const engine::Vector2 now = t->LocalToWorld({0, 0});
+    engine::Vector2 from = now;
+    engine::Vector2 to = target;
+    if (RectTransform* parent = t->parent()) {
+        if (!parent->ScreenToLocal(now, from) || !parent->ScreenToLocal(target, to)) return;
+    }
+    WriteLocal(t, {t->anchoredPosition.x + (to.x - from.x), t->anchoredPosition.y + (to.y - from.y), z});
+}
+
 }  // namespace
+
+void TransformExtension::SetPosition(RectTransform* t, float x, float y, float z) { MoveWorldTo(t, {x, y}, z); }
+void TransformExtension::AddPosition(RectTransform* t, float x, float y, float z) {
+    const engine::Vector2 now = t->LocalToWorld({0, 0});
+    MoveWorldTo(t, {now.x + x, now.y + y}, t->localPosition.z + z);
+}
 
 void TransformExtension::SetLocalPosition(RectTransform* t, float x, float y, float z) {
     vector3 = {x, y, z};

@@ -17,6 +17,10 @@
 // The local x and y of a rectangle transform are its anchored position.
 class TransformExtension {
 public:
+    // World position: the pivot's point on the root canvas (z as the local z,
+    // the interface has no world depth).
+    static void SetPosition(engine::RectTransform* t, float x, float y, float z);
+    static void AddPosition(engine::RectTransform* t, float x, float y, float z);
     static void SetLocalPosition(engine::RectTransform* t, float x, float y, float z);
     static void SetLocalPositionX(engine::RectTransform* t, float x);
     static void SetLocalPositionY(engine::RectTransform* t, float y);

@@ -3,6 +3,7 @@
 // stands (nothing marked: every entry locked) and with marked entries.
 #include <algorithm>
 
+#include "engine/core/Files.h"
 #include "game/album/MovieRoom.h"
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MovieScene.h"
@@ -162,6 +163,24 @@ TEST_F(MovieRoomsTest, AsTheSystemStandsEveryTrackIsLocked) {
     expected.push_back("sysse_error");
     EXPECT_EQ(SystemEffects(), expected);
     EXPECT_TRUE(MusicPlays().empty());
+}
+
+// Every started track is marked heard, so the room's first track opens once
+// a demo story has played it.
+TEST_F(MovieRoomsTest, ATrackADemoStoryPlaysIsUnlockedInTheRoom) {
+    const std::string story =
+        engine::Files::ReadText(std::string(VELQ_SOURCE_DIR) + "/resources/scenario/town_morning.txt").value_or("");
+    const size_t at = story.find("[bgm file=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + std::string("[bgm file=").size();
+    const std::string track = story.substr(from, story.find_first_of(" ]", from) - from);
+    ASSERT_EQ(track, "bgm_01");
+    WriteTrack(track, 3);
+    am->PlayBGMStart(track, false, false, true);
+    ASSERT_TRUE(StepUntil([this] { return am->GetBGMisPlaying(); }, 5));
+    Load(up::kScene);
+    EXPECT_NE(HeadlessDriver::Get<engine::Text>(Music(up::TrackButton(0) + "/Text"))->text, "? ? ?");
+    EXPECT_EQ(HeadlessDriver::Get<engine::Text>(Music(up::TrackButton(1) + "/Text"))->text, "? ? ?");
 }
 
 TEST_F(MovieRoomsTest, TrackKeysAreTheIndexPlusOneWithTwoDigitsAtLeast) {

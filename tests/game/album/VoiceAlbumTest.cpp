@@ -122,6 +122,7 @@ TEST_F(VoiceAlbumTest, TheFirstPlayOfAnOwnedLineIsReportedOnceAndClearsItsMarks)
     auto calls = server->CallsTo("user/albumvoice/listen");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Field("voiceID"), "v01");
+    EXPECT_EQ(calls[0].rawPath, "//user/albumvoice/listen") << "the path's own slash after the base's";
     EXPECT_EQ(calls[0].Field("lang"), "en");
     EXPECT_EQ(VoicesPlayed(), std::vector<std::string>{"vo_v01"});
     EXPECT_EQ(Rows()[0], "VoiceFrame Good morning");

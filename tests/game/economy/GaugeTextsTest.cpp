@@ -84,6 +84,8 @@ TEST_F(GaugeTextsTest, TimeToRefillSpans) {
         {26 * 3600 + 60, "Next 02 h 01 m left"},  // whole days dropped
         {-30, "Next 00 h 00 m left"},  // minutes component 0, not negative
         {-90, "Next 00h:00m left"},
+        {-3600, "Next -01 h 00 m left"},  // whole hours past: the sign before two digits
+        {-2 * 86400 - 7200, "Next -02 h 00 m left"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VELQStoryGaugeAfterMinTextUpdate::Format("Next", c.span, "left"), c.text) << c.span;

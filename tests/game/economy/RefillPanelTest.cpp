@@ -199,6 +199,7 @@ TEST_F(RefillPanelTest, StoryGaugeRefillPostsAndFillsTheGauge) {
     EXPECT_EQ(calls[0].Field("usePoint"), "3");
     EXPECT_EQ(calls[0].Field("storyGauge"), "2");
     EXPECT_EQ(calls[0].Field("lang"), "ja");
+    EXPECT_EQ(calls[0].FieldNames(), (std::vector<std::string>{"usePoint", "storyGauge", "lang"}));
     EXPECT_EQ(VMS::storyGauge, 5);
     EXPECT_EQ(VMS::userStatus->coin, 32);
     EXPECT_EQ(ServerInt("coin"), 32);
@@ -270,8 +271,10 @@ TEST_P(PointRefillTest, PostsItsPathAndShowsTheNewPoint) {
     if (event) {
         EXPECT_EQ(calls[0].Field("eventID"), "ev01");
         EXPECT_EQ(calls[0].Field("eventStoryID"), "ev01_st");
+        EXPECT_EQ(calls[0].FieldNames(), (std::vector<std::string>{"usePoint", "eventID", "eventStoryID", "lang"}));
     } else {
         EXPECT_EQ(calls[0].Field("storyID"), "st001");
+        EXPECT_EQ(calls[0].FieldNames(), (std::vector<std::string>{"usePoint", "storyID", "lang"}));
     }
     // The fake server adds one point per gem: the client shows what it answered.
     EXPECT_EQ(Point(), before + 4);
@@ -348,6 +351,7 @@ TEST_F(RefillPanelTest, MiniGameRefillAsksNothing) {
     ASSERT_TRUE(WaitInput());
     EXPECT_FALSE(DialogUp());
     EXPECT_EQ(server->CallsTo("user/stamina/add")[0].Field("usePoint"), "1");
+    EXPECT_EQ(server->CallsTo("user/stamina/add")[0].FieldNames(), (std::vector<std::string>{"usePoint", "lang"}));
     EXPECT_EQ(VMS::miniGameGauge, VMS::miniGameGaugeMax);
     EXPECT_EQ(ServerInt("coin"), 34);
     EXPECT_EQ(told, (std::vector<ReplenishManager::Type>{ReplenishManager::MiniGame}));

@@ -152,3 +152,18 @@ TEST_F(RewardedVideoTest, AVideoWhoseScreenIsGonePaysNothing) {
 }
 
 }  // namespace
+
+TEST_F(RewardedVideoTest, TheRewardEventIsLoggedAndItsAmountCounted) {
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    Load("FREE");
+    auto* free = engine::HeadlessDriver::Get<FragmentManager>("Fragment");
+    ASSERT_TRUE(free && free->showRewordedVideoScript);
+    ads->MakeReady(AdKind::Rewarded);
+    Tap(engine::ui::Join(economy::free_paths::kCanvas, economy::free_paths::kWatch));
+    ads->FinishShow(AdKind::Rewarded, true, 3, "gems");
+    ASSERT_TRUE(WaitInput());
+    EXPECT_EQ(free->showRewordedVideoScript->userTotalCredits, 3) << "the amount added, not one per video";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "I got RewardedVideoAdRewardedEvent, amount = 3 name = gems"),
+              lines.end());
+}

@@ -107,7 +107,7 @@ TEST_F(TitlePadTest, ADeHighlightedEntrySlidesBackToItsRestAndShowsItsPlainLook)
 
 TEST_F(TitlePadTest, TheHighlightedEntrySlidesOutFromItsRestOnItsRow) {
     OpenMenu();
-    for (int entry : {1, 2, 3, 4}) {
+    for (int entry : {1, 2, 3}) {
         SCOPED_TRACE(entry);
         Pad("Ddown");
         Driver().Step(30);
@@ -120,6 +120,26 @@ TEST_F(TitlePadTest, TheHighlightedEntrySlidesOutFromItsRestOnItsRow) {
         const auto& rest = engine::HeadlessDriver::Find(Look(entry, "Off"))->transform()->anchoredPosition;
         EXPECT_EQ(rest.x, static_cast<float>(x));
     }
+}
+
+TEST_F(TitlePadTest, AnEntryPastTheFourthIsNotMovedWhenItLosesTheHighlight) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(TitleCustomMoveButton::RestPosition(3, x, y));
+    EXPECT_EQ(x, -123);
+    EXPECT_EQ(y, 0);
+    EXPECT_FALSE(TitleCustomMoveButton::RestPosition(4, x, y));
+    OpenMenu();
+    Pad("Dup");  // entry 0 up wraps to the last, the fifth
+    Driver().Step(30);
+    ASSERT_TRUE(Highlighted(4));
+    engine::GameObject* on4 = engine::HeadlessDriver::Find(Look(4, "On"));
+    const engine::Vector2 out = on4->transform()->anchoredPosition;
+    Pad("Ddown");
+    Driver().Step(30);
+    EXPECT_TRUE(Highlighted(0));
+    EXPECT_EQ(on4->transform()->anchoredPosition.x, out.x) << "no slide back";
+    EXPECT_FALSE(on4->activeSelf());
+    EXPECT_TRUE(engine::HeadlessDriver::Find(Look(4, "Off"))->activeSelf());
 }
 
 TEST_F(TitlePadTest, TheChoiceLeadsOnOnceAndIsKeptForTheNextVisit) {

@@ -49,7 +49,7 @@ TEST_F(StressCheckTopTest, DecliningTheConsentSendsNothingAndTheNextPressAsksAga
     ASSERT_TRUE(StepUntil([] { return flow_test::ActiveName() == sp::kMainScene; }));
     EXPECT_EQ(seenDialogs.size(), 2u);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_mental_privacy_policy", 0), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("velq_mental_privacy_policy_version", ""), "1");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("velq_mental_privacy_policy_version")) << "only the named key is stored";
     ASSERT_EQ(server->CallsTo("user/check/start").size(), 1u);
     const auto call = server->CallsTo("user/check/start")[0];
     EXPECT_EQ(call.FieldNames(), (std::vector<std::string>{"category", "lang"}));

@@ -111,6 +111,14 @@ TEST(DevServerReplies, AnImageIsABodyWhoseTextIsNotEmptyNorExactly512Long) {
         reply.bytes.assign(static_cast<size_t>(size), 'x');
         EXPECT_EQ(tools::IsImageReply(reply), image) << size;
     }
+    // Characters, not bytes: 512 two-byte characters are no image, 512 bytes of them are.
+    std::string twoByte;
+    for (int i = 0; i < 512; ++i) twoByte += "\xC3\xA9";
+    DevReply wide;
+    wide.bytes.assign(twoByte.begin(), twoByte.end());
+    EXPECT_FALSE(tools::IsImageReply(wide));
+    wide.bytes.resize(512);
+    EXPECT_TRUE(tools::IsImageReply(wide));
 }
 
 TEST(DevServerReplies, APngHeaderGivesTheTextureSize) {

@@ -1,6 +1,8 @@
 // The sliding-mask gauge, the gem and heart counters and the layout helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Texture.h"
@@ -149,6 +151,29 @@ TEST_F(WidgetsTest, GetAllIsDepthFirstInChildOrder) {
     GameObject* b = GameObject::Create("B", root->transform());
     EXPECT_EQ(GetAllChildren::GetAll(root), (std::vector<GameObject*>{a, a1, b}));
     EXPECT_TRUE(GetAllChildren::GetAll(b).empty());
+}
+
+TEST_F(WidgetsTest, WorldPositionFormsMoveThePivotOnTheCanvasThroughScaledAndTurnedParents) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->anchoredPosition = {100, 50};
+    root->transform()->localScale = {2, 2, 1};
+    root->transform()->localRotationZ = 90;
+    GameObject* child = GameObject::Create("Child", root->transform());
+    engine::RectTransform* t = child->transform();
+    t->anchoredPosition = {10, 0};
+    TransformExtension::SetPosition(t, 300, 400, 5);
+    const engine::Vector2 world = t->LocalToWorld({0, 0});
+    EXPECT_NEAR(world.x, 300, 0.01);
+    EXPECT_NEAR(world.y, 400, 0.01);
+    EXPECT_EQ(t->localPosition.z, 5);
+    const engine::Vector2 local = t->anchoredPosition;
+    TransformExtension::AddPosition(t, 20, -10, 1);
+    const engine::Vector2 moved = t->LocalToWorld({0, 0});
+    EXPECT_NEAR(moved.x, 320, 0.01);
+    EXPECT_NEAR(moved.y, 390, 0.01);
+    EXPECT_EQ(t->localPosition.z, 6);
+    // In the parent's space the step is halved and turned.
+    EXPECT_NEAR(std::abs(t->anchoredPosition.x - local.x) + std::abs(t->anchoredPosition.y - local.y), 15, 0.01);
 }
 
 TEST_F(WidgetsTest, TimedShowingStopsAtTheLastObjectAndWaitsAFrameWhenAsked) {

@@ -61,14 +61,39 @@ TEST_F(NoticeMarksTest, NoNoticesNoMarks) {
     EXPECT_FALSE(UnreadNoticeMarks(nullptr, nullptr).button);
 }
 
-TEST_F(NoticeMarksTest, OnlyWhatTheBoardListsCanKeepAMarkOn) {
-    // None of these can ever be opened from the list, so none may hold a mark.
-    info.info = {N(1, "update", 0), N(2, ""), N(3, "campaign")};
-    limited.limitInfo = {L(4, "bug", 0), L(5, "other")};
-    const NoticeMarks m = Marks();
-    EXPECT_FALSE(m.button);
-    EXPECT_FALSE(m.update);
-    EXPECT_FALSE(m.bug);
+TEST_F(NoticeMarksTest, UnreadRulesOfTheButtonAndTheTabs) {
+    struct Case {
+        const char* what;
+        const char* category;
+        int enable;
+        const char* readAs;  // the read key stored for the id, "" for none
+        bool button, update, bug;
+    };
+    const Case cases[] = {
+        {"not listed, still unread", "update", 0, "", true, true, false},
+        {"no category counts as update", "", 1, "", true, true, false},
+        {"a bug", "bug", 1, "", true, false, true},
+        {"another category: only the button", "campaign", 1, "", true, false, false},
+        {"read as update", "update", 1, "update", false, false, false},
+        {"a bug read under the update key: the button counts it", "bug", 1, "update", false, false, true},
+        {"an update read under the bug key", "update", 0, "bug", false, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* cat : {"update", "bug"}) engine::PlayerPrefs::DeleteKey(NoticeReadKey(cat, 9));
+        if (*c.readAs) MarkNoticeRead(c.readAs, 9);
+        info.info = {N(9, c.category, c.enable)};
+        NoticeMarks m = Marks();
+        EXPECT_EQ(m.button, c.button) << c.what;
+        EXPECT_EQ(m.update, c.update) << c.what;
+        EXPECT_EQ(m.bug, c.bug) << c.what;
+        info.info.clear();
+        limited.limitInfo = {L(9, c.category, c.enable)};
+        m = Marks();
+        EXPECT_EQ(m.button, c.button) << "limited: " << c.what;
+        EXPECT_EQ(m.update, c.update) << "limited: " << c.what;
+        EXPECT_EQ(m.bug, c.bug) << "limited: " << c.what;
+        limited.limitInfo.clear();
+    }
 }
 
 TEST_F(NoticeMarksTest, EachTabFollowsItsOwnCategoryAndReadingClearsIt) {

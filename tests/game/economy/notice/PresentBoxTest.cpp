@@ -162,23 +162,33 @@ TEST_F(PresentBoxTest, ReceivingOneRemovesOnlyItsRow) {
 
 TEST_F(PresentBoxTest, ReceiveAllStopsAtARefusalInTheMiddleAndKeepsWhatWasReceived) {
     OpenBox();
-    // The first use goes through, the second is refused.
-    server->FailNext(Fault::Stall(0), 1, "user/present/use");
+    // The first use goes through after a lost answer is sent again; the
+    // second present is gone from the server, so its use is refused.
     server->FailNext(Fault::Http500(), 1, "user/present/use");
+    server->WithModel([](velq::testing::Model& m) {
+        auto& presents = m.data["players"][0]["presentGet"]["presents"];
+        for (auto& p : presents)
+            if (p.value("presentID", "") == "p2") p["presentID"] = "p2-withdrawn";
+    });
     server->ClearCalls();
     Tap(B(paths::kReceiveAll));
     Settle();
-    ASSERT_EQ(seenDialogs.size(), 1u) << "one resend question, answered NO";
-    EXPECT_EQ(server->CallsTo("user/present/use").size(), 2u) << "nothing tried after the refusal";
+    ASSERT_EQ(seenDialogs.size(), 2u) << "the lost answer and the refusal, each told once";
+    const auto uses = server->CallsTo("user/present/use");
+    ASSERT_EQ(uses.size(), 3u) << "nothing tried after the refusal";
+    EXPECT_EQ(uses[0].requestId, uses[1].requestId) << "the resend is the same call";
     EXPECT_EQ(PresentStatus("p1"), 0) << "received first, in the reply's order";
-    EXPECT_EQ(PresentStatus("p2"), 1);
     EXPECT_EQ(PresentStatus("p3"), 1);
-    EXPECT_EQ(ServerInt("coin"), coinBefore + 1);
-    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"3 gems", "2 gems"}));
+    EXPECT_EQ(ServerInt("coin"), coinBefore + 1) << "paid once";
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"3 gems", "2 gems", "1 gem"})) << "the list is not refreshed";
     EXPECT_TRUE(On(paths::kProgress));
     EXPECT_NE(Get<engine::Text>(B(paths::kProgress))->text.find('1'), std::string::npos);
     EXPECT_TRUE(On(paths::kButtonMark));
     EXPECT_TRUE(InputActive());
+    server->WithModel([](velq::testing::Model& m) {
+        for (auto& p : m.data["players"][0]["presentGet"]["presents"])
+            if (p.value("presentID", "") == "p2-withdrawn") p["presentID"] = "p2";
+    });
 
     // Opened again, the box holds the rest; receiving all now takes them.
     Tap(B(paths::kClose));

@@ -188,13 +188,14 @@ TEST_F(GachaTest, ADrawWithoutPresentsUsesNoneAndOpensAnEmptyResult) {
     EXPECT_EQ(*VMS::userStatus->coin, 950);
 }
 
-// The second present is refused: the player is asked, declines, and keeps
-// the first; the rest stays in the present box.
+// The second present's use fails: a lost answer is sent again when the
+// player presses OK (same request id, so it is received once); a refusal
+// ends the draw there, with the rest left in the present box.
 class GachaPartialTest : public GachaTest {
 protected:
-    void RefuseSecondUse() {
-        server->Route("user/present/use", [this](const velq::testing::Call& call, velq::testing::Model& m) {
-            if (++uses == 2) return velq::testing::Reply::Error(500, "present box busy");
+    void FailSecondUse(int status) {
+        server->Route("user/present/use", [this, status](const velq::testing::Call& call, velq::testing::Model& m) {
+            if (++uses == 2) return velq::testing::Reply::Error(status, "present box busy");
             for (auto& p : m.data["players"][0]["presentGet"]["presents"])
                 if (p.value("presentID", "") == call.Field("presentID")) p["status"] = 2;
             return velq::testing::Reply::Json({{"items", json::array()}});
@@ -203,35 +204,43 @@ protected:
     int uses = 0;
 };
 
-TEST_F(GachaPartialTest, AFailedUseStopsCleanlyAndKeepsWhatArrived) {
-    RefuseSecondUse();
+TEST_F(GachaPartialTest, ARefusedUseEndsTheDrawAndLeavesTheScreenAsItWas) {
+    FailSecondUse(400);
     OpenGacha();
     Select(1);  // three left
+    const std::string before = TextOf(paths::kScoreLeft);
+    const auto carousel = Rows(paths::kCarouselContent);
     Tap(paths::kAllDraw);
     ASSERT_TRUE(Driver().StepUntilWithin([] { return DialogUpNow(); }, 20));
     EXPECT_TRUE(Shown(paths::kProgress));
     EXPECT_EQ(TextOf(paths::kProgress), "受け取り中 1 / 3");
-    ASSERT_TRUE(AnswerDialog(false));
-    ASSERT_TRUE(Driver().StepUntilWithin([this] { return Shown(paths::kDrawList) && InputActive(); }, 20));
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(Driver().StepUntilWithin([this] { return InputActive() && !DialogUpNow(); }, 20));
+    Frames(10);
     EXPECT_EQ(server->CallsTo("user/present/use").size(), 2u) << "nothing after the refused present";
-    EXPECT_EQ(Rows(paths::kDrawListContent).size(), 1u) << "the one received is shown";
+    EXPECT_FALSE(Shown(paths::kDrawList)) << "no result for a draw that stopped";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Gacha") << "GachaGet is not opened";
     EXPECT_FALSE(Shown(paths::kProgress));
-    EXPECT_EQ(*VMS::userStatus->coin, 970);
-    EXPECT_EQ(TextOf(paths::kScoreLeft), "5") << "the box count comes from the server";
+    EXPECT_EQ(TextOf(paths::kScoreLeft), before) << "nothing else changes on screen";
+    EXPECT_EQ(Rows(paths::kCarouselContent), carousel);
+    EXPECT_EQ(*VMS::userStatus->coin, 970) << "the gems the server took";
     int waiting = 0;
     const json player = Player();
     for (const auto& p : player["presentGet"]["presents"]) waiting += p.value("status", 0) == 1;
     EXPECT_EQ(waiting, 2) << "the rest waits in the present box";
 }
 
-TEST_F(GachaPartialTest, SendingTheRefusedUseAgainReceivesEverything) {
-    RefuseSecondUse();
+TEST_F(GachaPartialTest, ALostUseIsSentAgainOnOkWithItsRequestIdAndReceivesEverything) {
+    FailSecondUse(500);
     OpenGacha();
     Select(1);
     Tap(paths::kAllDraw);
     ASSERT_TRUE(AnswerDialog(true));
     ASSERT_TRUE(Driver().StepUntilWithin([this] { return Shown(paths::kDrawList) && InputActive(); }, 20));
-    EXPECT_EQ(server->CallsTo("user/present/use").size(), 4u);
+    const auto uses = server->CallsTo("user/present/use");
+    ASSERT_EQ(uses.size(), 4u);
+    EXPECT_EQ(uses[1].requestId, uses[2].requestId) << "the resend is the same call";
+    EXPECT_NE(uses[0].requestId, uses[1].requestId);
     EXPECT_EQ(Rows(paths::kDrawListContent).size(), 3u);
 }
 
