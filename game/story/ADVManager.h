@@ -155,6 +155,8 @@ public:
     };
     // Per scenario, the choices of its current play in the order made.
     static inline std::map<std::string, std::vector<RouteChoice>> routeChoices;
+    // A choice of the route was made after block `block` was shown.
+    static bool ChoiceMadeAfterBlock(const std::vector<RouteChoice>& route, int block);
     // The quick save's block and route, kept with the rest of the record for
     // the whole run: a quick load from a later story scene lands on the saved
     // block, not on the first one.
