@@ -84,6 +84,17 @@ protected:
         }
         return r;
     }
+    // A master cheek "cheek" under the face root.
+    ChangeCheek* MasterCheek(engine::SpritePtr c0, engine::SpritePtr c1) const {
+        engine::BuildScope scope;
+        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
+        m->AddComponent<engine::Image>();
+        auto* cheek = m->AddComponent<ChangeCheek>();
+        cheek->base = true;
+        cheek->cheek_00 = std::move(c0);
+        cheek->cheek_01 = std::move(c1);
+        return cheek;
+    }
     std::string EyeSprite() const { return SpriteName(eye->GetComponent<engine::Image>()); }
     std::string MouthSprite() const { return SpriteName(mouth->GetComponent<engine::Image>()); }
 };
@@ -336,16 +347,10 @@ TEST_F(LipSyncTest, TheBuiltInTextServesWhenNoLocalFileHoldsTheVoice) {
 
 TEST_F(FacePartsTest, TheCheekShowsStatesZeroAndOneAndItsCopyFollows) {
     engine::SpritePtr c0 = NamedSprite("cheek0"), c1 = NamedSprite("cheek1");
-    ChangeCheek* master = nullptr;
+    ChangeCheek* master = MasterCheek(c0, c1);
     ChangeCheek* copy = nullptr;
     {
         engine::BuildScope scope;
-        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
-        m->AddComponent<engine::Image>();
-        master = m->AddComponent<ChangeCheek>();
-        master->base = true;
-        master->cheek_00 = c0;
-        master->cheek_01 = c1;
         engine::GameObject* holder = engine::GameObject::Create("holder", root->transform());
         engine::GameObject* inner = engine::GameObject::Create("inner", holder->transform());
         engine::GameObject* cp = engine::GameObject::Create("copy", inner->transform());
@@ -415,16 +420,7 @@ TEST_F(FacePartsTest, EachPartHandsOutTheFrameSpritesOfTheFaceShown) {
 
 TEST_F(FacePartsTest, TheCheekHandsOutItsStateAndThePictureOfEachState) {
     engine::SpritePtr c0 = NamedSprite("cheek0"), c1 = NamedSprite("cheek1");
-    ChangeCheek* cheek = nullptr;
-    {
-        engine::BuildScope scope;
-        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
-        m->AddComponent<engine::Image>();
-        cheek = m->AddComponent<ChangeCheek>();
-        cheek->base = true;
-        cheek->cheek_00 = c0;
-        cheek->cheek_01 = c1;
-    }
+    ChangeCheek* cheek = MasterCheek(c0, c1);
     cheek->cheek_range = 1;
     EXPECT_EQ(cheek->GetCheekRange(), 1);
     EXPECT_EQ(cheek->RetCheek(0), c0);

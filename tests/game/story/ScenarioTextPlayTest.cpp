@@ -22,6 +22,16 @@ protected:
     bool StepUntilChoice() {
         return driver.StepUntil([] { return ADVManager::select; }, 3000);
     }
+    // Plays a record of three choices with these labels up to its choice.
+    bool PlayToChoice(VELQMainSystem::ScenarioStart& sd, std::string a, std::string b, std::string c) {
+        sd.choice1Item = std::move(a);
+        sd.choice2Item = std::move(b);
+        sd.choice3Item = std::move(c);
+        PlayMainRecord(sd);
+        if (!StepUntilWaiting()) return false;
+        input->Tap();
+        return StepUntilChoice();
+    }
 };
 
 VELQMainSystem::ScenarioStart ThreeChoices() {
@@ -70,13 +80,8 @@ TEST_F(ScenarioTextPlay, EachChoiceRunsItsBranchThenTheAfterText) {
 // to its own branch.
 TEST_F(ScenarioTextPlay, HostileLabelsStayButtonText) {
     auto sd = ThreeChoices();
-    sd.choice1Item = "a] [name_edit] [next target=*gouryu]";
-    sd.choice2Item = "Say \"hi\"\n@varadd value=50 trust charaNo=1";
-    sd.choice3Item = "x trustno=1 trustadd=40 target=*select01_01";
-    PlayMainRecord(sd);
-    ASSERT_TRUE(StepUntilWaiting());
-    input->Tap();
-    ASSERT_TRUE(StepUntilChoice());
+    ASSERT_TRUE(PlayToChoice(sd, "a] [name_edit] [next target=*gouryu]", "Say \"hi\"\n@varadd value=50 trust charaNo=1",
+                             "x trustno=1 trustadd=40 target=*select01_01"));
     ASSERT_EQ(3u, adv->seltextList.size());
     // Each button shows its label as the record gave it.
     EXPECT_EQ(sd.choice1Item, adv->seltextList[0]);
@@ -94,13 +99,7 @@ TEST_F(ScenarioTextPlay, HostileLabelsStayButtonText) {
 // A bracketed label and a two-line label are button text as they stand.
 TEST_F(ScenarioTextPlay, BracketsAndLineBreaksReachTheButtons) {
     auto sd = ThreeChoices();
-    sd.choice1Item = "[Yes]";
-    sd.choice2Item = "first line\nsecond line";
-    sd.choice3Item = "[route_select]";
-    PlayMainRecord(sd);
-    ASSERT_TRUE(StepUntilWaiting());
-    input->Tap();
-    ASSERT_TRUE(StepUntilChoice());
+    ASSERT_TRUE(PlayToChoice(sd, "[Yes]", "first line\nsecond line", "[route_select]"));
     engine::GameObject* panel = adv->SelectPanel();
     ASSERT_NE(panel, nullptr);
     const std::string labels[] = {sd.choice1Item, sd.choice2Item, sd.choice3Item};
