@@ -468,3 +468,20 @@ TEST_F(FacePartsTest, PreLoadOfEveryFaceSkipsTheFaceShownAndFacesWithoutNames) {
         EXPECT_FALSE(FileManager::spriteDic.count("shown_" + std::to_string(k))) << k;
     }
 }
+
+TEST_F(FacePartsTest, EyebrowsAndChinHandOutTheFramesOfTheFaceShown) {
+    const engine::SpritePtr alpha = NamedSprite("alphaOnly");
+    ASSERT_TRUE(RegisterFaceTemplate("FaceParts/standin_face", "FaceParts/standin_face", "FaceParts/standin_face.rig"));
+    engine::GameObject* made = engine::Instantiate(*engine::Resources::LoadTemplate("FaceParts/standin_face"));
+    auto* brow = made->transform()->Find("parts/eyebrow")->gameObject()->GetComponent<ChangeEyebrow>();
+    auto* chin = made->transform()->Find("parts/chin")->gameObject()->GetComponent<ChangeChin>();
+    ASSERT_NE(brow, nullptr);
+    ASSERT_NE(chin, nullptr);
+    made->GetComponent<ChangeFace>()->face_range = 1;
+    driver.Step(2);  // face 1 has no eyebrows
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(brow->RetEyebrow(k), alpha) << k;
+    EXPECT_EQ(brow->RetEyebrow(3), nullptr);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(chin->RetAgo(k), chin->frames[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(chin->RetAgo(-1), nullptr);
+    EXPECT_EQ(chin->RetAgo(4), nullptr);
+}
