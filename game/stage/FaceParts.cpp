@@ -166,6 +166,29 @@ void FaceFrames<N>::Show(const engine::SpritePtr& sprite) {
     image_->SetNativeSize();
 }
 
+template <int N>
+engine::Routine FaceFrames<N>::PreLoadType(int no) {
+    if (nameList.empty() || no < 0 || no >= static_cast<int>(nameList.size())) co_return;
+    const Names names = nameList[static_cast<size_t>(no)];
+    for (size_t k = 0; k < names.size() && k < static_cast<size_t>(N); ++k) {
+        auto it = FileManager::spriteDic.find(names[k]);
+        if (it != FileManager::spriteDic.end() && it->second) continue;
+        // One load a frame, so that a face's sprites never cost one frame much.
+        co_await engine::NextFrame{};
+        FacePartSprite(names[k]);
+    }
+}
+
+template <int N>
+engine::Routine FaceFrames<N>::PreLoadType() {
+    for (int no = 0; no < static_cast<int>(nameList.size()); ++no) {
+        if (nameList[static_cast<size_t>(no)].empty()) continue;
+        if (changeface_ && changeface_->face_range == no) continue;
+        engine::Routine face = PreLoadType(no);
+        co_await std::move(face);
+    }
+}
+
 template class FaceFrames<3>;
 template class FaceFrames<4>;
 
@@ -187,6 +210,15 @@ engine::Routine MoveEye::AutoMoveEye() {
         eye_range = frame;
         co_await engine::WaitForSeconds{kBlinkStep};
     }
+    ismove = false;
+}
+
+engine::Routine MoveMouse::AutoMoveMouse() {
+    for (int frame : {0, 1, 2, 1, 0}) {
+        mouse_range = frame;
+        co_await engine::WaitForSeconds{kMoveStep};
+    }
+    mouse_range = 3;
     ismove = false;
 }
 

@@ -46,6 +46,10 @@ public:
     int faceCount = 1;  // the length of the template's face list
 
     void LateUpdate() override;
+    // Kept for callers of the face interface; the parts read the face
+    // number themselves, so neither changes what is shown.
+    void ChangeFaceType() {}
+    void InitFaceObject() {}
 };
 
 // A part that keeps N frame sprites for the current face and shows the one its
@@ -65,6 +69,14 @@ public:
 
     void Awake() override;
     void Update() override;
+
+    // The frame sprite `no` of the current face; null outside 0 .. N-1.
+    engine::SpritePtr Ret(int no) const { return no >= 0 && no < N ? frames[static_cast<size_t>(no)] : nullptr; }
+    // Puts the named sprites of face `no` into the shared sprite cache, one
+    // name a frame; the form without a face does every face but the one
+    // shown. Names only: no atlas is asked.
+    engine::Routine PreLoadType(int no);
+    engine::Routine PreLoadType();
 
 protected:
     virtual int FrameNumber() const = 0;
@@ -94,6 +106,9 @@ public:
     int GetEyeRange() const { return eye_range; }
     void OnEnable() override;
     engine::Routine AutoMoveEye();
+    engine::SpritePtr RetEye(int no) const { return Ret(no); }
+    engine::Routine PreLoadEyeType(int no) { return PreLoadType(no); }
+    engine::Routine PreLoadEyeType() { return PreLoadType(); }
 
 protected:
     int FrameNumber() const override { return eye_range; }
@@ -102,12 +117,19 @@ protected:
 
 class MoveMouse : public FaceFrames<4> {
 public:
+    static constexpr float kMoveStep = 0.05f;  // seconds per mouth frame of AutoMoveMouse
     int mouse_range = 3;
     bool islipsync = false;
+    bool ismove = false;  // set by whoever starts AutoMoveMouse
     std::string parentname;
 
     int GetMouseRange() const { return mouse_range; }
     void OnEnable() override;
+    // The mouth's twin of the blink: 0, 1, 2, 1, 0, then back to rest (3).
+    engine::Routine AutoMoveMouse();
+    engine::SpritePtr RetMouse(int no) const { return Ret(no); }
+    engine::Routine PreLoadMouseType(int no) { return PreLoadType(no); }
+    engine::Routine PreLoadMouseType() { return PreLoadType(); }
     engine::Routine LipSyncStart(std::string voice);
     engine::Routine LipSync(std::vector<std::string> values, std::string voice);
     engine::Routine SyncFileLoadFailed();
@@ -125,6 +147,10 @@ class ChangeEyebrow : public FaceFrames<3> {
 public:
     MoveEye* moveeye = nullptr;  // set by the template
 
+    engine::SpritePtr RetEyebrow(int no) const { return Ret(no); }
+    engine::Routine PreLoadEyebrowType(int no) { return PreLoadType(no); }
+    engine::Routine PreLoadEyebrowType() { return PreLoadType(); }
+
 protected:
     int FrameNumber() const override { return moveeye ? moveeye->GetEyeRange() : prev_range; }
 };
@@ -132,6 +158,9 @@ protected:
 class ChangeChin : public FaceFrames<4> {
 public:
     void Awake() override;
+    engine::SpritePtr RetAgo(int no) const { return Ret(no); }
+    engine::Routine PreLoadChinType(int no) { return PreLoadType(no); }
+    engine::Routine PreLoadChinType() { return PreLoadType(); }
 
 protected:
     int FrameNumber() const override { return mouse_ ? mouse_->GetMouseRange() : prev_range; }
@@ -148,6 +177,10 @@ public:
     engine::SpritePtr cheek_00, cheek_01;
     int cheek_range = 0;
     int prev_range = -1;
+
+    int GetCheekRange() const { return cheek_range; }
+    // The picture of cheek state `no` (0 or 1); null for any other state.
+    engine::SpritePtr RetCheek(int no) const { return no == 0 ? cheek_00 : no == 1 ? cheek_01 : nullptr; }
 
     void Update() override;
     void LateUpdate() override;

@@ -14,10 +14,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/widgets/ButtonEvents.h"
+#include "game/story/AlbumRecords.h"
 #include "game/story/BackLog.h"
 #include "game/story/ExtensionCommands.h"
 #include "game/story/MacroCache.h"
@@ -155,6 +157,8 @@ public:
     };
     // Per scenario, the choices of its current play in the order made.
     static inline std::map<std::string, std::vector<RouteChoice>> routeChoices;
+    // A choice of the route was made after block `block` was shown.
+    static bool ChoiceMadeAfterBlock(const std::vector<RouteChoice>& route, int block);
     // The quick save's block and route, kept with the rest of the record for
     // the whole run: a quick load from a later story scene lands on the saved
     // block, not on the first one.
@@ -194,6 +198,33 @@ public:
     engine::Routine MultiReadScript(ReadScriptMode readScriptMode, story::ScriptReader sr, bool main,
                                     std::string scenariofilename);
     engine::Routine Wait(int time);
+
+    // --- the controller's interface that no step of the play starts ---------------
+    // Asks the store for the template "PrefabManager" in the background and
+    // waits until the request is done; the request stays in resReq.
+    engine::Routine PreLoad();
+    std::shared_ptr<engine::Resources::Request> resReq;
+    // Plays the scene "Movie" over the story (unless it is loaded already)
+    // until its movie ends or an advance is asked, then unloads it.
+    engine::Routine PlayMovie();
+    // Walks the chain of scripts each hands over to with its first
+    // [next file=...] (or storage=), from `filename` on.
+    engine::Routine LeaveTheCacheCheck(std::string filename);
+    engine::Routine LeaveTheCache(story::ScriptReader tr, std::string filename);
+    // Loads `path` from the built-in store in the background and hands the
+    // request to `callback` (when given) once it is done.
+    engine::Routine LoadAsyncAsset(std::string path, std::function<void(const engine::Resources::Request&)> callback);
+    // The album records; null until something makes them.
+    using CGData = story::CGData;
+    using BGMData = story::BGMData;
+    using MovieData = story::MovieData;
+    using ReplayData = story::ReplayData;
+    using EndData = story::EndData;
+    static inline std::shared_ptr<CGData> cgData;
+    static inline std::shared_ptr<BGMData> bgmData;
+    static inline std::shared_ptr<MovieData> movieData;
+    static inline std::shared_ptr<ReplayData> replayData;
+    static inline std::shared_ptr<EndData> endData;
 
     // --- small operations -------------------------------------------------------
     void SetMainText(const std::string& text);

@@ -93,10 +93,13 @@ Routine ADVManager::QuickSave() {
         quick_date_time = date_time;
         auto route = routeChoices.find(scenario);
         quick_routeChoices = route == routeChoices.end() ? std::vector<RouteChoice>{} : route->second;
-        // The block on screen was entered when it was shown; a choice is
-        // entered only once it is made.
+        // The block on screen, or the block before the choice on screen, is
+        // entered again when the load shows it again; a choice is entered only
+        // once it is made, and the load goes straight to a choice that
+        // follows one made after the block.
         const int kept = story::BackLogEntries::Count();
-        quick_backlog = story::BackLogCopy::Take(select || kept == 0 ? kept : kept - 1);
+        const bool straightToChoice = select && ChoiceMadeAfterBlock(quick_routeChoices, loadblock);
+        quick_backlog = story::BackLogCopy::Take(straightToChoice || kept == 0 ? kept : kept - 1);
     }
     PutBackAfterDialog();
 }

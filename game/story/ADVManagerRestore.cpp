@@ -227,13 +227,19 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     } else {
         s.line = _loadline;
         s.block = _loadblock;
-        // A point on a choice names the line before its first [seladd.
-        std::string_view text = *run->whole;
-        size_t pos = 0;
-        for (int n = 1; n <= _loadline && pos < text.size(); ++n)
-            pos = story::NextLineStart(text, story::LineEnd(text, pos));
-        std::string_view next = text.substr(pos, story::LineEnd(text, pos) - pos);
-        if (story::Contains(next, "[seladd")) s.goal = Silent::Goal::Choice;
+        // A point on a choice names the line before its first [seladd, and
+        // the block before the choice is shown again on the way to it. When a
+        // choice was made after that block, showing it again would ask that
+        // one again: the replay goes on to the pending choice instead.
+        auto made = routeChoices.find(scenario);
+        if (made != routeChoices.end() && ChoiceMadeAfterBlock(made->second, _loadblock)) {
+            std::string_view text = *run->whole;
+            size_t pos = 0;
+            for (int n = 1; n <= _loadline && pos < text.size(); ++n)
+                pos = story::NextLineStart(text, story::LineEnd(text, pos));
+            std::string_view next = text.substr(pos, story::LineEnd(text, pos) - pos);
+            if (story::Contains(next, "[seladd")) s.goal = Silent::Goal::Choice;
+        }
     }
     s.Push({.text = *run->whole, .pos = 0, .main = true, .labels = run->labels});
     s.macros = CurrentMacros();
@@ -1056,6 +1062,10 @@ ADVManager::StepEnd ADVManager::SilentCharacters(Silent& s, std::string_view lin
     s.cast.Find(line, *s.opens, s.found);
     for (uint32_t i : s.found) stage->RecordCharacter(stageRecord, line, static_cast<int>(i), CharaList);
     return StepEnd::EndLine;
+}
+
+bool ADVManager::ChoiceMadeAfterBlock(const std::vector<RouteChoice>& route, int block) {
+    return std::any_of(route.begin(), route.end(), [block](const RouteChoice& c) { return c.block == block; });
 }
 
 void ADVManager::RememberChoice(int index) { routeChoices[scenario].push_back({loadblock, selline, index}); }

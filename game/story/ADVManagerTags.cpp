@@ -331,7 +331,7 @@ Routine ADVManager::TagMacro(Run* run, TagLine* tag) {
 ADVManager::StepEnd ADVManager::TagSelAdd(Run*, TagLine& tag) {
     const std::string& line = tag.line;
     if (selline == 0) selline = loadline;
-    seltextList.push_back(Attribute(line, "text=", 1).value_or(""));
+    seltextList.push_back(story::ChoiceLabelOf(line));
     seltargetList.push_back(Attribute(line, "target=").value_or(""));
     seleffectList.push_back(Attribute(line, "effect=").value_or(""));
     if (Contains(line, " trustadd=")) seltrustList.push_back(IntAttr(line, "trustadd=", 0));

@@ -1,5 +1,7 @@
 #include "game/story/ScenarioTextBuilder.h"
 
+#include "game/story/ScriptText.h"
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -23,11 +25,6 @@ struct RecordFields {
     // Only the main story shows its points to the interpreter.
     bool withPoints;
 };
-
-// Attribute keys the choice tag reads; the interpreter finds them as
-// " " + key anywhere in the line.
-constexpr std::array<std::string_view, 5> kChoiceKeys = {"text", "target", "effect", "trustadd", "trustno"};
-constexpr std::string_view kNoBreakSpace = "\u00A0";
 
 ScenarioText Assemble(const RecordFields& r) {
     ScenarioText out;
@@ -92,41 +89,7 @@ ScenarioText AssembleWithoutPoints(const Record& sd) {
 
 std::string ScenarioTextBuilder::ChoiceTarget(int choice) { return "*select01_0" + std::to_string(choice); }
 
-std::string ScenarioTextBuilder::ChoiceLabel(std::string_view label) {
-    std::string flat;
-    flat.reserve(label.size() + 8);
-    for (size_t i = 0; i < label.size(); ++i) {
-        char ch = label[i];
-        switch (ch) {
-            case '"': flat += "@=@"; break;
-            case '[': flat += "\uFF3B"; break;
-            case ']': flat += "\uFF3D"; break;
-            case '\r':
-                if (i + 1 < label.size() && label[i + 1] == '\n') ++i;
-                flat += ' ';
-                break;
-            case '\n': flat += ' '; break;
-            default: flat += ch;
-        }
-    }
-
-    std::string out;
-    out.reserve(flat.size() + 8);
-    std::string_view rest(flat);
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == ' ') {
-            std::string_view after = rest.substr(i + 1);
-            bool key = false;
-            for (std::string_view k : kChoiceKeys) key = key || after.substr(0, k.size()) == k;
-            if (key) {
-                out += kNoBreakSpace;
-                continue;
-            }
-        }
-        out += rest[i];
-    }
-    return out;
-}
+std::string ScenarioTextBuilder::ChoiceLabel(std::string_view label) { return WriteChoiceLabel(label); }
 
 ScenarioText ScenarioTextBuilder::FromScenarioStart(const VELQMainSystem::ScenarioStart& sd) {
     ScenarioText out = Assemble({sd.routeChoice,

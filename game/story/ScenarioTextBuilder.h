@@ -57,11 +57,9 @@ public:
     // server knows three choices; any other position records nothing.
     static void RecordChoice(int no);
 
-    // A choice label made safe for the text= attribute of [seladd: double
-    // quotes become "@=@" (read back as a quote), "[" and "]" their
-    // full-width forms, line breaks a space, and a space before an attribute
-    // key of the choice tag a no-break space, so that the label can neither
-    // end the tag, start another line nor supply an attribute.
+    // A choice label as the text= attribute of [seladd holds it: it can
+    // neither end the tag, add one, start another line nor supply an
+    // attribute, and the choice button shows it unchanged (WriteChoiceLabel).
     static std::string ChoiceLabel(std::string_view label);
 };
 

@@ -266,6 +266,70 @@ std::optional<std::string> Attribute(std::string_view line, std::string_view key
     return GetNameEqual(line.substr(at + 1), type);
 }
 
+namespace {
+
+// The characters a label cannot hold as they are, and their written forms.
+struct LabelEscape {
+    char ch;
+    std::string_view form;
+};
+constexpr LabelEscape kLabelEscapes[] = {{'[', "@(@"}, {']', "@)@"}, {'\n', "@n@"}, {'\r', "@r@"}, {' ', "@_@"}};
+// Keys the choice step finds as " " + key anywhere in its line.
+constexpr std::string_view kChoiceKeys[] = {"text", "target", "effect", "trustadd", "trustno"};
+
+bool KeyFollows(std::string_view rest) {
+    for (std::string_view k : kChoiceKeys)
+        if (StartsWith(rest, k)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string WriteChoiceLabel(std::string_view label) {
+    std::string out;
+    out.reserve(label.size() + 8);
+    for (size_t i = 0; i < label.size(); ++i) {
+        const char ch = label[i];
+        if (ch == '"') {
+            out += "@=@";
+            continue;
+        }
+        // Only a space that would start a key: other spaces are plain text.
+        if (ch == ' ' && !KeyFollows(label.substr(i + 1))) {
+            out += ch;
+            continue;
+        }
+        const LabelEscape* e = nullptr;
+        for (const LabelEscape& x : kLabelEscapes)
+            if (x.ch == ch) e = &x;
+        if (e)
+            out += e->form;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string ReadChoiceLabel(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const LabelEscape* e = nullptr;
+        if (value[i] == '@')
+            for (const LabelEscape& x : kLabelEscapes)
+                if (value.substr(i, x.form.size()) == x.form) e = &x;
+        if (e) {
+            out += e->ch;
+            i += e->form.size() - 1;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+std::string ChoiceLabelOf(std::string_view line) { return ReadChoiceLabel(Attribute(line, "text=", 1).value_or("")); }
+
 std::optional<int> ParseInt(std::string_view s) {
     s = TrimStart(s);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);

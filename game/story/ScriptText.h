@@ -156,6 +156,17 @@ std::string GetNameEqual(std::string_view str, int type);
 // occurrence of " " + key; nullopt when the line does not hold it.
 std::optional<std::string> Attribute(std::string_view line, std::string_view key, int type = 0);
 
+// A choice label spliced into the text= attribute of [seladd, and read back
+// from it. Inside the quoted value a bracket, a line break or a space before
+// an attribute key would still be seen by the line splitter and the tag and
+// attribute tests, so each is written as an "@x@" form (the double quote as
+// "@=@", which every attribute reads back); the choice step turns them back,
+// so the button shows the label as it was.
+std::string WriteChoiceLabel(std::string_view label);
+std::string ReadChoiceLabel(std::string_view value);
+// The label of a [seladd line as its button shows it.
+std::string ChoiceLabelOf(std::string_view line);
+
 // The same value without a copy when it is plain (no quotes, no "@=@");
 // nullopt when the line does not hold the key or the value needs Attribute.
 std::optional<std::string_view> PlainAttribute(std::string_view line, std::string_view key);

@@ -84,6 +84,17 @@ protected:
         }
         return r;
     }
+    // A master cheek "cheek" under the face root.
+    ChangeCheek* MasterCheek(engine::SpritePtr c0, engine::SpritePtr c1) const {
+        engine::BuildScope scope;
+        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
+        m->AddComponent<engine::Image>();
+        auto* cheek = m->AddComponent<ChangeCheek>();
+        cheek->base = true;
+        cheek->cheek_00 = std::move(c0);
+        cheek->cheek_01 = std::move(c1);
+        return cheek;
+    }
     std::string EyeSprite() const { return SpriteName(eye->GetComponent<engine::Image>()); }
     std::string MouthSprite() const { return SpriteName(mouth->GetComponent<engine::Image>()); }
 };
@@ -336,16 +347,10 @@ TEST_F(LipSyncTest, TheBuiltInTextServesWhenNoLocalFileHoldsTheVoice) {
 
 TEST_F(FacePartsTest, TheCheekShowsStatesZeroAndOneAndItsCopyFollows) {
     engine::SpritePtr c0 = NamedSprite("cheek0"), c1 = NamedSprite("cheek1");
-    ChangeCheek* master = nullptr;
+    ChangeCheek* master = MasterCheek(c0, c1);
     ChangeCheek* copy = nullptr;
     {
         engine::BuildScope scope;
-        engine::GameObject* m = engine::GameObject::Create("cheek", root->transform());
-        m->AddComponent<engine::Image>();
-        master = m->AddComponent<ChangeCheek>();
-        master->base = true;
-        master->cheek_00 = c0;
-        master->cheek_01 = c1;
         engine::GameObject* holder = engine::GameObject::Create("holder", root->transform());
         engine::GameObject* inner = engine::GameObject::Create("inner", holder->transform());
         engine::GameObject* cp = engine::GameObject::Create("copy", inner->transform());
@@ -394,4 +399,89 @@ TEST_F(FacePartsTest, WritingTheShownFaceAgainReloadsNothing) {
     face->face_range = 1;
     driver.Step(1);
     EXPECT_EQ(eye->frames[0], FileManager::spriteDic["f1_0"]);
+}
+
+// --- the parts' interface that the stage itself does not call -------------------------
+
+TEST_F(FacePartsTest, EachPartHandsOutTheFrameSpritesOfTheFaceShown) {
+    face->face_range = 2;
+    driver.Step(1);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(eye->RetEye(k)->name, "f2_" + std::to_string(k)) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(mouth->RetMouse(k)->name, "f2_" + std::to_string(k)) << k;
+    for (int outside : {-1, 3}) EXPECT_EQ(eye->RetEye(outside), nullptr) << outside;
+    EXPECT_EQ(mouth->RetMouse(4), nullptr);
+    // The face calls of the interface change nothing that is shown.
+    face->ChangeFaceType();
+    face->InitFaceObject();
+    driver.Step(1);
+    EXPECT_EQ(face->face_range, 2);
+    EXPECT_EQ(EyeSprite(), "f2_0");
+}
+
+TEST_F(FacePartsTest, TheCheekHandsOutItsStateAndThePictureOfEachState) {
+    engine::SpritePtr c0 = NamedSprite("cheek0"), c1 = NamedSprite("cheek1");
+    ChangeCheek* cheek = MasterCheek(c0, c1);
+    cheek->cheek_range = 1;
+    EXPECT_EQ(cheek->GetCheekRange(), 1);
+    EXPECT_EQ(cheek->RetCheek(0), c0);
+    EXPECT_EQ(cheek->RetCheek(1), c1);
+    EXPECT_EQ(cheek->RetCheek(2), nullptr);
+    EXPECT_EQ(cheek->RetCheek(-1), nullptr);
+}
+
+TEST_F(FacePartsTest, TheMouthSequenceRunsZeroOneTwoOneZeroThenRests) {
+    driver.Step(1);
+    mouth->ismove = true;
+    mouth->StartCoroutine(mouth->AutoMoveMouse());
+    std::vector<int> runs;
+    for (int i = 0; i < 30; ++i) {
+        if (runs.empty() || runs.back() != mouth->mouse_range) runs.push_back(mouth->mouse_range);
+        driver.Step(1);
+    }
+    EXPECT_EQ(runs, (std::vector<int>{0, 1, 2, 1, 0, 3}));
+    EXPECT_FALSE(mouth->ismove);
+    EXPECT_EQ(MouthSprite(), "f0_3");
+}
+
+TEST_F(FacePartsTest, PreLoadPutsAFacesNamesInTheCacheOneAFrameAndKeepsCachedOnes) {
+    // Face 1 of the eyes names two sprites not cached yet and one that is.
+    eye->nameList[1] = {"pre_a", "f1_1", "pre_c"};
+    const engine::SpritePtr cached = FileManager::spriteDic["f1_1"];
+    eye->StartCoroutine(eye->PreLoadEyeType(1));
+    EXPECT_FALSE(FileManager::spriteDic.count("pre_a"));
+    driver.Step(1);
+    EXPECT_TRUE(FileManager::spriteDic.count("pre_a"));
+    EXPECT_FALSE(FileManager::spriteDic.count("pre_c"));
+    driver.Step(1);
+    EXPECT_TRUE(FileManager::spriteDic.count("pre_c"));
+    EXPECT_EQ(FileManager::spriteDic["f1_1"], cached);
+}
+
+TEST_F(FacePartsTest, PreLoadOfEveryFaceSkipsTheFaceShownAndFacesWithoutNames) {
+    driver.Step(1);
+    mouth->nameList = {{"shown_0", "shown_1", "shown_2", "shown_3"}, {}, {"m2_0", "m2_1", "m2_2", "m2_3"}};
+    face->face_range = 0;
+    mouth->StartCoroutine(mouth->PreLoadMouseType());
+    driver.Step(10);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(FileManager::spriteDic.count("m2_" + std::to_string(k))) << k;
+        EXPECT_FALSE(FileManager::spriteDic.count("shown_" + std::to_string(k))) << k;
+    }
+}
+
+TEST_F(FacePartsTest, EyebrowsAndChinHandOutTheFramesOfTheFaceShown) {
+    const engine::SpritePtr alpha = NamedSprite("alphaOnly");
+    ASSERT_TRUE(RegisterFaceTemplate("FaceParts/standin_face", "FaceParts/standin_face", "FaceParts/standin_face.rig"));
+    engine::GameObject* made = engine::Instantiate(*engine::Resources::LoadTemplate("FaceParts/standin_face"));
+    auto* brow = made->transform()->Find("parts/eyebrow")->gameObject()->GetComponent<ChangeEyebrow>();
+    auto* chin = made->transform()->Find("parts/chin")->gameObject()->GetComponent<ChangeChin>();
+    ASSERT_NE(brow, nullptr);
+    ASSERT_NE(chin, nullptr);
+    made->GetComponent<ChangeFace>()->face_range = 1;
+    driver.Step(2);  // face 1 has no eyebrows
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(brow->RetEyebrow(k), alpha) << k;
+    EXPECT_EQ(brow->RetEyebrow(3), nullptr);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(chin->RetAgo(k), chin->frames[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(chin->RetAgo(-1), nullptr);
+    EXPECT_EQ(chin->RetAgo(4), nullptr);
 }

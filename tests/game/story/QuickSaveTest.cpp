@@ -72,10 +72,74 @@ TEST_F(RestoreTest, QuickLoadOfAChoiceKeepsWhatWasReadBeforeItAndNotTheChoiceMad
     input->Press("T");
     ASSERT_TRUE(AnswerDialog(true));
     ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    // The block before the choice comes back first, then the choice.
     ASSERT_TRUE(StepToStop());
-    EXPECT_TRUE(AtChoice());
+    EXPECT_FALSE(AtChoice());
+    EXPECT_EQ(Shown(), "Two.");
+    EXPECT_EQ(ADVManager::loadblock, 1);
+    input->Tap();
+    ASSERT_TRUE(driver.StepUntil([this] { return AtChoice(); }, 600));
+    EXPECT_EQ(adv->seltextList, (std::vector<std::string>{"A", "B"}));
     const std::vector<std::string> log(ADVManager::backlogText.begin(), ADVManager::backlogText.end());
     EXPECT_EQ(log, (std::vector<std::string>{"One.", "Two."}));
+}
+
+// Two choices in a row: showing the block before them again would ask the
+// first one again, so the load lands on the second.
+TEST_F(RestoreTest, QuickLoadOfASecondChoiceInARowLandsOnIt) {
+    Play(
+        "One.\n\n[bg file=hall]\nTwo.\n\n[seladd text=\"A\" target=*a]\n[seladd text=\"B\" target=*b]\n[select]\n"
+        "*a\n[bg file=left]\n[seladd text=\"C\" target=*c]\n[seladd text=\"D\" target=*d]\n[select]\n"
+        "*b\nAfter B.\n\n*c\nAfter C.\n\n*d\nAfter D.\n");
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    ASSERT_EQ(Shown(), "Two.");
+    input->Tap();
+    ASSERT_TRUE(driver.StepUntil([this] { return AtChoice(); }, 600));
+    adv->PushSelectButton(0);
+    ASSERT_TRUE(driver.StepUntil([this] { return AtChoice() && adv->seltextList.front() == "C"; }, 600));
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    adv->PushSelectButton(1);
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "After D."; }, 600));
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    ASSERT_TRUE(AtChoice());
+    EXPECT_EQ(adv->seltextList, (std::vector<std::string>{"C", "D"}));
+    EXPECT_EQ(stage->rebuilt.loadbg, "left");
+    const std::vector<std::string> log(ADVManager::backlogText.begin(), ADVManager::backlogText.end());
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "Two.");
+}
+
+// The saved block outlives the story scene: a load from a later story scene
+// lands on the saved block with its stage, not on the saved line over the
+// stage of the first block.
+TEST_F(RestoreTest, QuickLoadFromALaterStorySceneLandsOnTheSavedBlock) {
+    Play(kFive);
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    Advance();
+    ASSERT_EQ(Shown(), "Block two.");
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    // Another story in a new story scene.
+    Play("[bg file=elsewhere]\nOther story.\n\nMore.\n", "other.txt");
+    ASSERT_TRUE(StepToStop());
+    ASSERT_EQ(Shown(), "Other story.");
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    EXPECT_EQ(ADVManager::scenario, "fixture.txt");
+    EXPECT_EQ(Shown(), "Block two.");
+    EXPECT_EQ(ADVManager::loadblock, 2);
+    EXPECT_EQ(stage->rebuilt.loadbg, "two");
+    EXPECT_EQ(adv->stageRecord.loadbgm.name, "late");
 }
 
 TEST_F(RestoreTest, QuickSaveAskedInSkipSavesTheNextBlockAndLoadsIt) {

@@ -130,6 +130,14 @@ protected:
                     at = m;
                     break;
                 }
+            // A restore to a choice shows the block before it again, unless a
+            // choice was made after that block.
+            if (seen[n].choice && !ADVManager::ChoiceMadeAfterBlock(points[n].route, points[n].block))
+                for (size_t m = n; m-- > 0;)
+                    if (!seen[m].choice && seen[m].block == seen[n].block) {
+                        at = m;
+                        break;
+                    }
             ASSERT_TRUE(QuickLoadTo(points[n], seen[at].marks));
             Observed back = Observe();
             EXPECT_EQ(back, seen[at]) << "restored:\n" << back.Describe() << "live:\n" << seen[at].Describe();
@@ -139,7 +147,7 @@ protected:
                 EXPECT_EQ(stage->rebuilt, seen[at].record);
             }
             // Quick load starts the backlog again with the restored block.
-            if (!seen[n].choice) {
+            if (!seen[at].choice) {
                 ASSERT_EQ(ADVManager::backlogText.size(), 1u);
                 EXPECT_EQ(ADVManager::backlogText.back(), points[at].lastBacklogText);
             }

@@ -292,27 +292,31 @@ TEST(ScenarioText, BranchTextWithoutLabelIsKept) {
 TEST(ScenarioText, ChoiceLabelsCannotInjectTagsOrLines) {
     struct Case {
         const char* label;
-        const char* shown;  // the label as the interpreter reads it back
+        const char* shown = nullptr;  // the button's text; null: the label as it is
     };
     const Case cases[] = {
-        {"plain label", "plain label"},
-        {"Say \"hi\"", "Say \"hi\""},
-        {"\"\"", "\"\""},
-        {"end]here", "end］here"},
-        {"a] [select] [next target=*gouryu]", "a］ ［select］ ［next\u00A0target=*gouryu］"},
-        {"[name_edit]", "［name_edit］"},
-        {"[主人公]に話す", "［主人公］に話す"},
-        {"first\n@varadd value=9 trust charaNo=1", "first @varadd value=9 trust charaNo=1"},
-        {"first\r\n*gouryu|", "first *gouryu|"},
-        {"first\r[bgm file=x]", "first ［bgm file=x］"},
-        {"\n; comment", " ; comment"},
-        {"*label|", "*label|"},
-        {"@scenariotitle label=x", "@scenariotitle label=x"},
-        {"go target=*gouryu", "go\u00A0target=*gouryu"},
-        {"x trustno=3 trustadd=99 effect=boom", "x\u00A0trustno=3\u00A0trustadd=99\u00A0effect=boom"},
-        {"x text=\"y\"", "x\u00A0text=\"y\""},
+        {"plain label"},
+        {"[Yes]"},
+        {"two\nlines"},
+        {"Say \"hi\""},
+        {"\"\""},
+        {"end]here"},
+        {"a] [select] [next target=*gouryu]"},
+        {"[route_select]"},
+        {"[movie file=op]"},
+        {"[name_edit]"},
+        {"[主人公]に話す"},
+        {"first\n@varadd value=9 trust charaNo=1"},
+        {"first\r\n*gouryu|"},
+        {"first\r[bgm file=x]"},
+        {"\n; comment"},
+        {"*label|"},
+        {"@scenariotitle label=x"},
+        {"go target=*gouryu"},
+        {"x trustno=3 trustadd=99 effect=boom"},
+        {"x text=\"y\""},
         {"a@=@b", "a\"b"},
-        {"go to the park", "go to the park"},
+        {"go to the park"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -347,7 +351,10 @@ TEST(ScenarioText, ChoiceLabelsCannotInjectTagsOrLines) {
             EXPECT_EQ("[select]", lines[3]);
             EXPECT_EQ(story::LineKind::Tag, story::ClassifyLine(choice));
             EXPECT_EQ(1u, ChoiceLines(text).size());
-            EXPECT_EQ(c.shown, story::Attribute(choice, "text=", 1).value_or("<none>"));
+            EXPECT_EQ(c.shown ? c.shown : c.label, story::ChoiceLabelOf(choice));
+            // The tag's own brackets are the only ones: no tag test sees the label.
+            EXPECT_EQ(1, std::count(choice.begin(), choice.end(), '['));
+            EXPECT_EQ(1, std::count(choice.begin(), choice.end(), ']'));
             EXPECT_EQ("*select01_01", story::Attribute(choice, "target=").value_or("<none>"));
             EXPECT_FALSE(story::Attribute(choice, "effect="));
             EXPECT_FALSE(story::Contains(choice, " trustno="));
@@ -375,7 +382,7 @@ TEST(ScenarioText, NeutralisedLabelOnlyTouchesUnsafeCharacters) {
     EXPECT_EQ("「また来年も」", ScenarioTextBuilder::ChoiceLabel("「また来年も」"));
     EXPECT_EQ("target", ScenarioTextBuilder::ChoiceLabel("target"));
     // A word that starts like a key is matched by the interpreter as the key.
-    EXPECT_EQ("a\u00A0textbook", ScenarioTextBuilder::ChoiceLabel("a textbook"));
+    EXPECT_EQ("a@_@textbook", ScenarioTextBuilder::ChoiceLabel("a textbook"));
     EXPECT_EQ("take a step", ScenarioTextBuilder::ChoiceLabel("take a step"));
     EXPECT_EQ("Say @=@hi@=@", ScenarioTextBuilder::ChoiceLabel("Say \"hi\""));
     EXPECT_EQ("", ScenarioTextBuilder::ChoiceLabel(""));

@@ -2,6 +2,7 @@
 // shows the route, offers the labels as given, follows the pressed branch to
 // the merge and ends the story.
 #include "StoryTestSupport.h"
+#include "engine/ui/Text.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ScenarioTextBuilder.h"
 
@@ -20,6 +21,16 @@ protected:
     }
     bool StepUntilChoice() {
         return driver.StepUntil([] { return ADVManager::select; }, 3000);
+    }
+    // Plays a record of three choices with these labels up to its choice.
+    bool PlayToChoice(VELQMainSystem::ScenarioStart& sd, std::string a, std::string b, std::string c) {
+        sd.choice1Item = std::move(a);
+        sd.choice2Item = std::move(b);
+        sd.choice3Item = std::move(c);
+        PlayMainRecord(sd);
+        if (!StepUntilWaiting()) return false;
+        input->Tap();
+        return StepUntilChoice();
     }
 };
 
@@ -69,17 +80,13 @@ TEST_F(ScenarioTextPlay, EachChoiceRunsItsBranchThenTheAfterText) {
 // to its own branch.
 TEST_F(ScenarioTextPlay, HostileLabelsStayButtonText) {
     auto sd = ThreeChoices();
-    sd.choice1Item = "a] [name_edit] [next target=*gouryu]";
-    sd.choice2Item = "Say \"hi\"\n@varadd value=50 trust charaNo=1";
-    sd.choice3Item = "x trustno=1 trustadd=40 target=*select01_01";
-    PlayMainRecord(sd);
-    ASSERT_TRUE(StepUntilWaiting());
-    input->Tap();
-    ASSERT_TRUE(StepUntilChoice());
+    ASSERT_TRUE(PlayToChoice(sd, "a] [name_edit] [next target=*gouryu]", "Say \"hi\"\n@varadd value=50 trust charaNo=1",
+                             "x trustno=1 trustadd=40 target=*select01_01"));
     ASSERT_EQ(3u, adv->seltextList.size());
-    EXPECT_EQ("a］ ［name_edit］ ［next\u00A0target=*gouryu］", adv->seltextList[0]);
-    EXPECT_EQ("Say \"hi\" @varadd value=50 trust charaNo=1", adv->seltextList[1]);
-    EXPECT_EQ("x\u00A0trustno=1\u00A0trustadd=40\u00A0target=*select01_01", adv->seltextList[2]);
+    // Each button shows its label as the record gave it.
+    EXPECT_EQ(sd.choice1Item, adv->seltextList[0]);
+    EXPECT_EQ(sd.choice2Item, adv->seltextList[1]);
+    EXPECT_EQ(sd.choice3Item, adv->seltextList[2]);
     EXPECT_EQ((std::vector<std::string>{"*select01_01", "*select01_02", "*select01_03"}), adv->seltargetList);
     EXPECT_TRUE(adv->seltrustTargetList.empty());
 
@@ -87,4 +94,22 @@ TEST_F(ScenarioTextPlay, HostileLabelsStayButtonText) {
     ASSERT_TRUE(StepUntilWaiting());
     EXPECT_EQ("branch three", Shown());
     EXPECT_EQ(0, ADVManager::trustPoint[1]);
+}
+
+// A bracketed label and a two-line label are button text as they stand.
+TEST_F(ScenarioTextPlay, BracketsAndLineBreaksReachTheButtons) {
+    auto sd = ThreeChoices();
+    ASSERT_TRUE(PlayToChoice(sd, "[Yes]", "first line\nsecond line", "[route_select]"));
+    engine::GameObject* panel = adv->SelectPanel();
+    ASSERT_NE(panel, nullptr);
+    const std::string labels[] = {sd.choice1Item, sd.choice2Item, sd.choice3Item};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = panel->transform()->Find("SelectButton" + std::to_string(i) + "/Text");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(labels[i], t->gameObject()->GetComponent<engine::Text>()->text);
+    }
+    adv->PushSelectButton(2);
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_EQ("branch three", Shown());
+    EXPECT_TRUE(story::StoryExit::nextScene.empty()) << "the label sent play nowhere";
 }

@@ -73,6 +73,8 @@ TEST(ScriptText, AttributeReaderModes) {
         {"file=\"room]", 0, "room]"},
         {"storage]", 0, ""},
         {"  file=x]", 0, "x"},
+        // The reader takes a quoted value whole, brackets and keys included.
+        {"text=\"[Yes] target=*b\" target=*a]", 1, "[Yes] target=*b"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetNameEqual(c.text, c.mode), c.value) << c.text << " mode " << c.mode;
     EXPECT_EQ(Attribute("[bg file=room time=500]", "time").value_or("?"), "500");
