@@ -4,6 +4,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/PadInput.h"
 #include "game/economy/RewardedVideo.h"
 #include "game/events/MiniGameGates.h"
 #include "game/events/MiniGamePlayForm.h"
@@ -78,6 +79,10 @@ void MiniGameResult::Start() {
 }
 
 void MiniGameResult::Update() {
+    if (input && backButton && backButton->IsInteractable() && input->GetCancelButtonDown()) {
+        backButton->onClick.Invoke();
+        return;
+    }
     if (!addBonusPointStart) return;
     addBonusPointStart = false;
     StartCoroutine(BonusRoutine());
