@@ -31,6 +31,8 @@ constexpr int kReopens = 16;  // known pop-ups tried again in a run
 constexpr int kReopenedControls = 2;  // of each: a choice and its confirmation
 constexpr int kPictureTaps = 6;  // pages of a picture tapped
 constexpr int kStoryPresses = 5;  // a control that began a story is pressed again for the next one
+constexpr int kLeadAnswers = 4;  // questions the last step of a run's road from home asks
+constexpr int kLeadRetries = 4;  // steps of a run's road from home taken again after a notice
 constexpr int kReadOnSteps = 8;  // questions and offers on the way to the next story
 constexpr int kRevealed = 8;  // controls a press shows on the same place (a side menu's) tried next
 constexpr double kSettleSeconds = 60;  // of real time: only a stuck server call gets near it
@@ -398,7 +400,7 @@ bool Explorer::GoTo(const Place& place) {
 std::vector<Press> Explorer::PressesOn() {
     std::vector<Press> out;
     const Where here = Here();
-    const bool onHome = road_.empty() && here.scene == "MyPage" && here.popup.empty();
+    const bool onHome = here.scene == "MyPage" && here.popup.empty();
     for (GameObject* go : TappableControls(here.layer)) {
         const std::string path = PathOf(go);
         if (!SkipReason(path).empty() || !InShare(go, onHome)) continue;
@@ -408,9 +410,17 @@ std::vector<Press> Explorer::PressesOn() {
     }
     // The bars' plain ways in come before a screen's shortcuts (a banner opens its list on one pick): what a
     // shortcut commits to for the run (an event joined) is then chosen on the plain screen.
-    std::stable_partition(out.begin(), out.end(), [](const Press& p) { return IsKept(Resolve(p.what)); });
+    // Elsewhere a screen's own controls come first: a place met once (what an offer opened) is tried itself.
+    if (onHome)
+        std::stable_partition(out.begin(), out.end(), [](const Press& p) { return IsKept(Resolve(p.what)); });
+    else
+        std::stable_partition(out.begin(), out.end(), [](const Press& p) { return !IsKept(Resolve(p.what)); });
+    // The ways back home come last.
+    const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
+    const std::string back = std::string(ui_paths::header::kRoot) + "/" + ui_paths::header::kBackButton;
+    std::stable_partition(out.begin(), out.end(), [&](const Press& p) { return p.what != home && p.what != back; });
     // In a story held open a question's road does not come back (its ticket is spent): it is answered on first.
-    if (here.popup == "MyDialog" && holding_)
+    if (here.popup == "MyDialog" && (holding_ || start_.answersOn))
         std::stable_partition(out.begin(), out.end(), [](const Press& p) {
             return p.what.ends_with("/YesButton") || p.what.ends_with("/OkButton");
         });
@@ -485,13 +495,13 @@ void Explorer::Explore(size_t index) {
         // A story was read through: a player who wants the next one presses the same control again.
         else if (press.kind == Press::Tap && stories_ > storiesBefore && !HoldsOn(road_))
             for (int next = 1; next < kStoryPresses && GoTo(place) && ReadOn(place, press); ++next) Record();
-        // The press showed more controls on the same place (a side menu slid in): they are tried next.
+        // The press showed more controls on the same place (a side menu slid in): they are tried next, from
+        // the last (a menu's way out, to the title) to the first (the screens it opens over the place).
         else if (press.kind == Press::Tap && Here().Key() == place.where.Key()) {
             road_ = place.road;
-            size_t at = i + 1;
             for (const Press& more : PressesOn())
                 if (more.kind == Press::Tap && revealed < kRevealed && offered.insert(more.what).second) {
-                    presses.insert(presses.begin() + static_cast<long>(at++),
+                    presses.insert(presses.begin() + static_cast<long>(i) + 1,
                                    Press{Press::Tap, more.what, press.what, 1, true});
                     ++revealed;
                 }
@@ -532,23 +542,43 @@ bool Explorer::HoldsOn(const Road& road) const {
 
 bool Explorer::Lead() {
     const Road& lead = start_.lead;
-    bool retried = false;
+    int retries = 0;
     for (size_t i = 0; i < lead.size(); ++i) {
         road_.assign(lead.begin(), lead.begin() + static_cast<long>(i) + 1);
+        const std::string before = Here().Key();
         const bool done = Do(lead[i]);
         if (done) Settle();
+        // A step the screen was not ready for, or a notice stood before, changed nothing: the notice is
+        // closed and the step taken again.
+        if (done && Here().Key() == before && retries < kLeadRetries) {
+            trail_.push_back("lead: " + lead[i].Text() + " changed nothing on " + before);
+            const Where where = Here();
+            if (GameObject* close = where.layer ? CloserIn(where.layer) : nullptr) {
+                Driver().Tap(close);
+                Settle();
+            }
+            ++retries;
+            --i;
+            continue;
+        }
+        // The road's last step goes on through the questions it asks, as the player taking it wants.
+        for (int asked = 0; done && i + 1 == lead.size() && asked < kLeadAnswers && Here().popup == "MyDialog";
+             ++asked) {
+            AnswerDialog(true);
+            Settle();
+        }
         trail_.push_back("lead: " + lead[i].Text() + (done ? " => " : " not up on ") + Here().Key());
         if (done) continue;
-        // A notice shown once stood in the way of the step before: it is closed and that step taken again.
+        // A notice shown once stood in the way of the step before (or took it): it is closed and that
+        // step taken again.
         const Where where = Here();
-        GameObject* close = where.layer ? CloserIn(where.layer) : nullptr;
-        if (!close || i == 0 || retried) {
+        if (i == 0 || retries == kLeadRetries) {
             faults_.push_back("the start's road: " + lead[i].Text() + " is not up on " + where.Key());
             return false;
         }
-        Driver().Tap(close);
+        if (GameObject* close = where.layer ? CloserIn(where.layer) : nullptr) Driver().Tap(close);
         Settle();
-        retried = true;
+        ++retries;
         i -= 2;
     }
     road_.clear();

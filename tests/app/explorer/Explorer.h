@@ -43,6 +43,8 @@ struct Start {
     int rounds = 1;
     bool holdStory = false;
     bool readsAll = false;  // stories read line by line, never skipped (what a skip passes over is met)
+    // A question's going-on answer tried first: the road to a one-off offer does not come back.
+    bool answersOn = false;
 };
 
 struct Reached {

@@ -99,38 +99,57 @@ explorer::Road Choose(int chara) {
             {Press::Tap, "YesButton"}};
 }
 
-// The character chosen, then their first story begun from the hub (as a re-read: yes) and read through.
+// The character chosen (after another one, so that the start's own choice of them, made in the
+// prologue, gives way to their own story), then their first story begun from the hub and read through.
 explorer::Road ReadFirstStory(int chara) {
     using explorer::Press;
-    explorer::Road road = Choose(chara);
+    explorer::Road road = Choose(chara == 1 ? 2 : 1);
+    road.push_back({Press::Tap, Footer(ui_paths::footer::kHomeButton)});
+    for (const Press& p : Choose(chara)) road.push_back(p);
     road.push_back({Press::Tap, std::string(hub_paths::kCanvas) + "/" + hub_paths::kStartButton});
-    road.push_back({Press::Tap, "YesButton"});
     return road;
 }
 
 const std::vector<Share>& Shares() {
     static const std::vector<Share> shares = {
-        {"Home",
-         {.outside = {Footer(ui_paths::footer::kStoryButton), Footer(ui_paths::footer::kEventButton),
-                      Footer(ui_paths::footer::kEventTapPOP),
-                      ui_paths::mypage::InScene(ui_paths::mypage::kStoryButton)}},
-         {"MyPage"}},
+        // The footer's menu and what it opens; every run passes the start's screens on its way home.
+        {"Menu",
+         {.within = {Footer(ui_paths::footer::kMenuButton)}},
+         {"LanguageSelect", "PrivacyPolicy", "Top", "SelectCharacter", "DownloadAssets", "Loading", "Stopover", "Story",
+          "Main", "LoginBonus", "MyPage", "Menu", "Config_Main", "Help", "FAQ", "BirthDayRegist", "DateTransfer",
+          "OsusumeGame"}},
+        // The shops and what home's banners and notices lead to.
+        {"Shops",
+         {.within = {Footer(ui_paths::footer::kGachaButton), Footer(ui_paths::footer::kFreeButton),
+                     ui_paths::mypage::InScene(ui_paths::mypage::kBanner),
+                     ui_paths::mypage::InScene(ui_paths::mypage::kLinkBanner), "InfoCanvas", "MailCanvas"}},
+         {"Gacha", "GachaGet", "FREE", "Trade", "Tech", "Info", "Mail"}},
+        // Home's menu of albums, rooms and the character choice.
+        {"Albums",
+         {.within = {ui_paths::mypage::InScene("Menu/")},
+          .outside = {ui_paths::mypage::InScene(ui_paths::mypage::kStoryButton)}},
+         {"SelectCharacter", "CharaList", "CharacterIntroduction", "ScenarioAlbum", "ImageAlbum", "CGmode",
+          "VoiceAlbum", "Extra", "MovieRoom", "MusicRoom", "SceneReplayRoom", "MyDate"}},
         {"Events",
          {.within = {Footer(ui_paths::footer::kEventButton), Footer(ui_paths::footer::kEventTapPOP)}, .rounds = 2},
-         {"Event", "EventRoute", "EventMain", "EventMission", "MiniGame", "MiniGameResult", "EventAffection",
-          "EventEndRoute", "EventEndingAfter"}},
+         {"Event", "EventRoute", "EventMain", "EventMission", "MiniGame", "MiniGameMain", "MiniGameAnimation",
+          "MiniGameResult", "EventAffection", "EventEndRoute", "EventEndingAfter", "EventData", "EventFAQ"}},
         // The first story held open: its menu leads to the pad title and on to the name entry.
         {"StoryMenu",
          {.lead = Choose(1), .within = StoryWays(), .holdStory = true},
          {"Story", "Main", "Title", "NameInput"}},
         // Minato's first story read through offers hearts for the stress check.
         {"Minato",
-         {.lead = ReadFirstStory(1), .within = StoryWays()},
+         {.lead = ReadFirstStory(1), .within = StoryWays(), .answersOn = true},
          {"Story", "Main", "StressCheckTop", "StressCheckMain", "StressCheckResult"}},
         // Sora's first story ends on the mission its next one needs.
-        {"Sora", {.lead = Choose(3), .within = StoryWays(), .rounds = 2}, {"StoryMission", "MissionOccurrence"}},
+        {"Sora",
+         {.lead = Choose(3), .within = StoryWays(), .rounds = 2},
+         {"StoryMission", "MissionOccurrence", "MissionClear"}},
         // Haru's stories: a movie, a map and a route choice.
-        {"Haru", {.lead = Choose(4), .within = StoryWays(), .readsAll = true}, {"Movie", "Map", "RouteSelect"}},
+        {"Haru",
+         {.lead = Choose(4), .within = StoryWays(), .readsAll = true},
+         {"ChangeName", "Movie", "Map", "RouteSelect"}},
         // A story with two routes, and two endings after it.
         {"Ren", {.lead = Choose(5), .within = StoryWays()}, {"StorySelectRoute", "StorySelectEnd"}, BranchingStories},
         // A story that asks for affection before it begins.
@@ -138,6 +157,9 @@ const std::vector<Share>& Shares() {
     };
     return shares;
 }
+
+// Named in the test's name and its messages by the run's name.
+void PrintTo(const Share& share, std::ostream* out) { *out << share.name; }
 
 class ExplorerShareTest : public ExplorerTest, public ::testing::WithParamInterface<Share> {};
 
@@ -149,7 +171,7 @@ TEST_P(ExplorerShareTest, ReachesItsShareOfThePlayerScenesByPressingTheControlsO
     engine::Files::CreateDirectories(shown);
     explorer = std::make_unique<explorer::Explorer>(explorer::Budget{}, shown, share.start);
     ASSERT_TRUE(explorer->Run()) << "the start did not reach home; on " << explorer->Here().Key()
-                                 << Lines(explorer->faults());
+                                 << Lines(explorer->faults()) << Lines(explorer->trail());
     std::vector<std::string> missing;
     for (const std::string& scene : share.scenes)
         if (!explorer->scenes().count(scene)) missing.push_back(scene + ": never reached");
