@@ -265,7 +265,8 @@ void Explorer::Record() {
     // A pop-up may open only once (a first question, an offer), and what its answer opens may not open
     // again (an event once joined): their controls are tried while they are up.
     // So may a story held open (its road leads there only while a ticket lasts).
-    if (!replaying_ && (!where.popup.empty() || from_.find(" > ") != std::string::npos || InStory(where.scene)))
+    if (!replaying_ &&
+        (!where.popup.empty() || from_.find(" > ") != std::string::npos || InStory(where.scene) || start_.fromPrologue))
         Explore(queue_.size() - 1);
 }
 
@@ -344,6 +345,7 @@ bool Explorer::GoHome(int tries, bool recover) {
     for (int step = 0; step < tries; ++step) {
         const Where where = Here();
         if (where.scene == "MyPage" && where.popup.empty()) return true;
+        if (starting_ && Holding()) return true;
         GameObject* go = nullptr;
         // On the start the road's own controls and answers lead on; later a question is declined.
         if (where.popup == "MyDialog")
@@ -403,7 +405,7 @@ std::vector<Press> Explorer::PressesOn() {
     const bool onHome = here.scene == "MyPage" && here.popup.empty();
     for (GameObject* go : TappableControls(here.layer)) {
         const std::string path = PathOf(go);
-        if (!SkipReason(path).empty() || !InShare(go, onHome)) continue;
+        if (!SkipReason(path).empty() || !InShare(go, onHome) || Begins(path, start_.leaves)) continue;
         // The kept bars are the same on every screen: their controls are tried where they first show.
         if (!here.layer && IsKept(go) && !keptTried_.insert(path).second) continue;
         out.push_back({Press::Tap, path});
@@ -534,6 +536,7 @@ bool Explorer::ReadOn(const Place& place, const Press& press) {
 }
 
 bool Explorer::HoldsOn(const Road& road) const {
+    if (start_.fromPrologue) return true;
     if (heldRoad_.empty() || road.size() < heldRoad_.size()) return false;
     for (size_t i = 0; i < heldRoad_.size(); ++i)
         if (road[i].what != heldRoad_[i].what || road[i].kind != heldRoad_[i].kind) return false;
@@ -588,10 +591,18 @@ bool Explorer::Lead() {
 
 bool Explorer::Run() {
     from_ = "start";
+    holding_ = start_.fromPrologue;
     Settle();
     starting_ = true;
     const bool home = GoHome(40, false);  // the whole start
     starting_ = false;
+    if (start_.fromPrologue) {
+        // The prologue held where it first waits is the one place: everything is tried from it, once.
+        if (!Holding()) return false;
+        road_.clear();
+        Record();
+        return true;
+    }
     if (!home) return false;
     road_.clear();
     from_ = "home";

@@ -45,6 +45,10 @@ struct Start {
     bool readsAll = false;  // stories read line by line, never skipped (what a skip passes over is met)
     // A question's going-on answer tried first: the road to a one-off offer does not come back.
     bool answersOn = false;
+    // The run starts from the start's first story (the prologue) held open, not from home; the controls
+    // at these path beginnings leave its one road for places other runs reach, and are left alone.
+    bool fromPrologue = false;
+    std::vector<std::string> leaves;
 };
 
 struct Reached {

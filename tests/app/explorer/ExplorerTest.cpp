@@ -13,6 +13,7 @@
 #include "engine/core/Files.h"
 #include "game/album/SelectCharacterPaths.h"
 #include "game/album/StoryHubPaths.h"
+#include "game/flow/TitlePadPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "game/ui/MyPagePaths.h"
 #include "tests/app/explorer/Explorer.h"
@@ -110,6 +111,15 @@ explorer::Road ReadFirstStory(int chara) {
     return road;
 }
 
+// The pad title's menu entries other than the one given.
+std::vector<std::string> TitleEntriesBut(int kept) {
+    namespace tp = flow::pad_title_paths;
+    std::vector<std::string> out;
+    for (int entry : {tp::kStartEntry, tp::kNameEntry, tp::kConfigEntry, tp::kTransferEntry, tp::kExtrasEntry})
+        if (entry != kept) out.push_back(std::string(tp::kCanvas) + "/" + tp::kEntry + std::to_string(entry) + "/");
+    return out;
+}
+
 const std::vector<Share>& Shares() {
     static const std::vector<Share> shares = {
         // The footer's menu and what it opens; every run passes the start's screens on its way home.
@@ -142,6 +152,11 @@ const std::vector<Share>& Shares() {
         {"Minato",
          {.lead = ReadFirstStory(1), .within = StoryWays(), .answersOn = true},
          {"Story", "Main", "StressCheckTop", "StressCheckMain", "StressCheckResult"}},
+        // A new player's prologue held open: its menu's title, the name entry, the route choice and the
+        // prologue's end (the title's other entries are the menu run's and the story menu run's).
+        {"Prologue",
+         {.within = StoryWays(), .fromPrologue = true, .leaves = TitleEntriesBut(flow::pad_title_paths::kNameEntry)},
+         {"Main", "Title", "NameInput", "RouteSelect", "PrologueEnd"}},
         // Sora's first story ends on the mission its next one needs.
         {"Sora",
          {.lead = Choose(3), .within = StoryWays(), .rounds = 2},
