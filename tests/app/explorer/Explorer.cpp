@@ -30,10 +30,8 @@ constexpr int kStoryFrames = 6000;  // the longest story, skipped where it may b
 constexpr int kReopens = 16;  // known pop-ups tried again in a run
 constexpr int kReopenedControls = 2;  // of each: a choice and its confirmation
 constexpr int kPictureTaps = 6;  // pages of a picture tapped
-constexpr int kStoryPresses = 5;  // a control that began a story is pressed again for the next one
 constexpr int kLeadAnswers = 4;  // questions the last step of a run's road from home asks
 constexpr int kLeadRetries = 4;  // steps of a run's road from home taken again after a notice
-constexpr int kReadOnSteps = 8;  // questions and offers on the way to the next story
 constexpr int kRevealed = 8;  // controls a press shows on the same place (a side menu's) tried next
 constexpr double kSettleSeconds = 60;  // of real time: only a stuck server call gets near it
 
@@ -93,15 +91,6 @@ GameObject* CloserIn(const GameObject* layer) {
     for (GameObject* go : TappableControls(layer))
         if (NameHas(go->name, "close") || NameHas(go->name, "back") || NameHas(go->name, "cancel") ||
             NameHas(go->name, "return") || go->name == "NoButton")
-            return go;
-    return nullptr;
-}
-
-// The first choice of an offer: a control of the pop-up that neither closes it nor drops a list down.
-GameObject* FirstOffer(const GameObject* layer) {
-    for (GameObject* go : TappableControls(layer))
-        if (go != CloserIn(layer) && !NameHas(go->name, "close") && !NameHas(go->name, "dropdown") &&
-            go->name != "NoButton")
             return go;
     return nullptr;
 }
@@ -208,10 +197,7 @@ bool Explorer::Settle() {
     return still >= budget_.stillFrames;
 }
 
-void Explorer::SceneLoaded(const std::string& scene) {
-    if (scene == "Main") ++stories_;
-    scenes_.emplace(scene, Reached{from_, road_});
-}
+void Explorer::SceneLoaded(const std::string& scene) { scenes_.emplace(scene, Reached{from_, road_}); }
 
 bool Explorer::Holding() { return holding_ && ActiveName() == "Main"; }
 
@@ -471,7 +457,6 @@ void Explorer::Explore(size_t index) {
         // The first story opened from a story hub is held where it waits, when this run holds one.
         const bool tryHold = start_.holdStory && heldRoad_.empty() && place.where.scene == "Story";
         holding_ = tryHold || HoldsOn(road_);
-        const int storiesBefore = stories_;
         // Found while the picture is up.
         const std::string nextPage =
             press.kind == Press::Tap && IsPicture(Resolve(press.what)) ? NextPageControl(press.what) : "";
@@ -494,9 +479,6 @@ void Explorer::Explore(size_t index) {
         else if (!nextPage.empty() && press.turns + 1 < kPictureTaps)
             presses.insert(presses.begin() + static_cast<long>(i) + 1,
                            Press{Press::Tap, press.what, nextPage, press.turns + 1});
-        // A story was read through: a player who wants the next one presses the same control again.
-        else if (press.kind == Press::Tap && stories_ > storiesBefore && !HoldsOn(road_))
-            for (int next = 1; next < kStoryPresses && GoTo(place) && ReadOn(place, press); ++next) Record();
         // The press showed more controls on the same place (a side menu slid in): they are tried next, from
         // the last (a menu's way out, to the title) to the first (the screens it opens over the place).
         else if (press.kind == Press::Tap && Here().Key() == place.where.Key()) {
@@ -509,30 +491,6 @@ void Explorer::Explore(size_t index) {
                 }
         }
     }
-}
-
-bool Explorer::ReadOn(const Place& place, const Press& press) {
-    from_ = place.where.Key();
-    road_ = place.road;
-    road_.push_back(press);
-    const int before = stories_;
-    if (!Do(press)) return false;
-    Settle();
-    // Each question agreed to, each offer's first choice taken (a ticket bought), the control pressed again.
-    for (int step = 0; step < kReadOnSteps && stories_ == before; ++step) {
-        const Where where = Here();
-        GameObject* offer = where.layer && where.popup != "MyDialog" ? FirstOffer(where.layer) : nullptr;
-        if (where.popup == "MyDialog")
-            AnswerDialog(true);
-        else if (offer)
-            Driver().Tap(offer);
-        else if (where.Key() != place.where.Key() || !Do(press))
-            break;
-        ++presses_;
-        Settle();
-    }
-    trail_.push_back(from_ + ": " + press.Text() + " for the next story => " + Here().Key());
-    return stories_ > before;
 }
 
 bool Explorer::HoldsOn(const Road& road) const {

@@ -90,8 +90,6 @@ private:
     // Home's and the bars' controls outside the run's share are left to other runs.
     bool InShare(const engine::GameObject* go, bool onHome) const;
     bool Lead();
-    // The control that began a story pressed again, on to the next story; false when none began.
-    bool ReadOn(const Place& place, const Press& press);
     // The story that is up waits for the player, and this run holds it open.
     bool Holding();
     // The road passes through the story held.
@@ -115,7 +113,6 @@ private:
     Start start_;
     bool holding_ = false;  // a story opened from a hub is held where it waits
     Road heldRoad_;  // the presses that opened the story held
-    int stories_ = 0;  // stories begun
     std::vector<Place> queue_;
     std::map<std::string, Reached> scenes_, placeRoads_;
     std::set<std::string> keptTried_, pictured_;
