@@ -77,4 +77,5 @@ private:
     engine::Routine BonusRoutine();
     engine::Routine PlayMoreRoutine();
     bool busy_ = false;
+    bool onTop_ = false;  // the result was the layer on top the frame before
 };
