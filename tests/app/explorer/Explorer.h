@@ -45,9 +45,9 @@ struct Start {
     bool readsAll = false;  // stories read line by line, never skipped (what a skip passes over is met)
     // A question's going-on answer tried first: the road to a one-off offer does not come back.
     bool answersOn = false;
-    // The run starts from the start's first story (the prologue) held open, not from home; the controls
-    // at these path beginnings leave its one road for places other runs reach, and are left alone.
+    // The run starts from the start's first story (the prologue) held open, not from home.
     bool fromPrologue = false;
+    // The controls at these path beginnings lead to what other runs reach: this run leaves them alone.
     std::vector<std::string> leaves;
 };
 

@@ -100,6 +100,11 @@ explorer::Road Choose(int chara) {
             {Press::Tap, "YesButton"}};
 }
 
+// Home's ways to the events: the footer's button and the pop-up it opens.
+std::vector<std::string> EventWays() {
+    return {Footer(ui_paths::footer::kEventButton), Footer(ui_paths::footer::kEventTapPOP)};
+}
+
 // The character chosen (after another one, so that the start's own choice of them, made in the
 // prologue, gives way to their own story), then their first story begun from the hub and read through.
 explorer::Road ReadFirstStory(int chara) {
@@ -140,8 +145,10 @@ const std::vector<Share>& Shares() {
           .outside = {ui_paths::mypage::InScene(ui_paths::mypage::kStoryButton)}},
          {"SelectCharacter", "CharaList", "CharacterIntroduction", "ScenarioAlbum", "ImageAlbum", "CGmode",
           "VoiceAlbum", "Extra", "MovieRoom", "MusicRoom", "SceneReplayRoom", "MyDate"}},
+        // The event joined and read on through its gates, its games and its endings (a later round finds the
+        // gates the games' points opened), and the event's own pages.
         {"Events",
-         {.within = {Footer(ui_paths::footer::kEventButton), Footer(ui_paths::footer::kEventTapPOP)}, .rounds = 2},
+         {.within = EventWays(), .rounds = 2},
          {"Event", "EventRoute", "EventMain", "EventMission", "MiniGame", "MiniGameMain", "MiniGameAnimation",
           "MiniGameResult", "EventAffection", "EventEndRoute", "EventEndingAfter", "EventData", "EventFAQ"}},
         // The first story held open: its menu leads to the pad title and on to the name entry.
