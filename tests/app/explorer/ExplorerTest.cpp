@@ -2,8 +2,8 @@
 // server's demo world and content pack, from a fresh start. On every place
 // it reaches it presses every control a player can tap, then Return, then
 // Escape; every scene the program registers for players must be reached,
-// and no screen may be a stand-in. A picture of each place is saved into
-// <build>/explorer/.
+// and no screen may be a stand-in. Each run saves a picture of each place
+// and a record of its presses into <build>/explorer/<run>/.
 #include <algorithm>
 #include <fstream>
 #include <functional>
