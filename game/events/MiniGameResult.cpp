@@ -1,9 +1,11 @@
 #include "game/events/MiniGameResult.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/ui/ModalLayer.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/widgets/PadInput.h"
 #include "game/economy/RewardedVideo.h"
 #include "game/events/MiniGameGates.h"
 #include "game/events/MiniGamePlayForm.h"
@@ -78,6 +80,16 @@ void MiniGameResult::Start() {
 }
 
 void MiniGameResult::Update() {
+    // Only while the result is on top, and was the frame before: the cancel that closes a video or a
+    // dialog over it is theirs.
+    const bool onTop = backButton && engine::ModalLayer::Admits(backButton->gameObject()) &&
+                       !economy::ShowRewardedVideoScript::Showing() && !busy_;
+    const bool cancel = onTop && onTop_ && input && backButton->IsInteractable() && input->GetCancelButtonDown();
+    onTop_ = onTop;
+    if (cancel) {
+        backButton->onClick.Invoke();
+        return;
+    }
     if (!addBonusPointStart) return;
     addBonusPointStart = false;
     StartCoroutine(BonusRoutine());

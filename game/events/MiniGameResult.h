@@ -14,6 +14,7 @@
 #include "game/events/MiniGameManager.h"
 
 class ChangeSceneAsync;
+class InputFunction;
 namespace economy {
 class ShowRewardedVideoScript;
 }
@@ -46,6 +47,9 @@ public:
         event_AdRewardButton_L;
     engine::Ref<economy::ShowRewardedVideoScript> showRewordedVideoScript;
     engine::Ref<ChangeSceneAsync> changeSceneAsync;
+    // The way back to the game (and its footer home); the cancel key or pad button takes it too.
+    engine::Ref<engine::Button> backButton;
+    engine::Ref<InputFunction> input;
 
     void PlayMore();
     void ShowAds();
@@ -73,4 +77,5 @@ private:
     engine::Routine BonusRoutine();
     engine::Routine PlayMoreRoutine();
     bool busy_ = false;
+    bool onTop_ = false;  // the result was the layer on top the frame before
 };

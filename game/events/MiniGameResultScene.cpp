@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/PadInput.h"
 #include "game/economy/RewardedVideo.h"
 #include "game/events/MiniGameLabels.h"
 #include "game/events/MiniGamePaths.h"
@@ -138,7 +139,8 @@ void BindButtons(Ref<MiniGameResult> self, MiniGameResult& r, const ui::Binder& 
     for (Button* b : {r.goStoryButton.get(), r.event_GoStoryButton.get(), r.event_GoStoryButton_L.get()})
         OnClick(b, self, go("Story"));
     for (Button* b : {r.event_GoEventButton.get(), r.event_GoEventButton_L.get()}) OnClick(b, self, go("EventMain"));
-    OnClick(bind.Get<Button>(paths::kResultBack), self, go("MiniGame"));
+    r.backButton = bind.Get<Button>(paths::kResultBack);
+    OnClick(r.backButton.get(), self, go("MiniGame"));
 }
 
 }  // namespace
@@ -152,6 +154,8 @@ void BuildMiniGameResult(Scene& scene) {
     r->type = MiniGameResult::lastType;
     r->changeSceneAsync = host->AddComponent<ChangeSceneAsync>();
     r->showRewordedVideoScript = video;
+    r->input = host->AddComponent<InputFunction>();
+    r->input->cancelKey = KeyCode::Escape;
     r->textSpaceObject = bind.Object(paths::kTextSpace);
     r->tipsText = bind.Get<Text>(paths::kTips);
     r->POPUP_S = bind.Object(paths::kPopupS);

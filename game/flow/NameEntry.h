@@ -69,6 +69,8 @@ public:
     void NameUpDate();
     engine::Routine BackDialog();
     engine::Routine DecideDialog();
+    // The decide key's action (pad Start, End) for a tap on the screen's decide button.
+    void Decide();
 
     // The target the screen leaves for: "Title" after the back dialog, else "RouteSelect".
     std::string LeaveTarget() const { return isBackToTitle ? "Title" : "RouteSelect"; }

@@ -137,16 +137,21 @@ void NameInput::MainStep() {
         SE("sysse_ok");
         name = initname;
         NameUpDate();
-    } else if (Down("Start", KeyCode::End) && !onNameWindow) {
-        SE("sysse_ok");
-        if (name.empty()) {
-            name = initname;
-            NameUpDate();
-        } else {
-            StartCoroutine(DecideDialog());
-        }
+    } else if (Down("Start", KeyCode::End)) {
+        Decide();
     }
     if (nameinputcursor2 && nameinputcursor2->curIndexY != curindex) SetText();
+}
+
+void NameInput::Decide() {
+    if (!isMain || showDialog || onNameWindow) return;
+    SE("sysse_ok");
+    if (name.empty()) {
+        name = initname;
+        NameUpDate();
+    } else {
+        StartCoroutine(DecideDialog());
+    }
 }
 
 void NameInput::Confirm() {

@@ -19,5 +19,6 @@ constexpr const char* kGridCursor = "Grid/Cursor";
 constexpr const char* kWindow = "SelectName";
 constexpr const char* kWindowText = "SelectName/Text";
 constexpr const char* kWindowCursor = "SelectName/Cursor";
+constexpr const char* kDecide = "DecideButton";  // the name as it stands, asked about, then on
 
 }  // namespace flow::name_paths

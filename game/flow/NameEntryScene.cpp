@@ -121,7 +121,9 @@ ui::Node GridTree(Cell grid, Cell window) {
              At({(1920 - (kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap)) / 2, -300},
                 {kGridLeft * 2 + 11 * grid.width + 2 * kBlockGap, 5 * kRowStep + 80}),
              kPanel, std::move(keys)),
-         Label("Help", At({0, -980}, {1920, 70}), TitleLabel("KanaHelp"), 32, kDimText, TextAnchor::MiddleCenter),
+         Label("Help", At({0, -980}, {1520, 70}), TitleLabel("KanaHelp"), 32, kDimText, TextAnchor::MiddleCenter),
+         // What the pad's Start does, for a tap or a click.
+         TextButton(paths::kDecide, At({1560, -960}, {300, 100}), TitleLabel("KanaDecide"), kAccent, 36, kDarkText),
          std::move(select)});
 }
 
@@ -157,6 +159,10 @@ void BuildNameInput(Scene& scene) {
     input->nameinputcursor = cursor;
     input->nameinputcursor2 = cursor2;
     input->nameinputalphamotion = fade;
+    engine::Ref<NameInput> self = input;
+    bind.Get<Button>(paths::kDecide)->onClick.AddListener([self] {
+        if (self) self->Decide();
+    });
 }
 
 }  // namespace

@@ -22,13 +22,34 @@ struct Press {
     std::string what;
     std::string turn;
     int turns = 0;
+    bool shows = false;  // `turn` shows the control (a side menu's): pressed only while it is not up
     std::string Text() const {
         const std::string pressed = kind == Tap ? what : "[" + what + "]";
+        if (shows) return turn + " then " + pressed;
         return turns ? turn + " x" + std::to_string(turns) + " then " + pressed : pressed;
     }
 };
 using Road = std::vector<Press>;
 std::string TextOf(const Road& road);
+
+// Where one run begins and what it keeps to: a road pressed from home first (as a player would, a
+// character chosen, say), the beginnings of the paths of home's and the bars' controls it starts from
+// (all when empty) or leaves alone, how often it goes over everything it found (a place changes once
+// something was earned elsewhere) and whether a story opened from a story hub is held open, once, for
+// its own controls to be tried.
+struct Start {
+    Road lead;
+    std::vector<std::string> within, outside;
+    int rounds = 1;
+    bool holdStory = false;
+    bool readsAll = false;  // stories read line by line, never skipped (what a skip passes over is met)
+    // A question's going-on answer tried first: the road to a one-off offer does not come back.
+    bool answersOn = false;
+    // The run starts from the start's first story (the prologue) held open, not from home.
+    bool fromPrologue = false;
+    // The controls at these path beginnings lead to what other runs reach: this run leaves them alone.
+    std::vector<std::string> leaves;
+};
 
 struct Reached {
     std::string from;  // the place the press was made on ("start" on the way home)
@@ -37,7 +58,8 @@ struct Reached {
 
 class Explorer {
 public:
-    Explorer(Budget budget, std::string pictures) : budget_(budget), pictures_(std::move(pictures)) {}
+    Explorer(Budget budget, std::string pictures, Start start = {})
+        : budget_(budget), pictures_(std::move(pictures)), start_(std::move(start)) {}
 
     // From a fresh start on its way (by the start's own controls) to home, then every place
     // found until all were tried or the budget is spent. False when the start did not reach home.
@@ -53,6 +75,8 @@ public:
     const std::vector<std::string>& faults() const { return faults_; }
     const std::vector<std::string>& notes() const { return notes_; }
     int presses() const { return presses_; }
+    // Every press of the run in order: where, what, and where it led.
+    const std::vector<std::string>& trail() const { return trail_; }
     // The scene loads seen, from where: called by the test's load listener.
     void SceneLoaded(const std::string& scene);
 
@@ -63,6 +87,13 @@ private:
         int limit = 0;  // presses tried on it; 0: the budget's
     };
     void Explore(size_t index);
+    // Home's and the bars' controls outside the run's share are left to other runs.
+    bool InShare(const engine::GameObject* go, bool onHome) const;
+    bool Lead();
+    // The story that is up waits for the player, and this run holds it open.
+    bool Holding();
+    // The road passes through the story held.
+    bool HoldsOn(const Road& road) const;
     // The presses to try on the place that is up.
     std::vector<Press> PressesOn();
     bool GoTo(const Place& place);
@@ -79,6 +110,9 @@ private:
 
     Budget budget_;
     std::string pictures_;
+    Start start_;
+    bool holding_ = false;  // a story opened from a hub is held where it waits
+    Road heldRoad_;  // the presses that opened the story held
     std::vector<Place> queue_;
     std::map<std::string, Reached> scenes_, placeRoads_;
     std::set<std::string> keptTried_, pictured_;
@@ -86,7 +120,7 @@ private:
     std::map<std::string, size_t> queued_;  // a place's index in queue_
     std::set<std::string> lost_;  // places whose road failed before they were tried
     bool replaying_ = false;
-    std::vector<std::string> faults_, notes_;
+    std::vector<std::string> faults_, notes_, trail_;
     Road road_;  // the road of the press being made
     std::string from_ = "start";
     int presses_ = 0, recoveries_ = 0;

@@ -270,6 +270,16 @@ TEST_F(KanaGridScreenTest, TheDecideDialogKeepsTheNameForTheStoryAndGoesOn) {
     EXPECT_TRUE(Stopover::nowloading);
 }
 
+// The decide button does what the pad's Start does, for a tap: asks about the name, then goes on.
+TEST_F(KanaGridScreenTest, TheDecideButtonAsksAboutTheNameAndGoesOnForATap) {
+    answers = {true};
+    ASSERT_TRUE(Driver().Tap(std::string(flow::name_paths::kGridCanvas) + "/" + flow::name_paths::kDecide));
+    ASSERT_TRUE(StepUntil([] { return ActiveName() == "Stopover"; }));
+    ASSERT_FALSE(seenDialogs.empty());
+    EXPECT_EQ(seenDialogs[0], "名前は『ほしぞら』でよろしいですか？");
+    EXPECT_EQ(Stopover::nextScene, "RouteSelect");
+}
+
 struct KanaPicture {
     int language;
     const char* name;

@@ -170,6 +170,22 @@ TEST_F(MiniGameResultTest, PlayAgainOpensTheQuiz) {
     EXPECT_FALSE(MiniGameManager::isAdReward);
 }
 
+// The result lies over the bars: its back (a tap, or the cancel key) leads to the game and its footer's home.
+class MiniGameResultBackTest : public MiniGameResultTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MiniGameResultBackTest, LeavesTheResultForTheGame) {
+    Outcomes({"lose"});
+    ASSERT_TRUE(PlayPlace());
+    if (GetParam())
+        engine::InputDriver::TapKey(engine::KeyCode::Escape);
+    else
+        ASSERT_TRUE(flow_test::Driver().Tap(R(mp::kResultBack)));
+    EXPECT_TRUE(StepUntil([] { return !Loaded(mp::kResultScene) && flow_test::ActiveName() == mp::kScene; }, 10))
+        << "the result stays up";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTapAndByKey, MiniGameResultBackTest, ::testing::Bool());
+
 TEST_F(MiniGameResultTest, TheBonusIsWhatTheServerGrantsAndTheScreenThanks) {
     Outcomes({"lose"});
     server->WithModel([](velq::testing::Model& m) { m.data["randomGameBonusPoints"] = 7; });
