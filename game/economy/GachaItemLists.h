@@ -25,6 +25,9 @@ struct PrizeRow {
     std::string sideStoryID;  // empty: none
 };
 
+// The prizes of the last draw, the first `received` only when a draw stopped part-way.
+std::vector<PrizeRow> DrawnPrizeRows(std::optional<size_t> received);
+
 class GachaListPanel : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> gachaContent;

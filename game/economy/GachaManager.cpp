@@ -233,6 +233,7 @@ engine::Routine GachaManager::GachaDrawCoroutine(bool all) {
         MyWebRequest::SetInputActive(true);
         co_return;
     }
+    drawnReceived = received < drawn ? std::optional<size_t>(received) : std::nullopt;
     co_await engine::NextFrame{};
     engine::AsyncOp load =
         engine::SceneManager::LoadSceneAsync(gacha_paths::kGetScene, engine::LoadSceneMode::Additive);
@@ -241,7 +242,7 @@ engine::Routine GachaManager::GachaDrawCoroutine(bool all) {
     MyWebRequest::SetInputActive(true);
     if (!DrawItemListPOPUP) co_return;
     auto* panel = DrawItemListPOPUP->GetComponent<GachaDrawItemListManager>();
-    if (panel) panel->received = received < drawn ? std::optional<size_t>(received) : std::nullopt;
+    if (panel) panel->received = drawnReceived;
     if (DrawItemListPOPUP->activeSelf() && panel)
         panel->SetDrawItemList();
     else

@@ -5,6 +5,7 @@
 // received at once, then the presentation scene "GachaGet" lies over the
 // drawn-prize panel. A side story started from a prize comes back to the
 // same tab and gacha.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     static inline bool isSavedReturnInfo = false;
     static inline int savedReturnInfoTabNo = -1;
     static inline std::string savedReturnInfoGachaId;
+    // How many presents of the last draw were received (all when unset), for the presentation.
+    static inline std::optional<size_t> drawnReceived;
 
     static constexpr const char* kTutorialKey = "velq_tutorial_pop_gacha";
 
