@@ -1,7 +1,7 @@
 // The tour: the program with its real bindings against the local server's
 // demo world and content pack. A fresh player goes from the language choice
 // to home by taps and keys only, then takes every road of the table from
-// home. On each screen, once it has settled, no picture slot may be empty
+// home. On each screen, once it has settled, no picture slot may be blank
 // and every button must take a tap at its centre; in each pop-up and dialog
 // met on the way the keys stay inside it and reach each of its controls; a
 // picture of each screen is saved into <build>/tour/.
@@ -18,6 +18,7 @@
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
+#include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -167,7 +168,7 @@ protected:
             return false;
         }
         ++looked;
-        for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
+        for (const std::string& slot : tour::BlankPictures()) faults.push_back(label + ": blank picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
