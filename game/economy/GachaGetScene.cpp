@@ -37,6 +37,9 @@ using engine::Color;
 using engine::TextAnchor;
 
 constexpr int kHintDelayFrames = 40;
+// Over the gacha screen and the kept bars (50), whose controls would lead away mid-presentation;
+// under the common dialog.
+constexpr int kSortingOrder = 60;
 constexpr int kBurstMilliseconds = 1500;
 // The heading's height above the centre; the prizes lie below it.
 constexpr float kHeadingY = 300;
@@ -101,7 +104,7 @@ eui::Node Tree(const std::vector<PrizeRow>& rows) {
     for (eui::Node& ribbon : ribbons) close.children.push_back(std::move(ribbon));
     // A dim layer over the gacha screen, sized to the canvas by its component.
     eui::Node backdrop = Spark(paths::kGetBackdrop, {eui::Anchor::Center, {0, 0}, {10, 10}}, Color(0, 0, 0, 0.45f));
-    eui::Node canvas = ScreenCanvas(paths::kGetCanvas, {std::move(backdrop), std::move(close)}, 20);
+    eui::Node canvas = ScreenCanvas(paths::kGetCanvas, {std::move(backdrop), std::move(close)}, kSortingOrder);
     // Laid over the drawn prizes, which open beneath it: it holds the keys until it closes.
     canvas.parts.push_back(eui::ModalPart{.first = paths::kGetOk});
     return canvas;
