@@ -43,7 +43,7 @@ eui::Node ShowPage() {
         button.children[0].text->text = Caption(i);
         // The movie's thumbnail over its card; a locked movie shows the locked card there.
         eui::Node thumb{.name = paths::kThumb,
-                        .place = {eui::Anchor::Fill, {0, 0}, {-12, -12}},
+                        .place = {eui::Anchor::Center, {0, 0}, {kW - 12, kH - 12}},
                         .image = eui::ImageSpec{.color = engine::Color::white(), .raycast = false}};
         button.children.push_back(std::move(thumb));
         children.push_back(std::move(button));

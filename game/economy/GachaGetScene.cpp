@@ -45,6 +45,13 @@ constexpr int kBurstMilliseconds = 1500;
 constexpr float kHeadingY = 300;
 constexpr size_t kMostShown = 5;  // a longer draw shows "+n": the panel beneath lists them all
 constexpr float kPrizePitch = 270;
+constexpr const char* kSparkle = "sparkle";  // the interface atlas's twinkle and round mark
+constexpr const char* kDot = "dot";
+
+// The atlas picture, or a flat square of the colour before the download.
+engine::SpritePtr OrFlat(engine::SpritePtr picture, int size, Color c) {
+    return picture ? picture : album::art::Flat(size, c);
+}
 constexpr const char* kStoryPicture = "story";  // a prize without a picture of its own is a story
 
 eui::Node Spark(const std::string& name, eui::Place place, Color color) {
@@ -119,7 +126,9 @@ void RegisterParticles() {
         engine::Resources::RegisterTemplate(path, [side](engine::RectTransform* parent) {
             eui::Node node = Spark("Particle", {eui::Anchor::Center, {0, 0}, {side, side}}, Color(1.0f, 0.9f, 0.55f));
             node.active = false;
-            return eui::Build(node, parent);
+            engine::GameObject* particle = eui::Build(node, parent);
+            particle->GetComponent<engine::Image>()->sprite = ItemSprite(kSparkle);
+            return particle;
         });
     }
 }
@@ -132,8 +141,10 @@ void Decorate(const eui::Binder& bind) {
     grow->time = 300;
     grow->initscale = {0.5f, 0.5f, 1};
     bind.Object(paths::kGetHeading)->transform()->localScale = {0.5f, 0.5f, 1};
-    for (const char* spark : {paths::kGetSparkleLeft, paths::kGetSparkleRight})
+    for (const char* spark : {paths::kGetSparkleLeft, paths::kGetSparkleRight}) {
         bind.Object(spark)->AddComponent<kirakira02Animation>();
+        bind.Get<engine::Image>(spark)->sprite = ItemSprite(kSparkle);
+    }
     engine::GameObject* burst = bind.Object(paths::kGetBurst);
     auto* particles = burst->AddComponent<kirakira02Particle>();
     particles->Obj = {engine::Resources::LoadTemplate(paths::kGetParticle0),
@@ -156,8 +167,10 @@ void DecorateMore(const eui::Binder& bind) {
     engine::GameObject* root = bind.root();
     bind.Object(paths::kGetBackdrop)->AddComponent<AutoDisplaySetRectTransformWH>()->canvas = root;
     auto* tint = bind.Object(paths::kGetHalo)->AddComponent<AutoOnEnableChangeSprite>();
-    for (Color c : {Color(1.0f, 0.85f, 0.45f, 0.25f), Color(1.0f, 0.7f, 0.8f, 0.25f), Color(0.7f, 0.85f, 1.0f, 0.25f)})
-        tint->sprites.push_back(album::art::Flat(64, c));
+    const std::pair<const char*, Color> tints[] = {{"halo_gold", Color(1.0f, 0.85f, 0.45f, 0.25f)},
+                                                   {"halo_pink", Color(1.0f, 0.7f, 0.8f, 0.25f)},
+                                                   {"halo_blue", Color(0.7f, 0.85f, 1.0f, 0.25f)}};
+    for (const auto& [name, c] : tints) tint->sprites.push_back(OrFlat(ItemSprite(name), 64, c));
     bind.Get<engine::Image>(paths::kGetHalo)->color = Color::white();
     root->AddComponent<AutoScreenMatch>()->targetObjects = {bind.Object(paths::kGetHalo)};
     auto* shape = root->AddComponent<ChangeUICheckDisplay>();
@@ -172,8 +185,9 @@ void DecorateMore(const eui::Binder& bind) {
     engine::GameObject* mark = bind.Object(paths::kGetTapMark);
     mark->SetActive(false);
     bind.Object(paths::kGetHint)->AddComponent<InterlockEnableAndDisable>()->obj = {mark};
-    const engine::SpritePtr bright = album::art::Flat(28, Color(1.0f, 0.95f, 0.7f)),
-                            dim = album::art::Flat(28, Color(0.6f, 0.55f, 0.4f));
+    // The tap mark blinks between the twinkle and a round mark.
+    const engine::SpritePtr bright = OrFlat(ItemSprite(kSparkle), 28, Color(1.0f, 0.95f, 0.7f)),
+                            dim = OrFlat(ItemSprite(kDot), 28, Color(0.6f, 0.55f, 0.4f));
     auto* blink = mark->AddComponent<AutoSpriteChengeAnimation>();
     blink->anim = {bright, dim};
     blink->animTimeFrame = {20, 20};

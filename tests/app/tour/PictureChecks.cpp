@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/widgets/PictureSlot.h"
 #include "tests/app/tour/ScreenChecks.h"
@@ -100,13 +101,22 @@ engine::Vector2 SizeOf(const engine::GameObject* go) {
     return {c[2].x - c[0].x, c[2].y - c[0].y};
 }
 
-// A control's own graphic, a toggle's mark or a mask is the control's look, not a picture.
+// A control's own graphic (its target, a toggle's mark, a slider's handle) or a mask is the control's
+// look, not a picture.
 bool PartOfAControl(const engine::GameObject* go) {
     if (go->GetComponent<engine::Selectable>() || go->GetComponent<engine::Mask>()) return true;
-    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent())
-        if (auto* toggle = t->gameObject()->GetComponent<engine::Toggle>();
+    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
+        const engine::GameObject* above = t->gameObject();
+        if (auto* toggle = above->GetComponent<engine::Toggle>();
             toggle && toggle->graphic && toggle->graphic->gameObject() == go)
             return true;
+        if (auto* control = above->GetComponent<engine::Selectable>();
+            control && control->targetGraphic && control->targetGraphic->gameObject() == go)
+            return true;
+        if (auto* slider = above->GetComponent<engine::Slider>();
+            slider && slider->handleRect && slider->handleRect->gameObject() == go)
+            return true;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/PictureSlot.h"
@@ -62,6 +63,7 @@ std::vector<Case> Cases() {
         {"a see-through highlight", Image("Select", icon, Color(1, 1, 1, 0.45f)), Looks::None, false, ""},
         {"a bar named as an image", Image("OnImage", At({100, -100}, {300, 8})), Looks::None, false, ""},
         {"a button's own background", button, Looks::None, false, ""},
+        {"a slider's handle", SliderTrack("Volume", At({100, -100}, {300, 40})), Looks::None, false, ""},
         {"a frame holding a picture", withPicture, Looks::None, false, ""},
         {"a badge with its own text", badge, Looks::None, false, ""},
         {"a slot switched off", hidden, Looks::None, false, ""},
@@ -80,6 +82,9 @@ TEST(PictureChecksTest, BlankSlotsAreFoundAndWhatIsNoPictureOrShowsOneIsNot) {
         if (auto* art = bind.Get<engine::Image>(name + "/Art")) art->sprite = Picture();
         auto* image = bind.Get<engine::Image>(name);
         ASSERT_NE(image, nullptr);
+        if (auto* slider = bind.Get<engine::Slider>(name)) {
+            ASSERT_NE(slider->handleRect, nullptr);
+        }
         if (c.looks == Looks::Flat) image->sprite = Flat();
         if (c.looks == Looks::Picture) image->sprite = Picture();
         if (c.marked) MarkPictureSlot(bind.Object(name));
