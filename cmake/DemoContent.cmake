@@ -68,13 +68,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endif()
 
-  # Archives the stage store holds ready; its list and manifest archives are made anew below.
+  # Archives the stage store holds ready.
   file(GLOB ready LIST_DIRECTORIES false ${STORE}/AssetBundles/*_android)
   list(SORT ready)
   foreach(file ${ready})
     get_filename_component(name ${file} NAME)
     string(REGEX REPLACE "_android$" "" base ${name})
-    if(base STREQUAL "assetbundlelist" OR base MATCHES "_assetbundlemanifestlist$")
+    # The list and manifest archives are made anew; the fixed built-in ones are never downloaded.
+    if(base STREQUAL "assetbundlelist" OR base MATCHES "_assetbundlemanifestlist$" OR base STREQUAL "bgm00"
+       OR base MATCHES "^bt_c[0-9][0-9]$" OR base STREQUAL "adv_bt")
       continue()
     endif()
     file(COPY ${file} DESTINATION ${work}/android)

@@ -6,6 +6,8 @@
 // when asked, the stand-in advertising clip (a sun rising over two hills under
 // a sweeping band, 2.5 s). The same arguments always give the same sounds and
 // pictures.
+// velq_rooms_media --screens <folder>: writes the screens' own music instead
+// (the home, event, free-play and gacha tracks of the built-in music archive).
 #include <sndfile.h>
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/video/MovieWriting.h"
@@ -68,6 +71,23 @@ bool WriteTrack(const std::string& path, const Track& t) {
     const bool ok = sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size())) ==
                     static_cast<sf_count_t>(samples.size());
     return sf_close(f) == 0 && ok;
+}
+
+// The screens' tracks under the names the scenes play them by.
+constexpr std::pair<const char*, Track> kScreenTracks[] = {
+    {"bgm008_d", {329.63, 0.50, {0, 2, 4, 2, 5, 4, 2, -1}}},
+    {"bgm007_b", {277.18, 0.45, {0, 4, 2, 5, 4, 7, 4, -1}}},
+    {"bgm008_b", {311.13, 0.40, {4, 2, 4, 0, 2, 4, 5, -1}}},
+    {"bgm007_a", {349.23, 0.30, {0, 2, 4, 7, 9, 7, 11, 7}}},
+};
+
+int WriteScreenTracks(const std::string& folder) {
+    for (const auto& [name, track] : kScreenTracks)
+        if (!WriteTrack(folder + "/" + name + ".wav", track)) {
+            std::cerr << "velq_rooms_media: cannot write " << folder << "/" << name << ".wav\n";
+            return 1;
+        }
+    return 0;
 }
 
 // --- movies ------------------------------------------------------------------------------------
@@ -172,8 +192,10 @@ bool WriteMovie(const std::string& path, int m, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--screens") return WriteScreenTracks(argv[2]);
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: velq_rooms_media <bgm folder> <movie folder> [<ad clip>]\n";
+        std::cerr << "usage: velq_rooms_media <bgm folder> <movie folder> [<ad clip>]\n       velq_rooms_media "
+                     "--screens <folder>\n";
         return 2;
     }
     const std::string bgm = argv[1], movies = argv[2];

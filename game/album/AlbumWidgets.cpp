@@ -1,6 +1,7 @@
 #include "game/album/AlbumWidgets.h"
 
 #include "engine/ui/Selectable.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
@@ -24,7 +25,7 @@ eui::Node TabStrip(std::string name, eui::Place place, const std::vector<std::st
     eui::Node strip{.name = std::move(name), .place = place};
     const float h = place.size.y;
     for (size_t i = 0; i < captions.size(); ++i) {
-        eui::Node icon = Box("Icon", {eui::Anchor::TopRight, {6, 6}, {30, 30}}, Color(0.92f, 0.25f, 0.30f));
+        eui::Node icon = Box("Icon", {eui::Anchor::TopRight, {6, 6}, {34, 34}}, Color::white());
         icon.active = false;
         eui::Node on = Box("ON", {eui::Anchor::Fill}, kAccent);
         on.image->raycast = false;
@@ -50,6 +51,7 @@ TabManager* AddTabs(engine::GameObject* strip, int count) {
         const std::string tab = "Tab" + std::to_string(i);
         tabs->tabList.push_back(
             {bind.Object(tab), bind.Object(tab + "/ON"), bind.Object(tab + "/OFF"), bind.Object(tab + "/Icon")});
+        ShowAtlasPicture(bind.Object(tab + "/Icon"), kNewMarkPicture);
         if (auto* b = bind.Get<engine::Button>(tab))
             b->onClick.AddListener([self, i] {
                 if (self) self->ChangeTab(i);

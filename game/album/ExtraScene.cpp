@@ -5,6 +5,7 @@
 #include "game/album/Extra.h"
 #include "game/album/ExtraPaths.h"
 #include "game/album/RoomArt.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -60,6 +61,7 @@ void WireCursor(const eui::Binder& bind, EXTRA& extra, engine::Button* back, int
     for (size_t i = 0; i < paths::kEntries.size(); ++i) {
         const std::string entry = std::string(paths::kMenu) + paths::kEntries[i].button;
         cursor->_curobject.push_back(bind.Object(entry + "/" + paths::kCursor));
+        ShowAtlasPicture(bind.Object(entry + "/" + paths::kCursor), "dot");
         engine::Button* button = extra.returnFocusButtons[i].get();
         button->navigation.mode = engine::Navigation::Mode::Explicit;
         button->navigation.selectOnRight = back;

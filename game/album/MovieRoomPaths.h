@@ -22,6 +22,8 @@ constexpr int kMovies = 4;
 inline std::string MovieButton(int i) { return std::string(kShowPage) + "/Movie" + std::to_string(i + 1); }
 // Under a movie button: its sign, or the locked card while the movie is not seen.
 constexpr const char* kThumb = "Sign";
+// A movie's thumbnail among the banner pictures: "movie_01.mp4" -> "movie_01_thumb".
+inline std::string Thumbnail(const std::string& file) { return file.substr(0, file.rfind('.')) + "_thumb"; }
 
 }  // namespace movie_paths
 
@@ -32,6 +34,9 @@ constexpr const char* kCanvas = "MusicRoomCanvas";
 constexpr const char* kPage = "Page";  // the screen's page component
 constexpr const char* kPlayingTitle = "Page/Player/PlayingTitle";
 constexpr const char* kPlayState = "Page/Player/PlayState";
+// The record sleeve on the player panel, under this name among the banner pictures.
+constexpr const char* kJacket = "music_jacket";
+constexpr const char* kJacketPath = "Page/Player/music_jacket";
 constexpr int kTracks = 5;
 constexpr int kTracksPerPage = 4;
 constexpr int kPages = (kTracks + kTracksPerPage - 1) / kTracksPerPage;

@@ -8,9 +8,11 @@
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MovieScene.h"
 #include "game/album/RoomArt.h"
+#include "game/assets/MyAssetBundleManager.h"
 #include "game/core/AlphaMotion.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
+#include "game/core/widgets/PictureSlot.h"
 
 namespace {
 
@@ -39,9 +41,9 @@ eui::Node ShowPage() {
         eui::Node button = TextButton("Movie" + std::to_string(i + 1), At({x, -360}, {kW, kH}), "", kThumbTints[i]);
         button.children[0].place = At({0, -kH - 10}, {kW, 60});
         button.children[0].text->text = Caption(i);
-        // The movie's sign in the middle of its card; a locked movie shows the locked card there.
+        // The movie's thumbnail over its card; a locked movie shows the locked card there.
         eui::Node thumb{.name = paths::kThumb,
-                        .place = {eui::Anchor::Center, {0, 0}, {160, 160}},
+                        .place = {eui::Anchor::Center, {0, 0}, {kW - 12, kH - 12}},
                         .image = eui::ImageSpec{.color = engine::Color::white(), .raycast = false}};
         button.children.push_back(std::move(thumb));
         children.push_back(std::move(button));
@@ -88,11 +90,14 @@ void Build(engine::Scene& scene) {
     }
     for (int i = 0; i < paths::kMovies; ++i) {
         const std::string thumb = paths::MovieButton(i) + "/" + paths::kThumb;
-        bind.Get<engine::Image>(thumb)->sprite = album::art::RoomCard(2, 160);
+        // The thumbnail comes with the downloaded pictures; the room's own sign stands in without them.
+        engine::SpritePtr picture = MyAssetBundleManager::GetAssetBundleBANNER(paths::Thumbnail(kFiles[i]));
+        bind.Get<engine::Image>(thumb)->sprite = picture ? picture : album::art::RoomCard(2, 160);
+        MarkPictureSlot(bind.Object(thumb));
         // The room answers a locked press itself; the sign only shows the lock.
         auto* check = bind.Object(thumb)->AddComponent<MovieRoom_AlreadyReadCheck>();
         check->filename = engine::Files::Stem(kFiles[i]);  // marks are kept by bare name
-        check->noImage = album::art::LockedCard(160, 160);
+        check->noImage = album::art::LockedCard(368, 248);
     }
     focus->startfocus = room->Buttons.front().get();
     auto* count = bind.Object(paths::kUnlockedCount)->AddComponent<MovieRoom_AlreadyReadNumCheck>();

@@ -6,6 +6,8 @@
 #include "game/album/MovieRoomPaths.h"
 #include "game/album/MusicRoom.h"
 #include "game/album/RoomArt.h"
+#include "game/assets/AtlasPicture.h"
+#include "game/assets/MyAssetBundleManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/ButtonEvents.h"
@@ -15,6 +17,18 @@ namespace {
 
 namespace eui = engine::ui;
 namespace paths = music_paths;
+
+// The interface atlas's marks: the play modes chosen or not, and the round mark of the page dots.
+constexpr const char* kModeOn = "radio_on";
+constexpr const char* kModeOff = "radio_off";
+constexpr const char* kDot = "dot";
+
+// The interface atlas's picture of that name, or the room's own stand-in before the download.
+engine::SpritePtr AtlasOr(const char* name, engine::SpritePtr fallback) {
+    engine::SpritePtr sprite = SpriteAtlasManager::spriteAtlas ? SpriteAtlasManager::spriteAtlas->GetSprite(name)
+                                                               : nullptr;
+    return sprite ? sprite : fallback;
+}
 using namespace screens::palette;
 using namespace screens::nodes;
 
@@ -77,6 +91,7 @@ eui::Node Player() {
     std::vector<eui::Node> children = {Label("NowPlaying", At({40, -30}, {680, 50}), L("NowPlaying"), 30, kDimText),
                                        Label("PlayingTitle", At({40, -90}, {680, 70}), "", 40, kText),
                                        Box("PlayState", At({40, -190}, {120, 120}), engine::Color::white()),
+                                       Box(paths::kJacket, At({500, -170}, {180, 180}), engine::Color::white()),
                                        Label("ModeLabel", At({40, -350}, {680, 50}), L("PlayMode"), 30, kDimText)};
     for (int m = 0; m < 4; ++m) {
         const float y = -420 - static_cast<float>(m) * 70;
@@ -108,15 +123,23 @@ void Build(engine::Scene& scene) {
     room->playState = bind.Get<engine::Image>(paths::kPlayState);
     for (int s = 0; s < 3; ++s) room->playStateIcon.push_back(album::art::PlayStateSign(s, 120));
     room->playState->sprite = room->playStateIcon[0];
+    // The room's record sleeve comes with the downloaded pictures; without them the panel shows none.
+    auto* jacket = bind.Get<engine::Image>(paths::kJacketPath);
+    jacket->sprite = MyAssetBundleManager::GetAssetBundleBANNER(paths::kJacket);
+    jacket->set_enabled(jacket->sprite != nullptr);
+    MarkPictureSlot(jacket->gameObject());
     for (int m = 0; m < 4; ++m) {
         room->modeIcon.push_back(bind.Get<engine::Image>(paths::ModeIcon(m)));
-        room->modeIcon_On.push_back(album::art::Flat(50, kAccent));
-        room->modeIcon_Off.push_back(album::art::Flat(50, kTrack));
+        room->modeIcon_On.push_back(AtlasOr(kModeOn, album::art::Flat(50, kAccent)));
+        room->modeIcon_Off.push_back(AtlasOr(kModeOff, album::art::Flat(50, kTrack)));
+        MarkPictureSlot(room->modeIcon[m]->gameObject());
         room->modeIcon[m]->sprite = m == room->playmode ? room->modeIcon_On[m] : room->modeIcon_Off[m];
     }
     for (int p = 0; p < paths::kPages; ++p) {
         room->pageObjects.push_back(bind.Object(paths::TrackPage(p)));
         room->pageButtonObjects.push_back(bind.Object(paths::PageIndicator(p)));
+        ShowAtlasPicture(bind.Object(paths::PageIndicator(p)), kDot);
+        ShowAtlasPicture(bind.Object(paths::PageSelectButton(p) + "/" + paths::kPageIcon), kDot);
     }
     engine::Ref<MusicRoom> self = room;
     room->pageSelect = bind.Object(paths::kPage)->AddComponent<ButtonAutoInteractable>();

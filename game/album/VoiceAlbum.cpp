@@ -5,6 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "game/album/VoiceAlbumPaths.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/assets/AudioManager.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
@@ -85,6 +86,7 @@ void VoiceAlbum::AddRow(const Line& line, size_t at) {
     if (auto* text = Child(row, paths::kRowText) ? Child(row, paths::kRowText)->GetComponent<engine::Text>() : nullptr)
         text->text = line.description;
     engine::Ref<engine::GameObject> icon = Child(row, paths::kRowIcon);
+    ShowAtlasPicture(icon.get(), kNewMarkPicture);
     if (icon) icon->SetActive(Unheard(line));
     engine::GameObject* buttonObj = Child(row, paths::kRowButton);
     if (auto* button = buttonObj ? buttonObj->GetComponent<engine::Button>() : nullptr) {

@@ -30,7 +30,7 @@ eui::Node Row(bool owned) {
     button.children[0].text->align = engine::TextAnchor::MiddleLeft;
     button.children.push_back(Label("State", At({kRowWidth - 220, 0}, {200, kRowHeight}), owned ? "" : L("Locked"), 28,
                                     kDimText, engine::TextAnchor::MiddleRight));
-    button.children.push_back(Box("Icon", At({12, -12}, {18, 18}), engine::Color(0.90f, 0.25f, 0.30f)));
+    button.children.push_back(Box("Icon", At({8, -8}, {28, 28}), engine::Color::white()));
     eui::Node row{.name = owned ? "VoiceFrame" : "VoiceFrameUnhave",
                   .place = At({0, 0}, {kRowWidth, kRowHeight}),
                   .parts = {eui::LayoutElementPart{.preferredWidth = kRowWidth, .preferredHeight = kRowHeight}},

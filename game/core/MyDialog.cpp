@@ -106,6 +106,8 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
     if (hasTitle) {
         if (engine::Text* t = panel.titleText.get()) {
             t->text = titleText;
+            // A dialog asked without a title shows no empty bar where it would be.
+            if (engine::RectTransform* bar = t->transform()->parent()) bar->gameObject()->SetActive(!titleText.empty());
             if (style.setFonts) {
                 t->fontSize = style.titleFontSize;
                 t->lineSpacing = style.titleLineSpacing;

@@ -12,10 +12,15 @@ constexpr const char* kTimeText = "TimeFrame/Text";
 // Fragment states "State0".."State4" below kFragments and the pop-up's kPopFragments.
 constexpr const char* kFragments = "Fragments";
 constexpr int kFragmentStates = 5;
+// Each state's pieces "Piece0".."Piece3": the interface atlas's pictures of a piece held or missing.
+constexpr const char* kPieceLit = "fragment_on";
+constexpr const char* kPieceMissing = "fragment_off";
 constexpr const char* kCharaLayer = "CharaLayer";
 constexpr const char* kCoolLayer = "CoolTimeLayer";
-// Per character "Chara1".."Chara6" below each layer, with "Image" and "Comment".
+// Per character "Chara1".."Chara6" below each layer, with "Image" (its frame,
+// holding the bust-up in kCharaStage) and "Comment".
 constexpr int kCharaCount = 6;
+constexpr const char* kCharaStage = "Stage";
 constexpr const char* kPopSS = "PopUpSS";
 constexpr const char* kPopFragments = "PopUpSS/Window/Fragments";
 constexpr const char* kPopSSClose = "PopUpSS/Window/CloseButton";

@@ -1,6 +1,7 @@
-// The free-reward screen: the selected character on the left, the fragments
+// The free-reward screen: the selected character's bust-up on the left, the fragments
 // held and the video offer (or the waiting time) on the right.
 #include "engine/core/SceneManager.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
@@ -9,6 +10,7 @@
 #include "game/economy/FragmentManager.h"
 #include "game/economy/FreeRewardPaths.h"
 #include "game/economy/SceneBack.h"
+#include "game/ui/MyPageCharacter.h"
 
 using namespace engine;
 using namespace screens::palette;
@@ -24,7 +26,9 @@ constexpr Color kCharaColours[paths::kCharaCount] = {
     {0.78f, 0.45f, 0.52f}, {0.42f, 0.58f, 0.80f}, {0.50f, 0.72f, 0.50f},
     {0.80f, 0.66f, 0.40f}, {0.62f, 0.50f, 0.78f}, {0.45f, 0.72f, 0.74f},
 };
-constexpr Color kPieceOff{0.30f, 0.33f, 0.45f};
+// The character's bust-up in its frame: the cast picture scaled and lowered so its head and shoulders show.
+constexpr float kBustScale = 0.62f;
+constexpr Vector2 kStageAt{0, -150};
 
 // One state per count held: the first `held` pieces lit.
 ui::Node FragmentStates(ui::Place place) {
@@ -32,8 +36,9 @@ ui::Node FragmentStates(ui::Place place) {
     for (int held = 0; held < paths::kFragmentStates; ++held) {
         std::vector<ui::Node> pieces;
         for (int p = 0; p < paths::kFragmentStates - 1; ++p)
-            pieces.push_back(Box("Piece" + std::to_string(p), At({40.0f + p * 160.0f, -40}, {130, 120}),
-                                 p < held ? kAccent : kPieceOff));
+            pieces.push_back({.name = "Piece" + std::to_string(p),
+                              .place = At({35.0f + p * 160.0f, -35}, {140, 130}),
+                              .image = ui::ImageSpec{.raycast = false}});
         ui::Node state{
             .name = "State" + std::to_string(held), .place = {ui::Anchor::Fill}, .children = std::move(pieces)};
         states.push_back(std::move(state));
@@ -49,10 +54,15 @@ ui::Node CharaLayer(const char* name, bool cool) {
         charas.push_back(
             {.name = "Chara" + std::to_string(i + 1),
              .place = {ui::Anchor::Fill},
-             .children = {Box("Image", At({270, -10}, {360, 430}), c),
-                          Box("Comment", At({50, -450}, {800, 110}), kRow,
-                              {Label("Text", {ui::Anchor::Fill}, Caption(cool ? "FreeCoolComment" : "FreeComment"), 34,
-                                     kText, TextAnchor::MiddleCenter)})}});
+             .children = {
+                 {.name = "Image",
+                  .place = At({270, -10}, {360, 430}),
+                  .image = ui::ImageSpec{.color = c},
+                  .parts = {ui::MaskPart{.rectangle = true}},
+                  .children = {{.name = paths::kCharaStage, .place = {ui::Anchor::Bottom, kStageAt, {360, 10}}}}},
+                 Box("Comment", At({50, -450}, {800, 110}), kRow,
+                     {Label("Text", {ui::Anchor::Fill}, Caption(cool ? "FreeCoolComment" : "FreeComment"), 34, kText,
+                            TextAnchor::MiddleCenter)})}});
     }
     return {.name = name, .place = At({120, Below(130)}, {900, 570}), .children = std::move(charas)};
 }
@@ -86,9 +96,16 @@ ui::Node Tree() {
          std::move(small), std::move(large)});
 }
 
+// The states of a fragment row, each piece showing the gem's quarter lit or still missing.
 std::vector<Ref<GameObject>> States(const ui::Binder& bind, const std::string& folder) {
     std::vector<Ref<GameObject>> out;
-    for (int i = 0; i < paths::kFragmentStates; ++i) out.push_back(bind.Object(folder + "/State" + std::to_string(i)));
+    for (int held = 0; held < paths::kFragmentStates; ++held) {
+        const std::string state = folder + "/State" + std::to_string(held);
+        for (int p = 0; p < paths::kFragmentStates - 1; ++p)
+            ShowAtlasPicture(bind.Object(state + "/Piece" + std::to_string(p)),
+                             p < held ? paths::kPieceLit : paths::kPieceMissing);
+        out.push_back(bind.Object(state));
+    }
     return out;
 }
 
@@ -122,6 +139,11 @@ void BuildFreeReward(Scene& scene) {
     for (int i = 1; i <= paths::kCharaCount; ++i) {
         const std::string n = "/Chara" + std::to_string(i);
         m->charaImageObj.push_back(bind.Object(paths::kCharaLayer + n + "/Image"));
+        for (const char* layer : {paths::kCharaLayer, paths::kCoolLayer}) {
+            auto* bust = bind.Object(layer + n + "/Image/" + paths::kCharaStage)->AddComponent<MyPageCharacter>();
+            bust->characterNo = i;
+            bust->scale = kBustScale;
+        }
         m->charaCommentObj.push_back(bind.Object(paths::kCharaLayer + n + "/Comment"));
         m->charaCoolTimeImageObj.push_back(bind.Object(paths::kCoolLayer + n + "/Image"));
         m->charaCommentCoolTimeObj.push_back(bind.Object(paths::kCoolLayer + n + "/Comment"));

@@ -133,7 +133,9 @@ std::vector<PrizeRow> GachaItemListManager::Rows() const {
     return rows;
 }
 
-std::vector<PrizeRow> GachaDrawItemListManager::Rows() const {
+std::vector<PrizeRow> GachaDrawItemListManager::Rows() const { return DrawnPrizeRows(); }
+
+std::vector<PrizeRow> DrawnPrizeRows() {
     std::vector<PrizeRow> rows;
     const auto& play = VELQMainSystem::gachaPlay;
     if (!play) return rows;

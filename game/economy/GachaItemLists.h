@@ -25,6 +25,9 @@ struct PrizeRow {
     std::string sideStoryID;  // empty: none
 };
 
+// The prizes of the last draw.
+std::vector<PrizeRow> DrawnPrizeRows();
+
 class GachaListPanel : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> gachaContent;

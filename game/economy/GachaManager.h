@@ -5,6 +5,7 @@
 // received at once, then the presentation scene "GachaGet" lies over the
 // drawn-prize panel. A side story started from a prize comes back to the
 // same tab and gacha.
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -56,6 +56,15 @@ constexpr const char* kGetBurst = "CloseButton/Burst";
 constexpr const char* kGetBurstLayer = "CloseButton/Burst/Layer";
 constexpr const char* kGetBackdrop = "Backdrop";
 constexpr const char* kGetTapMark = "CloseButton/TapMark";
+// The way back for keys and pads (selected first), and the prizes drawn:
+// "CloseButton/Prizes/Prize<n>" with its "Picture" and "Title" for the first
+// few, "More" ("+n") for the rest.
+constexpr const char* kGetOk = "CloseButton/OkButton";
+constexpr const char* kGetPrizes = "CloseButton/Prizes";
+constexpr const char* kGetPrizeName = "Prize";
+constexpr const char* kGetPrizePicture = "Picture";
+constexpr const char* kGetPrizeTitle = "Title";
+constexpr const char* kGetPrizeMore = "More";
 // The ribbon under the heading, one per screen shape (4:3, 3:2, 16:9).
 constexpr const char* kGetRibbons[3] = {"CloseButton/Ribbon43", "CloseButton/Ribbon32", "CloseButton/Ribbon169"};
 constexpr const char* kGetParticle0 = "Prefab/GachaSparkle0";

@@ -101,7 +101,7 @@ void Startup::RuntimeInit(ScenePack higherScenes) {
     flow::BindServices();
     RegisterScenes(higherScenes);
     VELQMainSystem::LoadSettings();
-    stage::UseStageStore();
+    stage::UseStageStore(false);  // its archives are registered by the initial load below
     story::StoryServices::stage = std::make_shared<stage::StageDisplay>();
     // 1. The JSON reader applies the start-up conversions to every record (engine/data/Json.h).
     VELQMainSystem::StoryGaugeInit();

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/investigation/ADVManagerEx.h"
 #include "game/investigation/ADVPaths.h"
 #include "game/investigation/ADVPlace.h"
@@ -41,8 +42,8 @@ ui::Node Tree() {
                  .active = false,
                  .parts = {ui::ButtonPart{}},
                  .children = {{.name = "Pin",
-                               .place = {ui::Anchor::Center, {0, 0}, {56, 56}},
-                               .image = ui::ImageSpec{.color = {0.98f, 0.8f, 0.3f, 1}, .raycast = false}}}},
+                               .place = {ui::Anchor::Center, {0, 0}, {100, 100}},
+                               .image = ui::ImageSpec{.raycast = false}}}},
                 {.name = paths::kSelectPlace,
                  .place = {ui::Anchor::Fill},
                  .children = {{.name = "PanelBG",
@@ -62,8 +63,8 @@ ui::Node Tree() {
                  .image = ui::ImageSpec{.color = tab},
                  .parts = {ui::ButtonPart{}},
                  .children = {{.name = "Bag",
-                               .place = {ui::Anchor::Center, {0, 0}, {70, 80}},
-                               .image = ui::ImageSpec{.color = {0.85f, 0.62f, 0.35f, 1}, .raycast = false}}}},
+                               .place = {ui::Anchor::Center, {0, 0}, {100, 100}},
+                               .image = ui::ImageSpec{.raycast = false}}}},
                 {.name = paths::kEquipButton,
                  .place = {ui::Anchor::BottomRight, {-190, 30}, {140, 140}},
                  .image = ui::ImageSpec{.color = tab},
@@ -100,6 +101,8 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
         bg->onClick.AddListener([ref = engine::Ref<ADVSelectPlace>(place)] {
             if (auto* p = ref.get()) p->CloseWindow();
         });
+    ShowAtlasPicture(b.Object(std::string(paths::kMoveSelect) + "/Pin"), "icon_pin");
+    ShowAtlasPicture(b.Object(std::string(paths::kItemListButton) + "/Bag"), "icon_bag");
     auto* moveSelect = b.Object(paths::kMoveSelect)->AddComponent<ADVMoveSelect>();
     moveSelect->advSelectPlace = place;
     b.Get<engine::Button>(paths::kMoveSelect)->onClick.AddListener([ref = engine::Ref<ADVMoveSelect>(moveSelect)] {

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/investigation/ADVAnimation.h"
 #include "game/investigation/ADVEffect.h"
 #include "game/investigation/ADVHpBar.h"
@@ -95,20 +96,16 @@ GameObject* MoveArrow(RectTransform* parent, ADVMoveButton::Dir dir) {
 }
 
 GameObject* PickupWindow(RectTransform* parent) {
-    GameObject* go =
-        ui::Build({.name = ADVPickupImage::kTemplate,
-                   .place = Centre({0, 0}, {1040, 780}),
-                   .image = Paint(kPanel, true),
-                   .children = {{.name = paths::kPickupPicture,
-                                 .place = Centre({0, -20}, {920, 660}),
-                                 .image = Paint(Color::white())},
-                                {.name = paths::kPickupClose,
-                                 .place = Centre({470, 340}, {96, 96}),
-                                 .image = Paint(kPlace),
-                                 .children = {{.name = "X", .place = {ui::Anchor::Fill}, .text = Caption(48)}}},
-                                Label()}},
-                  parent);
-    Child<engine::Text>(go, "Close/X")->text = "×";
+    GameObject* go = ui::Build(
+        {.name = ADVPickupImage::kTemplate,
+         .place = Centre({0, 0}, {1040, 780}),
+         .image = Paint(kPanel, true),
+         .children =
+             {{.name = paths::kPickupPicture, .place = Centre({0, -20}, {920, 660}), .image = Paint(Color::white())},
+              {.name = paths::kPickupClose, .place = Centre({470, 340}, {96, 96}), .image = Paint(Color::white())},
+              Label()}},
+        parent);
+    ShowAtlasPicture(go->transform()->Find(paths::kPickupClose)->gameObject(), "icon_close");
     auto* window = go->AddComponent<ADVPickupImage>();
     GameObject* picture = go->transform()->Find(paths::kPickupPicture)->gameObject();
     window->imagePickup = investigation::AddPicture(picture);

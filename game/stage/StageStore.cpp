@@ -7,14 +7,14 @@
 
 namespace stage {
 
-bool UseStageStore() {
+bool UseStageStore(bool registerArchives) {
     const std::string store = engine::Files::Join(engine::Paths::InstallPath(), "stage-store");
     if (!engine::Files::Exists(engine::Files::Join(store, "AssetBundles"))) {
         engine::Log::Warning("stage: no stage store at " + store + "; the stage shows only the built-in pictures");
         return false;
     }
     engine::Paths::SetResourcesPath(store);
-    MyAssetBundleManager::LoadInitialAssetBundle();
+    if (registerArchives) MyAssetBundleManager::LoadInitialAssetBundle();
     return true;
 }
 

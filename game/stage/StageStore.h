@@ -6,8 +6,9 @@
 namespace stage {
 
 // Switches the built-in store to the build's stage store when it is beside
-// the program and registers its archives. False (the store is left as it
-// was) when there is none.
-bool UseStageStore();
+// the program and, with `registerArchives`, registers its archives (the
+// start-up registers them itself, once: a second open of the fixed built-in
+// archives is refused). False (the store is left as it was) when there is none.
+bool UseStageStore(bool registerArchives = true);
 
 }  // namespace stage

@@ -1,6 +1,7 @@
 #include "game/ui/CharacterTabStrip.h"
 
 #include "engine/ui/Selectable.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
@@ -27,7 +28,7 @@ eui::Node CharacterTabStrip(eui::Place place, int count, float width) {
         eui::Node caption = std::move(tab.children[0]);
         tab.children = {Box("OFF", {eui::Anchor::Fill}, kRow), Box("ON", {eui::Anchor::Fill}, kAccent),
                         std::move(caption),
-                        Box("Icon", {eui::Anchor::TopRight, {6, 10}, {26, 26}}, engine::Color(0.90f, 0.25f, 0.30f))};
+                        Box("Icon", {eui::Anchor::TopRight, {6, 10}, {32, 32}}, engine::Color::white())};
         for (size_t i = 0; i < 2; ++i) tab.children[i].image->raycast = false;
         tab.children[3].image->raycast = false;
         tabs.push_back(std::move(tab));
@@ -46,6 +47,7 @@ TabManager* BindCharacterTabStrip(const eui::Binder& bind, const std::string& st
         const std::string tab = "Tab" + std::to_string(k + 1);
         tabs->tabList.push_back({inStrip.Object(tab), inStrip.Object(tab + "/ON"), inStrip.Object(tab + "/OFF"),
                                  inStrip.Object(tab + "/Icon")});
+        ShowAtlasPicture(inStrip.Object(tab + "/Icon"), kNewMarkPicture);
         engine::Ref<TabManager> self = tabs;
         if (auto* b = inStrip.Get<engine::Button>(tab))
             b->onClick.AddListener([self, k] {

@@ -1,6 +1,7 @@
 #include "game/ui/HeaderFooterBars.h"
 
 #include "engine/ui/Selectable.h"
+#include "game/assets/AtlasPicture.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/Gauges.h"
@@ -23,8 +24,6 @@ namespace home {
 namespace {
 
 constexpr int kBarsSortingOrder = 50;  // above every screen, below the common dialog
-constexpr Color kGem{0.45f, 0.80f, 0.95f};
-constexpr Color kHeart{0.95f, 0.45f, 0.60f};
 constexpr Color kHighlight{1.0f, 0.85f, 0.35f, 0.85f};
 constexpr Color kBalloonColor{1.0f, 0.96f, 0.80f};
 
@@ -35,9 +34,9 @@ ui::Node BarsCanvas(const char* name, std::vector<ui::Node> children) {
             .children = std::move(children)};
 }
 
-ui::Node Counter(const char* name, float x, Color mark) {
+ui::Node Counter(const char* name, float x) {
     return Box(name, At({x, -6}, {320, 56}), kRow,
-               {Box("Mark", At({14, -12}, {32, 32}), mark),
+               {{.name = "Mark", .place = At({10, -6}, {44, 44}), .image = ui::ImageSpec{.raycast = false}},
                 Label("Count", At({70, 0}, {236, 56}), "0", 36, kText, TextAnchor::MiddleRight)});
 }
 
@@ -85,7 +84,7 @@ ui::Node HeaderTree() {
               Box("PageNameOnlyUI", At({200, -8}, {1696, 134}), kRow),
               {.name = "StatusUI",
                .place = At({1236, -10}, {660, 130}),
-               .children = {Counter("Gems", 0, kGem), Counter("Hearts", 340, kHeart), StaminaGauge()}}})});
+               .children = {Counter("Gems", 0), Counter("Hearts", 340), StaminaGauge()}}})});
 }
 
 ui::Node Balloon(const char* name, ui::Place place, std::string text) {
@@ -192,6 +191,9 @@ HeaderManager* WireHeader(const ui::Binder& bind) {
     bind.Object(hp::kStaminaCount)->AddComponent<VELQMiniGameGaugeTextUpdate>();
     bind.Object(hp::kGemCount)->AddComponent<VELQGemTextUpdate>();
     bind.Object(hp::kHeartCount)->AddComponent<VELQHeartTextUpdate>();
+    // The built-in item pictures: there from the first screen, before any download.
+    ShowAtlasPicture(bind.Object(hp::kGemMark), "gem", SpriteAtlasManager::UISpriteAtlas_InitialData);
+    ShowAtlasPicture(bind.Object(hp::kHeartMark), "heart", SpriteAtlasManager::UISpriteAtlas_InitialData);
     auto* names = root->AddComponent<HeaderPagenameManager>();
     names->type = HeaderPagenameManager::Type_B;
     names->statusUI = bind.Object(hp::kStatusUI);

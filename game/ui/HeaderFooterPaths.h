@@ -10,6 +10,9 @@ constexpr const char* kBackButton = "Bar/BackButton";
 constexpr const char* kStatusUI = "Bar/StatusUI";
 constexpr const char* kGemCount = "Bar/StatusUI/Gems/Count";
 constexpr const char* kHeartCount = "Bar/StatusUI/Hearts/Count";
+// The counters' pictures: the gem and the heart of the built-in item atlas.
+constexpr const char* kGemMark = "Bar/StatusUI/Gems/Mark";
+constexpr const char* kHeartMark = "Bar/StatusUI/Hearts/Mark";
 constexpr const char* kStaminaMask = "Bar/StatusUI/Stamina/Gauge/Mask";
 constexpr const char* kStaminaFill = "Bar/StatusUI/Stamina/Gauge/Mask/Fill";
 constexpr const char* kStaminaCount = "Bar/StatusUI/Stamina/Count";

@@ -27,7 +27,8 @@ std::optional<MyPageCharacter::Look> MyPageCharacter::LookOf(const std::string& 
 
 void MyPageCharacter::LateUpdate() {
     // After the line's own start, which picks the character.
-    if (comment && comment->characterNo != shownNo) Show(comment->characterNo);
+    const int wanted = comment ? comment->characterNo : characterNo;
+    if (wanted != shownNo) Show(wanted);
 }
 
 void MyPageCharacter::Show(int characterNo) {

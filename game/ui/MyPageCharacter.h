@@ -1,7 +1,8 @@
 #pragma once
 // The home screen's character as a bust-up of the stage cast, following the
-// character the home voice line shows (its arrows change it). Which look each
-// server character wears is content ("Json/HomeCharacters").
+// character the home voice line shows (its arrows change it), or one fixed
+// character (`characterNo`) where no voice line leads. Which look each server
+// character wears is content ("Json/HomeCharacters").
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ public:
     static std::optional<Look> LookOf(const std::string& characterID);
 
     engine::Ref<HomeCommentScript> comment;
+    int characterNo = -1;  // followed when there is no comment
     engine::Ref<engine::GameObject> body;  // the bust-up shown now
     int shownNo = -1;
     float scale = 1.0f;

@@ -9,11 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/SpriteLoader.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/ModalLayer.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
 #include "game/core/screens/BarSpace.h"
+#include "game/core/screens/CardPicture.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
@@ -202,10 +204,23 @@ ui::Node PageNode(const PageSpec& page, size_t index, const Labels& tr) {
 
 // --- wiring ---------------------------------------------------------------------
 
-// Distinct pictures for the system-voice characters, made in code.
+// The system-voice characters' pictures: each character's card from the built-in store, drawn at the
+// portrait's height; a character without a card gets a face made in code.
+constexpr float kPortraitPixelsPerUnit = 230;  // a 500-pixel card stands 217 units tall
+
+SpritePtr CardPortrait(int no) {
+    SpritePtr card = engine::LoadSpriteResource(screens::CardPicture(no));
+    if (!card || !card->texture) return nullptr;
+    return Sprite::Create(card->texture, card->rect, {0.5f, 0.5f}, kPortraitPixelsPerUnit);
+}
+
 std::vector<SpritePtr> VoicePictures(int count) {
     std::vector<SpritePtr> out;
     for (int i = 0; i < count; ++i) {
+        if (SpritePtr card = CardPortrait(i + 1)) {
+            out.push_back(card);
+            continue;
+        }
         const float hue = static_cast<float>(i) / static_cast<float>(std::max(count, 1));
         Color base(0.4f + 0.5f * hue, 0.75f - 0.4f * hue, 0.9f - 0.3f * hue);
         auto tex = std::make_shared<Texture>(220, 220, base);

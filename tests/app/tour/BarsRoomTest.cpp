@@ -12,6 +12,7 @@
 #include "game/ui/HelpPaths.h"
 #include "game/ui/MenuPaths.h"
 #include "game/ui/MyPagePaths.h"
+#include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
@@ -85,6 +86,7 @@ protected:
             for (std::string& f : tour::ButtonsAboveLayer(within)) faults.push_back(std::move(f));
         for (std::string& f : tour::OutsideBand(within, band)) faults.push_back(std::move(f));
         for (std::string& f : tour::CutTexts(within)) faults.push_back(std::move(f));
+        for (std::string& f : tour::BlankPictures(within)) faults.push_back("blank picture " + f);
         std::string lines;
         for (const std::string& f : faults) lines += "\n  " + f;
         EXPECT_TRUE(faults.empty()) << label << ":" << lines;

@@ -1,6 +1,8 @@
 #include "tests/app/tour/TourRoads.h"
 
+#include "game/album/ExtraPaths.h"
 #include "game/album/SelectCharacterPaths.h"
+#include "game/economy/GachaPaths.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/PresentBoxPaths.h"
 #include "game/economy/RefillPanelPaths.h"
@@ -90,6 +92,13 @@ namespace gate = events::gate_paths;
 namespace mg = events::minigame_paths;
 
 std::string Gate(const char* path) { return In(gate::kCanvas, path); }
+
+const std::string kExtrasBack = In(extra_paths::kCanvas, extra_paths::kBack);
+// From home's menu to the extras, then into one of its rooms.
+std::vector<Act> ToExtrasRoom(const char* button) {
+    return {Tap(mp::InScene(mp::MenuButton("Extra"))), Wait("Extra"),
+            Tap(In(extra_paths::kCanvas, (std::string(extra_paths::kMenu) + button).c_str()))};
+}
 const std::string kHubNext = events::main_paths::kNextButton;
 // The notice of points gained, over the screen and the kept bars: closed before going on.
 const std::string kNoticeClose = In(pointup_paths::kRoot, pointup_paths::kClose);
@@ -106,9 +115,9 @@ std::vector<Act> FromHub(std::vector<Act> then) {
 
 }  // namespace
 
-const std::vector<LeaveBy>& StartRoad() {
-    static const std::vector<LeaveBy> road = {
-        {"LanguageSelect", {"Button_English"}},
+std::vector<LeaveBy> StartRoad(const std::string& language) {
+    return {
+        {"LanguageSelect", {"Button_" + language}},
         {"PrivacyPolicy", {flow::consent_paths::kPrologueButton, "TopButton"}},
         {"ChangeName", {flow::name_paths::kEnter}},
         {"Top", {"StartButton"}},
@@ -117,7 +126,6 @@ const std::vector<LeaveBy>& StartRoad() {
         {"Story", {Footer(ui_paths::footer::kHomeButton), "StartButton"}},
         {"LoginBonus", {"BackButton"}},
     };
-    return road;
 }
 
 const std::vector<Road>& HomeRoads() {
@@ -128,7 +136,18 @@ const std::vector<Road>& HomeRoads() {
         {"ImageAlbum", {Tap(mp::InScene(mp::MenuButton("ImageAlbum")))}, {}},
         {"VoiceAlbum", {Tap(mp::InScene(mp::MenuButton("VoiceAlbum")))}, {}},
         {"Menu", {Tap(Footer(ui_paths::footer::kMenuButton))}, {}},
+        // The extras rooms, from home's menu: each room goes back to the extras, the extras home.
+        {"Extra", {Tap(mp::InScene(mp::MenuButton("Extra")))}, {Tap(kExtrasBack)}},
+        {"MusicRoom", ToExtrasRoom("MusicButton"), {Tap(extra_paths::kRoomBack), Wait("Extra"), Tap(kExtrasBack)}},
+        {"MovieRoom", ToExtrasRoom("MovieButton"), {Tap(extra_paths::kRoomBack), Wait("Extra"), Tap(kExtrasBack)}},
         {"Gacha", {Tap(Footer(ui_paths::footer::kGachaButton))}, {}},
+        // A draw (its price asked and answered): the presentation shows the prizes over the drawn list.
+        {"GachaGet",
+         {Tap(Footer(ui_paths::footer::kGachaButton)), Wait("Gacha"), Tap(economy::gacha_paths::kOneDraw)},
+         {Tap(In(economy::gacha_paths::kGetCanvas, economy::gacha_paths::kGetOk)), Wait("Gacha"),
+          Tap(Footer(ui_paths::footer::kHomeButton))},
+         In(economy::gacha_paths::kGetCanvas, economy::gacha_paths::kGetOk),
+         economy::gacha_paths::kGetCanvas},
         {"Event", {Tap(Footer(ui_paths::footer::kEventButton))}, {}},
         {"FREE", {Tap(Footer(ui_paths::footer::kFreeButton))}, {}},
         // Home by the footer from a screen that put it on the back stack: the header's back button shows, beside

@@ -41,7 +41,8 @@ struct Road {
     std::string layer;
 };
 
-const std::vector<LeaveBy>& StartRoad();
+// The road from the language choice to home, choosing `language` (its English name) first.
+std::vector<LeaveBy> StartRoad(const std::string& language = "English");
 const std::vector<Road>& HomeRoads();
 
 }  // namespace tour

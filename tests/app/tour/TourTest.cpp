@@ -1,10 +1,10 @@
 // The tour: the program with its real bindings against the local server's
 // demo world and content pack. A fresh player goes from the language choice
 // to home by taps and keys only, then takes every road of the table from
-// home. On each screen, once it has settled, no picture slot may be empty
+// home, in English, Japanese and Korean. On each screen, once it has settled, no picture slot may be blank
 // and every button must take a tap at its centre; in each pop-up and dialog
 // met on the way the keys stay inside it and reach each of its controls; a
-// picture of each screen is saved into <build>/tour/.
+// picture of each screen is saved into <build>/tour/<language>/.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -14,10 +14,13 @@
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/Config.h"
 #include "game/core/MyDialog.h"
+#include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
+#include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -74,7 +77,8 @@ engine::KeyCode KeyOf(const std::string& name) {
     return engine::KeyCode::Return;
 }
 
-class TourTest : public flow_test::FlowTest {
+// The tour is taken in each of these languages (their English names, as the language buttons carry them).
+class TourTest : public flow_test::FlowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     TourTest() { startsWithRuntimeInit = true; }
 
@@ -85,7 +89,7 @@ protected:
         ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-        pictures = std::string(VELQ_BINARY_DIR) + "/tour";
+        pictures = std::string(VELQ_BINARY_DIR) + "/tour/" + GetParam();
         engine::Files::RemoveAll(pictures);
         engine::Files::CreateDirectories(pictures);
     }
@@ -167,7 +171,7 @@ protected:
             return false;
         }
         ++looked;
-        for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
+        for (const std::string& slot : tour::BlankPictures()) faults.push_back(label + ": blank picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
@@ -254,7 +258,7 @@ protected:
     // the story is read by taps, taking the first choice.
     bool PlayStartRoad(double seconds) {
         std::map<std::string, std::vector<std::string>> leave;
-        for (const auto& step : tour::StartRoad()) leave[step.scene] = step.controls;
+        for (const auto& step : tour::StartRoad(GetParam())) leave[step.scene] = step.controls;
         std::string current;
         int frames = 0;
         return Driver().StepUntilWithin(
@@ -282,6 +286,7 @@ protected:
                 frames = 0;  // it moved on in the picture's frame: looked at once it settles again
                 return false;
             }
+            if (name == "LanguageSelect" && frames % kSettleFrames == 0 && ChooseWithoutAButton()) return false;
             auto it = leave.find(name);
             if (it == leave.end() || frames % kSettleFrames != 0) return false;
             for (const std::string& control : it->second)
@@ -294,7 +299,23 @@ protected:
             seconds);
     }
 
+    // Japanese has no button of its own on the language screen (it is the language a Japanese device
+    // starts in): the screen's choice is made with its number, as a button would.
+    bool ChooseWithoutAButton() {
+        if (std::string(GetParam()) != "Japanese") return false;
+        if (languageChosen) return true;  // once: the choice registers the player
+        for (engine::Scene* scene : engine::SceneManager::AllScenes())
+            for (engine::GameObject* root : scene->GetRootGameObjects())
+                if (auto* screen = root->GetComponentInChildren<ConfigLanguageSelect>()) {
+                    screen->SetLanguageType(Config::Japanese);
+                    languageChosen = true;
+                    return true;
+                }
+        return false;
+    }
+
     std::string pictures;
+    bool languageChosen = false;
     int looked = 0;
     std::vector<std::string> seen, faults, keysChecked;
 };
@@ -305,7 +326,7 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
+TEST_P(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
     ASSERT_TRUE(PlayStartRoad(240)) << "stuck on " << ActiveName() << Lines(seen);
     ASSERT_TRUE(SettleHome());
     Look("MyPage");
@@ -334,5 +355,8 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
     }
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::Values("English", "Japanese", "Korean"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

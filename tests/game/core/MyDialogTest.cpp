@@ -70,6 +70,23 @@ TEST_F(MyDialogTest, FadesInThenWaitsForThePressThenFadesOut) {
     EXPECT_TRUE(dialog->GetReturnYESNO());
 }
 
+// A question asked without a title shows no empty title bar; the next one with a title shows it again.
+TEST_F(MyDialogTest, TheTitleBarShowsOnlyWithATitle) {
+    const auto bar = [&] {
+        engine::GameObject* title = engine::ui::Binder(dialog->yesno.obj.get()).Object(dialog_paths::kTitle);
+        return title ? title->transform()->parent()->gameObject() : nullptr;
+    };
+    for (const char* title : {"", "Quit", ""}) {
+        SCOPED_TRACE(std::string("title \"") + title + "\"");
+        engine::Coroutine c = host->StartCoroutine(dialog->ShowDialogYESNO("Sure?", title, MyDialog::M, 26, 1, 36, 1));
+        driver.Step(12);
+        ASSERT_NE(bar(), nullptr);
+        EXPECT_EQ(bar()->activeInHierarchy(), std::string(title) != "");
+        ButtonOf(dialog->yesno, dialog_paths::kYesButton)->Press();
+        ASSERT_TRUE(driver.StepUntil([&] { return c.IsDone(); }, 30));
+    }
+}
+
 TEST_F(MyDialogTest, APressDuringTheFadeInFadesOutFromTheAlphaReached) {
     engine::Coroutine c = AskMiddle("Quit?");
     driver.Step(4);

@@ -5,6 +5,7 @@
 
 #include "engine/ui/ModalLayer.h"
 
+#include "game/core/widgets/PictureSlot.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/GachaItemLists.h"
 #include "game/economy/GachaPaths.h"
@@ -51,6 +52,26 @@ protected:
         return d && d->GetShowDialog();
     }
     int ServerCoin() { return Player()["status"]["coin"].get<int>(); }
+    // The titles the presentation shows, in order, and its "+n" (empty when all are shown).
+    static std::vector<std::string> PresentedTitles() {
+        std::vector<std::string> titles;
+        for (int i = 0;; ++i) {
+            const std::string prize = std::string(paths::kGetCanvas) + "/" + paths::kGetPrizes + "/" +
+                                      paths::kGetPrizeName + std::to_string(i);
+            if (!Find(prize)) return titles;
+            titles.push_back(TextOf(prize + "/" + paths::kGetPrizeTitle));
+        }
+    }
+    static std::string PresentedMore() {
+        const std::string more = std::string(paths::kGetCanvas) + "/" + paths::kGetPrizes + "/" + paths::kGetPrizeMore;
+        return Find(more) ? TextOf(more) : "";
+    }
+    static std::vector<std::string> DrawnTitles(size_t most) {
+        std::vector<std::string> titles;
+        for (const auto& p : VMS::gachaPlay->present)
+            if (titles.size() < most) titles.push_back(p.presentTitle);
+        return titles;
+    }
 };
 
 TEST_F(GachaTest, TabsHoldTheirCharactersGachasAndTabZeroHoldsEvery) {
@@ -135,6 +156,39 @@ TEST_F(GachaTest, EachDrawSizeSpendsItsGemsAndReceivesEveryPresent) {
         Tap(paths::kGetClose);
         Frames(3);
         EXPECT_EQ(ActiveScene(), paths::kScene) << "the presentation hands the screen back";
+        Load("Blank");
+        server->ClearCalls();
+    }
+}
+
+// The presentation shows what was drawn, each prize by its name in a picture
+// slot, the first five of a long draw with the count of the rest.
+TEST_F(GachaTest, ThePresentationShowsThePrizesDrawnByName) {
+    struct Case {
+        int entry;
+        const char* button;
+        size_t shown;
+        const char* more;
+    };
+    for (const Case& c : {Case{1, paths::kAllDraw, 3, ""}, Case{2, paths::kAllDraw, 5, "+5"}}) {
+        SCOPED_TRACE(c.entry);
+        OpenGacha();
+        Select(c.entry);
+        ASSERT_TRUE(Draw(c.button));
+        ASSERT_TRUE(VMS::gachaPlay);
+        const std::vector<std::string> titles = PresentedTitles();
+        EXPECT_EQ(titles.size(), c.shown);
+        EXPECT_EQ(titles, DrawnTitles(c.shown));
+        for (const std::string& t : titles) EXPECT_FALSE(t.empty());
+        EXPECT_EQ(PresentedMore(), c.more);
+        Frames(45);  // the heading has grown and the hint is up
+        SavePicture("gacha-frames", std::string("gacha_presentation_prizes_") + std::to_string(c.shown));
+        const std::string picture = std::string(paths::kGetCanvas) + "/" + paths::kGetPrizes + "/" +
+                                    paths::kGetPrizeName + "0/" + paths::kGetPrizePicture;
+        ASSERT_NE(Find(picture), nullptr);
+        EXPECT_NE(Find(picture)->GetComponent<PictureSlot>(), nullptr) << "a prize without its picture is a fault";
+        Tap(paths::kGetClose);
+        Frames(3);
         Load("Blank");
         server->ClearCalls();
     }
@@ -377,7 +431,7 @@ TEST_F(GachaTest, Picture) {
 }  // namespace
 
 // After a draw the presentation lies over the drawn prizes and holds the
-// keys; once it closes the drawn list beneath takes them.
+// keys, its OK selected; once it closes the drawn list beneath takes them.
 TEST_F(GachaTest, ThePresentationHoldsTheKeysUntilItClosesThenTheDrawnListDoes) {
     OpenGacha();
     ASSERT_TRUE(Draw(paths::kOneDraw));
@@ -387,7 +441,8 @@ TEST_F(GachaTest, ThePresentationHoldsTheKeysUntilItClosesThenTheDrawnListDoes) 
     engine::ModalLayer* top = engine::ModalLayer::Top();
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->Contains(close)) << top->gameObject()->name << " is on top";
-    EXPECT_EQ(layer_keys::Selected(), close);
+    EXPECT_EQ(layer_keys::Selected(), Find(std::string(paths::kGetCanvas) + "/" + paths::kGetOk))
+        << "keys and pads start on its OK";
     EXPECT_TRUE(layer_keys::WalkArrows(Driver(), *top).leaving.empty());
 
     PressKey(engine::KeyCode::Return);
