@@ -289,11 +289,11 @@ Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, con
     // those routes answer their own resends.
     if (requestId.empty() || HandsOutToken(call.path)) return handler(call, model_);
     if (const nlohmann::json* player = model_.PlayerByToken(call.token))
-        if (auto kept = KeptAnswer(*player, requestId, call.path)) return *kept;
+        if (auto kept = KeptAnswer(*player, call)) return *kept;
     Reply reply = handler(call, model_);
     // A refusal for want of state (5xx) changed nothing and may be tried again.
     if (nlohmann::json* player = model_.PlayerByToken(call.token); player && reply.status < 500)
-        KeepAnswer(*player, requestId, call.path, reply);
+        KeepAnswer(*player, call, reply);
     return reply;
 }
 

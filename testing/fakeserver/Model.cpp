@@ -4,21 +4,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace velq::testing {
 
 namespace {
-
-std::string RandomHex(size_t digits) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < digits; ++i) out += hex[rng() % 16];
-    return out;
-}
 
 std::optional<std::string> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,8 +82,8 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
     const int id = data["nextUserID"].get<int>();
     data["nextUserID"] = id + 1;
     nlohmann::json player = {
-        {"userToken", RandomHex(40)},
-        {"transferCode", RandomHex(10)},
+        {"userToken", RandomSecretHex(40)},
+        {"transferCode", RandomSecretHex(10)},
         {"deviceID", deviceID},
         {"status",
          {{"userID", id},
@@ -122,26 +113,35 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
 
 namespace {
 
-constexpr const char* kAccountRequest = "accountRequestHash";
+constexpr const char* kAccountRequest = "accountRequest";
+// What stores before requests were bound to their form kept; a resend cannot
+// be told from a stranger's replay with it, so it is dropped.
+constexpr const char* kOldAccountRequest = "accountRequestHash";
 
 }  // namespace
 
-nlohmann::json* Model::AccountOfResend(const std::string& resendKey) {
-    if (resendKey.empty()) return nullptr;
-    const std::string hash = TokenHash(resendKey);
+Model::AccountRequest Model::FindAccountRequest(const std::string& idKey, const std::string& digest) {
+    if (idKey.empty()) return {};
     for (auto& p : data["players"]) {
-        if (p.value(kAccountRequest, "") != hash) continue;
-        ReplaceToken(p, RandomHex(40));
-        return &p;
+        const auto kept = p.find(kAccountRequest);
+        if (kept == p.end() || !kept->is_object() || kept->value("id", "") != idKey) continue;
+        return {&p, kept->value("digest", "") == digest, kept->value("password", "")};
     }
-    return nullptr;
+    return {};
 }
 
-void Model::NoteAccountRequest(nlohmann::json& player, const std::string& resendKey) {
-    if (!resendKey.empty()) player[kAccountRequest] = TokenHash(resendKey);
+void Model::NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
+                               const std::string& passwordHash) {
+    if (idKey.empty()) return;
+    nlohmann::json kept = {{"id", idKey}, {"digest", digest}};
+    if (!passwordHash.empty()) kept["password"] = passwordHash;
+    player[kAccountRequest] = std::move(kept);
 }
 
-void Model::ForgetAccountRequest(nlohmann::json& player) { player.erase(kAccountRequest); }
+void Model::ForgetAccountRequest(nlohmann::json& player) {
+    player.erase(kAccountRequest);
+    player.erase(kOldAccountRequest);
+}
 
 nlohmann::json Model::Persisted() const {
     return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};

@@ -50,13 +50,18 @@ public:
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
     // Calls that hand out an account (register, transfer) under a request id:
     // a resend (its reply was lost) gets the account the first one gave, under
-    // a fresh token, instead of a second account or a refusal. resendKey is
-    // what a resend repeats (the path, the id and what the route adds); only
-    // its hash is kept, and only until the account's token is first used.
-    // The account a resend of this key is for, with its token replaced; null
-    // when there is none (or the key is empty).
-    nlohmann::json* AccountOfResend(const std::string& resendKey);
-    void NoteAccountRequest(nlohmann::json& player, const std::string& resendKey);
+    // a fresh token, instead of a second account or a refusal. What is kept is
+    // the hash of the path and id (idKey), the digest of the whole request and
+    // what the route must check again (the transfer password, hashed), and
+    // only until the account's token is first used.
+    struct AccountRequest {
+        nlohmann::json* player = nullptr;  // null: no account was handed out under this id
+        bool sameRequest = false;  // false: the id came with another request
+        std::string passwordHash;  // "" when the route kept none
+    };
+    AccountRequest FindAccountRequest(const std::string& idKey, const std::string& digest);
+    void NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
+                            const std::string& passwordHash = "");
     // The player signed in: no resend can be for it any more.
     static void ForgetAccountRequest(nlohmann::json& player);
 

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <memory>
-#include <set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -126,15 +125,17 @@ TEST_F(StateStoreTest, ARegisterResentUnderItsIdGetsTheSameAccountUntilItSignsIn
     EXPECT_EQ(client->Post("user/status", {}, first.body["userToken"]).body["errors"], "auth error");
     ASSERT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
 
-    // Once signed in the id makes an account of its own; that one, resent
-    // from another device, makes a third.
-    std::set<int> ids = {first.body["userID"].get<int>()};
-    for (const char* deviceID : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"}) {
-        auto other = client->Post("user/register", {{"deviceID", deviceID}, {"platform", "android"}}, "", id);
-        ASSERT_EQ(other.status, 200) << deviceID;
-        EXPECT_TRUE(ids.insert(other.body["userID"].get<int>()).second) << deviceID;
-    }
+    // Once signed in the id makes an account of its own; the id from another
+    // device while that one is unclaimed is refused, after a restart too.
+    auto other = client->Post("user/register", device, "", id);
+    ASSERT_EQ(other.status, 200);
+    EXPECT_NE(other.body["userID"], first.body["userID"]);
+    Close();
+    Open();
+    auto stranger = client->Post("user/register", {{"deviceID", "bbbbbbbbbbbbbbbb"}, {"platform", "android"}}, "", id);
+    EXPECT_EQ(stranger.status, 409);
     EXPECT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
+    EXPECT_EQ(client->Post("user/status", {}, other.body["userToken"]).status, 200);
 }
 
 TEST_F(StateStoreTest, AFailedSaveUndoesTheCallAndAnswers500) {
