@@ -174,6 +174,36 @@ TEST_F(ServerGuardTest, ClientsThatTrickleTheirHeadersNeitherStarveOthersNorHold
     EXPECT_EQ(ended, 16);
 }
 
+TEST_F(ServerGuardTest, MoreTricklingClientsThanWorkersHoldNoWorker) {
+    Start();  // the default deadline (15 s), longer than the client's patience
+    std::vector<int> slow;
+    for (int i = 0; i < 48; ++i) slow.push_back(SlowClient(server->port()));
+    const std::string header = "X-Slow: 1\r\n";
+    for (int round = 0; round < 3; ++round) {
+        for (int fd : slow) ::send(fd, header.data(), header.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) answered += client->Post("user/status", {}, token).status == 200;
+    EXPECT_EQ(answered, 20);
+    // The slow ones are still being read, not cut off early.
+    int open = 0;
+    for (int fd : slow) {
+        char c = 0;
+        open += ::recv(fd, &c, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    EXPECT_EQ(open, 48);
+    // One that finishes its request is answered.
+    const std::string rest = "X-USER-TOKEN: " + token + "\r\nContent-Length: 7\r\n\r\nlang=ja";
+    ::send(slow[0], rest.data(), rest.size(), MSG_NOSIGNAL);
+    timeval tv{5, 0};
+    setsockopt(slow[0], SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    char reply[64] = {};
+    ASSERT_GT(::recv(slow[0], reply, sizeof(reply) - 1, 0), 0);
+    EXPECT_EQ(std::string(reply).rfind("HTTP/1.1 200", 0), 0u) << reply;
+    for (int fd : slow) ::close(fd);
+}
+
 struct SpendCase {
     const char* name;
     const char* path;
