@@ -262,9 +262,11 @@ void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
     ChangeAndSave(fn);
 }
 
-void FakeGameServer::PersistWith(SaveFn save) {
+void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePlayerFn restorePlayer) {
     std::lock_guard lock(mutex_);
     save_ = std::move(save);
+    savePlayer_ = std::move(savePlayer);
+    restorePlayer_ = std::move(restorePlayer);
 }
 
 bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
@@ -279,8 +281,42 @@ bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
         error = e.what();
     }
     model_.RestorePersisted(std::move(before));
+    return NotSaved(error);
+}
+
+bool FakeGameServer::NotSaved(const std::string& error) {
     engine::Log::Error("game server: state not saved: " + error);
     return false;
+}
+
+bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change) {
+    // Caller holds the lock. What a call may change besides its player are
+    // the lists' ends (new players, retired tokens) and the next ID.
+    nlohmann::json& players = model_.data["players"];
+    const nlohmann::json& id = players[player]["status"]["userID"];
+    if (!save_ || !savePlayer_ || !restorePlayer_ || !id.is_number_integer()) return ChangeAndSave(change);
+    const int64_t userID = id.get<int64_t>();
+    const size_t playerCount = players.size();
+    nlohmann::json& retired = model_.data["retiredTokens"];
+    const size_t retiredCount = retired.size();
+    const nlohmann::json nextUserID = model_.data["nextUserID"];
+    std::string error;
+    try {
+        change(model_);
+        const bool shared = players.size() != playerCount || retired.size() != retiredCount ||
+                            model_.data["nextUserID"] != nextUserID;
+        if (shared ? save_(model_, error) : savePlayer_(players[player], error)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    const auto end = [](nlohmann::json& list, size_t count) {
+        if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    };
+    end(players, playerCount);
+    end(retired, retiredCount);
+    model_.data["nextUserID"] = nextUserID;
+    if (!restorePlayer_(userID, players[player])) error += "; the player was not put back";
+    return NotSaved(error);
 }
 
 Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
@@ -359,7 +395,10 @@ void FakeGameServer::Install() {
         Reply reply;
         {
             std::lock_guard lock(mutex_);
-            if (!ChangeAndSave([&](Model&) { reply = Answer(call, call.requestId, handler); }))
+            auto answer = [&](Model&) { reply = Answer(call, call.requestId, handler); };
+            // Calls that hand out an account may change any player.
+            const auto player = HandsOutToken(call.path) ? std::nullopt : model_.PlayerIndex(call.token);
+            if (!(player ? ChangePlayerAndSave(*player, answer) : ChangeAndSave(answer)))
                 reply = Reply::Error(500, "state not saved");
         }
         if (fault && fault->kind == Fault::Kind::Trickle) {

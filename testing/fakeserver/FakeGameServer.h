@@ -160,9 +160,15 @@ public:
 
     // Keeps the model's lasting part somewhere: save runs under the lock after
     // every call and WithModel; when it fails (false and the reason) that
-    // call's changes are undone and the call is answered 500.
+    // call's changes are undone and the call is answered 500. With savePlayer
+    // (which writes the player's record when it changed) and restorePlayer
+    // (which puts back the record last saved of a user ID), a call that
+    // changes only its caller's player saves and undoes just that player, so a
+    // call costs the same however many players there are.
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
-    void PersistWith(SaveFn save);
+    using SavePlayerFn = std::function<bool(const nlohmann::json& player, std::string& error)>;
+    using RestorePlayerFn = std::function<bool(int64_t userID, nlohmann::json& player)>;
+    void PersistWith(SaveFn save, SavePlayerFn savePlayer = {}, RestorePlayerFn restorePlayer = {});
     void AddFile(const std::string& name, std::string content);
     // Body bytes of "files/..." replies handed to the network so far.
     uint64_t fileBytesSent() const { return fileBytesSent_; }
@@ -184,6 +190,11 @@ private:
     bool SleepUnlessStopped(double seconds);
     // Runs a change of the model and saves it; false when it was undone.
     bool ChangeAndSave(const std::function<void(Model&)>& change);
+    // The same for a call by the player at this place, which changes that
+    // player alone; what else it changed is saved (and undone) whole.
+    bool ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change);
+    // Logs why a change was undone; false.
+    bool NotSaved(const std::string& error);
     void SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body, const std::string& type,
                       double seconds);
 
@@ -201,6 +212,8 @@ private:
     std::deque<Call> calls_;
     size_t keptCallBytes_ = 0;
     SaveFn save_;
+    SavePlayerFn savePlayer_;
+    RestorePlayerFn restorePlayer_;
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     std::atomic<uint64_t> fileBytesSent_{0};
     int requestReadSeconds_ = 15;

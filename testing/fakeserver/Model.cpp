@@ -2,6 +2,7 @@
 
 #include "testing/fakeserver/PasswordHash.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -50,21 +51,50 @@ Model Model::FromFixture(const std::string& name) {
     }
 }
 
-nlohmann::json* Model::PlayerByToken(const std::string& token) {
-    if (token.empty()) return nullptr;
+namespace {
+
+std::string PlayerTokenHash(const nlohmann::json& p) {
+    if (const auto t = p.find("userToken"); t != p.end() && t->is_string()) return Model::TokenHash(*t);
+    if (const auto h = p.find("userTokenHash"); h != p.end() && h->is_string()) return *h;
+    return {};
+}
+
+}  // namespace
+
+std::optional<size_t> Model::PlayerIndex(const std::string& token) {
+    if (token.empty()) return std::nullopt;
     const std::string hash = TokenHash(token);
-    for (auto& p : data["players"])
-        if (p.value("userToken", "") == token || p.value("userTokenHash", "") == hash) return &p;
-    return nullptr;
+    const nlohmann::json& players = data["players"];
+    // The index is a cache: a stale entry or a miss reads the players again.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (const auto it = byTokenHash_.find(hash);
+            it != byTokenHash_.end() && it->second < players.size() && PlayerTokenHash(players[it->second]) == hash)
+            return it->second;
+        if (pass == 0) {
+            byTokenHash_.clear();
+            for (size_t i = 0; i < players.size(); ++i) byTokenHash_[PlayerTokenHash(players[i])] = i;
+        }
+    }
+    return std::nullopt;
+}
+
+nlohmann::json* Model::PlayerByToken(const std::string& token) {
+    const auto i = PlayerIndex(token);
+    return i ? &data["players"][*i] : nullptr;
 }
 
 std::string Model::TokenHash(const std::string& token) { return Sha256Hex(token); }
 
-bool Model::IsRetiredToken(const std::string& token) const {
-    const std::string hash = TokenHash(token);
-    for (const auto& t : data["retiredTokens"])
-        if (t == hash) return true;
-    return false;
+bool Model::IsRetiredToken(const std::string& token) {
+    // Retired tokens are only ever added; a list of another length is read again.
+    const nlohmann::json& list = data["retiredTokens"];
+    if (list.size() != retiredCount_) {
+        retired_.clear();
+        for (const auto& t : list)
+            if (t.is_string()) retired_.insert(t.get<std::string>());
+        retiredCount_ = list.size();
+    }
+    return retired_.count(TokenHash(token)) != 0;
 }
 
 void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(TokenHash(token)); }
@@ -149,6 +179,8 @@ nlohmann::json Model::Persisted() const {
 
 void Model::RestorePersisted(nlohmann::json state) {
     for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
+    byTokenHash_.clear();
+    retiredCount_ = SIZE_MAX;
 }
 
 namespace {

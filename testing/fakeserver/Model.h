@@ -17,10 +17,13 @@
 //   "newPlayer": {...}              // merged into every registered account ("status" into its status)
 //   "scenarios": {"<scenarioID>": {start record fields, "storyID", "next": [IDs]}}
 //   "sideStoryScenarios": {"<sideStoryID>": {script fields of the start record}}
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -40,9 +43,11 @@ public:
     // The player holding this token, or null (unknown or moved away). A saved
     // player keeps only the token's hash ("userTokenHash"), as a moved one does.
     nlohmann::json* PlayerByToken(const std::string& token);
+    // Its place in data["players"]; found through an index, not a scan.
+    std::optional<size_t> PlayerIndex(const std::string& token);
     static std::string TokenHash(const std::string& token);
     // True when the token belonged to an account that was moved to another device.
-    bool IsRetiredToken(const std::string& token) const;
+    bool IsRetiredToken(const std::string& token);
     void RetireToken(const std::string& token);
     // Retires the player's token and gives it a new one.
     void ReplaceToken(nlohmann::json& player, const std::string& token);
@@ -79,6 +84,10 @@ public:
     void ServeFolder(const std::string& folder);
 
 private:
+    // Caches over data, read again when stale: players by token hash, retired hashes.
+    std::unordered_map<std::string, size_t> byTokenHash_;
+    std::unordered_set<std::string> retired_;
+    size_t retiredCount_ = SIZE_MAX;
     std::map<std::string, std::shared_ptr<const std::string>> files_;
     std::map<std::string, std::string> tags_;  // of files_, made once
     std::string folder_;
