@@ -47,6 +47,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.range = req.get_header_value("Range");
     call.ifRange = req.get_header_value("If-Range");
     call.body = req.body;
+    call.bodyBytes = req.body.size();
     call.baseUrl = baseUrl;
     call.time = std::chrono::steady_clock::now();
     if (size_t q = req.target.find('?'); q != std::string::npos) call.query = ParseUrlEncoded(req.target.substr(q + 1));
@@ -224,9 +225,26 @@ std::vector<Call> FakeGameServer::Calls() const {
     return {calls_.begin(), calls_.end()};
 }
 
-void FakeGameServer::KeepCall(Call call) {
-    keptCallBytes_ += CallBytes(call);
-    calls_.push_back(std::move(call));
+void FakeGameServer::KeepCall(const Call& call) {
+    // Whole bodies would stay in the ring (and the allocator) long after the call.
+    Call kept;
+    kept.method = call.method;
+    kept.path = call.path;
+    kept.hasToken = call.hasToken;
+    kept.token = call.token;
+    kept.requestId = call.requestId;
+    for (const auto& [name, value] : call.form) kept.form.emplace_back(name, value.substr(0, kKeptBodyBytes));
+    kept.query = call.query;
+    kept.parts = call.parts;
+    kept.contentType = call.contentType;
+    kept.range = call.range;
+    kept.ifRange = call.ifRange;
+    kept.body = call.body.substr(0, kKeptBodyBytes);
+    kept.bodyBytes = call.bodyBytes;
+    kept.baseUrl = call.baseUrl;
+    kept.time = call.time;
+    keptCallBytes_ += CallBytes(kept);
+    calls_.push_back(std::move(kept));
     while (calls_.size() > 1 && (calls_.size() > kKeptCalls || keptCallBytes_ > kKeptCallBytes)) {
         keptCallBytes_ -= CallBytes(calls_.front());
         calls_.pop_front();

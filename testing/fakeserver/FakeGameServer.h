@@ -58,7 +58,8 @@ struct Call {
     std::string contentType;
     std::string range;  // the "Range" header
     std::string ifRange;  // the "If-Range" header
-    std::string body;
+    std::string body;  // in a recorded call, its first kKeptBodyBytes
+    size_t bodyBytes = 0;  // the whole body's length
     std::string baseUrl;  // "http://127.0.0.1:<port>/"
     std::chrono::steady_clock::time_point time;
 
@@ -145,9 +146,11 @@ public:
 
     // --- recorded calls, oldest first ---------------------------------------
     // A ring: the newest kKeptCalls calls, fewer when their bodies and forms
-    // pass kKeptCallBytes (the newest call is always kept).
+    // pass kKeptCallBytes (the newest call is always kept). A recorded call
+    // keeps the first kKeptBodyBytes of its body and of each form value.
     static constexpr size_t kKeptCalls = 2000;
     static constexpr size_t kKeptCallBytes = 16u << 20;
+    static constexpr size_t kKeptBodyBytes = 64u << 10;
     std::vector<Call> Calls() const;
     std::vector<Call> CallsTo(const std::string& path) const;
     size_t CallCount() const;
@@ -181,7 +184,7 @@ private:
     };
     bool Listen(int port);
     // Caller holds the lock.
-    void KeepCall(Call call);
+    void KeepCall(const Call& call);
     // Runs the route, or answers a resend of a call with a request id from
     // what the first one got. Caller holds the lock.
     Reply Answer(const Call& call, const std::string& requestId, const Handler& handler);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -113,7 +114,8 @@ TEST_F(ServerGuardTest, OversizeBodiesAreRefusedWith413AndOldBodiesAreNotKept) {
 
     // JSON bodies (forms this long are refused by the form reader itself).
     const std::string body = "{\"pad\": \"" + std::string(128 * 1024, 'y') + "\"}";
-    const int posts = static_cast<int>(FakeGameServer::kKeptCallBytes / body.size()) + 20;
+    const size_t keptEach = std::min(body.size(), FakeGameServer::kKeptBodyBytes);
+    const int posts = static_cast<int>(FakeGameServer::kKeptCallBytes / keptEach) + 20;
     for (int i = 0; i < posts; ++i) ASSERT_EQ(PostRaw("user/status", body, "", "application/json")->status, 200);
     const auto calls = server->Calls();
     size_t kept = 0;
@@ -121,7 +123,8 @@ TEST_F(ServerGuardTest, OversizeBodiesAreRefusedWith413AndOldBodiesAreNotKept) {
     EXPECT_LE(kept, FakeGameServer::kKeptCallBytes + 2 * body.size());
     EXPECT_LT(calls.size(), static_cast<size_t>(posts));
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().body.size(), body.size()) << "the newest call is kept";
+    EXPECT_EQ(calls.back().body, body.substr(0, FakeGameServer::kKeptBodyBytes)) << "the newest call is kept";
+    EXPECT_EQ(calls.back().bodyBytes, body.size());
 }
 
 // Connects and sends the request line; the caller trickles the headers.
