@@ -147,6 +147,14 @@ bool Serve(std::unique_ptr<Arrival> arrival, Clock::duration writeWait, const Pr
     return ok;
 }
 
+// Runs each task on the accepting thread: handing a connection to the reader
+// takes no time, and a pool in between would only add a wake-up.
+class Inline final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
+
 template <typename Base>
 class DeadlineServer final : public Base {
 public:
@@ -155,8 +163,7 @@ public:
         : Base(std::forward<Args>(args)...),
           limits_(limits),
           workers_(std::make_unique<httplib::ThreadPool>(std::max<size_t>(limits.workers, 1))) {
-        // The library's own pool only hands each connection to the reader.
-        this->new_task_queue = [] { return new httplib::ThreadPool(2); };
+        this->new_task_queue = [] { return new Inline; };
         SSL_CTX* tls = nullptr;
         if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
         reader_ = std::make_unique<RequestReader>(

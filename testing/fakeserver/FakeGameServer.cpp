@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "testing/fakeserver/DeadlineServer.h"
@@ -311,9 +312,11 @@ bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void
     // Caller holds the lock. What a call may change besides its player are
     // the lists' ends (new players, retired tokens) and the next ID.
     nlohmann::json& players = model_.data["players"];
-    const nlohmann::json& id = players[player]["status"]["userID"];
-    if (!save_ || !savePlayer_ || !restorePlayer_ || !id.is_number_integer()) return ChangeAndSave(change);
-    const int64_t userID = id.get<int64_t>();
+    const nlohmann::json& status = std::as_const(players[player]).value("status", nlohmann::json::object());
+    const auto id = status.is_object() ? status.find("userID") : status.end();
+    if (!save_ || !savePlayer_ || !restorePlayer_ || id == status.end() || !id->is_number_integer())
+        return ChangeAndSave(change);
+    const int64_t userID = id->get<int64_t>();
     const size_t playerCount = players.size();
     nlohmann::json& retired = model_.data["retiredTokens"];
     const size_t retiredCount = retired.size();

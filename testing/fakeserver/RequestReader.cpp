@@ -162,6 +162,11 @@ void RequestReader::Add(int fd, Clock::time_point readUntil) {
         if (!c->ssl) return;  // closed by the connection's end
         SSL_set_fd(c->ssl, fd);
     }
+    // Most requests are in by the time they are accepted: they go straight on.
+    if (const Step step = Advance(*c); step != Step::Wait) {
+        if (step == Step::Whole) Hand(*c);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
@@ -169,6 +174,15 @@ void RequestReader::Add(int fd, Clock::time_point readUntil) {
     }
     const uint64_t one = 1;
     (void)!::write(wake_, &one, sizeof one);
+}
+
+void RequestReader::Hand(Connection& c) {
+    auto arrival = std::make_unique<Arrival>();
+    arrival->fd = std::exchange(c.fd, -1);
+    arrival->ssl = std::exchange(c.ssl, nullptr);
+    arrival->bytes = std::move(c.bytes);
+    arrival->readUntil = c.readUntil;
+    deliver_(std::move(arrival));
 }
 
 RequestReader::Step RequestReader::ReadSome(Connection& c) {
@@ -257,13 +271,7 @@ void RequestReader::Loop() {
             if (step == Step::Wait) {
                 still.push_back(std::move(open[i]));
             } else if (step == Step::Whole) {
-                auto arrival = std::make_unique<Arrival>();
-                Connection& c = *open[i];
-                arrival->fd = std::exchange(c.fd, -1);
-                arrival->ssl = std::exchange(c.ssl, nullptr);
-                arrival->bytes = std::move(c.bytes);
-                arrival->readUntil = c.readUntil;
-                deliver_(std::move(arrival));
+                Hand(*open[i]);
             }
         }
         open = std::move(still);

@@ -39,7 +39,8 @@ public:
     RequestReader(const RequestReader&) = delete;
     RequestReader& operator=(const RequestReader&) = delete;
 
-    // Takes the accepted connection.
+    // Takes the accepted connection: reads what has arrived at once, and
+    // leaves the rest to the reader's thread.
     void Add(int fd, std::chrono::steady_clock::time_point readUntil);
 
 private:
@@ -48,6 +49,8 @@ private:
     enum class Step { Wait, Whole, Drop };
     Step Advance(Connection& c);
     Step ReadSome(Connection& c);
+    // Gives the connection, its request read, to a worker.
+    void Hand(Connection& c);
 
     SSL_CTX* tls_;
     std::function<size_t()> maxBodyBytes_;

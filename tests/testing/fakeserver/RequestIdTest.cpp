@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "tests/testing/fakeserver/LogLines.h"
 #include "tests/testing/fakeserver/ServerClient.h"
 
 namespace velq::testing {
@@ -21,29 +20,17 @@ using server_test::Answer;
 class RequestIdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel, const std::string& line) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(line);
-        });
         server = std::make_unique<FakeGameServer>(Model::FromFixture("demo"));
         ASSERT_TRUE(server->Start());
         client = std::make_unique<server_test::ServerClient>(server->port());
     }
-    void TearDown() override {
-        server->Stop();
-        engine::Log::SetSink({});
-    }
+    void TearDown() override { server->Stop(); }
 
     Answer Send(const std::string& path, const httplib::Params& form, const std::string& id,
                 const std::string& token = "") {
         return client->Post(path, form, token, {{"X-REQUEST-ID", id}});
     }
-    int Logged409s() {
-        std::lock_guard lock(linesMutex);
-        int n = 0;
-        for (const auto& l : lines) n += l.find("409") != std::string::npos;
-        return n;
-    }
+    int Logged409s() const { return log.Count("409"); }
     int Players() {
         size_t n = 0;
         server->WithModel([&](Model& m) { n = m.data["players"].size(); });
@@ -52,8 +39,7 @@ protected:
 
     std::unique_ptr<FakeGameServer> server;
     std::unique_ptr<server_test::ServerClient> client;
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
+    server_test::LogLines log;
 };
 
 const char* kId = "9a8b7c6d5e4f30211203f4e5d6c7b8a9";

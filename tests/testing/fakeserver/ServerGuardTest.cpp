@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "tests/testing/fakeserver/LogLines.h"
 #include "tests/testing/fakeserver/ServerClient.h"
 
 namespace velq::testing {
@@ -27,17 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 class ServerGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel, const std::string& line) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(line);
-        });
-        server = std::make_unique<FakeGameServer>(Model::FromFixture("demo"));
-    }
-    void TearDown() override {
-        server->Stop();
-        engine::Log::SetSink({});
-    }
+    void SetUp() override { server = std::make_unique<FakeGameServer>(Model::FromFixture("demo")); }
+    void TearDown() override { server->Stop(); }
 
     void Start() {
         ASSERT_TRUE(server->Start());
@@ -56,18 +48,12 @@ protected:
         return raw.Post(("/" + path).c_str(), headers, body, type);
     }
     int Coin() { return client->Post("user/status", {}, token).body.value("coin", -1); }
-    bool Logged(const std::string& part) {
-        std::lock_guard lock(linesMutex);
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& part) const { return log.Count(part) > 0; }
 
     std::unique_ptr<FakeGameServer> server;
     std::unique_ptr<server_test::ServerClient> client;
     std::string token;
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
+    server_test::LogLines log;
 };
 
 TEST_F(ServerGuardTest, TextThatIsNotUtf8IsRefusedAndEveryOtherCallStillAnswers) {
