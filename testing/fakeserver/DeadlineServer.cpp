@@ -1,5 +1,7 @@
 #include "testing/fakeserver/DeadlineServer.h"
 
+#include "testing/fakeserver/RequestReader.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -60,16 +63,29 @@ void Endpoint(int fd, bool peer, std::string& ip, int& port) {
     ip = text;
 }
 
-// Reads end at the request's deadline; each write waits the write time-out.
+// Reads give what the reader read first, then end at the request's deadline;
+// each write waits the write time-out.
 class DeadlineStream final : public httplib::Stream {
 public:
-    DeadlineStream(int fd, SSL* ssl, Clock::time_point readUntil, Clock::duration writeWait)
-        : fd_(fd), ssl_(ssl), readUntil_(readUntil), writeWait_(writeWait) {}
+    DeadlineStream(int fd, SSL* ssl, std::string read, Clock::time_point readUntil, Clock::duration writeWait)
+        : fd_(fd), ssl_(ssl), read_(std::move(read)), readUntil_(readUntil), writeWait_(writeWait) {}
 
-    bool is_readable() const override { return (ssl_ && SSL_pending(ssl_) > 0) || WaitFor(fd_, POLLIN, readUntil_); }
+    bool is_readable() const override {
+        return taken_ < read_.size() || (ssl_ && SSL_pending(ssl_) > 0) || WaitFor(fd_, POLLIN, readUntil_);
+    }
     bool is_writable() const override { return WaitFor(fd_, POLLOUT, Clock::now() + writeWait_); }
 
     ssize_t read(char* ptr, size_t size) override {
+        if (taken_ < read_.size()) {
+            const size_t n = std::min(size, read_.size() - taken_);
+            std::memcpy(ptr, read_.data() + taken_, n);
+            taken_ += n;
+            if (taken_ == read_.size()) {
+                std::string().swap(read_);  // the body's bytes go back at once
+                taken_ = 0;
+            }
+            return static_cast<ssize_t>(n);
+        }
         const int chunk = static_cast<int>(std::min<size_t>(size, INT_MAX));
         for (;;) {
             if (Clock::now() >= readUntil_) return -1;
@@ -110,6 +126,8 @@ public:
 private:
     int fd_;
     SSL* ssl_;
+    std::string read_;
+    size_t taken_ = 0;
     Clock::time_point readUntil_;
     Clock::duration writeWait_;
 };
@@ -117,59 +135,67 @@ private:
 using Process = std::function<bool(httplib::Stream&)>;
 
 // One request per connection (the fake server answers "Connection: close").
-bool Serve(int fd, SSL_CTX* tls, const ServerLimits& limits, Clock::duration writeWait, const Process& process) {
-    const auto readUntil = Clock::now() + std::chrono::seconds(std::max(limits.requestReadSeconds, 1));
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    bool ok = false;
-    if (!tls) {
-        DeadlineStream stream(fd, nullptr, readUntil, writeWait);
-        ok = process(stream);
-    } else if (SSL* ssl = SSL_new(tls)) {
-        SSL_set_fd(ssl, fd);
-        bool shook = false;
-        for (;;) {
-            const int r = SSL_accept(ssl);
-            if (r == 1) {
-                shook = true;
-                break;
-            }
-            if (!AwaitTls(fd, SSL_get_error(ssl, r), readUntil)) break;
-        }
-        if (shook) {
-            DeadlineStream stream(fd, ssl, readUntil, writeWait);
-            ok = process(stream);
-            SSL_shutdown(ssl);
-        }
-        SSL_free(ssl);
+bool Serve(std::unique_ptr<Arrival> arrival, Clock::duration writeWait, const Process& process) {
+    DeadlineStream stream(arrival->fd, arrival->ssl, std::move(arrival->bytes), arrival->readUntil, writeWait);
+    const bool ok = process(stream);
+    if (arrival->ssl) {
+        SSL_shutdown(arrival->ssl);
+        SSL_free(arrival->ssl);
     }
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
+    ::shutdown(arrival->fd, SHUT_RDWR);
+    ::close(arrival->fd);
     return ok;
 }
+
+// Runs each task on the accepting thread: handing a connection to the reader
+// takes no time, and a pool in between would only add a wake-up.
+class Inline final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
 
 template <typename Base>
 class DeadlineServer final : public Base {
 public:
     template <typename... Args>
     explicit DeadlineServer(const ServerLimits& limits, Args&&... args)
-        : Base(std::forward<Args>(args)...), limits_(limits) {
-        const size_t workers = std::max<size_t>(limits.workers, 1);
-        this->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+        : Base(std::forward<Args>(args)...),
+          limits_(limits),
+          workers_(std::make_unique<httplib::ThreadPool>(std::max<size_t>(limits.workers, 1))) {
+        this->new_task_queue = [] { return new Inline; };
+        SSL_CTX* tls = nullptr;
+        if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
+        reader_ = std::make_unique<RequestReader>(
+            tls, [this] { return this->payload_max_length_; },
+            [this](std::unique_ptr<Arrival> arrival) {
+            auto* a = arrival.release();
+            workers_->enqueue([this, a] { Work(std::unique_ptr<Arrival>(a)); });
+            });
+    }
+    ~DeadlineServer() override {
+        reader_.reset();
+        workers_->shutdown();
     }
 
 private:
     bool process_and_close_socket(socket_t sock) override {
-        SSL_CTX* tls = nullptr;
-        if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
+        reader_->Add(sock, Clock::now() + std::chrono::seconds(std::max(limits_.requestReadSeconds, 1)));
+        return true;
+    }
+
+    void Work(std::unique_ptr<Arrival> arrival) {
         const auto writeWait =
             std::chrono::seconds(this->write_timeout_sec_) + std::chrono::microseconds(this->write_timeout_usec_);
-        return Serve(sock, tls, limits_, writeWait, [this](httplib::Stream& stream) {
+        Serve(std::move(arrival), writeWait, [this](httplib::Stream& stream) {
             bool closed = false;
             return this->process_request(stream, true, closed, nullptr);
         });
     }
 
     ServerLimits limits_;
+    std::unique_ptr<httplib::ThreadPool> workers_;
+    std::unique_ptr<RequestReader> reader_;
 };
 
 }  // namespace

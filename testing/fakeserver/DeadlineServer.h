@@ -1,8 +1,8 @@
 #pragma once
 // The HTTP and HTTPS servers under the fake game server. A request's line,
 // headers and body must all arrive within one deadline from the connection's
-// start, so a client that trickles them holds its worker that long at most;
-// and there are more workers than a few such clients, so others are served.
+// start; one reader thread gathers them (RequestReader), so a client that
+// trickles them holds no worker, and the workers run only whole requests.
 #include <httplib.h>
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace velq::testing {
 
 struct ServerLimits {
     int requestReadSeconds = 15;  // the whole request, from accept
-    size_t workers = 32;
+    size_t workers = 32;  // requests answered at once
 };
 
 std::unique_ptr<httplib::Server> MakeDeadlineServer(const ServerLimits& limits);

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "testing/fakeserver/DeadlineServer.h"
@@ -49,6 +50,7 @@ Call MakeCall(const httplib::Request& req, const std::string& baseUrl) {
     call.range = req.get_header_value("Range");
     call.ifRange = req.get_header_value("If-Range");
     call.body = req.body;
+    call.bodyBytes = req.body.size();
     call.baseUrl = baseUrl;
     call.time = std::chrono::steady_clock::now();
     if (size_t q = req.target.find('?'); q != std::string::npos) call.query = ParseUrlEncoded(req.target.substr(q + 1));
@@ -226,9 +228,26 @@ std::vector<Call> FakeGameServer::Calls() const {
     return {calls_.begin(), calls_.end()};
 }
 
-void FakeGameServer::KeepCall(Call call) {
-    keptCallBytes_ += CallBytes(call);
-    calls_.push_back(std::move(call));
+void FakeGameServer::KeepCall(const Call& call) {
+    // Whole bodies would stay in the ring (and the allocator) long after the call.
+    Call kept;
+    kept.method = call.method;
+    kept.path = call.path;
+    kept.hasToken = call.hasToken;
+    kept.token = call.token;
+    kept.requestId = call.requestId;
+    for (const auto& [name, value] : call.form) kept.form.emplace_back(name, value.substr(0, kKeptBodyBytes));
+    kept.query = call.query;
+    kept.parts = call.parts;
+    kept.contentType = call.contentType;
+    kept.range = call.range;
+    kept.ifRange = call.ifRange;
+    kept.body = call.body.substr(0, kKeptBodyBytes);
+    kept.bodyBytes = call.bodyBytes;
+    kept.baseUrl = call.baseUrl;
+    kept.time = call.time;
+    keptCallBytes_ += CallBytes(kept);
+    calls_.push_back(std::move(kept));
     while (calls_.size() > 1 && (calls_.size() > kKeptCalls || keptCallBytes_ > kKeptCallBytes)) {
         keptCallBytes_ -= CallBytes(calls_.front());
         calls_.pop_front();
@@ -264,9 +283,11 @@ void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
     ChangeAndSave(fn);
 }
 
-void FakeGameServer::PersistWith(SaveFn save) {
+void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePlayerFn restorePlayer) {
     std::lock_guard lock(mutex_);
     save_ = std::move(save);
+    savePlayer_ = std::move(savePlayer);
+    restorePlayer_ = std::move(restorePlayer);
 }
 
 bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
@@ -281,8 +302,44 @@ bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
         error = e.what();
     }
     model_.RestorePersisted(std::move(before));
+    return NotSaved(error);
+}
+
+bool FakeGameServer::NotSaved(const std::string& error) {
     engine::Log::Error("game server: state not saved: " + error);
     return false;
+}
+
+bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change) {
+    // Caller holds the lock. What a call may change besides its player are
+    // the lists' ends (new players, retired tokens) and the next ID.
+    nlohmann::json& players = model_.data["players"];
+    const nlohmann::json& status = std::as_const(players[player]).value("status", nlohmann::json::object());
+    const auto id = status.is_object() ? status.find("userID") : status.end();
+    if (!save_ || !savePlayer_ || !restorePlayer_ || id == status.end() || !id->is_number_integer())
+        return ChangeAndSave(change);
+    const int64_t userID = id->get<int64_t>();
+    const size_t playerCount = players.size();
+    nlohmann::json& retired = model_.data["retiredTokens"];
+    const size_t retiredCount = retired.size();
+    const nlohmann::json nextUserID = model_.data["nextUserID"];
+    std::string error;
+    try {
+        change(model_);
+        const bool shared = players.size() != playerCount || retired.size() != retiredCount ||
+                            model_.data["nextUserID"] != nextUserID;
+        if (shared ? save_(model_, error) : savePlayer_(players[player], error)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    const auto end = [](nlohmann::json& list, size_t count) {
+        if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    };
+    end(players, playerCount);
+    end(retired, retiredCount);
+    model_.data["nextUserID"] = nextUserID;
+    if (!restorePlayer_(userID, players[player])) error += "; the player was not put back";
+    return NotSaved(error);
 }
 
 Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
@@ -291,11 +348,11 @@ Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, con
     // those routes answer their own resends.
     if (requestId.empty() || HandsOutToken(call.path)) return handler(call, model_);
     if (const nlohmann::json* player = model_.PlayerByToken(call.token))
-        if (auto kept = KeptAnswer(*player, requestId, call.path)) return *kept;
+        if (auto kept = KeptAnswer(*player, call)) return *kept;
     Reply reply = handler(call, model_);
     // A refusal for want of state (5xx) changed nothing and may be tried again.
     if (nlohmann::json* player = model_.PlayerByToken(call.token); player && reply.status < 500)
-        KeepAnswer(*player, requestId, call.path, reply);
+        KeepAnswer(*player, call, reply);
     return reply;
 }
 
@@ -361,7 +418,10 @@ void FakeGameServer::Install() {
         Reply reply;
         {
             std::lock_guard lock(mutex_);
-            if (!ChangeAndSave([&](Model&) { reply = Answer(call, call.requestId, handler); }))
+            auto answer = [&](Model&) { reply = Answer(call, call.requestId, handler); };
+            // Calls that hand out an account may change any player.
+            const auto player = HandsOutToken(call.path) ? std::nullopt : model_.PlayerIndex(call.token);
+            if (!(player ? ChangePlayerAndSave(*player, answer) : ChangeAndSave(answer)))
                 reply = Reply::Error(500, "state not saved");
         }
         if (fault && fault->kind == Fault::Kind::Trickle) {

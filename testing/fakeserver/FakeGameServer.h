@@ -59,7 +59,8 @@ struct Call {
     std::string contentType;
     std::string range;  // the "Range" header
     std::string ifRange;  // the "If-Range" header
-    std::string body;
+    std::string body;  // in a recorded call, its first kKeptBodyBytes
+    size_t bodyBytes = 0;  // the whole body's length
     std::string baseUrl;  // "http://127.0.0.1:<port>/"
     std::chrono::steady_clock::time_point time;
 
@@ -146,9 +147,11 @@ public:
 
     // --- recorded calls, oldest first ---------------------------------------
     // A ring: the newest kKeptCalls calls, fewer when their bodies and forms
-    // pass kKeptCallBytes (the newest call is always kept).
+    // pass kKeptCallBytes (the newest call is always kept). A recorded call
+    // keeps the first kKeptBodyBytes of its body and of each form value.
     static constexpr size_t kKeptCalls = 2000;
     static constexpr size_t kKeptCallBytes = 16u << 20;
+    static constexpr size_t kKeptBodyBytes = 64u << 10;
     std::vector<Call> Calls() const;
     std::vector<Call> CallsTo(const std::string& path) const;
     size_t CallCount() const;
@@ -161,9 +164,15 @@ public:
 
     // Keeps the model's lasting part somewhere: save runs under the lock after
     // every call and WithModel; when it fails (false and the reason) that
-    // call's changes are undone and the call is answered 500.
+    // call's changes are undone and the call is answered 500. With savePlayer
+    // (which writes the player's record when it changed) and restorePlayer
+    // (which puts back the record last saved of a user ID), a call that
+    // changes only its caller's player saves and undoes just that player, so a
+    // call costs the same however many players there are.
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
-    void PersistWith(SaveFn save);
+    using SavePlayerFn = std::function<bool(const nlohmann::json& player, std::string& error)>;
+    using RestorePlayerFn = std::function<bool(int64_t userID, nlohmann::json& player)>;
+    void PersistWith(SaveFn save, SavePlayerFn savePlayer = {}, RestorePlayerFn restorePlayer = {});
     void AddFile(const std::string& name, std::string content);
     // Body bytes of "files/..." replies handed to the network so far.
     uint64_t fileBytesSent() const { return fileBytesSent_; }
@@ -176,7 +185,7 @@ private:
     };
     bool Listen(int port);
     // Caller holds the lock.
-    void KeepCall(Call call);
+    void KeepCall(const Call& call);
     // Runs the route, or answers a resend of a call with a request id from
     // what the first one got. Caller holds the lock.
     Reply Answer(const Call& call, const std::string& requestId, const Handler& handler);
@@ -185,6 +194,11 @@ private:
     bool SleepUnlessStopped(double seconds);
     // Runs a change of the model and saves it; false when it was undone.
     bool ChangeAndSave(const std::function<void(Model&)>& change);
+    // The same for a call by the player at this place, which changes that
+    // player alone; what else it changed is saved (and undone) whole.
+    bool ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change);
+    // Logs why a change was undone; false.
+    bool NotSaved(const std::string& error);
     void SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body, const std::string& type,
                       double seconds);
 
@@ -202,6 +216,8 @@ private:
     std::deque<Call> calls_;
     size_t keptCallBytes_ = 0;
     SaveFn save_;
+    SavePlayerFn savePlayer_;
+    RestorePlayerFn restorePlayer_;
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     std::atomic<uint64_t> fileBytesSent_{0};
     int requestReadSeconds_ = 15;

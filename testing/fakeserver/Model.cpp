@@ -2,23 +2,15 @@
 
 #include "testing/fakeserver/PasswordHash.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace velq::testing {
 
 namespace {
-
-std::string RandomHex(size_t digits) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < digits; ++i) out += hex[rng() % 16];
-    return out;
-}
 
 std::optional<std::string> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,21 +51,50 @@ Model Model::FromFixture(const std::string& name) {
     }
 }
 
-nlohmann::json* Model::PlayerByToken(const std::string& token) {
-    if (token.empty()) return nullptr;
+namespace {
+
+std::string PlayerTokenHash(const nlohmann::json& p) {
+    if (const auto t = p.find("userToken"); t != p.end() && t->is_string()) return Model::TokenHash(*t);
+    if (const auto h = p.find("userTokenHash"); h != p.end() && h->is_string()) return *h;
+    return {};
+}
+
+}  // namespace
+
+std::optional<size_t> Model::PlayerIndex(const std::string& token) {
+    if (token.empty()) return std::nullopt;
     const std::string hash = TokenHash(token);
-    for (auto& p : data["players"])
-        if (p.value("userToken", "") == token || p.value("userTokenHash", "") == hash) return &p;
-    return nullptr;
+    const nlohmann::json& players = data["players"];
+    // The index is a cache: a stale entry or a miss reads the players again.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (const auto it = byTokenHash_.find(hash);
+            it != byTokenHash_.end() && it->second < players.size() && PlayerTokenHash(players[it->second]) == hash)
+            return it->second;
+        if (pass == 0) {
+            byTokenHash_.clear();
+            for (size_t i = 0; i < players.size(); ++i) byTokenHash_[PlayerTokenHash(players[i])] = i;
+        }
+    }
+    return std::nullopt;
+}
+
+nlohmann::json* Model::PlayerByToken(const std::string& token) {
+    const auto i = PlayerIndex(token);
+    return i ? &data["players"][*i] : nullptr;
 }
 
 std::string Model::TokenHash(const std::string& token) { return Sha256Hex(token); }
 
-bool Model::IsRetiredToken(const std::string& token) const {
-    const std::string hash = TokenHash(token);
-    for (const auto& t : data["retiredTokens"])
-        if (t == hash) return true;
-    return false;
+bool Model::IsRetiredToken(const std::string& token) {
+    // Retired tokens are only ever added; a list of another length is read again.
+    const nlohmann::json& list = data["retiredTokens"];
+    if (list.size() != retiredCount_) {
+        retired_.clear();
+        for (const auto& t : list)
+            if (t.is_string()) retired_.insert(t.get<std::string>());
+        retiredCount_ = list.size();
+    }
+    return retired_.count(TokenHash(token)) != 0;
 }
 
 void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(TokenHash(token)); }
@@ -91,8 +112,8 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
     const int id = data["nextUserID"].get<int>();
     data["nextUserID"] = id + 1;
     nlohmann::json player = {
-        {"userToken", RandomHex(40)},
-        {"transferCode", RandomHex(10)},
+        {"userToken", RandomSecretHex(40)},
+        {"transferCode", RandomSecretHex(10)},
         {"deviceID", deviceID},
         {"status",
          {{"userID", id},
@@ -122,26 +143,35 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
 
 namespace {
 
-constexpr const char* kAccountRequest = "accountRequestHash";
+constexpr const char* kAccountRequest = "accountRequest";
+// What stores before requests were bound to their form kept; a resend cannot
+// be told from a stranger's replay with it, so it is dropped.
+constexpr const char* kOldAccountRequest = "accountRequestHash";
 
 }  // namespace
 
-nlohmann::json* Model::AccountOfResend(const std::string& resendKey) {
-    if (resendKey.empty()) return nullptr;
-    const std::string hash = TokenHash(resendKey);
+Model::AccountRequest Model::FindAccountRequest(const std::string& idKey, const std::string& digest) {
+    if (idKey.empty()) return {};
     for (auto& p : data["players"]) {
-        if (p.value(kAccountRequest, "") != hash) continue;
-        ReplaceToken(p, RandomHex(40));
-        return &p;
+        const auto kept = p.find(kAccountRequest);
+        if (kept == p.end() || !kept->is_object() || kept->value("id", "") != idKey) continue;
+        return {&p, kept->value("digest", "") == digest, kept->value("password", "")};
     }
-    return nullptr;
+    return {};
 }
 
-void Model::NoteAccountRequest(nlohmann::json& player, const std::string& resendKey) {
-    if (!resendKey.empty()) player[kAccountRequest] = TokenHash(resendKey);
+void Model::NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
+                               const std::string& passwordHash) {
+    if (idKey.empty()) return;
+    nlohmann::json kept = {{"id", idKey}, {"digest", digest}};
+    if (!passwordHash.empty()) kept["password"] = passwordHash;
+    player[kAccountRequest] = std::move(kept);
 }
 
-void Model::ForgetAccountRequest(nlohmann::json& player) { player.erase(kAccountRequest); }
+void Model::ForgetAccountRequest(nlohmann::json& player) {
+    player.erase(kAccountRequest);
+    player.erase(kOldAccountRequest);
+}
 
 nlohmann::json Model::Persisted() const {
     return {{"players", data["players"]}, {"nextUserID", data["nextUserID"]}, {"retiredTokens", data["retiredTokens"]}};
@@ -149,6 +179,8 @@ nlohmann::json Model::Persisted() const {
 
 void Model::RestorePersisted(nlohmann::json state) {
     for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
+    byTokenHash_.clear();
+    retiredCount_ = SIZE_MAX;
 }
 
 namespace {

@@ -17,10 +17,13 @@
 //   "newPlayer": {...}              // merged into every registered account ("status" into its status)
 //   "scenarios": {"<scenarioID>": {start record fields, "storyID", "next": [IDs]}}
 //   "sideStoryScenarios": {"<sideStoryID>": {script fields of the start record}}
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -40,9 +43,11 @@ public:
     // The player holding this token, or null (unknown or moved away). A saved
     // player keeps only the token's hash ("userTokenHash"), as a moved one does.
     nlohmann::json* PlayerByToken(const std::string& token);
+    // Its place in data["players"]; found through an index, not a scan.
+    std::optional<size_t> PlayerIndex(const std::string& token);
     static std::string TokenHash(const std::string& token);
     // True when the token belonged to an account that was moved to another device.
-    bool IsRetiredToken(const std::string& token) const;
+    bool IsRetiredToken(const std::string& token);
     void RetireToken(const std::string& token);
     // Retires the player's token and gives it a new one.
     void ReplaceToken(nlohmann::json& player, const std::string& token);
@@ -50,13 +55,18 @@ public:
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
     // Calls that hand out an account (register, transfer) under a request id:
     // a resend (its reply was lost) gets the account the first one gave, under
-    // a fresh token, instead of a second account or a refusal. resendKey is
-    // what a resend repeats (the path, the id and what the route adds); only
-    // its hash is kept, and only until the account's token is first used.
-    // The account a resend of this key is for, with its token replaced; null
-    // when there is none (or the key is empty).
-    nlohmann::json* AccountOfResend(const std::string& resendKey);
-    void NoteAccountRequest(nlohmann::json& player, const std::string& resendKey);
+    // a fresh token, instead of a second account or a refusal. What is kept is
+    // the hash of the path and id (idKey), the digest of the whole request and
+    // what the route must check again (the transfer password, hashed), and
+    // only until the account's token is first used.
+    struct AccountRequest {
+        nlohmann::json* player = nullptr;  // null: no account was handed out under this id
+        bool sameRequest = false;  // false: the id came with another request
+        std::string passwordHash;  // "" when the route kept none
+    };
+    AccountRequest FindAccountRequest(const std::string& idKey, const std::string& digest);
+    void NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
+                            const std::string& passwordHash = "");
     // The player signed in: no resend can be for it any more.
     static void ForgetAccountRequest(nlohmann::json& player);
 
@@ -74,6 +84,10 @@ public:
     void ServeFolder(const std::string& folder);
 
 private:
+    // Caches over data, read again when stale: players by token hash, retired hashes.
+    std::unordered_map<std::string, size_t> byTokenHash_;
+    std::unordered_set<std::string> retired_;
+    size_t retiredCount_ = SIZE_MAX;
     std::map<std::string, std::shared_ptr<const std::string>> files_;
     std::map<std::string, std::string> tags_;  // of files_, made once
     std::string folder_;

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace velq::testing {
@@ -79,8 +80,16 @@ bool PasswordMatches(const std::string& kept, const std::string& password) {
 std::string Sha256Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    // Fetched once: a fetch per call takes the library's global locks.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, sha256 ? sha256 : EVP_sha256(), nullptr);
     return Hex(digest, length);
+}
+
+std::string RandomSecretHex(size_t digits) {
+    std::vector<unsigned char> bytes((digits + 1) / 2);
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes");
+    return Hex(bytes.data(), bytes.size()).substr(0, digits);
 }
 
 }  // namespace velq::testing

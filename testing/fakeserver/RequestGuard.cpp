@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "testing/fakeserver/PasswordHash.h"
+
 namespace velq::testing {
 
 namespace {
@@ -38,22 +41,71 @@ std::optional<std::string> NotUtf8Part(const Call& call) {
 
 bool HandsOutToken(std::string_view path) { return path == "user/register" || path == "transfer/do"; }
 
-std::optional<Reply> KeptAnswer(const nlohmann::json& player, const std::string& requestId, const std::string& path) {
+namespace {
+
+// Each part with its length, so no two forms read alike.
+void Put(std::string& out, const std::string& part) {
+    out += std::to_string(part.size());
+    out += ':';
+    out += part;
+}
+
+bool IsForm(const Call& call) {
+    return call.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 ||
+           call.contentType.rfind("multipart/form-data", 0) == 0;
+}
+
+}  // namespace
+
+std::string RequestIdKey(const Call& call) {
+    if (call.requestId.empty()) return {};
+    std::string text;
+    Put(text, call.path);
+    Put(text, call.requestId);
+    return Sha256Hex(text);
+}
+
+std::string RequestDigest(const Call& call) {
+    if (call.requestId.empty()) return {};
+    std::string text;
+    Put(text, call.path);
+    Put(text, call.requestId);
+    // A multipart body's boundary changes between resends; its fields do not.
+    if (IsForm(call)) {
+        for (const auto& [name, value] : call.form) {
+            Put(text, name);
+            Put(text, value);
+        }
+    } else {
+        Put(text, call.body);
+    }
+    return Sha256Hex(text);
+}
+
+Reply ReusedIdRefusal(const Call& call) {
+    engine::Log::Error("game server: 409 for " + call.path + ": a request id came again with another request");
+    return Reply::Error(409, "request id reused with another request");
+}
+
+std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) {
     const auto answers = player.find(kAnswers);
     if (answers == player.end() || !answers->is_array()) return std::nullopt;
     for (const auto& a : *answers) {
-        if (a.value("id", "") != requestId || a.value("path", "") != path) continue;
+        if (a.value("id", "") != call.requestId || a.value("path", "") != call.path) continue;
+        // Answers kept before they carried a digest stay what they were.
+        if (a.contains("digest") && a.value("digest", "") != RequestDigest(call)) return ReusedIdRefusal(call);
         return Reply{a.value("status", 200), a.value("body", ""), a.value("type", "application/json")};
     }
     return std::nullopt;
 }
 
-void KeepAnswer(nlohmann::json& player, const std::string& requestId, const std::string& path, const Reply& reply) {
+void KeepAnswer(nlohmann::json& player, const Call& call, const Reply& reply) {
     if (!IsUtf8(reply.body)) return;  // the state is JSON text
     nlohmann::json& answers = player[kAnswers];
     if (!answers.is_array()) answers = nlohmann::json::array();
-    answers.push_back({{"id", requestId},
-                       {"path", path},
+    answers.push_back({{"id", call.requestId},
+                       {"path", call.path},
+                       {"digest", RequestDigest(call)},
                        {"status", reply.status},
                        {"body", reply.body},
                        {"type", reply.contentType}});

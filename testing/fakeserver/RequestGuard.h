@@ -2,7 +2,9 @@
 // What the fake game server checks and keeps around each call: text that is
 // not UTF-8 is refused before any route sees it, and the answer of a call
 // that carries a request id ("X-REQUEST-ID") is kept with the player, so that
-// a resend of that call gets the same answer and is never applied twice.
+// a resend of that call gets the same answer and is never applied twice. A
+// kept answer is bound to the request that earned it (its path, id and a
+// digest of its whole form): the same id with another request is refused.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +26,18 @@ std::optional<std::string> NotUtf8Part(const Call& call);
 // Calls whose reply holds an account's token: never kept as answers.
 bool HandsOutToken(std::string_view path);
 
-// The answer kept for this id and path, if any.
-std::optional<Reply> KeptAnswer(const nlohmann::json& player, const std::string& requestId, const std::string& path);
+// SHA-256 of the call's path and id; of those and its whole form (the body
+// when it is not a form). "" without a request id.
+std::string RequestIdKey(const Call& call);
+std::string RequestDigest(const Call& call);
+// The answer to the same id sent with another path's or form's request.
+Reply ReusedIdRefusal(const Call& call);
+
+// The answer kept for the call's id and path, if any: the 409 refusal when
+// that id came with another form.
+std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call);
 // Keeps the answer; the oldest go once a player has kKeptAnswers of them.
-void KeepAnswer(nlohmann::json& player, const std::string& requestId, const std::string& path, const Reply& reply);
+void KeepAnswer(nlohmann::json& player, const Call& call, const Reply& reply);
 inline constexpr size_t kKeptAnswers = 64;
 
 }  // namespace velq::testing

@@ -2,6 +2,7 @@
 // handlers read and change the model and return the reply record as JSON.
 #include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/PasswordHash.h"
+#include "testing/fakeserver/RequestGuard.h"
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing {
@@ -10,16 +11,6 @@ namespace {
 
 using nlohmann::json;
 using namespace routes;
-
-std::string RandomCode(size_t digits) {
-    static uint64_t counter = 0x5eed;
-    std::string out;
-    for (size_t i = 0; i < digits; ++i) {
-        counter = counter * 6364136223846793005ULL + 1442695040888963407ULL;
-        out += "0123456789abcdef"[(counter >> 33) % 16];
-    }
-    return out;
-}
 
 // What a new or moved account signs in with.
 json Credentials(const json& player) {
@@ -30,17 +21,24 @@ json Credentials(const json& player) {
 
 Reply AppVersionGet(const Call&, Model& model) { return Reply::Json(model.data["appVersions"]); }
 
-// What a resend of an account call repeats; "" without a request id.
-std::string ResendKey(const Call& call, const std::string& field) {
-    return call.requestId.empty() ? "" : call.path + "\n" + call.requestId + "\n" + call.Field(field);
+// The answer to a resend of an account call: the account under a fresh token,
+// a 409 for the id with another request, a refusal when the route's check
+// fails again; nullopt when no account went out under the id.
+std::optional<Reply> AccountResend(const Call& call, Model& model,
+                                   const std::function<bool(const Model::AccountRequest&)>& stillAdmits) {
+    const Model::AccountRequest kept = model.FindAccountRequest(RequestIdKey(call), RequestDigest(call));
+    if (!kept.player) return std::nullopt;
+    if (!kept.sameRequest) return ReusedIdRefusal(call);
+    if (!stillAdmits(kept)) return Reply::Error(400, "transfer error");
+    model.ReplaceToken(*kept.player, RandomSecretHex(40));
+    return Reply::Json(Credentials(*kept.player));
 }
 
 Reply UserRegister(const Call& call, Model& model) {
     if (!call.Has("deviceID")) return Reply::Error(400, "deviceID required");
-    const std::string key = ResendKey(call, "deviceID");
-    if (json* resent = model.AccountOfResend(key)) return Reply::Json(Credentials(*resent));
+    if (auto resent = AccountResend(call, model, [](const Model::AccountRequest&) { return true; })) return *resent;
     json& p = model.RegisterPlayer(call.Field("deviceID"), call.Field("platform"));
-    model.NoteAccountRequest(p, key);
+    model.NoteAccountRequest(p, RequestIdKey(call), RequestDigest(call));
     return Reply::Json(Credentials(p));
 }
 
@@ -67,19 +65,23 @@ bool TransferPasswordMatches(const json& player, const std::string& password) {
 Reply TransferDo(const Call& call, Model& model) {
     // An empty code would match an account that has none.
     if (call.Field("transferCode").empty()) return Reply::Error(400, "transfer error");
-    // The account moved, but its new code and token never arrived.
-    const std::string key = ResendKey(call, "transferCode");
-    if (json* resent = model.AccountOfResend(key)) return Reply::Json(Credentials(*resent));
+    // The account moved, but its new code and token never arrived; the
+    // password is checked again (the account's own went with the move).
+    if (auto resent = AccountResend(call, model, [&](const Model::AccountRequest& kept) {
+            return PasswordMatches(kept.passwordHash, call.Field("password"));
+        }))
+        return *resent;
     for (auto& p : model.data["players"]) {
         if (p.value("transferCode", "") != call.Field("transferCode")) continue;
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
         if (!TransferPasswordMatches(p, call.Field("password"))) break;
-        model.ReplaceToken(p, RandomCode(40));
-        p["transferCode"] = RandomCode(10);
+        model.ReplaceToken(p, RandomSecretHex(40));
+        p["transferCode"] = RandomSecretHex(10);
         p.erase("transferPassword");
         p.erase("transferPasswordHash");
-        model.NoteAccountRequest(p, key);
+        if (!call.requestId.empty())
+            model.NoteAccountRequest(p, RequestIdKey(call), RequestDigest(call), HashPassword(call.Field("password")));
         return Reply::Json(Credentials(p));
     }
     return Reply::Error(400, "transfer error");

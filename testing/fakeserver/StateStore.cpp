@@ -144,9 +144,41 @@ bool Prepare(sqlite3* db, bool& empty, std::string& error) {
     return Exec(db, "COMMIT", error) || fail(error);
 }
 
+// Each save is one small transaction appended to the log; synced at the
+// log's checkpoints, which loses nothing when the process is killed.
+bool UseLog(sqlite3* db, std::string& error) {
+    std::string mode;
+    if (!FirstText(db, "PRAGMA journal_mode = WAL", mode, error)) return false;
+    if (mode != "wal") {
+        error = "cannot keep a write-ahead log (" + mode + ")";
+        return false;
+    }
+    return Exec(db, "PRAGMA synchronous = NORMAL", error);
+}
+
 int64_t UserID(const json& player) {
     const json& status = player.contains("status") ? player["status"] : json::object();
     return status.contains("userID") && status["userID"].is_number_integer() ? status["userID"].get<int64_t>() : -1;
+}
+
+// The file keeps the token's hash, never the token. The pair is swapped in
+// the text, not in a copy of the player: a dump escapes every quote inside a
+// value, so the pattern can only be the record's own key and value.
+std::string RecordText(const json& player) {
+    const auto token = player.find("userToken");
+    if (token == player.end() || !token->is_string()) return player.dump();
+    const std::string hash = Model::TokenHash(token->get<std::string>());
+    if (player.contains("userTokenHash")) {
+        json kept = player;
+        kept.erase("userToken");
+        kept["userTokenHash"] = hash;
+        return kept.dump();
+    }
+    std::string text = player.dump();
+    const std::string pair = "\"userToken\":" + token->dump();
+    if (const size_t at = text.find(pair); at != std::string::npos)
+        text.replace(at, pair.size(), "\"userTokenHash\":" + json(hash).dump());
+    return text;
 }
 
 }  // namespace
@@ -174,7 +206,7 @@ std::unique_ptr<StateStore> StateStore::Open(const std::string& path, std::strin
     }
     bool empty = true;
     std::string why;
-    if (!Prepare(db, empty, why)) {
+    if (!Prepare(db, empty, why) || !UseLog(db, why)) {
         sqlite3_close(db);
         return refuse(why);
     }
@@ -239,13 +271,7 @@ bool StateStore::Save(const Model& model, std::string& error) {
             error = "a player without its own user ID cannot be saved";
             return false;
         }
-        // The file keeps the token's hash, never the token.
-        json kept = p;
-        if (kept.contains("userToken")) {
-            kept["userTokenHash"] = Model::TokenHash(kept["userToken"].get<std::string>());
-            kept.erase("userToken");
-        }
-        players[id] = kept.dump();
+        players[id] = RecordText(p);
     }
     std::map<std::string, std::string> meta = savedMeta_;
     meta["nextUserID"] = state["nextUserID"].dump();
@@ -255,6 +281,41 @@ bool StateStore::Save(const Model& model, std::string& error) {
     savedPlayers_ = std::move(players);
     savedMeta_ = std::move(meta);
     return true;
+}
+
+bool StateStore::SavePlayer(const json& player, std::string& error) {
+    const int64_t id = UserID(player);
+    const auto saved = savedPlayers_.find(id);
+    if (id < 0 || saved == savedPlayers_.end()) {
+        error = "a player the file does not hold cannot be saved alone";
+        return false;
+    }
+    std::string text = RecordText(player);
+    if (text == saved->second) return true;
+    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    const std::string hash = player.contains("userToken") ? Model::TokenHash(player["userToken"].get<std::string>())
+                                                          : player.value("userTokenHash", "");
+    if (!PutPlayer(id, hash, text, error) || !Exec(db_, "COMMIT", error)) {
+        std::string ignored;
+        Exec(db_, "ROLLBACK", ignored);
+        return false;
+    }
+    saved->second = std::move(text);
+    return true;
+}
+
+bool StateStore::RestorePlayer(int64_t userID, json& player) const {
+    const auto saved = savedPlayers_.find(userID);
+    if (saved == savedPlayers_.end()) return false;
+    json record = json::parse(saved->second, nullptr, false);
+    if (!record.is_object()) return false;
+    player = std::move(record);
+    return true;
+}
+
+bool StateStore::PutPlayer(int64_t id, const std::string& tokenHash, const std::string& text, std::string& error) {
+    Statement put(db_, "INSERT OR REPLACE INTO players (user_id, token_hash, record) VALUES (?1, ?2, ?3)");
+    return put.Bind(1, id).Bind(2, tokenHash).Bind(3, text).Run(error);
 }
 
 bool StateStore::Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
@@ -267,9 +328,7 @@ bool StateStore::Write(const std::map<int64_t, std::string>& players, const std:
     };
     for (const auto& [id, text] : players) {
         if (auto it = savedPlayers_.find(id); it != savedPlayers_.end() && it->second == text) continue;
-        const json p = json::parse(text);
-        Statement put(db_, "INSERT OR REPLACE INTO players (user_id, token_hash, record) VALUES (?1, ?2, ?3)");
-        if (!put.Bind(1, id).Bind(2, p.value("userTokenHash", "")).Bind(3, text).Run(error)) return fail();
+        if (!PutPlayer(id, json::parse(text).value("userTokenHash", ""), text, error)) return fail();
     }
     for (const auto& [id, text] : savedPlayers_) {
         if (players.count(id)) continue;

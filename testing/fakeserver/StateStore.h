@@ -38,9 +38,16 @@ public:
     // Writes what changed since the last load or save in one transaction;
     // on failure nothing of it is kept and the next save tries again.
     bool Save(const Model& model, std::string& error);
+    // Writes one player's record (a player the file already holds), alone in
+    // its transaction; what the file holds of the others is not read.
+    bool SavePlayer(const nlohmann::json& player, std::string& error);
+    // Puts back the record the file holds of this player (its token as a
+    // hash); false when it holds none.
+    bool RestorePlayer(int64_t userID, nlohmann::json& player) const;
 
 private:
     StateStore(sqlite3* db, std::string path);
+    bool PutPlayer(int64_t id, const std::string& tokenHash, const std::string& text, std::string& error);
     bool Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
                std::string& error);
 

@@ -4,6 +4,7 @@
 // --dev-store also serves the staff tools' development scripts under "dev/",
 // their records kept in DIR. Prints its base address on one line of standard output once it listens,
 // and stops on SIGINT or SIGTERM.
+#include <malloc.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -107,7 +108,10 @@ int Run(const Options& o) {
     FakeGameServer server(std::move(model));
     server.SetMaxBodyBytes(o.maxBodyBytes);
     server.SetRequestReadSeconds(o.requestSeconds);
-    if (store) server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); });
+    if (store)
+        server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); },
+                           [&store](const nlohmann::json& p, std::string& why) { return store->SavePlayer(p, why); },
+                           [&store](int64_t id, nlohmann::json& p) { return store->RestorePlayer(id, p); });
     if (!o.devStore.empty() && !velq::testing::InstallDevServer(server, o.devStore))
         return Fail("cannot make the development store " + o.devStore);
     if (!o.devStore.empty() &&
@@ -145,9 +149,18 @@ int Run(const Options& o) {
     return 0;
 }
 
+// Large request bodies come and go on many workers: each in its own mapping,
+// given back when freed, and few arenas to keep smaller leftovers in.
+void BoundAllocator() {
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    BoundAllocator();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "tests/testing/fakeserver/LogLines.h"
 #include "tests/testing/fakeserver/ServerClient.h"
 
 namespace velq::testing {
@@ -26,17 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 class ServerGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel, const std::string& line) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(line);
-        });
-        server = std::make_unique<FakeGameServer>(Model::FromFixture("demo"));
-    }
-    void TearDown() override {
-        server->Stop();
-        engine::Log::SetSink({});
-    }
+    void SetUp() override { server = std::make_unique<FakeGameServer>(Model::FromFixture("demo")); }
+    void TearDown() override { server->Stop(); }
 
     void Start() {
         ASSERT_TRUE(server->Start());
@@ -55,18 +48,12 @@ protected:
         return raw.Post(("/" + path).c_str(), headers, body, type);
     }
     int Coin() { return client->Post("user/status", {}, token).body.value("coin", -1); }
-    bool Logged(const std::string& part) {
-        std::lock_guard lock(linesMutex);
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& part) const { return log.Count(part) > 0; }
 
     std::unique_ptr<FakeGameServer> server;
     std::unique_ptr<server_test::ServerClient> client;
     std::string token;
-    std::mutex linesMutex;
-    std::vector<std::string> lines;
+    server_test::LogLines log;
 };
 
 TEST_F(ServerGuardTest, TextThatIsNotUtf8IsRefusedAndEveryOtherCallStillAnswers) {
@@ -113,7 +100,8 @@ TEST_F(ServerGuardTest, OversizeBodiesAreRefusedWith413AndOldBodiesAreNotKept) {
 
     // JSON bodies (forms this long are refused by the form reader itself).
     const std::string body = "{\"pad\": \"" + std::string(128 * 1024, 'y') + "\"}";
-    const int posts = static_cast<int>(FakeGameServer::kKeptCallBytes / body.size()) + 20;
+    const size_t keptEach = std::min(body.size(), FakeGameServer::kKeptBodyBytes);
+    const int posts = static_cast<int>(FakeGameServer::kKeptCallBytes / keptEach) + 20;
     for (int i = 0; i < posts; ++i) ASSERT_EQ(PostRaw("user/status", body, "", "application/json")->status, 200);
     const auto calls = server->Calls();
     size_t kept = 0;
@@ -121,7 +109,8 @@ TEST_F(ServerGuardTest, OversizeBodiesAreRefusedWith413AndOldBodiesAreNotKept) {
     EXPECT_LE(kept, FakeGameServer::kKeptCallBytes + 2 * body.size());
     EXPECT_LT(calls.size(), static_cast<size_t>(posts));
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().body.size(), body.size()) << "the newest call is kept";
+    EXPECT_EQ(calls.back().body, body.substr(0, FakeGameServer::kKeptBodyBytes)) << "the newest call is kept";
+    EXPECT_EQ(calls.back().bodyBytes, body.size());
 }
 
 // Connects and sends the request line; the caller trickles the headers.
@@ -172,6 +161,36 @@ TEST_F(ServerGuardTest, ClientsThatTrickleTheirHeadersNeitherStarveOthersNorHold
     trickle.join();
     for (int fd : slow) ::close(fd);
     EXPECT_EQ(ended, 16);
+}
+
+TEST_F(ServerGuardTest, MoreTricklingClientsThanWorkersHoldNoWorker) {
+    Start();  // the default deadline (15 s), longer than the client's patience
+    std::vector<int> slow;
+    for (int i = 0; i < 48; ++i) slow.push_back(SlowClient(server->port()));
+    const std::string header = "X-Slow: 1\r\n";
+    for (int round = 0; round < 3; ++round) {
+        for (int fd : slow) ::send(fd, header.data(), header.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) answered += client->Post("user/status", {}, token).status == 200;
+    EXPECT_EQ(answered, 20);
+    // The slow ones are still being read, not cut off early.
+    int open = 0;
+    for (int fd : slow) {
+        char c = 0;
+        open += ::recv(fd, &c, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    EXPECT_EQ(open, 48);
+    // One that finishes its request is answered.
+    const std::string rest = "X-USER-TOKEN: " + token + "\r\nContent-Length: 7\r\n\r\nlang=ja";
+    ::send(slow[0], rest.data(), rest.size(), MSG_NOSIGNAL);
+    timeval tv{5, 0};
+    setsockopt(slow[0], SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    char reply[64] = {};
+    ASSERT_GT(::recv(slow[0], reply, sizeof(reply) - 1, 0), 0);
+    EXPECT_EQ(std::string(reply).rfind("HTTP/1.1 200", 0), 0u) << reply;
+    for (int fd : slow) ::close(fd);
 }
 
 struct SpendCase {

@@ -91,6 +91,8 @@ public:
         return -1;
     }
 
+    pid_t pid() const { return pid_; }
+
     // Everything written to standard error so far (after the exit: all of it).
     std::string Errors() {
         std::string text;

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <memory>
-#include <set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -41,7 +40,9 @@ public:
         ASSERT_TRUE(store->LoadInto(model, error)) << error;
         ASSERT_TRUE(store->Save(model, error)) << error;
         server = std::make_unique<FakeGameServer>(std::move(model));
-        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); });
+        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); },
+                            [this](const json& p, std::string& why) { return store->SavePlayer(p, why); },
+                            [this](int64_t id, json& p) { return store->RestorePlayer(id, p); });
         ASSERT_TRUE(server->Start());
         client = std::make_unique<ServerClient>(server->port());
     }
@@ -126,15 +127,17 @@ TEST_F(StateStoreTest, ARegisterResentUnderItsIdGetsTheSameAccountUntilItSignsIn
     EXPECT_EQ(client->Post("user/status", {}, first.body["userToken"]).body["errors"], "auth error");
     ASSERT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
 
-    // Once signed in the id makes an account of its own; that one, resent
-    // from another device, makes a third.
-    std::set<int> ids = {first.body["userID"].get<int>()};
-    for (const char* deviceID : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"}) {
-        auto other = client->Post("user/register", {{"deviceID", deviceID}, {"platform", "android"}}, "", id);
-        ASSERT_EQ(other.status, 200) << deviceID;
-        EXPECT_TRUE(ids.insert(other.body["userID"].get<int>()).second) << deviceID;
-    }
+    // Once signed in the id makes an account of its own; the id from another
+    // device while that one is unclaimed is refused, after a restart too.
+    auto other = client->Post("user/register", device, "", id);
+    ASSERT_EQ(other.status, 200);
+    EXPECT_NE(other.body["userID"], first.body["userID"]);
+    Close();
+    Open();
+    auto stranger = client->Post("user/register", {{"deviceID", "bbbbbbbbbbbbbbbb"}, {"platform", "android"}}, "", id);
+    EXPECT_EQ(stranger.status, 409);
     EXPECT_EQ(client->Post("user/status", {}, resent.body["userToken"]).status, 200);
+    EXPECT_EQ(client->Post("user/status", {}, other.body["userToken"]).status, 200);
 }
 
 TEST_F(StateStoreTest, AFailedSaveUndoesTheCallAndAnswers500) {
@@ -152,6 +155,69 @@ TEST_F(StateStoreTest, AFailedSaveUndoesTheCallAndAnswers500) {
     EXPECT_EQ(saved.status, 500);
     failing = false;
     EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "");
+}
+
+void RunSql(const std::string& path, const std::vector<std::string>& statements);
+
+TEST_F(StateStoreTest, AFailedSaveOfTheCallersPlayerUndoesThatPlayerOnly) {
+    Open();
+    const std::string token = client->Register();
+    const std::string other = client->Register("fedcba9876543210");
+    ASSERT_EQ(client->Post("user/name/save", {{"firstName", "Rin"}, {"lastName", "Ito"}}, other).status, 200);
+    bool failing = true;
+    server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); },
+                        [&](const json& p, std::string& why) {
+        if (failing) {
+            why = "disk full";
+            return false;
+        }
+        return store->SavePlayer(p, why);
+    },
+                        [this](int64_t id, json& p) { return store->RestorePlayer(id, p); });
+    EXPECT_EQ(client->Post("user/name/save", {{"firstName", "Mio"}, {"lastName", "Sato"}}, token).status, 500);
+    failing = false;
+    EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "");
+    EXPECT_EQ(client->Post("user/status", {}, other).body["firstName"], "Rin");
+    ASSERT_EQ(client->Post("user/name/save", {{"firstName", "Mio"}, {"lastName", "Sato"}}, token).status, 200);
+    Close();
+    Open();
+    EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "Mio");
+    EXPECT_EQ(client->Post("user/status", {}, other).body["firstName"], "Rin");
+}
+
+// A store written before it kept a write-ahead log (a rollback journal).
+void MakeJournalledStore(const std::string& file, const std::string& token) {
+    const json player = {{"deviceID", "old-device"},
+                         {"transferCode", "0123456789"},
+                         {"userTokenHash", Model::TokenHash(token)},
+                         {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}};
+    RunSql(file, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                  "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
+                  "record TEXT NOT NULL)",
+                  "INSERT INTO meta VALUES ('format', 'velq-server-state'), ('version', '1'), "
+                  "('nextUserID', '121'), ('retiredTokens', '[]')",
+                  "INSERT INTO players VALUES (120, '" + Model::TokenHash(token) + "', '" + player.dump() + "')"});
+}
+
+TEST_F(StateStoreTest, AStoreFromBeforeTheLogKeepsItsPlayersAndTakesTheLog) {
+    const std::string token = "00112233445566778899aabbccddeeff00112233";
+    MakeJournalledStore(file, token);
+    Open();
+    auto status = client->Post("user/status", {}, token);
+    ASSERT_EQ(status.status, 200);
+    EXPECT_EQ(status.body["userID"], 120);
+    EXPECT_EQ(status.body["firstName"], "Aoi");
+    ASSERT_EQ(client->Post("user/name/save", {{"firstName", "Mio"}, {"lastName", "Sato"}}, token).status, 200);
+    const int newcomer = client->Post("user/status", {}, client->Register()).body.value("userID", 0);
+    EXPECT_EQ(newcomer, 121);
+    Close();
+    // The file now says it keeps a log (header bytes 18 and 19 are 2 for WAL).
+    const std::string bytes = *engine::Files::ReadText(file);
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes[18], 2);
+    EXPECT_EQ(bytes[19], 2);
+    Open();
+    EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "Mio");
 }
 
 TEST_F(StateStoreTest, OnlyOneServerHoldsTheFile) {
