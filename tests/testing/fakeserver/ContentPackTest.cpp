@@ -153,5 +153,54 @@ TEST_F(ContentPackTest, AScenarioNamingAScriptOfThePackTakesItsText) {
     EXPECT_NE(error.find("prologue_01"), std::string::npos);
 }
 
+TEST_F(ContentPackTest, EachLanguageReadsItsOwnVersionOfAScriptAndOthersThePlainOne) {
+    WriteIndex(json::array({Entry("assetbundlelist_android", "all")}));
+    const std::string name = Model::FromFixture("demo").data["scenarios"]["prologue_01"]["route1ScenarioFile"];
+    engine::Files::CreateDirectories(folder + "/scripts/en");
+    engine::Files::WriteText(folder + "/scripts/" + name, "【ミナト】\nようこそ。\n");
+    engine::Files::WriteText(folder + "/scripts/en/" + name, "【ミナト/Minato】\nWelcome.\n");
+    Model model = Model::FromFixture("demo");
+    std::string error;
+    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
+    FakeGameServer server(std::move(model));
+    ASSERT_TRUE(server.Start());
+    server_test::ServerClient client(server.port());
+    const std::string token = client.Register();
+    const struct {
+        const char* lang;
+        const char* script;
+    } cases[] = {{"en", "【ミナト/Minato】\nWelcome.\n"},
+                 {"ja", "【ミナト】\nようこそ。\n"},
+                 {"ko", "【ミナト】\nようこそ。\n"},  // no Korean version: the plain one
+                 {"", "【ミナト】\nようこそ。\n"}};
+    for (const auto& c : cases) {
+        auto start = client.Post("user/scenario/start", {{"scenarioID", "prologue_01"}, {"lang", c.lang}}, token);
+        ASSERT_EQ(start.status, 200) << c.lang;
+        EXPECT_EQ(start.body["route1ScenarioData"], c.script) << c.lang;
+        EXPECT_EQ(start.body["title"], "Arrival") << c.lang;
+        EXPECT_FALSE(start.body.contains(kLanguageVersions)) << c.lang;
+    }
+}
+
+TEST(LanguageVersionsTest, TheCallsLanguageIsPutOverEveryRecordThatHasOne) {
+    const json record = json::parse(R"({"infos": [
+        {"id": 1, "title": "お知らせ", "byLanguage": {"en": {"title": "Notice"}, "ko": "not a record"}},
+        {"id": 2, "title": "メンテナンス"}],
+        "byLanguage": {"en": {"updated": true}}})");
+    const struct {
+        const char* lang;
+        const char* first;
+        bool updated;
+    } cases[] = {{"en", "Notice", true}, {"ja", "お知らせ", false}, {"ko", "お知らせ", false}, {"", "お知らせ", false}};
+    for (const auto& c : cases) {
+        json value = record;
+        ApplyLanguage(value, c.lang);
+        EXPECT_EQ(value["infos"][0]["title"], c.first) << c.lang;
+        EXPECT_EQ(value["infos"][1]["title"], "メンテナンス") << c.lang;
+        EXPECT_EQ(value.contains("updated"), c.updated) << c.lang;
+        EXPECT_EQ(value.dump().find(kLanguageVersions), std::string::npos) << c.lang;
+    }
+}
+
 }  // namespace
 }  // namespace velq::testing
