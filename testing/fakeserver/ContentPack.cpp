@@ -66,6 +66,13 @@ bool IsLanguageCode(const std::string& code) {
 
 void ApplyLanguage(json& value, const std::string& lang) { ApplyVersion(value, lang); }
 
+void DropLanguageVersions(json& record, const std::string& key) {
+    auto versions = record.find(kLanguageVersions);
+    if (versions == record.end() || !versions->is_object()) return;
+    for (auto& [lang, version] : versions->items())
+        if (version.is_object()) version.erase(key);
+}
+
 void ApplyLanguage(Reply& reply, const std::string& lang) {
     if (reply.contentType != "application/json" || reply.body.find(kLanguageVersions) == std::string::npos) return;
     json value = json::parse(reply.body, nullptr, false);
@@ -120,6 +127,7 @@ bool UseContentPack(const std::string& folder, Model& model, std::string& error)
             const bool named = name.is_string() && SafeName(name.get<std::string>());
             if (named && ReadWhole(folder + "/scripts/" + name.get<std::string>(), script)) {
                 scenario["route1ScenarioData"] = script;
+                DropLanguageVersions(scenario, "route1ScenarioData");
                 AddLanguageScripts(folder, name.get<std::string>(), scenario);
             } else if (!named || !scenario.contains("route1ScenarioData")) {
                 error = "content: scenario " + id + " names no readable script: " + name.dump();

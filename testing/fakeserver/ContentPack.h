@@ -28,6 +28,9 @@ bool IsLanguageCode(const std::string& code);
 void ApplyLanguage(nlohmann::json& value, const std::string& lang);
 void ApplyLanguage(Reply& reply, const std::string& lang);
 
+// Drops key from every language version of record: a script file read for it stands for all.
+void DropLanguageVersions(nlohmann::json& record, const std::string& key);
+
 bool UseContentPack(const std::string& folder, Model& model, std::string& error);
 
 }  // namespace velq::testing

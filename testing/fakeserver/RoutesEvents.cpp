@@ -197,13 +197,16 @@ Reply EventStatus(const Call& call, Model& model, json& player) {
 }
 
 // The named script in the call's language when the pack has it, else the plain one.
-std::string ScriptOf(const Model& model, const json& record, const std::string& id, const std::string& lang) {
+std::string ScriptOf(const Model& model, json& record, const std::string& id, const std::string& lang) {
     if (record.contains("route1ScenarioFile") && record["route1ScenarioFile"].is_string()) {
         const std::string name = record["route1ScenarioFile"];
         if (name.find('/') == std::string::npos) {
-            if (IsLanguageCode(lang))
-                if (auto text = model.File("scripts/" + lang + "/" + name)) return *text;
-            if (auto text = model.File("scripts/" + name)) return *text;
+            auto text = IsLanguageCode(lang) ? model.File("scripts/" + lang + "/" + name) : nullptr;
+            if (!text) text = model.File("scripts/" + name);
+            if (text) {
+                DropLanguageVersions(record, "route1ScenarioData");
+                return *text;
+            }
         }
     }
     return record.value("route1ScenarioData", ScenarioScript(id));
