@@ -37,7 +37,20 @@ public:
         engine::Files::WriteText(folder + "/content.json", json{{"timestamp", "v1"}, {"assets", assets}}.dump());
     }
 
+    // The demo world over the folder, served, with a new player's token.
+    void ServeDemo() {
+        Model model = Model::FromFixture("demo");
+        std::string error;
+        ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
+        server = std::make_unique<FakeGameServer>(std::move(model));
+        ASSERT_TRUE(server->Start());
+        token = server_test::ServerClient(server->port()).Register();
+        ASSERT_FALSE(token.empty());
+    }
+
     std::string folder;
+    std::unique_ptr<FakeGameServer> server;
+    std::string token;
     std::map<std::string, std::string> files{
         {"assetbundlelist_android", "list"}, {"voice_ja_android", "ja voices"}, {"voice_en_android", "en voices"}};
 };
@@ -45,13 +58,8 @@ public:
 TEST_F(ContentPackTest, TheListHoldsTheSharedArchivesAndThoseOfTheLanguage) {
     WriteIndex(
         {Entry("assetbundlelist_android", "all"), Entry("voice_ja_android", "ja"), Entry("voice_en_android", "en")});
-    Model model = Model::FromFixture("demo");
-    std::string error;
-    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
-    FakeGameServer server(std::move(model));
-    ASSERT_TRUE(server.Start());
-    server_test::ServerClient client(server.port());
-    const std::string token = client.Register();
+    ASSERT_NO_FATAL_FAILURE(ServeDemo());
+    server_test::ServerClient client(server->port());
 
     auto list = client.Post("asset/get", {{"platform", "android"}}, token);  // "lang" = "ja"
     ASSERT_EQ(list.status, 200);
@@ -59,8 +67,9 @@ TEST_F(ContentPackTest, TheListHoldsTheSharedArchivesAndThoseOfTheLanguage) {
     std::vector<std::string> ids;
     for (const auto& a : list.body["assets"]) {
         ids.push_back(a["assetID"]);
-        EXPECT_EQ(a["fileURL"], server.fileUrl(a["assetID"] == "voice_ja_android" ? "android/voice_ja_android"
-                                                                                  : "android/assetbundlelist_android"));
+        EXPECT_EQ(a["fileURL"],
+                  server->fileUrl(a["assetID"] == "voice_ja_android" ? "android/voice_ja_android"
+                                                                     : "android/assetbundlelist_android"));
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"assetbundlelist_android", "voice_ja_android"}));
     EXPECT_EQ(list.body["assets"][1]["fileSize"], files["voice_ja_android"].size());
@@ -159,13 +168,8 @@ TEST_F(ContentPackTest, EachLanguageReadsItsOwnVersionOfAScriptAndOthersThePlain
     engine::Files::CreateDirectories(folder + "/scripts/en");
     engine::Files::WriteText(folder + "/scripts/" + name, "【ミナト】\nようこそ。\n");
     engine::Files::WriteText(folder + "/scripts/en/" + name, "【ミナト/Minato】\nWelcome.\n");
-    Model model = Model::FromFixture("demo");
-    std::string error;
-    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
-    FakeGameServer server(std::move(model));
-    ASSERT_TRUE(server.Start());
-    server_test::ServerClient client(server.port());
-    const std::string token = client.Register();
+    ASSERT_NO_FATAL_FAILURE(ServeDemo());
+    server_test::ServerClient client(server->port());
     const struct {
         const char* lang;
         const char* script;
