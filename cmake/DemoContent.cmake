@@ -5,6 +5,7 @@
 #   demo-content/android/<name>_android       the archives, the manifest archives and the archive list
 #   demo-content/content.json                 the list by language, with sizes and SHA-256 hashes
 #   demo-content/scripts/*.txt                the sample scenario texts a world scenario may name
+#   demo-content/scripts/<code>/*.txt         the same texts in another language (resources/scenario_<code>)
 #   demo-content/android/<movie>.mp4          the movies of demo-movies/, listed as plain files
 # Included from the top CMakeLists.txt it defines the target velq_demo_content;
 # run with -P (by that target, at build time) it packs.
@@ -100,9 +101,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # Folders to pack: the sample scenarios, then every cast, voice or music output of the build.
+  # Folders to pack: the sample scenarios by language (the plain folder is the Japanese,
+  # a "_<code>" folder beside it another language), then every cast, voice or music output.
   set(folders ${SCENARIOS})
-  set(folder_names scenario)
+  set(folder_names scenario_ja)
+  foreach(lang ${VELQ_DEMO_LANGS})
+    if(NOT lang STREQUAL "ja" AND IS_DIRECTORY ${SCENARIOS}_${lang})
+      list(APPEND folders ${SCENARIOS}_${lang})
+      list(APPEND folder_names scenario_${lang})
+    endif()
+  endforeach()
   file(GLOB outputs LIST_DIRECTORIES true ${BUILD}/* ${STORE}/*)
   list(SORT outputs)
   foreach(dir ${outputs})
@@ -128,7 +136,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(base IN_LIST names)
       continue()
     endif()
-    if(base STREQUAL "scenario")
+    if(base MATCHES "^scenario_")
       set(category scenario)
     elseif(base MATCHES "voice")
       velq_demo_category(${base} voice category)
@@ -197,9 +205,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(SHA256 version "${digests}")
   string(SUBSTRING ${version} 0 16 version)
   list(JOIN assets ",\n" joined)
-  # The scenario texts as they are, for the world's scenarios that name a file.
+  # The scenario texts as they are, for the world's scenarios that name a file: the plain ones
+  # under scripts/, another language's under scripts/<code>/.
   file(GLOB scripts ${SCENARIOS}/*.txt)
   file(COPY ${scripts} DESTINATION ${work}/scripts)
+  foreach(lang ${VELQ_DEMO_LANGS})
+    file(GLOB scripts ${SCENARIOS}_${lang}/*.txt)
+    if(scripts AND NOT lang STREQUAL "ja")
+      file(COPY ${scripts} DESTINATION ${work}/scripts/${lang})
+    endif()
+  endforeach()
   file(WRITE ${work}/content.json "{\n  \"timestamp\": \"${version}\",\n  \"assets\": [\n${joined}\n  ]\n}\n")
 
   file(REMOVE_RECURSE ${OUT})

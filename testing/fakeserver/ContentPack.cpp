@@ -2,6 +2,8 @@
 
 #include "testing/fakeserver/PasswordHash.h"
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +31,55 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
+// The same script in the other languages of the pack (scripts/<code>/), as language versions.
+void AddLanguageScripts(const std::string& folder, const std::string& name, json& scenario) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/scripts", ec)) {
+        const std::string lang = entry.path().filename().string();
+        std::string script;
+        if (entry.is_directory(ec) && IsLanguageCode(lang) && ReadWhole(entry.path().string() + "/" + name, script))
+            scenario[kLanguageVersions][lang]["route1ScenarioData"] = script;
+    }
+}
+
+void ApplyVersion(json& value, const std::string& lang) {
+    if (value.is_array()) {
+        for (auto& item : value) ApplyVersion(item, lang);
+        return;
+    }
+    if (!value.is_object()) return;
+    if (auto versions = value.find(kLanguageVersions); versions != value.end()) {
+        const json chosen = versions->is_object() && versions->contains(lang) ? (*versions)[lang] : json();
+        value.erase(versions);
+        if (chosen.is_object())
+            for (const auto& [key, member] : chosen.items()) value[key] = member;
+    }
+    for (auto& [key, member] : value.items()) ApplyVersion(member, lang);
+}
+
 }  // namespace
+
+bool IsLanguageCode(const std::string& code) {
+    return code.size() == 2 && std::islower(static_cast<unsigned char>(code[0])) &&
+           std::islower(static_cast<unsigned char>(code[1]));
+}
+
+void ApplyLanguage(json& value, const std::string& lang) { ApplyVersion(value, lang); }
+
+void DropLanguageVersions(json& record, const std::string& key) {
+    auto versions = record.find(kLanguageVersions);
+    if (versions == record.end() || !versions->is_object()) return;
+    for (auto& [lang, version] : versions->items())
+        if (version.is_object()) version.erase(key);
+}
+
+void ApplyLanguage(Reply& reply, const std::string& lang) {
+    if (reply.contentType != "application/json" || reply.body.find(kLanguageVersions) == std::string::npos) return;
+    json value = json::parse(reply.body, nullptr, false);
+    if (value.is_discarded()) return;
+    ApplyLanguage(value, lang);
+    reply.body = value.dump();
+}
 
 bool UseContentPack(const std::string& folder, Model& model, std::string& error) {
     const std::string indexPath = folder + "/content.json";
@@ -77,6 +127,8 @@ bool UseContentPack(const std::string& folder, Model& model, std::string& error)
             const bool named = name.is_string() && SafeName(name.get<std::string>());
             if (named && ReadWhole(folder + "/scripts/" + name.get<std::string>(), script)) {
                 scenario["route1ScenarioData"] = script;
+                DropLanguageVersions(scenario, "route1ScenarioData");
+                AddLanguageScripts(folder, name.get<std::string>(), scenario);
             } else if (!named || !scenario.contains("route1ScenarioData")) {
                 error = "content: scenario " + id + " names no readable script: " + name.dump();
                 return false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/DeadlineServer.h"
 #include "testing/fakeserver/RequestGuard.h"
 
@@ -346,10 +347,16 @@ Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, con
     if (nlohmann::json* player = model_.PlayerByToken(call.token)) Model::ForgetAccountRequest(*player);
     // Their replies carry a token, which the state never keeps in the clear;
     // those routes answer their own resends.
-    if (requestId.empty() || HandsOutToken(call.path)) return handler(call, model_);
+    // Records with language versions answer in the language the call names.
+    auto answer = [&] {
+        Reply reply = handler(call, model_);
+        ApplyLanguage(reply, call.Field("lang"));
+        return reply;
+    };
+    if (requestId.empty() || HandsOutToken(call.path)) return answer();
     if (const nlohmann::json* player = model_.PlayerByToken(call.token))
         if (auto kept = KeptAnswer(*player, call)) return *kept;
-    Reply reply = handler(call, model_);
+    Reply reply = answer();
     // A refusal for want of state (5xx) changed nothing and may be tried again.
     if (nlohmann::json* player = model_.PlayerByToken(call.token); player && reply.status < 500)
         KeepAnswer(*player, call, reply);

@@ -25,6 +25,7 @@
 //   started        string   the last scenario given by event/scenario/start
 //   finished       [{scenarioID, eventStoryID, route, choice}]  each event/scenario/end, in order;
 //                  "choice" is null when none was sent
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing::routes {
@@ -195,11 +196,18 @@ Reply EventStatus(const Call& call, Model& model, json& player) {
                         {"restTime", world->value("restTime", 0)}});
 }
 
-std::string ScriptOf(const Model& model, const json& record, const std::string& id) {
+// The named script in the call's language when the pack has it, else the plain one.
+std::string ScriptOf(const Model& model, json& record, const std::string& id, const std::string& lang) {
     if (record.contains("route1ScenarioFile") && record["route1ScenarioFile"].is_string()) {
         const std::string name = record["route1ScenarioFile"];
-        if (name.find('/') == std::string::npos)
-            if (auto text = model.File("scripts/" + name)) return *text;
+        if (name.find('/') == std::string::npos) {
+            auto text = IsLanguageCode(lang) ? model.File("scripts/" + lang + "/" + name) : nullptr;
+            if (!text) text = model.File("scripts/" + name);
+            if (text) {
+                DropLanguageVersions(record, "route1ScenarioData");
+                return *text;
+            }
+        }
     }
     return record.value("route1ScenarioData", ScenarioScript(id));
 }
@@ -214,7 +222,7 @@ Reply EventScenarioStart(const Call& call, Model& model, json& player) {
             {{"eventScenarioID", id}, {"title", "Event " + id}, {"route1ScenarioData", ScenarioScript(id)}});
     if (!story) return Reply::Error(400, "no such event scenario");
     json reply = ScenarioRecord(model, id);
-    reply["route1ScenarioData"] = ScriptOf(model, reply, id);
+    reply["route1ScenarioData"] = ScriptOf(model, reply, id, call.Field("lang"));
     reply.erase("route1ScenarioFile");
     reply["eventScenarioID"] = id;
     reply["eventStoryID"] = story->value("eventStoryID", "");

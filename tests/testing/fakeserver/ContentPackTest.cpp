@@ -37,7 +37,20 @@ public:
         engine::Files::WriteText(folder + "/content.json", json{{"timestamp", "v1"}, {"assets", assets}}.dump());
     }
 
+    // The demo world over the folder, served, with a new player's token.
+    void ServeDemo() {
+        Model model = Model::FromFixture("demo");
+        std::string error;
+        ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
+        server = std::make_unique<FakeGameServer>(std::move(model));
+        ASSERT_TRUE(server->Start());
+        token = server_test::ServerClient(server->port()).Register();
+        ASSERT_FALSE(token.empty());
+    }
+
     std::string folder;
+    std::unique_ptr<FakeGameServer> server;
+    std::string token;
     std::map<std::string, std::string> files{
         {"assetbundlelist_android", "list"}, {"voice_ja_android", "ja voices"}, {"voice_en_android", "en voices"}};
 };
@@ -45,13 +58,8 @@ public:
 TEST_F(ContentPackTest, TheListHoldsTheSharedArchivesAndThoseOfTheLanguage) {
     WriteIndex(
         {Entry("assetbundlelist_android", "all"), Entry("voice_ja_android", "ja"), Entry("voice_en_android", "en")});
-    Model model = Model::FromFixture("demo");
-    std::string error;
-    ASSERT_TRUE(UseContentPack(folder, model, error)) << error;
-    FakeGameServer server(std::move(model));
-    ASSERT_TRUE(server.Start());
-    server_test::ServerClient client(server.port());
-    const std::string token = client.Register();
+    ASSERT_NO_FATAL_FAILURE(ServeDemo());
+    server_test::ServerClient client(server->port());
 
     auto list = client.Post("asset/get", {{"platform", "android"}}, token);  // "lang" = "ja"
     ASSERT_EQ(list.status, 200);
@@ -59,8 +67,9 @@ TEST_F(ContentPackTest, TheListHoldsTheSharedArchivesAndThoseOfTheLanguage) {
     std::vector<std::string> ids;
     for (const auto& a : list.body["assets"]) {
         ids.push_back(a["assetID"]);
-        EXPECT_EQ(a["fileURL"], server.fileUrl(a["assetID"] == "voice_ja_android" ? "android/voice_ja_android"
-                                                                                  : "android/assetbundlelist_android"));
+        EXPECT_EQ(a["fileURL"],
+                  server->fileUrl(a["assetID"] == "voice_ja_android" ? "android/voice_ja_android"
+                                                                     : "android/assetbundlelist_android"));
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"assetbundlelist_android", "voice_ja_android"}));
     EXPECT_EQ(list.body["assets"][1]["fileSize"], files["voice_ja_android"].size());
@@ -151,6 +160,50 @@ TEST_F(ContentPackTest, AScenarioNamingAScriptOfThePackTakesItsText) {
     hostile.data["scenarios"]["prologue_01"].erase("route1ScenarioData");
     EXPECT_FALSE(UseContentPack(folder, hostile, error));
     EXPECT_NE(error.find("prologue_01"), std::string::npos);
+}
+
+TEST_F(ContentPackTest, EachLanguageReadsItsOwnVersionOfAScriptAndOthersThePlainOne) {
+    WriteIndex(json::array({Entry("assetbundlelist_android", "all")}));
+    const std::string name = Model::FromFixture("demo").data["scenarios"]["prologue_01"]["route1ScenarioFile"];
+    engine::Files::CreateDirectories(folder + "/scripts/en");
+    engine::Files::WriteText(folder + "/scripts/" + name, "【ミナト】\nようこそ。\n");
+    engine::Files::WriteText(folder + "/scripts/en/" + name, "【ミナト/Minato】\nWelcome.\n");
+    ASSERT_NO_FATAL_FAILURE(ServeDemo());
+    server_test::ServerClient client(server->port());
+    const struct {
+        const char* lang;
+        const char* script;
+    } cases[] = {{"en", "【ミナト/Minato】\nWelcome.\n"},
+                 {"ja", "【ミナト】\nようこそ。\n"},
+                 {"ko", "【ミナト】\nようこそ。\n"},  // no Korean version: the plain one
+                 {"", "【ミナト】\nようこそ。\n"}};
+    for (const auto& c : cases) {
+        auto start = client.Post("user/scenario/start", {{"scenarioID", "prologue_01"}, {"lang", c.lang}}, token);
+        ASSERT_EQ(start.status, 200) << c.lang;
+        EXPECT_EQ(start.body["route1ScenarioData"], c.script) << c.lang;
+        EXPECT_EQ(start.body["title"], "Arrival") << c.lang;
+        EXPECT_FALSE(start.body.contains(kLanguageVersions)) << c.lang;
+    }
+}
+
+TEST(LanguageVersionsTest, TheCallsLanguageIsPutOverEveryRecordThatHasOne) {
+    const json record = json::parse(R"({"infos": [
+        {"id": 1, "title": "お知らせ", "byLanguage": {"en": {"title": "Notice"}, "ko": "not a record"}},
+        {"id": 2, "title": "メンテナンス"}],
+        "byLanguage": {"en": {"updated": true}}})");
+    const struct {
+        const char* lang;
+        const char* first;
+        bool updated;
+    } cases[] = {{"en", "Notice", true}, {"ja", "お知らせ", false}, {"ko", "お知らせ", false}, {"", "お知らせ", false}};
+    for (const auto& c : cases) {
+        json value = record;
+        ApplyLanguage(value, c.lang);
+        EXPECT_EQ(value["infos"][0]["title"], c.first) << c.lang;
+        EXPECT_EQ(value["infos"][1]["title"], "メンテナンス") << c.lang;
+        EXPECT_EQ(value.contains("updated"), c.updated) << c.lang;
+        EXPECT_EQ(value.dump().find(kLanguageVersions), std::string::npos) << c.lang;
+    }
 }
 
 }  // namespace

@@ -91,8 +91,10 @@ TEST_F(DemoContentDownloadTest, EveryArchiveOfThePackLandsInTheCacheAndTheListRe
         listed.insert(DownloadAssrts::SaveFileName(id));
     }
     for (const char* name : {"assetbundlelist", "bg_stage", "cg_stage", "bg_assetbundlemanifestlist",
-                             "cg_assetbundlemanifestlist", "scenario"})
+                             "cg_assetbundlemanifestlist", "scenario_ja"})
         EXPECT_TRUE(listed.count(name)) << name;
+    // A Japanese player takes the Japanese stories only.
+    EXPECT_FALSE(Cached(DownloadAssrts::SaveFileName("scenario_en_android")));
     EXPECT_EQ(engine::PlayerPrefs::GetString("velq_timestamp_ja"), index["timestamp"]);
 
     // The registry prefers the downloaded list to the built-in one.
@@ -103,7 +105,8 @@ TEST_F(DemoContentDownloadTest, EveryArchiveOfThePackLandsInTheCacheAndTheListRe
     for (const auto& entry : VELQMainSystem::assetBundleList->list) categories[entry.fileName] = entry.category;
     EXPECT_EQ(categories["bg_stage"], "bg");
     EXPECT_EQ(categories["cg_stage"], "cg");
-    EXPECT_EQ(categories["scenario"], "scenario");
+    EXPECT_EQ(categories["scenario_ja"], "scenario");
+    EXPECT_EQ(categories["scenario_en"], "scenario");
     EXPECT_FALSE(categories.count("assetbundlelist"));
 }
 

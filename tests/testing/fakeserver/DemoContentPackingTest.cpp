@@ -28,7 +28,8 @@ protected:
         Write("stage-store/AssetBundles/assetbundlelist_android", "the store's own list");
         Write("stage-store/AssetBundles/bg_assetbundlemanifestlist_android", "the store's own manifests");
         Write("stage-art/manifests/bg/bg_stage.manifest", "- Assets/bg/sea.png\n");
-        Write("scenario/story_demo.txt", "[ms]\nhello\n[/ms]\n");
+        Write("scenario/story_demo.txt", "[ms]\nこんにちは\n[/ms]\n");
+        Write("scenario_en/story_demo.txt", "[ms]\nhello\n[/ms]\n");
         Write("Cast-Art/minato/body.png", "png bytes");
         Write("voice_ja/minato/v001.ogg", "ogg bytes");
         Write("voice_en/.keep/x", "x");
@@ -69,7 +70,8 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
                                                          {"bg_stage_android", "all"},
                                                          {"cast_art_android", "all"},
                                                          {"faces_android", "all"},
-                                                         {"scenario_android", "all"},
+                                                         {"scenario_en_android", "en"},
+                                                         {"scenario_ja_android", "ja"},
                                                          {"spriteatlas_en_android", "en"},
                                                          {"voice_en_android", "en"},
                                                          {"voice_ja_android", "ja"}}));
@@ -87,9 +89,15 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
     EXPECT_EQ(categories, (std::map<std::string, std::string>{{"bg_stage", "bg"},
                                                               {"cast_art", "cast"},
                                                               {"faces", "ui"},
-                                                              {"scenario", "scenario"},
+                                                              {"scenario_en", "scenario"},
+                                                              {"scenario_ja", "scenario"},
                                                               {"voice_en", "voice"},
                                                               {"voice_ja", "voice"}}));
+    auto english = engine::ZipArchive::OpenFile(out() + "/android/scenario_en_android");
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->EntryNames(), std::vector<std::string>{"story_demo.txt"});
+    EXPECT_EQ(engine::Files::ReadText(out() + "/scripts/story_demo.txt"), "[ms]\nこんにちは\n[/ms]\n");
+    EXPECT_EQ(engine::Files::ReadText(out() + "/scripts/en/story_demo.txt"), "[ms]\nhello\n[/ms]\n");
     auto voices = engine::ZipArchive::OpenFile(out() + "/android/voice_ja_android");
     ASSERT_TRUE(voices);
     EXPECT_EQ(voices->EntryNames(), std::vector<std::string>{"minato/v001.ogg"});

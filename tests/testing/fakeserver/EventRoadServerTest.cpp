@@ -99,5 +99,27 @@ TEST_F(EventRoadServerTest, AnEndingTellsWhatItBringsAndACommonScenarioBringsNot
     EXPECT_TRUE(reply["nextScenarios"].empty()) << "the route is over";
 }
 
+// An event scenario naming a script reads the caller's language's file, else the plain one,
+// and no inline version of the record stands in for either.
+TEST_F(EventRoadServerTest, AnEventScriptIsServedInTheCallersLanguage) {
+    server->AddFile("scripts/yearend_lantern_prologue.txt", "【ミナト】\nランタンが届いた。\n");
+    server->AddFile("scripts/en/yearend_lantern_prologue.txt", "【ミナト/Minato】\nThe lanterns came.\n");
+    ASSERT_EQ(Post("event/start", {{"eventID", "ev_lantern"}}), 200);
+    const struct {
+        const char* lang;
+        const char* script;
+    } cases[] = {{"en", "【ミナト/Minato】\nThe lanterns came.\n"},
+                 {"ja", "【ミナト】\nランタンが届いた。\n"},
+                 {"ko", "【ミナト】\nランタンが届いた。\n"},
+                 {"..", "【ミナト】\nランタンが届いた。\n"}};
+    for (const auto& c : cases) {
+        const auto start = client->Post("event/scenario/start",
+                                        {{"eventID", "ev_lantern"}, {"scenarioID", "evl_prologue"}, {"lang", c.lang}},
+                                        token);
+        ASSERT_EQ(start.status, 200) << c.lang;
+        EXPECT_EQ(start.body["route1ScenarioData"], c.script) << c.lang;
+    }
+}
+
 }  // namespace
 }  // namespace velq::testing

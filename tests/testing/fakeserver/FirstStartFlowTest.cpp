@@ -55,12 +55,20 @@ TEST_F(FirstStartFlowTest, LanguageChoiceAndLoadingPassFindTheDigestUnreadAndThe
     ASSERT_TRUE(prologue);
     EXPECT_EQ((*prologue)["nextScenarios"][0]["scenarioID"], "prologue_01");
     for (const char* path : {"info/get", "limitinfo/get"}) EXPECT_TRUE(Ok(path).is_object()) << path;
+    // The notices in the caller's language; a language without a version reads the Japanese.
+    EXPECT_EQ(Ok("info/get", {{"lang", "en"}})["info"][0]["infoTitle"], "Spring update");
+    EXPECT_EQ(Ok("info/get")["info"][0]["infoTitle"], "春のアップデート");
+    EXPECT_EQ(Ok("limitinfo/get", {{"lang", "ko"}})["limitInfo"][0]["title"], "ハート2倍の週末");
     const json side = Ok("user/sidestory/get");
     ASSERT_EQ(side["sideStories"][0]["sideStoryID"], "main_digest_01");
     EXPECT_EQ(side["sideStories"][0]["read"], false);
     const json digest = Ok("user/sidestory/start", {{"sideStoryID", "main_digest_01"}});
     EXPECT_EQ(digest["sideStoryID"], "main_digest_01");
-    EXPECT_NE(digest["route1ScenarioData"].get<std::string>().find("summer"), std::string::npos);
+    EXPECT_NE(digest["route1ScenarioData"].get<std::string>().find("夏"), std::string::npos);
+    // An English player reads the English version, with the speakers' English names.
+    const json english = Ok("user/sidestory/start", {{"sideStoryID", "main_digest_01"}, {"lang", "en"}});
+    EXPECT_NE(english["route1ScenarioData"].get<std::string>().find("【ミナト/Minato】\nA quiet town by the sea"),
+              std::string::npos);
 }
 
 TEST_F(FirstStartFlowTest, TheDigestReportedThroughTheHubIsReadForThisPlayerOnly) {
@@ -77,7 +85,7 @@ TEST_F(FirstStartFlowTest, AFinishedScenarioAdvancesTheStoryOnceHoweverOftenItIs
     const json start = Ok("user/scenario/start", {{"scenarioID", "prologue_01"}});
     EXPECT_EQ(start["title"], "Arrival");
     EXPECT_EQ(start["route1RequiredMissionPoint"], 0);
-    EXPECT_NE(start["route1ScenarioData"].get<std::string>().find("harbour"), std::string::npos);
+    EXPECT_NE(start["route1ScenarioData"].get<std::string>().find("港町"), std::string::npos);
 
     const json first = Finish("prologue_01", true);
     ASSERT_EQ(first["nextScenarios"].size(), 1u);

@@ -23,7 +23,7 @@ public:
     Answer Post(const std::string& path, httplib::Params form, const std::string& token = "",
                 httplib::Headers headers = {}) {
         if (!token.empty()) headers.emplace("X-USER-TOKEN", token);
-        form.emplace("lang", "ja");
+        if (!form.count("lang")) form.emplace("lang", "ja");
         auto res = client_->Post(("/" + path).c_str(), headers, form);
         if (!res) return {};
         return {res->status, nlohmann::json::parse(res->body, nullptr, false)};

@@ -12,6 +12,7 @@
 #include "engine/net/StepFrames.h"
 #include "engine/ui/EventSystem.h"
 #include "game/album/MovieScene.h"
+#include "game/core/Config.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/story/Map.h"
@@ -38,6 +39,8 @@ protected:
 
     void SetUp() override {
         StageTest::SetUp();
+        // These stories are read as a Japanese player reads them, unless a test says otherwise.
+        Config::languageType = Config::Japanese;
         velq::testing::Model model = velq::testing::Model::FromFixture("demo");
         std::string error;
         ASSERT_TRUE(velq::testing::UseContentPack(VELQ_DEMO_CONTENT, model, error)) << error;
@@ -51,6 +54,7 @@ protected:
         album::RegisterMovieScene();
     }
     void TearDown() override {
+        Config::languageType = Config::English;
         server->Stop();
         StageTest::TearDown();
     }
@@ -216,6 +220,20 @@ TEST_F(DemoWorldStoriesTest, HarbourMapOffersTwoPlacesAndThePlaceConfirmedIsPlay
     SaveFrame("demo_harbour_map_market.png");
     Advance();
     EXPECT_TRUE(Ended());
+}
+
+TEST_F(DemoWorldStoriesTest, AnEnglishPlayerReadsTheEnglishVersionWithEnglishNames) {
+    Config::languageType = Config::English;
+    StartAfterTheOnesBefore("sc_c04_003");
+    OpenStory();
+    EXPECT_EQ(Shown(), "I got a map of the harbour. Where shall we go today?");
+    EXPECT_EQ(adv->charaname->text, "Haru");
+    EXPECT_EQ(ADVManager::scenarioTitle, "The\u00a0Harbour\u00a0Map");  // no-break spaces keep the title whole
+    // The cast's own tag still puts Haru on the stage.
+    EXPECT_TRUE(driver.StepUntil([this] { return HaruOnStage(); }, 120));
+    SaveFrame("demo_harbour_map_english.png");
+    input->Tap();
+    EXPECT_TRUE(driver.StepUntil([] { return Active("Map"); }, 300));
 }
 
 TEST_F(DemoWorldStoriesTest, TwoRoadsHandsOverToTheRouteSelectionAfterItsText) {
