@@ -11,6 +11,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
@@ -18,6 +19,11 @@
 using engine::Routine;
 
 namespace {
+
+// A name the player has not given yet starts the field empty.
+std::string OwnName(const std::string& name) {
+    return name == ConfigLanguageSelect::kPlaceholderName ? std::string() : name;
+}
 
 std::string FieldText(const engine::Ref<engine::InputField>& field) { return field ? field->text() : std::string(); }
 
@@ -35,8 +41,8 @@ void NameInput_InputField::Awake() {
 }
 
 void NameInput_InputField::Start() {
-    if (lastNameInputField) lastNameInputField->set_text(ADVManagerStatics::playerlastnames);
-    if (firstNameInputField) firstNameInputField->set_text(ADVManagerStatics::playername);
+    if (lastNameInputField) lastNameInputField->set_text(OwnName(ADVManagerStatics::playerlastnames));
+    if (firstNameInputField) firstNameInputField->set_text(OwnName(ADVManagerStatics::playername));
     // A key or pad player starts on the first field still empty, else on Enter.
     engine::Selectable* first = enterButton.get();
     if (FieldText(firstNameInputField).empty()) first = firstNameInputField.get();

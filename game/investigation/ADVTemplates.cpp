@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/investigation/ADVAnimation.h"
 #include "game/investigation/ADVEffect.h"
 #include "game/investigation/ADVHpBar.h"
@@ -281,7 +282,7 @@ GameObject* Popup(RectTransform* parent) {
     popup->textItemName = Child<engine::Text>(go, paths::kPopupName);
     popup->textDescription = Child<engine::Text>(go, paths::kPopupDescription);
     popup->textTapScreen = Child<engine::Text>(go, paths::kPopupTap);
-    popup->textTapScreen->text = "TAP";
+    popup->textTapScreen->text = screens::LabelFrom("Investigation", "TapScreen");
     OnTap(go, popup, &PopupItemGet::OnClick);
     return go;
 }

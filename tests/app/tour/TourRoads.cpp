@@ -106,6 +106,14 @@ std::vector<Act> FromHub(std::vector<Act> then) {
 
 }  // namespace
 
+const std::vector<Language>& TourLanguages() {
+    static const std::vector<Language> languages = {
+        {"en", "Button_English", 2}, {"ja", "Button_English", 3}, {"ko", "Button_Korean", 8}};
+    return languages;
+}
+
+PlayerName NewPlayerName() { return {"Mori", "Aoi"}; }
+
 const std::vector<LeaveBy>& StartRoad() {
     static const std::vector<LeaveBy> road = {
         {"LanguageSelect", {"Button_English"}},

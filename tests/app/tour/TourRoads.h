@@ -41,6 +41,22 @@ struct Road {
     std::string layer;
 };
 
+// A language the tour plays in: its button on the first screen (a language
+// without one is chosen from home on, after English) and its number.
+struct Language {
+    const char* code;
+    const char* button;
+    int type;
+};
+const std::vector<Language>& TourLanguages();
+
+// The name a new player types on the way (family name, given name).
+struct PlayerName {
+    const char* last;
+    const char* first;
+};
+PlayerName NewPlayerName();
+
 const std::vector<LeaveBy>& StartRoad();
 const std::vector<Road>& HomeRoads();
 

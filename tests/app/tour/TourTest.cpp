@@ -13,11 +13,16 @@
 #include "app/ProgramScenes.h"
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/Config.h"
 #include "game/core/MyDialog.h"
+#include "game/flow/NameEntryPaths.h"
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
+#include "tests/app/tour/LabelChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -74,7 +79,7 @@ engine::KeyCode KeyOf(const std::string& name) {
     return engine::KeyCode::Return;
 }
 
-class TourTest : public flow_test::FlowTest {
+class TourTest : public flow_test::FlowTest, public ::testing::WithParamInterface<tour::Language> {
 protected:
     TourTest() { startsWithRuntimeInit = true; }
 
@@ -85,7 +90,7 @@ protected:
         ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-        pictures = std::string(VELQ_BINARY_DIR) + "/tour";
+        pictures = std::string(VELQ_BINARY_DIR) + "/tour/" + GetParam().code;
         engine::Files::RemoveAll(pictures);
         engine::Files::CreateDirectories(pictures);
     }
@@ -169,6 +174,8 @@ protected:
         ++looked;
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        for (const std::string& text : tour::LabelsOutsideTable(layer, Texts()))
+            faults.push_back(label + ": not a system text of the language: " + text);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         if (modal && popup) CheckKeys(label, layer);
@@ -250,11 +257,29 @@ protected:
             seconds);
     }
 
+    // A new player's name fields start empty: the player taps the first empty one and types.
+    static bool TypeIntoEmptyNameField() {
+        namespace np = flow::name_paths;
+        const tour::PlayerName name = tour::NewPlayerName();
+        for (auto [field, typed] : {std::pair{np::kLastName, name.last}, std::pair{np::kFirstName, name.first}}) {
+            engine::GameObject* go = Driver().Find(std::string(np::kFieldCanvas) + "/Window/" + field);
+            auto* input = go ? go->GetComponent<engine::InputField>() : nullptr;
+            if (!input || !input->text().empty()) continue;
+            Driver().Tap(go);
+            Driver().Step(2);
+            engine::Input::InjectText(typed);
+            Driver().Step(2);
+            return true;
+        }
+        return false;
+    }
+
     // The start: each screen is looked at once it settles, then left by its control;
     // the story is read by taps, taking the first choice.
     bool PlayStartRoad(double seconds) {
         std::map<std::string, std::vector<std::string>> leave;
         for (const auto& step : tour::StartRoad()) leave[step.scene] = step.controls;
+        leave["LanguageSelect"] = {GetParam().button};
         std::string current;
         int frames = 0;
         return Driver().StepUntilWithin(
@@ -284,6 +309,7 @@ protected:
             }
             auto it = leave.find(name);
             if (it == leave.end() || frames % kSettleFrames != 0) return false;
+            if (name == "ChangeName" && TypeIntoEmptyNameField()) return false;
             for (const std::string& control : it->second)
                 if (engine::GameObject* go = Target(control)) {
                     Driver().Tap(go);
@@ -294,7 +320,18 @@ protected:
             seconds);
     }
 
+    // The table's texts in the player's language, and the data the screens show.
+    const tour::TextTable& Texts() {
+        if (!texts || textsLanguage != Config::GetLanguage()) {
+            textsLanguage = Config::GetLanguage();
+            texts.emplace(textsLanguage, tour::DataTexts(*server));
+        }
+        return *texts;
+    }
+
     std::string pictures;
+    std::optional<tour::TextTable> texts;
+    std::string textsLanguage;
     int looked = 0;
     std::vector<std::string> seen, faults, keysChecked;
 };
@@ -305,8 +342,16 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
+TEST_P(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
     ASSERT_TRUE(PlayStartRoad(240)) << "stuck on " << ActiveName() << Lines(seen);
+    // A language without a button of its own is taken from home on: home is built again in it.
+    if (GetParam().type != Config::GetLangType()) {
+        Config::SetLanguageType(GetParam().type);
+        Driver().Tap(Target(std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kMenuButton));
+        ASSERT_TRUE(Settle("Menu"));
+        Driver().Tap(Target(std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton));
+        ASSERT_TRUE(SettleHome());
+    }
     ASSERT_TRUE(SettleHome());
     Look("MyPage");
     const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
@@ -334,5 +379,8 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
     }
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::ValuesIn(tour::TourLanguages()),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
