@@ -88,6 +88,16 @@ void AddLines(const std::string& text, std::vector<std::string>& out) {
     if (start > 0) out.push_back(text.substr(start));
 }
 
+// The entry's member of the language itself, without falling back to another.
+const STM::SystemText* OwnMember(const STM::SystemLanguage& e, const std::string& suffix) {
+    const std::pair<const char*, const std::optional<STM::SystemText>*> members[] = {
+        {"_de", &e.de}, {"_fr", &e.fr}, {"_en", &e.en}, {"_pt", &e.pt}, {"_es", &e.es}, {"_ru", &e.ru},
+        {"_id", &e.id}, {"_ko", &e.ko}, {"_ar", &e.ar}, {"_it", &e.it}, {"_ja", &e.ja}};
+    for (const auto& [name, member] : members)
+        if (suffix == name) return *member ? &**member : nullptr;
+    return e.ja ? &*e.ja : nullptr;
+}
+
 template <class Section>
 void AddSection(Section& section, const std::string& suffix, const std::function<void(const std::string&)>& add) {
     for (auto& [name, entry] : section.Entries()) {
@@ -112,6 +122,10 @@ void AddStringsOf(const nlohmann::json& doc, std::vector<std::string>& out) {
 }
 
 TextTable::TextTable(const std::string& suffix, const std::vector<std::string>& data) : exact_(data) {
+    AddLanguage(suffix);
+}
+
+void TextTable::AddLanguage(const std::string& suffix) {
     auto& t = STM::systemTextJson;
     std::vector<std::string> texts;
     const auto add = [&](const std::string& text) { AddLines(text, texts); };
@@ -120,8 +134,10 @@ TextTable::TextTable(const std::string& suffix, const std::vector<std::string>& 
     AddSection(t.eventfaq, suffix, add);
     AddSection(t.etc, suffix, add);
     AddSection(t.adv, suffix, add);
+    // Only the captions written in the language: a staff tool's English fallback is not a Korean caption.
     for (const auto& [group, entries] : t.labels)
-        for (const auto& [key, entry] : entries) add(STM::GetSystemTextLanguageSelect(entry, suffix));
+        for (const auto& [key, entry] : entries)
+            if (const auto* own = OwnMember(entry, suffix)) add(own->text);
     // Texts the program writes the same in every language.
     for (const char* fixed : {"NEXT [title]"}) add(fixed);
     for (const std::string& text : texts) {

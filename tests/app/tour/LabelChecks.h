@@ -19,6 +19,8 @@ namespace tour {
 class TextTable {
 public:
     TextTable(const std::string& suffix, const std::vector<std::string>& data);
+    // The texts of one more language (a screen that shows two).
+    void AddLanguage(const std::string& suffix);
     bool Holds(const std::string& text) const;
 
 private:

@@ -108,7 +108,7 @@ std::vector<Act> FromHub(std::vector<Act> then) {
 
 const std::vector<Language>& TourLanguages() {
     static const std::vector<Language> languages = {
-        {"en", "Button_English", 2}, {"ja", "Button_English", 3}, {"ko", "Button_Korean", 8}};
+        {"en", "Button_English", 2, 2}, {"ja", "Button_English", 2, 3}, {"ko", "Button_Korean", 8, 8}};
     return languages;
 }
 

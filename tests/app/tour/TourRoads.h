@@ -41,11 +41,13 @@ struct Road {
     std::string layer;
 };
 
-// A language the tour plays in: its button on the first screen (a language
-// without one is chosen from home on, after English) and its number.
+// A language the tour plays in: its button on the first screen and the
+// number that button chooses (a language without a button of its own is
+// taken from home on, after English), and its number.
 struct Language {
     const char* code;
     const char* button;
+    int chosen;
     int type;
 };
 const std::vector<Language>& TourLanguages();

@@ -127,6 +127,8 @@ protected:
                 if (engine::RectTransform* t = panel->Find(std::string("Window/") + name);
                     t && t->gameObject()->activeInHierarchy()) {
                     CheckKeys("dialog", t->gameObject());
+                    for (const std::string& text : tour::LabelsOutsideTable(panel->gameObject(), Texts()))
+                        Fault("dialog: not a system text of the language: " + text);
                     if (t->gameObject()->activeInHierarchy()) Driver().Tap(t->gameObject());
                     return;
                 }
@@ -175,7 +177,7 @@ protected:
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         for (const std::string& text : tour::LabelsOutsideTable(layer, Texts()))
-            faults.push_back(label + ": not a system text of the language: " + text);
+            Fault(label + ": not a system text of the language: " + text);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         if (modal && popup) CheckKeys(label, layer);
@@ -320,11 +322,20 @@ protected:
             seconds);
     }
 
-    // The table's texts in the player's language, and the data the screens show.
+    // A fault seen again (a dialog that fades out) is one fault.
+    void Fault(const std::string& fault) {
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
+    }
+
+    // The table's texts in the player's language, and the data the screens show. The language
+    // screen asks in the language being chosen too.
     const tour::TextTable& Texts() {
-        if (!texts || textsLanguage != Config::GetLanguage()) {
-            textsLanguage = Config::GetLanguage();
-            texts.emplace(textsLanguage, tour::DataTexts(*server));
+        const bool choosing = ActiveName() == "LanguageSelect";
+        const std::string language = Config::GetLanguage() + (choosing ? "+" : "");
+        if (!texts || textsLanguage != language) {
+            textsLanguage = language;
+            texts.emplace(Config::GetLanguage(), tour::DataTexts(*server));
+            if (choosing) texts->AddLanguage(Config::GetLanguageSuffix(GetParam().chosen));
         }
         return *texts;
     }

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/flow/NameEntry.h"
+#include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/Stopover.h"
 #include "tests/game/flow/TitleTestSupport.h"
@@ -62,6 +63,17 @@ TEST_F(NameEntryTest, TheFieldsShowTheStoryNamesAndTheButtonWaitsForTheSecondFra
     EXPECT_TRUE(Enter()->interactable());
     Field(paths::kFirstName)->set_text("");
     Driver().Step();
+    EXPECT_FALSE(Enter()->interactable());
+}
+
+// A new player's names are the registration's placeholders: the fields start empty and ask for a name.
+TEST_F(NameEntryTest, TheRegistrationsPlaceholderNamesStartTheFieldsEmpty) {
+    ADVManagerStatics::playername = ConfigLanguageSelect::kPlaceholderName;
+    ADVManagerStatics::playerlastnames = ConfigLanguageSelect::kPlaceholderName;
+    ASSERT_NE(engine::SceneManager::LoadScene(NameInput_InputField::kSceneName), nullptr);
+    Driver().Step(2);
+    EXPECT_EQ(Field(paths::kLastName)->text(), "");
+    EXPECT_EQ(Field(paths::kFirstName)->text(), "");
     EXPECT_FALSE(Enter()->interactable());
 }
 
