@@ -15,7 +15,6 @@
 #include "game/core/SystemTextManager.h"
 #include "game/core/screens/ConfigLanguageSelect.h"
 #include "tests/app/tour/ScreenChecks.h"
-#include "tests/app/tour/TourRoads.h"
 
 namespace tour {
 
@@ -189,10 +188,6 @@ std::vector<std::string> DataTexts(velq::testing::FakeGameServer& server) {
     // The languages' names, which their own table gives.
     for (const char* suffix : {"_de", "_fr", "_en", "_pt", "_es", "_ru", "_id", "_ko", "_ar", "_it", "_ja"})
         for (int type = 0; type <= 10; ++type) out.push_back(ConfigLanguageSelect::GetLangageText(type, suffix));
-    const PlayerName name = NewPlayerName();
-    for (const std::string& n :
-         {std::string(name.last), std::string(name.first), std::string(name.last) + " " + name.first})
-        out.push_back(n);
     return out;
 }
 

@@ -32,7 +32,7 @@ private:
 void AddStringsOf(const nlohmann::json& doc, std::vector<std::string>& out);
 
 // The data texts of the demo world: every string of the game server's model
-// and of the content in the built-in resources, and the new player's name.
+// and of the content in the built-in resources.
 std::vector<std::string> DataTexts(velq::testing::FakeGameServer& server);
 
 // Every drawn text below within (the whole screen when null) that the table

@@ -112,8 +112,6 @@ const std::vector<Language>& TourLanguages() {
     return languages;
 }
 
-PlayerName NewPlayerName() { return {"Mori", "Aoi"}; }
-
 const std::vector<LeaveBy>& StartRoad() {
     static const std::vector<LeaveBy> road = {
         {"LanguageSelect", {"Button_English"}},

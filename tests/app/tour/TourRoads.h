@@ -52,13 +52,6 @@ struct Language {
 };
 const std::vector<Language>& TourLanguages();
 
-// The name a new player types on the way (family name, given name).
-struct PlayerName {
-    const char* last;
-    const char* first;
-};
-PlayerName NewPlayerName();
-
 const std::vector<LeaveBy>& StartRoad();
 const std::vector<Road>& HomeRoads();
 

@@ -13,12 +13,9 @@
 #include "app/ProgramScenes.h"
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
-#include "engine/input/Input.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
-#include "game/flow/NameEntryPaths.h"
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
@@ -259,23 +256,6 @@ protected:
             seconds);
     }
 
-    // A new player's name fields start empty: the player taps the first empty one and types.
-    static bool TypeIntoEmptyNameField() {
-        namespace np = flow::name_paths;
-        const tour::PlayerName name = tour::NewPlayerName();
-        for (auto [field, typed] : {std::pair{np::kLastName, name.last}, std::pair{np::kFirstName, name.first}}) {
-            engine::GameObject* go = Driver().Find(std::string(np::kFieldCanvas) + "/Window/" + field);
-            auto* input = go ? go->GetComponent<engine::InputField>() : nullptr;
-            if (!input || !input->text().empty()) continue;
-            Driver().Tap(go);
-            Driver().Step(2);
-            engine::Input::InjectText(typed);
-            Driver().Step(2);
-            return true;
-        }
-        return false;
-    }
-
     // The start: each screen is looked at once it settles, then left by its control;
     // the story is read by taps, taking the first choice.
     bool PlayStartRoad(double seconds) {
@@ -311,7 +291,6 @@ protected:
             }
             auto it = leave.find(name);
             if (it == leave.end() || frames % kSettleFrames != 0) return false;
-            if (name == "ChangeName" && TypeIntoEmptyNameField()) return false;
             for (const std::string& control : it->second)
                 if (engine::GameObject* go = Target(control)) {
                     Driver().Tap(go);

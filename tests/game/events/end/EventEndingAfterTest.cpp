@@ -105,7 +105,7 @@ TEST_F(EventEndingAfterTest, PresentAndReadStoriesFillTheRowsAndOfferThePresentB
     EXPECT_TRUE(Shown(paths::kItemSpace));
     EXPECT_TRUE(PresentBoxOn());
     EXPECT_FALSE(Shown(paths::kScenarioCheck)) << "the album button stays as the scene has it";
-    EXPECT_EQ(TextAt(paths::kClearText), "Cleared: Final chapter");
+    EXPECT_EQ(TextAt(paths::kClearText), "Final chapter をクリアしました");
     EXPECT_EQ(TextAt(paths::kClearText2), "");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_event_end_after_flag", 0), 1);
     KeepFrame("event_ending_after");
@@ -118,7 +118,7 @@ TEST_F(EventEndingAfterTest, ReadStoriesAloneOfferTheAlbum) {
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_TRUE(Shown(paths::kScenarioCheck));
     EXPECT_FALSE(Shown(paths::kPresentBox));
-    EXPECT_EQ(TextAt(paths::kClearText), "Cleared: Final chapter");
+    EXPECT_EQ(TextAt(paths::kClearText), "Final chapter をクリアしました");
 
     TapOn(paths::kScenarioCheck);
     ASSERT_TRUE(WaitChange());
@@ -133,15 +133,15 @@ TEST_F(EventEndingAfterTest, AnEndingThatBroughtNothingWritesTheOtherLine) {
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"header", "footer"}));
     EXPECT_FALSE(Shown(paths::kItemSpace));
     EXPECT_EQ(TextAt(paths::kClearText), "");
-    EXPECT_EQ(TextAt(paths::kClearText2), "Cleared: Final chapter");
+    EXPECT_EQ(TextAt(paths::kClearText2), "Final chapter をクリアしました");
     KeepFrame("event_ending_after_nothing");
 }
 
-// The clear line in the player's language; Japanese reads it as the ending's own line.
+// The clear line in the player's language; Japanese reads it as the ending's own line (above).
 TEST_F(EventEndingAfterTest, TheClearLineIsInThePlayersLanguage) {
-    Config::languageType = Config::Japanese;
+    Config::languageType = Config::English;
     Open(Result{});
-    EXPECT_EQ(TextAt(paths::kClearText2), "Final chapter をクリアしました");
+    EXPECT_EQ(TextAt(paths::kClearText2), "Cleared: Final chapter");
     Config::languageType = Config::Korean;
     Open(Result{});
     EXPECT_EQ(TextAt(paths::kClearText2), "Final chapter 클리어!");
@@ -173,7 +173,7 @@ TEST_F(EventEndingAfterTest, APresentWithoutPictureIsTakenFromThePresentHoldingI
     EXPECT_EQ(rows[0].title, "Bonus pack");
     EXPECT_EQ(rows[0].description, "Hearts x5");
     // A clear present alone counts as something brought.
-    EXPECT_EQ(TextAt(paths::kClearText), "Cleared: Final chapter");
+    EXPECT_EQ(TextAt(paths::kClearText), "Final chapter をクリアしました");
     EXPECT_EQ(TextAt(paths::kClearText2), "");
     EXPECT_TRUE(PresentBoxOn());
 }
