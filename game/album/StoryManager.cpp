@@ -8,11 +8,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/PlayerPrefs.h"
 #include "game/album/StoryHubPaths.h"
-#include "game/core/screens/LabelFile.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/DialogHelper.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/flow/Prefetch.h"
 
 using engine::PlayerPrefs;

@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextTableTest,
     ::testing::Values(HoldCase{"_en", "Menu", true}, HoldCase{"_ko", "메뉴", true}, HoldCase{"_ja", "メニュー", true},
                       // another language's caption is the fault the check is for
-                      HoldCase{"_ko", "Menu", false}, HoldCase{"_ja", "Story", false}, HoldCase{"_en", "メニュー", false},
-                      HoldCase{"_ko", "YES", false}, HoldCase{"_ko", "예", true},
+                      HoldCase{"_ko", "Menu", false}, HoldCase{"_ja", "Story", false},
+                      HoldCase{"_en", "メニュー", false}, HoldCase{"_ko", "YES", false}, HoldCase{"_ko", "예", true},
                       // placeholders filled, word choices made, lines put together
                       HoldCase{"_en", "Character 3", true}, HoldCase{"_ko", "Character 3", false},
                       HoldCase{"_en", "Use 1 gem to refill?", true}, HoldCase{"_en", "Menu\nSettings", true},

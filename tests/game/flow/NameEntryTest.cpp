@@ -8,8 +8,8 @@
 #include "engine/ui/InputField.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/Config.h"
-#include "game/flow/NameEntry.h"
 #include "game/core/screens/ConfigLanguageSelect.h"
+#include "game/flow/NameEntry.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/Stopover.h"
 #include "tests/game/flow/TitleTestSupport.h"
@@ -73,9 +73,9 @@ TEST_F(NameEntryTest, TheFieldsShowTheStoryNamesAndTheButtonWaitsForTheSecondFra
 TEST_F(NameEntryTest, TheRegistrationsPlaceholderNamesAreNeverShown) {
     ADVManagerStatics::playername = ConfigLanguageSelect::kPlaceholderName;
     ADVManagerStatics::playerlastnames = ConfigLanguageSelect::kPlaceholderName;
-    for (auto [language, last, first] : {std::tuple{Config::English, "Hoshi", "Sora"},
-                                         std::tuple{Config::Korean, "호시", "소라"},
-                                         std::tuple{Config::Japanese, "ほし", "そら"}}) {
+    for (auto [language, last, first] :
+         {std::tuple{Config::English, "Hoshi", "Sora"}, std::tuple{Config::Korean, "호시", "소라"},
+          std::tuple{Config::Japanese, "ほし", "そら"}}) {
         Config::languageType = language;
         ASSERT_NE(engine::SceneManager::LoadScene(NameInput_InputField::kSceneName), nullptr);
         Driver().Step(2);
