@@ -13,7 +13,7 @@ class TabManager;
 namespace album_widgets {
 
 // The album screens' captions.
-constexpr const char* kLabels = "Json/AlbumLabels";
+constexpr const char* kLabels = "Album";
 
 // The first name of character `no` ("Character 3" when the records do not name it).
 std::string CharacterTabCaption(int no);

@@ -7,7 +7,7 @@ namespace extra_paths {
 
 constexpr const char* kScene = "Extra";
 constexpr const char* kCanvas = "ExtraCanvas";
-constexpr const char* kLabels = "Json/RoomLabels";
+constexpr const char* kLabels = "Room";
 constexpr const char* kBack = "BackButton";
 // Every room carries this button under its canvas; it opens the extras menu.
 constexpr const char* kRoomBack = "ExtrasBackButton";

@@ -13,7 +13,7 @@ constexpr const char* kBuiltInFolder = "Movie/";
 
 constexpr const char* kRoomScene = "MovieRoom";
 constexpr const char* kRoomCanvas = "MovieRoomCanvas";
-constexpr const char* kLabels = "Json/RoomLabels";
+constexpr const char* kLabels = "Room";
 constexpr const char* kShowPage = "Show";  // the visible page
 constexpr const char* kHidePage = "Hide";  // the leaving page
 constexpr const char* kUnlockedCount = "Show/UnlockedCount";

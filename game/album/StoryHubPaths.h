@@ -44,7 +44,7 @@ constexpr const char* kReplenishGauge = "ReplenishCanvas_StoryGauge";
 constexpr const char* kMissionClearCanvas = "MissionClearCanvas";
 constexpr const char* kMissionClearClose = "Window/CloseButton";
 
-constexpr const char* kLabels = "Json/StoryHubLabels";
+constexpr const char* kLabels = "StoryHub";
 
 inline std::string CharaPath(int number) { return kCharaPrefix + std::to_string(number); }
 

@@ -12,6 +12,7 @@
 #include "game/core/DialogHelper.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/flow/Prefetch.h"
 
 using engine::PlayerPrefs;
@@ -268,11 +269,7 @@ engine::Routine StoryManager::InitPOP() {
         PlayerPrefs::SetInt(kProloguePop, 1);
         PlayerPrefs::Save();
         if (MyDialog* dialog = MyDialog::Instance())
-            dialog->ShowDialogCloseStart(
-                "次の画面で「START」ボタンをタップして、プロローグをお楽しみください。\n"
-                "後で読みたい場合は「SKIP」ボタンをタップしてください。\n"
-                "プロローグは「ストーリーアルバム」から、いつでも読み返すことができます。",
-                "", MyDialog::S);
+            dialog->ShowDialogCloseStart(screens::LabelFrom(hub_paths::kLabels, "ProloguePop"), "", MyDialog::S);
     }
     if (skipButton) skipButton->gameObject()->SetActive(VELQMainSystem::isPrologue);
     isInitPOP = false;

@@ -6,7 +6,7 @@
 
 namespace road_paths {
 
-constexpr const char* kLabels = "Json/StoryRoadLabels";
+constexpr const char* kLabels = "StoryRoad";
 
 // "MissionOccurrence": loaded over "StoryMission" by the hub.
 constexpr const char* kMissionScene = "MissionOccurrence";

@@ -19,7 +19,7 @@ using namespace screens::nodes;
 
 constexpr float kRowWidth = 1560, kRowHeight = 110;
 
-std::string L(const std::string& key) { return screens::LabelFrom("Json/RoomLabels", key); }
+std::string L(const std::string& key) { return screens::LabelFrom("Room", key); }
 
 // A row: the button with its caption and new mark; a line not owned is greyed
 // and says it is locked.

@@ -2,7 +2,7 @@
 // canvas at the 1920 x 1080 reference size with the ten panels of the table
 // below, all hidden. Every panel is a full-screen shade (taps never reach the
 // screen below) with a centred window that fades in and out on its group
-// alpha. The button captions have no system texts; they are the table's.
+// alpha. The button captions are the system texts' labels group "Dialog".
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/WidgetTree.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyDialogPaths.h"
+#include "game/core/screens/LabelKeeper.h"
 
 namespace {
 
@@ -62,17 +63,17 @@ const PanelSpec kPanels[] = {
 
 struct ButtonSpec {
     const char* name;
-    const char* caption;
+    const char* caption;  // its key in the labels group
     float x;
     Color color;
 };
 
 std::vector<ButtonSpec> ButtonsOf(Buttons b) {
     switch (b) {
-        case Buttons::YesNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "YES", 220, kAccept}};
-        case Buttons::SureNo: return {{"NoButton", "NO", -220, kDecline}, {"YesButton", "SURE", 220, kAccept}};
-        case Buttons::Ok: return {{"OkButton", "OK", 0, kAccept}};
-        case Buttons::Close: return {{"CloseButton", "CLOSE", 0, kAccept}};
+        case Buttons::YesNo: return {{"NoButton", "No", -220, kDecline}, {"YesButton", "Yes", 220, kAccept}};
+        case Buttons::SureNo: return {{"NoButton", "No", -220, kDecline}, {"YesButton", "Sure", 220, kAccept}};
+        case Buttons::Ok: return {{"OkButton", "Ok", 0, kAccept}};
+        case Buttons::Close: return {{"CloseButton", "Close", 0, kAccept}};
         case Buttons::None: return {};
     }
     return {};
@@ -115,7 +116,7 @@ ui::Node PanelNode(const PanelSpec& p) {
              .parts = {ui::ButtonPart{}},
              .children = {{.name = paths::kButtonCaption,
                            .place = {ui::Anchor::Fill},
-                           .text = ui::TextSpec{.text = b.caption, .size = 36, .align = TextAnchor::MiddleCenter}}}});
+                           .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}});
     return {.name = p.name,
             .place = {ui::Anchor::Fill},
             .group = ui::GroupSpec{.alpha = 0},
@@ -190,7 +191,12 @@ GameObject* BuildDialog(engine::RectTransform* parent) {
     GameObject* root = ui::Build(Tree(), parent);
     auto* dialog = root->AddComponent<MyDialog>();
     const ui::Binder bind(root);
+    auto* captions = root->AddComponent<screens::LabelKeeper>();
     for (const PanelSpec& spec : kPanels) {
+        for (const ButtonSpec& b : ButtonsOf(spec.buttons))
+            captions->Add(bind.Get<engine::Text>(
+                              ui::Join(ui::Join(ui::Join(spec.name, paths::kWindow), b.name), paths::kButtonCaption)),
+                          "Dialog", b.caption);
         MyDialog::DialogClass panel = Wire(dialog, ui::Binder(bind.Object(spec.name)), spec);
         if (spec.slot) {
             dialog->*spec.slot = panel;

@@ -23,14 +23,7 @@ std::optional<SystemTextManager::SystemText> ReadMember(const json& entry, const
     return t;
 }
 
-void ReadEntry(const json& section, const char* sectionName, const char* name, SystemTextManager::SystemLanguage& out) {
-    auto it = section.find(name);
-    if (it == section.end() || !it->is_object()) {
-        Log::Warning(std::string("SystemText: missing entry ") + sectionName + "." + name);
-        out = {};
-        return;
-    }
-    const json& e = *it;
+void ReadMembers(const json& e, SystemTextManager::SystemLanguage& out) {
     out.en = ReadMember(e, "en");
     out.fr = ReadMember(e, "fr");
     out.de = ReadMember(e, "de");
@@ -42,6 +35,31 @@ void ReadEntry(const json& section, const char* sectionName, const char* name, S
     out.ar = ReadMember(e, "ar");
     out.it = ReadMember(e, "it");
     out.ja = ReadMember(e, "ja");
+}
+
+void ReadEntry(const json& section, const char* sectionName, const char* name, SystemTextManager::SystemLanguage& out) {
+    auto it = section.find(name);
+    if (it == section.end() || !it->is_object()) {
+        Log::Warning(std::string("SystemText: missing entry ") + sectionName + "." + name);
+        out = {};
+        return;
+    }
+    ReadMembers(*it, out);
+}
+
+// "labels": group -> caption key -> entry; members that are not objects are notes.
+void ReadLabels(const json& root,
+                std::map<std::string, std::map<std::string, SystemTextManager::SystemLanguage>>& out) {
+    auto it = root.find("labels");
+    if (it == root.end() || !it->is_object()) {
+        Log::Warning("SystemText: missing section labels");
+        return;
+    }
+    for (auto group = it->begin(); group != it->end(); ++group) {
+        if (!group->is_object()) continue;
+        for (auto entry = group->begin(); entry != group->end(); ++entry)
+            if (entry->is_object()) ReadMembers(*entry, out[group.key()][entry.key()]);
+    }
 }
 
 template <class Section>
@@ -84,6 +102,7 @@ bool SystemTextManager::ParseSystemText(const std::string& jsonText, SystemTextJ
     ReadSection(root, "eventfaq", table.eventfaq);
     ReadSection(root, "etc", table.etc);
     ReadSection(root, "adv", table.adv);
+    ReadLabels(root, table.labels);
     out = std::move(table);
     return true;
 }
@@ -95,6 +114,13 @@ bool SystemTextManager::InitSystemText() {
         return false;
     }
     return ParseSystemText(*text, systemTextJson);
+}
+
+const SystemTextManager::SystemLanguage* SystemTextManager::Label(const std::string& group, const std::string& key) {
+    auto g = systemTextJson.labels.find(group);
+    if (g == systemTextJson.labels.end()) return nullptr;
+    auto e = g->second.find(key);
+    return e == g->second.end() ? nullptr : &e->second;
 }
 
 const SystemTextManager::SystemText* SystemTextManager::Pick(const SystemLanguage& entry, const std::string& suffix) {
@@ -152,6 +178,60 @@ std::string SystemTextManager::TextReplace(std::string text, const std::string& 
         if (at == std::string::npos) break;
         text.replace(at, target.size(), value);
     }
+    return text;
+}
+
+std::string SystemTextManager::PluralClass(const std::string& suffix, long long n) {
+    const long long a = n < 0 ? -n : n, mod10 = a % 10, mod100 = a % 100;
+    if (suffix == "_en" || suffix == "_de" || suffix == "_it" || suffix == "_es") return a == 1 ? "one" : "other";
+    if (suffix == "_fr" || suffix == "_pt") return a <= 1 ? "one" : "other";
+    if (suffix == "_ru") {
+        if (mod10 == 1 && mod100 != 11) return "one";
+        if (mod10 >= 2 && mod10 <= 4 && (mod100 < 12 || mod100 > 14)) return "few";
+        return "many";
+    }
+    if (suffix == "_ar") {
+        if (a <= 2) return a == 0 ? "zero" : a == 1 ? "one" : "two";
+        if (mod100 >= 3 && mod100 <= 10) return "few";
+        return mod100 >= 11 ? "many" : "other";
+    }
+    return "other";  // Japanese, Korean and Indonesian do not inflect for number
+}
+
+namespace {
+
+// The word of class in "{one:day|other:days}"; "other" when class has none.
+std::string WordOf(const std::string& choice, const std::string& cls) {
+    std::string other;
+    size_t at = 0;
+    while (at <= choice.size()) {
+        size_t bar = choice.find('|', at);
+        if (bar == std::string::npos) bar = choice.size();
+        const std::string option = choice.substr(at, bar - at);
+        if (size_t colon = option.find(':'); colon != std::string::npos) {
+            const std::string name = option.substr(0, colon), word = option.substr(colon + 1);
+            if (name == cls) return word;
+            if (name == "other") other = word;
+        }
+        at = bar + 1;
+    }
+    return other;
+}
+
+}  // namespace
+
+std::string SystemTextManager::CountReplace(std::string text, const std::string& target, long long n) {
+    const size_t at = target.empty() ? std::string::npos : text.find(target);
+    if (at == std::string::npos) return text;
+    const std::string number = std::to_string(n);
+    text.replace(at, target.size(), number);
+    size_t open = at + number.size();
+    while (open < text.size() && text[open] == ' ') ++open;
+    if (open >= text.size() || text[open] != '{') return text;
+    const size_t close = text.find('}', open);
+    if (close == std::string::npos) return text;
+    const std::string word = WordOf(text.substr(open + 1, close - open - 1), PluralClass(Config::GetLanguage(), n));
+    text.replace(open, close - open + 1, word);
     return text;
 }
 

@@ -30,6 +30,9 @@ public:
     // Maps a JSON text onto a table; false on malformed text.
     static bool ParseSystemText(const std::string& jsonText, SystemTextJson& out);
 
+    // A caption of our screens ("labels" section), or null when the table lacks it.
+    static const SystemLanguage* Label(const std::string& group, const std::string& key);
+
     static std::string GetSystemTextAutoLanguageSelect(const SystemLanguage& entry);
     static std::string GetSystemTitleAutoLanguageSelect(const SystemLanguage& entry);
     static std::string GetSystemTextLanguageSelect(const SystemLanguage& entry, const std::string& lang);
@@ -48,6 +51,14 @@ public:
     // Successive occurrences of target take successive values.
     static std::string TextReplace(std::string text, const std::string& target,
                                    const std::vector<std::string>& strArray);
+
+    // The count's plural class in the language of suffix, as a person writes
+    // it there: "zero", "one", "two", "few", "many" or "other".
+    static std::string PluralClass(const std::string& suffix, long long n);
+    // The first target becomes n; a choice of words right after it,
+    // "{one:day|other:days}", becomes the word of n's class in the current
+    // language ("other" when the class has none).
+    static std::string CountReplace(std::string text, const std::string& target, long long n);
 
     // The member a suffix picks: the ten listed suffixes pick their own,
     // anything else Japanese. An absent member falls back to English, then

@@ -1,5 +1,6 @@
 #pragma once
 // The sections of the system-text table, one member per entry, in table order.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,8 @@ struct SystemTextJson {
     SystemTextItem_EventFAQ eventfaq;
     SystemTextItem_ETC etc;
     SystemTextItem_ADV adv;
+    // The captions of our own screens, by screen group and caption key.
+    std::map<std::string, std::map<std::string, SystemLanguage>> labels;
 };
 
 }  // namespace systemtext

@@ -1,12 +1,12 @@
 #pragma once
 // Captions of the notice board and the present box that have no system
-// text, from "Json/NoticeLabels" in the resource store.
+// text of their own: the system texts' labels group "Notice".
 #include <string>
 
 #include "game/core/screens/LabelFile.h"
 
 namespace economy {
 
-inline std::string NoticeCaption(const std::string& key) { return screens::LabelFrom("Json/NoticeLabels", key); }
+inline std::string NoticeCaption(const std::string& key) { return screens::LabelFrom("Notice", key); }
 
 }  // namespace economy

@@ -68,7 +68,7 @@ std::optional<int> CurrentPoint(ReplenishManager::Type kind) {
 }
 
 std::string QuestionOfGauge(int num) {
-    return SystemTextManager::TextReplace(T(Etc().youHaveUsedGemsToReplenish), "[num]", {std::to_string(num)});
+    return SystemTextManager::CountReplace(T(Etc().youHaveUsedGemsToReplenish), "[num]", num);
 }
 
 int PerGem(ReplenishManager::Type kind) {

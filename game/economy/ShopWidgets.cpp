@@ -35,7 +35,7 @@ eui::Node Spacer(const char* name, float width) {
 
 }  // namespace
 
-std::string ShopCaption(const std::string& key) { return screens::LabelFrom("Json/ShopLabels", key); }
+std::string ShopCaption(const std::string& key) { return screens::LabelFrom("Shop", key); }
 
 eui::Node ItemCardNode(float width) {
     namespace p = gacha_paths;

@@ -13,7 +13,7 @@ class GachaItemScript;
 
 namespace economy {
 
-// Captions of the two screens ("Json/ShopLabels").
+// Captions of the two screens ("Shop").
 std::string ShopCaption(const std::string& key);
 
 // The item card "GachaItem" (picture, title, sub-text, a "Missing" shade),

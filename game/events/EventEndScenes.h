@@ -7,7 +7,7 @@
 
 namespace events {
 
-constexpr const char* kEventEndLabels = "Json/EventEndLabels";
+constexpr const char* kEventEndLabels = "EventEnd";
 
 // A caption of these screens that has no system text; the key itself (logged) when missing.
 std::string EndLabel(const std::string& key);

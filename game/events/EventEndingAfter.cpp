@@ -6,6 +6,7 @@
 #include "game/album/StoryAlbum.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/events/EventEndScenes.h"
 #include "game/events/EventGate.h"
 #include "game/events/EventRewardItemScript.h"
 
@@ -13,7 +14,6 @@ using VMS = VELQMainSystem;
 
 namespace {
 
-constexpr const char* kClearedSuffix = " をクリアしました";
 constexpr const char* kCharacterIcon = "p32_character_icon_";
 constexpr int kIconCharacters = 6;  // icons exist for characters 1 to 6
 
@@ -118,7 +118,7 @@ void EventEndingAfter::WriteClearLine() {
         for (const auto& s : VMS::eventStatus->scenarioStatus)
             if (s.eventStoryID == end->eventStoryID) stageTitle = s.currentStageTitle;
     engine::Text* target = end && Brought(*end) ? clearText.get() : clearText2.get();
-    if (target) target->text = stageTitle + kClearedSuffix;
+    if (target) target->text = SystemTextManager::TextReplace(events::EndLabel("Cleared"), "[title]", {stageTitle});
 }
 
 void EventEndingAfter::ChangeSceneScenarioAlbum() {

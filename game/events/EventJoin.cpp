@@ -30,8 +30,8 @@ ReplenishManager* OpenJoinAgain(const VELQMainSystem::VELQEvent& event) {
     const auto& etc = SystemTextManager::systemTextJson.etc;
     const auto& status = VELQMainSystem::userStatus;
     ReplenishManager::type = ReplenishManager::Event;
-    ReplenishManager::strReplenishText = SystemTextManager::TextReplace(
-        Text(etc.toParticipateTheEventYouWillNeedGems), "[num]", {std::to_string(event.needCoin.value_or(0))});
+    ReplenishManager::strReplenishText = SystemTextManager::CountReplace(Text(etc.toParticipateTheEventYouWillNeedGems),
+                                                                         "[num]", event.needCoin.value_or(0));
     ReplenishManager::strReplenishText2 = SystemTextManager::TextReplace(
         Text(etc.possessionDiamond), "[num]", {status && status->coin ? std::to_string(*status->coin) : std::string()});
     ReplenishManager::isReplenish = false;

@@ -52,8 +52,8 @@ std::string TimeCaption(const VELQEvent& event) {
     const int t = notJoined ? event.limitTime.value_or(0) : VELQMainSystem::GetEventCurrentRestTime();
     std::string text = SystemTextManager::GetSystemTextAutoLanguageSelect(notJoined ? etc.hoursAvailableDaysHours
                                                                                     : etc.remainingHoursDaysHours);
-    text = SystemTextManager::TextReplace(text, "[days]", {std::to_string(t / 86400)});
-    return SystemTextManager::TextReplace(text, "[hours]", {std::to_string((t % 86400) / 3600)});
+    text = SystemTextManager::CountReplace(text, "[days]", t / 86400);
+    return SystemTextManager::CountReplace(text, "[hours]", (t % 86400) / 3600);
 }
 
 ScoreTexts ScoreFor(const std::vector<VELQEvent>& listed, int no) {

@@ -14,7 +14,7 @@ class MyScroll;
 
 namespace events {
 
-constexpr const char* kEventLabels = "Json/EventLabels";
+constexpr const char* kEventLabels = "Event";
 constexpr const char* kRowTemplate = "Prefab/EventThumnail";
 constexpr const char* kSpacerTemplate = "Prefab/EventHeaderFooter";
 // Inside a strip: the scroll view holds "Content" and the arrows "Prev" and "Next".

@@ -1,12 +1,11 @@
 #pragma once
-// Captions of the mini-game and stress-check screens that have no system
-// text: content in the resource store ("Json/MiniGameLabels"), one object
-// per language suffix, English where the language or a caption is missing.
+// Captions of the mini-game and stress-check screens: the system texts'
+// labels group "MiniGame".
 #include <string>
 
 namespace events {
 
-constexpr const char* kMiniGameLabels = "Json/MiniGameLabels";
+constexpr const char* kMiniGameLabels = "MiniGame";
 
 std::string MiniGameCaption(const std::string& key);
 

@@ -37,7 +37,7 @@ ui::Node Caption(const char* name, engine::Vector2 pos, int size, std::string te
             .text = ui::TextSpec{.text = std::move(text), .size = size, .align = engine::TextAnchor::MiddleCenter}};
 }
 
-constexpr const char* kTipsLabels = "Json/TipsLabels";
+constexpr const char* kTipsLabels = "Tips";
 constexpr int kTips = 3, kDots = 3;
 constexpr const char* kPrevTip = "PrevTip";
 constexpr const char* kNextTip = "NextTip";

@@ -11,13 +11,21 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/ConfigLanguageSelect.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
+#include "game/flow/TitleScene.h"
 
 using engine::Routine;
 
 namespace {
+
+// A name the player has not given yet (the registration's placeholder) starts as a name in their language.
+std::string OwnName(const std::string& name, const char* suggested) {
+    return name == ConfigLanguageSelect::kPlaceholderName ? screens::LabelFrom(flow::kTitleLabels, suggested) : name;
+}
 
 std::string FieldText(const engine::Ref<engine::InputField>& field) { return field ? field->text() : std::string(); }
 
@@ -35,8 +43,9 @@ void NameInput_InputField::Awake() {
 }
 
 void NameInput_InputField::Start() {
-    if (lastNameInputField) lastNameInputField->set_text(ADVManagerStatics::playerlastnames);
-    if (firstNameInputField) firstNameInputField->set_text(ADVManagerStatics::playername);
+    if (lastNameInputField)
+        lastNameInputField->set_text(OwnName(ADVManagerStatics::playerlastnames, "DefaultLastName"));
+    if (firstNameInputField) firstNameInputField->set_text(OwnName(ADVManagerStatics::playername, "DefaultFirstName"));
     // A key or pad player starts on the first field still empty, else on Enter.
     engine::Selectable* first = enterButton.get();
     if (FieldText(firstNameInputField).empty()) first = firstNameInputField.get();

@@ -31,8 +31,7 @@ Routine ShowClose(std::string text) {
 
 // The time-limit refusal with its hours (no initializer list in a routine's frame).
 std::string HoursText(int hours) {
-    return SystemTextManager::TextReplace(T(Etc().youCanTakeOverAgainAfterHoursSinceTheLastTakeover), "[num]",
-                                          {std::to_string(hours)});
+    return SystemTextManager::CountReplace(T(Etc().youCanTakeOverAgainAfterHoursSinceTheLastTakeover), "[num]", hours);
 }
 
 }  // namespace

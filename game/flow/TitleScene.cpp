@@ -68,7 +68,9 @@ ui::Node Tree() {
                     kAccent),
          TextButton(paths::kTransferButton, At({1320, -960}, {280, 80}), TitleLabel("Transfer"), kRow, 28),
          TextButton(paths::kContactButton, At({1620, -960}, {260, 80}), TitleLabel("Contact"), kRow, 28),
-         Label(paths::kVersion, At({40, -980}, {500, 60}), "Ver " + VELQMainSystem::appVersion, 28, kDimText),
+         Label(paths::kVersion, At({40, -980}, {500, 60}),
+               SystemTextManager::TextReplace(TitleLabel("Version"), "[version]", {VELQMainSystem::appVersion}), 28,
+               kDimText),
          TransferPanel()});
 }
 

@@ -9,7 +9,7 @@ class Scene;
 
 namespace flow {
 
-constexpr const char* kTitleLabels = "Json/TitleLabels";
+constexpr const char* kTitleLabels = "Title";
 // A caption of these screens in the current language.
 std::string TitleLabel(const char* key);
 

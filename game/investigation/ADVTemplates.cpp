@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/assets/AtlasPicture.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/investigation/ADVAnimation.h"
 #include "game/investigation/ADVEffect.h"
 #include "game/investigation/ADVHpBar.h"
@@ -278,7 +279,7 @@ GameObject* Popup(RectTransform* parent) {
     popup->textItemName = Child<engine::Text>(go, paths::kPopupName);
     popup->textDescription = Child<engine::Text>(go, paths::kPopupDescription);
     popup->textTapScreen = Child<engine::Text>(go, paths::kPopupTap);
-    popup->textTapScreen->text = "TAP";
+    popup->textTapScreen->text = screens::LabelFrom("Investigation", "TapScreen");
     OnTap(go, popup, &PopupItemGet::OnClick);
     return go;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Captions of the authoring screens (events, routes, shop, items, comments,
-// stills): "Json/AuthoringLabels" in the resource store, one object per
-// language suffix, English where a language or caption is missing.
+// stills): the system texts' labels group "Authoring", English where a
+// language is missing.
 #include <string>
 
 namespace tools {
 
-constexpr const char* kAuthoringLabels = "Json/AuthoringLabels";
+constexpr const char* kAuthoringLabels = "Authoring";
 
 std::string AuthoringLabel(const std::string& key);
 

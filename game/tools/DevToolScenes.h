@@ -11,8 +11,8 @@ class Scene;
 
 namespace tools {
 
-constexpr const char* kDevToolLabels = "Json/DevToolLabels";
-// A caption of these screens ("Json/DevToolLabels"), English as fallback.
+constexpr const char* kDevToolLabels = "DevTool";
+// A caption of these screens (labels group "DevTool"), English as fallback.
 std::string DevLabel(const std::string& key);
 
 const std::vector<std::string>& DevToolSceneNames();

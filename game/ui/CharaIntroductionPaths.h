@@ -8,7 +8,7 @@ namespace chara_intro_paths {
 constexpr const char* kScene = "CharacterIntroduction";
 constexpr const char* kCanvas = "CharacterIntroductionCanvas";
 constexpr const char* kPages = "Json/CharaIntroduction";  // voices, synopsis and profile per character
-constexpr const char* kLabels = "Json/RoomLabels";
+constexpr const char* kLabels = "Room";
 // Tab k (from 0) of the strip and its page.
 inline std::string Tab(int k) { return "Tabs/Tab" + std::to_string(k + 1); }
 inline std::string Page(int k) { return "Page" + std::to_string(k + 1); }

@@ -15,8 +15,7 @@ using namespace screens::nodes;
 
 std::string CharacterTabCaption(int k) {
     if (const auto* c = VELQMainSystem::GetCharacterData(k + 1); c && !c->firstName.empty()) return c->firstName;
-    return SystemTextManager::TextReplace(screens::LabelFrom("Json/RoomLabels", "Character"), "[num]",
-                                          {std::to_string(k + 1)});
+    return SystemTextManager::TextReplace(screens::LabelFrom("Room", "Character"), "[num]", {std::to_string(k + 1)});
 }
 
 eui::Node CharacterTabStrip(eui::Place place, int count, float width) {

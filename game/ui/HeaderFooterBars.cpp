@@ -2,6 +2,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "game/assets/AtlasPicture.h"
+#include "game/core/screens/LabelKeeper.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/GaugeTexts.h"
 #include "game/core/widgets/Gauges.h"
@@ -151,8 +152,8 @@ const Captions& FooterCaptions() {
 }
 
 void KeepCaptions(const ui::Binder& bind, const Captions& captions) {
-    auto* keeper = bind.root()->AddComponent<HomeCaptions>();
-    for (const auto& [path, key] : captions) keeper->Add(bind.Get<Text>(path), key);
+    auto* keeper = bind.root()->AddComponent<screens::LabelKeeper>();
+    for (const auto& [path, key] : captions) keeper->Add(bind.Get<Text>(path), home::kHomeLabels, key);
 }
 
 void OnClick(const ui::Binder& bind, const char* path, std::function<void()> fn) {

@@ -23,7 +23,7 @@ namespace paths = ::ui::menu_paths;
 namespace ui {
 namespace {
 
-constexpr const char* kLabels = "Json/MenuLabels";
+constexpr const char* kLabels = "Menu";
 
 std::string L(const char* key) { return screens::LabelFrom(kLabels, key); }
 

@@ -14,6 +14,6 @@ constexpr const char* kBefore = "Shade/Window/Before";
 constexpr const char* kNow = "Shade/Window/Now";
 constexpr const char* kClose = "Shade/Window/CloseButton";
 
-constexpr const char* kLabels = "Json/PointUpNoticeLabels";
+constexpr const char* kLabels = "PointUpNotice";
 
 }  // namespace pointup_paths

@@ -183,8 +183,8 @@ engine::Routine ConfigLanguageSelect::Register(std::string langCode) {
     }
     co_await MyWebRequest::Post("user/status", MyWebRequest::OK_RETRY);
     engine::WWWForm names;
-    names.AddField("firstName", "dummy");
-    names.AddField("lastName", "dummy");
+    names.AddField("firstName", kPlaceholderName);
+    names.AddField("lastName", kPlaceholderName);
     names.AddField("lang", langCode);
     bool saved = co_await MyWebRequest::Post("user/name/save", MyWebRequest::OK_RETRY, names);
     if (!saved) co_return;

@@ -16,6 +16,8 @@ public:
     // registration cut off half-way is finished on the next choice instead of
     // being skipped because a token exists.
     static constexpr const char* kRegistrationCompleteKey = "velq_registration_complete";
+    // The names the registration saves until the player enters their own.
+    static constexpr const char* kPlaceholderName = "dummy";
 
     engine::Ref<engine::Text> buttonText_de, buttonText_fr, buttonText_en, buttonText_pt, buttonText_es, buttonText_ru,
         buttonText_id, buttonText_ko;

@@ -1,10 +1,9 @@
 // The settings scene: four pages in a ring (L and R shoulders): the touch
 // sliders whose values are stored, then the pad pages for sound, story and
 // the system voice, whose changes are confirmed or discarded. The pages are
-// declared as rows of a table; the labels are content ("Json/ConfigLabels").
+// declared as rows of a table; the labels are the system texts' group "Config".
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -19,6 +18,7 @@
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ConfigWidgets.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/services/ISoundService.h"
@@ -32,45 +32,12 @@ namespace paths = screens::config_paths;
 
 namespace screens {
 
-std::map<std::string, std::map<std::string, std::string>> ReadConfigLabels(const std::string& json) {
-    std::map<std::string, std::map<std::string, std::string>> out;
-    auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (!doc.is_object()) {
-        Log::Error("settings labels: \"" + std::string(kConfigLabelsPath) + "\" is not a JSON object");
-        return out;
-    }
-    for (auto lang = doc.begin(); lang != doc.end(); ++lang) {
-        if (!lang->is_object()) continue;  // notes beside the languages
-        for (auto label = lang->begin(); label != lang->end(); ++label)
-            if (label->is_string()) out[lang.key()][label.key()] = label->get<std::string>();
-    }
-    return out;
-}
-
 namespace {
 
-// The labels in the current language, English where the language or a label
-// is missing; the key itself (logged) when English lacks it too.
+// The labels in the current language.
 class Labels {
 public:
-    Labels() {
-        if (auto text = Resources::LoadText(kConfigLabelsPath))
-            table_ = ReadConfigLabels(*text);
-        else
-            Log::Error("settings labels: \"" + std::string(kConfigLabelsPath) + "\" is not in the resource store");
-    }
-    std::string operator()(const std::string& key) const {
-        for (const std::string& lang : {Config::GetLanguage(), std::string("_en")}) {
-            auto l = table_.find(lang);
-            if (l == table_.end()) continue;
-            if (auto it = l->second.find(key); it != l->second.end()) return it->second;
-        }
-        Log::Error("settings labels: no text for \"" + key + "\"");
-        return key;
-    }
-
-private:
-    std::map<std::string, std::map<std::string, std::string>> table_;
+    std::string operator()(const std::string& key) const { return LabelFrom(kConfigLabels, key); }
 };
 
 bool RightToLeft() { return Config::GetLangType() == Config::Arabic; }

@@ -59,6 +59,17 @@ bool DataTransferManager::MatchesStoredPassword(const std::string& typed) {
     return true;
 }
 
+namespace {
+
+// Two sentences in one line: a blank between them, except after a Japanese full stop.
+std::string Sentences(const std::string& first, const std::string& second) {
+    const std::string fullStop = "\u3002";
+    const bool closed = first.size() >= fullStop.size() && first.ends_with(fullStop);
+    return first.empty() || closed ? first + second : first + " " + second;
+}
+
+}  // namespace
+
 void DataTransferManager::Awake() {
     const auto& e = Etc();
     const std::array<std::string, 8> texts = {
@@ -66,8 +77,8 @@ void DataTransferManager::Awake() {
         T(e.ifYouTakeoverBetweenDifferentOSs) + "\n" + T(e.whenTrasrferOfTheAbovePattern) + "\n" +
             T(e.afterDownloadingTheGameOnTheDestinationTerminal),
         T(e.enterThePassword),
-        T(e.passwordSetAtCodeCreation) + T(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters),
-        T(e.pleaseInputPassword) + T(e.afterInputTheCodeIsCreatedAutomatically),
+        Sentences(T(e.passwordSetAtCodeCreation), T(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters)),
+        Sentences(T(e.pleaseInputPassword), T(e.afterInputTheCodeIsCreatedAutomatically)),
         T(e.retypePassword),
         T(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters),
         T(e.pleaseSaveCarefullyWithScreenshotsAndMemosEtc),

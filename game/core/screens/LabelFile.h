@@ -1,13 +1,13 @@
 #pragma once
-// Captions that have no system texts: a JSON file in the resource store with
-// one object per language suffix ("_en", "_ja", ...) of caption keys to texts.
+// The captions of our screens: the "labels" section of the system-text
+// table, one group per screen family, looked up in the current language.
 #include <string>
 
 namespace screens {
 
-// The caption of `key` in the current language, else English; the key
-// itself (logged) when neither has it. Each file is read once per resource
-// folder.
-std::string LabelFrom(const std::string& resource, const std::string& key);
+// The caption of `key` in group in the current language; the key itself
+// (logged) when the table lacks it. The table is read on first use when the
+// start-up has not read it yet.
+std::string LabelFrom(const std::string& group, const std::string& key);
 
 }  // namespace screens

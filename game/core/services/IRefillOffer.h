@@ -34,7 +34,7 @@ public:
 // yet, and buys nothing.
 class RefillNotAvailable : public IRefillOffer {
 public:
-    static constexpr const char* kLabels = "Json/RefillLabels";
+    static constexpr const char* kLabels = "Refill";
     engine::Routine Offer(RefillRequest request, engine::Ref<engine::GameObject> popup) override;
 };
 

@@ -115,9 +115,15 @@ std::vector<Act> FromHub(std::vector<Act> then) {
 
 }  // namespace
 
-std::vector<LeaveBy> StartRoad(const std::string& language) {
-    return {
-        {"LanguageSelect", {"Button_" + language}},
+const std::vector<Language>& TourLanguages() {
+    static const std::vector<Language> languages = {
+        {"en", "Button_English", 2, 2}, {"ja", "Button_English", 2, 3}, {"ko", "Button_Korean", 8, 8}};
+    return languages;
+}
+
+const std::vector<LeaveBy>& StartRoad() {
+    static const std::vector<LeaveBy> road = {
+        {"LanguageSelect", {"Button_English"}},
         {"PrivacyPolicy", {flow::consent_paths::kPrologueButton, "TopButton"}},
         {"ChangeName", {flow::name_paths::kEnter}},
         {"Top", {"StartButton"}},

@@ -41,8 +41,18 @@ struct Road {
     std::string layer;
 };
 
-// The road from the language choice to home, choosing `language` (its English name) first.
-std::vector<LeaveBy> StartRoad(const std::string& language = "English");
+// A language the tour plays in: its button on the first screen and the
+// number that button chooses (a language without a button of its own is
+// taken from home on, after English), and its number.
+struct Language {
+    const char* code;
+    const char* button;
+    int chosen;
+    int type;
+};
+const std::vector<Language>& TourLanguages();
+
+const std::vector<LeaveBy>& StartRoad();
 const std::vector<Road>& HomeRoads();
 
 }  // namespace tour

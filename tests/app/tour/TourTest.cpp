@@ -21,6 +21,7 @@
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
 #include "tests/app/tour/PictureChecks.h"
+#include "tests/app/tour/LabelChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -77,8 +78,7 @@ engine::KeyCode KeyOf(const std::string& name) {
     return engine::KeyCode::Return;
 }
 
-// The tour is taken in each of these languages (their English names, as the language buttons carry them).
-class TourTest : public flow_test::FlowTest, public ::testing::WithParamInterface<const char*> {
+class TourTest : public flow_test::FlowTest, public ::testing::WithParamInterface<tour::Language> {
 protected:
     TourTest() { startsWithRuntimeInit = true; }
 
@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-        pictures = std::string(VELQ_BINARY_DIR) + "/tour/" + GetParam();
+        pictures = std::string(VELQ_BINARY_DIR) + "/tour/" + GetParam().code;
         engine::Files::RemoveAll(pictures);
         engine::Files::CreateDirectories(pictures);
     }
@@ -126,6 +126,8 @@ protected:
                 if (engine::RectTransform* t = panel->Find(std::string("Window/") + name);
                     t && t->gameObject()->activeInHierarchy()) {
                     CheckKeys("dialog", t->gameObject());
+                    for (const std::string& text : tour::LabelsOutsideTable(panel->gameObject(), Texts()))
+                        Fault("dialog: not a system text of the language: " + text);
                     if (t->gameObject()->activeInHierarchy()) Driver().Tap(t->gameObject());
                     return;
                 }
@@ -173,6 +175,8 @@ protected:
         ++looked;
         for (const std::string& slot : tour::BlankPictures()) faults.push_back(label + ": blank picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        for (const std::string& text : tour::LabelsOutsideTable(layer, Texts()))
+            Fault(label + ": not a system text of the language: " + text);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         if (modal && popup) CheckKeys(label, layer);
@@ -258,7 +262,8 @@ protected:
     // the story is read by taps, taking the first choice.
     bool PlayStartRoad(double seconds) {
         std::map<std::string, std::vector<std::string>> leave;
-        for (const auto& step : tour::StartRoad(GetParam())) leave[step.scene] = step.controls;
+        for (const auto& step : tour::StartRoad()) leave[step.scene] = step.controls;
+        leave["LanguageSelect"] = {GetParam().button};
         std::string current;
         int frames = 0;
         return Driver().StepUntilWithin(
@@ -286,7 +291,6 @@ protected:
                 frames = 0;  // it moved on in the picture's frame: looked at once it settles again
                 return false;
             }
-            if (name == "LanguageSelect" && frames % kSettleFrames == 0 && ChooseWithoutAButton()) return false;
             auto it = leave.find(name);
             if (it == leave.end() || frames % kSettleFrames != 0) return false;
             for (const std::string& control : it->second)
@@ -299,23 +303,27 @@ protected:
             seconds);
     }
 
-    // Japanese has no button of its own on the language screen (it is the language a Japanese device
-    // starts in): the screen's choice is made with its number, as a button would.
-    bool ChooseWithoutAButton() {
-        if (std::string(GetParam()) != "Japanese") return false;
-        if (languageChosen) return true;  // once: the choice registers the player
-        for (engine::Scene* scene : engine::SceneManager::AllScenes())
-            for (engine::GameObject* root : scene->GetRootGameObjects())
-                if (auto* screen = root->GetComponentInChildren<ConfigLanguageSelect>()) {
-                    screen->SetLanguageType(Config::Japanese);
-                    languageChosen = true;
-                    return true;
-                }
-        return false;
+    // A fault seen again (a dialog that fades out) is one fault.
+    void Fault(const std::string& fault) {
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
+    }
+
+    // The table's texts in the player's language, and the data the screens show. The language
+    // screen asks in the language being chosen too.
+    const tour::TextTable& Texts() {
+        const bool choosing = ActiveName() == "LanguageSelect";
+        const std::string language = Config::GetLanguage() + (choosing ? "+" : "");
+        if (!texts || textsLanguage != language) {
+            textsLanguage = language;
+            texts.emplace(Config::GetLanguage(), tour::DataTexts(*server));
+            if (choosing) texts->AddLanguage(Config::GetLanguageSuffix(GetParam().chosen));
+        }
+        return *texts;
     }
 
     std::string pictures;
-    bool languageChosen = false;
+    std::optional<tour::TextTable> texts;
+    std::string textsLanguage;
     int looked = 0;
     std::vector<std::string> seen, faults, keysChecked;
 };
@@ -328,6 +336,14 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 TEST_P(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
     ASSERT_TRUE(PlayStartRoad(240)) << "stuck on " << ActiveName() << Lines(seen);
+    // A language without a button of its own is taken from home on: home is built again in it.
+    if (GetParam().type != Config::GetLangType()) {
+        Config::SetLanguageType(GetParam().type);
+        Driver().Tap(Target(std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kMenuButton));
+        ASSERT_TRUE(Settle("Menu"));
+        Driver().Tap(Target(std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton));
+        ASSERT_TRUE(SettleHome());
+    }
     ASSERT_TRUE(SettleHome());
     Look("MyPage");
     const std::string home = std::string(ui_paths::footer::kRoot) + "/" + ui_paths::footer::kHomeButton;
@@ -356,7 +372,7 @@ TEST_P(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::Values("English", "Japanese", "Korean"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::ValuesIn(tour::TourLanguages()),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/Config.h"
 #include "game/core/DialogHelper.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyDialogPaths.h"
@@ -311,6 +312,30 @@ TEST_F(MyDialogTest, EveryPanelHasItsWidgetsAndCaptionsAtTheSharedPaths) {
               engine::ui::Binder(dialog->notify.get()).Get<engine::Text>(dialog_paths::kMessage));
     ASSERT_TRUE(dialog->showInterstitial);
     EXPECT_EQ(dialog->showInterstitial->name, "Interstitial");
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog outlives every scene: a language change relabels its buttons on the next frame.
+TEST_F(MyDialogTest, TheButtonCaptionsFollowALanguageChange) {
+    auto caption = [&](const MyDialog::DialogClass& panel, const char* path) {
+        return engine::ui::Binder(panel.obj.get())
+            .Get<engine::Text>(engine::ui::Join(path, dialog_paths::kButtonCaption))
+            ->text;
+    };
+    EXPECT_EQ(caption(dialog->yesno, dialog_paths::kYesButton), "YES");
+    Config::languageType = Config::Korean;
+    driver.Step();
+    EXPECT_EQ(caption(dialog->yesno, dialog_paths::kYesButton), "예");
+    EXPECT_EQ(caption(dialog->yesno_SS, dialog_paths::kNoButton), "아니요");
+    EXPECT_EQ(caption(dialog->close, dialog_paths::kCloseButton), "닫기");
+    Config::languageType = Config::Japanese;
+    driver.Step();
+    EXPECT_EQ(caption(dialog->sureno_SS, dialog_paths::kNoButton), "いいえ");
+    EXPECT_EQ(caption(dialog->close_LL, dialog_paths::kCloseButton), "閉じる");
+    Config::languageType = Config::English;
 }
 
 }  // namespace

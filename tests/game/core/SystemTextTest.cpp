@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "game/core/Config.h"
 #include "game/core/SystemTextManager.h"
+#include "game/core/screens/LabelFile.h"
 
 using STM = SystemTextManager;
 
@@ -184,6 +186,170 @@ TEST(SystemTextResource, PlaceholdersInEveryLanguage) {
             for (auto& h : holders)
                 EXPECT_NE(STM::GetSystemTextLanguageSelect(*entry, suffix).find(h), std::string::npos)
                     << suffix << " " << h << " in " << STM::GetSystemTextLanguageSelect(*entry, suffix);
+}
+
+}  // namespace
+
+// --- the captions of our screens ------------------------------------------------------
+
+namespace {
+
+TEST(SystemTextLabels, GroupsAndEntriesAreReadNotesSkipped) {
+    engine::Log::SetQuiet(true);
+    STM::SystemTextJson table;
+    ASSERT_TRUE(STM::ParseSystemText(
+        R"({"labels": {"_comment": "x", "Home": {"Back": {"en": {"title": "", "text": "Back"}, "ko": {"title": "", "text": "뒤로"}},
+            "Size": 3}, "Notes": "y"}})",
+        table));
+    ASSERT_EQ(table.labels.size(), 1u);
+    ASSERT_EQ(table.labels.at("Home").size(), 1u);
+    EXPECT_EQ(STM::GetSystemTextLanguageSelect(table.labels.at("Home").at("Back"), "_ko"), "뒤로");
+    engine::Log::ClearRecent();
+    ASSERT_TRUE(STM::ParseSystemText(R"({"etc": {}})", table));
+    EXPECT_TRUE(table.labels.empty());
+    EXPECT_TRUE(engine::Log::Contains("SystemText: missing section labels"));
+}
+
+// The staff tools' groups are for our staff and read in English or Japanese.
+bool PlayerGroup(const std::string& group) {
+    return group != "Authoring" && group != "DevTool" && group != "StaffTool" && group != "_comment";
+}
+
+std::vector<std::string> PlaceholdersOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
+        if (size_t end = text.find(']', at); end != std::string::npos) out.push_back(text.substr(at, end - at + 1));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SystemTextLabels, EveryPlayerCaptionIsInAllElevenLanguagesWithItsPlaceholders) {
+    ASSERT_TRUE(STM::InitSystemText());
+    const auto& labels = STM::systemTextJson.labels;
+    for (const char* group : {"Home", "Menu", "Dialog", "Title", "StoryMenu", "Shop", "Event", "Room"})
+        EXPECT_TRUE(labels.count(group)) << group;
+    size_t captions = 0;
+    for (const auto& [group, entries] : labels) {
+        if (!PlayerGroup(group)) continue;
+        for (const auto& [key, e] : entries) {
+            ++captions;
+            ASSERT_TRUE(e.en) << group << "." << key;
+            const auto holders = PlaceholdersOf(e.en->text);
+            for (const auto* m : {&e.fr, &e.de, &e.pt, &e.es, &e.ru, &e.id, &e.ko, &e.ar, &e.it, &e.ja}) {
+                ASSERT_TRUE(m->has_value()) << group << "." << key;
+                EXPECT_FALSE((*m)->text.empty()) << group << "." << key;
+                EXPECT_EQ(PlaceholdersOf((*m)->text), holders) << group << "." << key << ": " << (*m)->text;
+            }
+        }
+    }
+    EXPECT_GT(captions, 350u);
+    // A few captions as a player reads them.
+    auto text = [&](const char* group, const char* key, const char* lang) {
+        return STM::GetSystemTextLanguageSelect(labels.at(group).at(key), lang);
+    };
+    EXPECT_EQ(text("Home", "Menu", "_ko"), "메뉴");
+    EXPECT_EQ(text("Home", "Menu", "_ja"), "メニュー");
+    EXPECT_EQ(text("Dialog", "Yes", "_ko"), "예");
+    EXPECT_EQ(text("Dialog", "Yes", "_en"), "YES");
+}
+
+struct PluralCase {
+    const char* suffix;
+    long long n;
+    const char* cls;
+};
+
+class PluralClassTest : public ::testing::TestWithParam<PluralCase> {};
+
+TEST_P(PluralClassTest, AsAPersonCountsInThatLanguage) {
+    EXPECT_EQ(STM::PluralClass(GetParam().suffix, GetParam().n), GetParam().cls)
+        << GetParam().suffix << " " << GetParam().n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PluralClassTest,
+    ::testing::Values(PluralCase{"_en", 1, "one"}, PluralCase{"_en", 0, "other"}, PluralCase{"_en", 2, "other"},
+                      PluralCase{"_de", 1, "one"}, PluralCase{"_fr", 0, "one"}, PluralCase{"_fr", 2, "other"},
+                      PluralCase{"_pt", 1, "one"}, PluralCase{"_ru", 1, "one"}, PluralCase{"_ru", 21, "one"},
+                      PluralCase{"_ru", 11, "many"}, PluralCase{"_ru", 3, "few"}, PluralCase{"_ru", 12, "many"},
+                      PluralCase{"_ru", 5, "many"}, PluralCase{"_ar", 0, "zero"}, PluralCase{"_ar", 2, "two"},
+                      PluralCase{"_ar", 7, "few"}, PluralCase{"_ar", 11, "many"}, PluralCase{"_ar", 100, "other"},
+                      PluralCase{"_ja", 1, "other"}, PluralCase{"_ko", 1, "other"}, PluralCase{"", 1, "other"}));
+
+struct CountCase {
+    int language;
+    const char* text;
+    long long n;
+    const char* expected;
+};
+
+class CountReplaceTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountReplaceTest, TheWordAfterTheCountAgreesWithIt) {
+    Config::languageType = GetParam().language;
+    EXPECT_EQ(STM::CountReplace(GetParam().text, "[num]", GetParam().n), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CountReplaceTest,
+    ::testing::Values(CountCase{Config::English, "Use [num] {one:gem|other:gems}?", 1, "Use 1 gem?"},
+                      CountCase{Config::English, "Use [num] {one:gem|other:gems}?", 2, "Use 2 gems?"},
+                      CountCase{Config::English, "Use [num] {one:gem|other:gems}?", 0, "Use 0 gems?"},
+                      CountCase{Config::Russian, "[num] {one:час|few:часа|many:часов}", 22, "22 часа"},
+                      CountCase{Config::Russian, "[num] {one:час|few:часа|many:часов}", 11, "11 часов"},
+                      // a class the text does not spell takes "other"; no choice leaves the text as it is
+                      CountCase{Config::Russian, "[num] {one:x|other:y}", 5, "5 y"},
+                      CountCase{Config::Japanese, "ジェム[num]個", 1, "ジェム1個"},
+                      CountCase{Config::English, "no count here", 3, "no count here"},
+                      CountCase{Config::English, "[num] {one:gem", 1, "1 {one:gem"}));
+
+// The counted texts of the table read without a choice left over, in every language and count.
+TEST(SystemTextResource, CountedTextsReadWithoutBraces) {
+    ASSERT_TRUE(STM::InitSystemText());
+    auto& etc = STM::systemTextJson.etc;
+    const std::vector<std::pair<STM::SystemLanguage*, std::vector<std::string>>> cases = {
+        {&etc.youHaveUsedGemsToReplenish, {"[num]"}},
+        {&etc.youCanTakeOverAgainAfterHoursSinceTheLastTakeover, {"[num]"}},
+        {&etc.toParticipateTheEventYouWillNeedGems, {"[num]"}},
+        {&etc.hoursAvailableDaysHours, {"[days]", "[hours]"}},
+        {&etc.remainingHoursDaysHours, {"[days]", "[hours]"}},
+        {&etc.hoursAvailableDaysHoursMinute, {"[days]", "[hours]", "[minutes]"}},
+        {&etc.remainingHoursDaysHoursMinute, {"[days]", "[hours]", "[minutes]"}},
+    };
+    for (int lang = Config::German; lang <= Config::Italian; ++lang) {
+        Config::languageType = lang;
+        for (long long n : {0, 1, 2, 5, 21})
+            for (auto& [entry, holders] : cases) {
+                std::string text = STM::GetSystemTextAutoLanguageSelect(*entry);
+                for (const auto& h : holders) text = STM::CountReplace(text, h, n);
+                EXPECT_EQ(text.find_first_of("{}[]"), std::string::npos) << lang << " " << n << ": " << text;
+            }
+    }
+    Config::languageType = Config::English;
+    std::string one = STM::CountReplace(STM::GetSystemTextAutoLanguageSelect(etc.remainingHoursDaysHours), "[days]", 1);
+    EXPECT_EQ(STM::CountReplace(one, "[hours]", 1), "1 day 1 hour left");
+    EXPECT_EQ(STM::CountReplace(STM::GetSystemTextAutoLanguageSelect(etc.youHaveUsedGemsToReplenish), "[num]", 1),
+              "Use 1 gem to refill?");
+}
+
+}  // namespace
+
+namespace {
+
+// Each lookup reads the language of the moment; the start-up's table is read on first use.
+TEST(SystemTextLabels, ACaptionFollowsTheLanguageAndAMissingOneShowsItsKey) {
+    engine::Log::SetQuiet(true);
+    STM::systemTextJson = {};
+    Config::languageType = Config::Korean;
+    EXPECT_EQ(screens::LabelFrom("Menu", "MenuConfig"), "설정");
+    Config::languageType = Config::Japanese;
+    EXPECT_EQ(screens::LabelFrom("Menu", "MenuConfig"), "設定");
+    Config::languageType = Config::Italian;
+    EXPECT_EQ(screens::LabelFrom("Menu", "MenuConfig"), "Impostazioni");
+    engine::Log::ClearRecent();
+    EXPECT_EQ(screens::LabelFrom("Menu", "NoSuchCaption"), "NoSuchCaption");
+    EXPECT_TRUE(engine::Log::Contains("NoSuchCaption"));
+    Config::languageType = Config::English;
 }
 
 }  // namespace

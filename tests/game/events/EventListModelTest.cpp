@@ -66,7 +66,7 @@ TEST_F(EventListModelTest, CaptionUsesTheJoinWindowOrTheRestTime) {
     VELQEvent open = Event("a", {{"all"}});
     open.status = 0;
     open.limitTime = 25 * 3600 + 1;
-    EXPECT_EQ(events::TimeCaption(open), "Available for 1 days 1 hours");
+    EXPECT_EQ(events::TimeCaption(open), "Available for 1 day 1 hour");
     VELQEvent joined = open;
     joined.status = 1;
     EXPECT_EQ(events::TimeCaption(joined), "0 days 0 hours left");
@@ -84,7 +84,7 @@ TEST_F(EventListModelTest, ScoreTexts) {
     auto t = events::ScoreFor({e}, 0);
     EXPECT_EQ(t.needCoin, "0");  // not played: joining is free
     EXPECT_EQ(t.progress, "99%");
-    EXPECT_EQ(t.limit, "Available for 0 days 1 hours");
+    EXPECT_EQ(t.limit, "Available for 0 days 1 hour");
     e.played = true;
     e.progress = 100;
     t = events::ScoreFor({e}, 0);

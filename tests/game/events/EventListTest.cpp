@@ -44,10 +44,10 @@ TEST_F(EventListTest, TheHeldEventsAreListedWithTheSelectedOnesTexts) {
     ASSERT_TRUE(OpenList());
     // The event out of its time is not listed.
     EXPECT_EQ(RowNames(lp::kContent), (std::vector<std::string>{"header", "EventThumnail", "EventThumnail", "footer"}));
-    EXPECT_EQ(RowCaption(lp::kContent, 1), "Available for 1 days 1 hours");  // 90001 s
+    EXPECT_EQ(RowCaption(lp::kContent, 1), "Available for 1 day 1 hour");  // 90001 s
     EXPECT_EQ(TextAt(lp::kNeedCoin), "0");  // never played: no price shown
     EXPECT_EQ(TextAt(lp::kProgress), "0%");
-    EXPECT_EQ(TextAt(lp::kLimit), "Available for 1 days 1 hours");
+    EXPECT_EQ(TextAt(lp::kLimit), "Available for 1 day 1 hour");
     EXPECT_TRUE(Shown(lp::kJoin));
     EXPECT_FALSE(Shown(lp::kJoining));
     EXPECT_FALSE(Shown(lp::kCommingSoon));

@@ -2,9 +2,13 @@
 // characters, the enter button's rule, the save with its "ja" form, the
 // once-per-installation analytics event, a name the server refuses, and the
 // way on afterwards.
+#include <tuple>
+
 #include "engine/platform/Analytics.h"
 #include "engine/ui/InputField.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/Config.h"
+#include "game/core/screens/ConfigLanguageSelect.h"
 #include "game/flow/NameEntry.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/Stopover.h"
@@ -63,6 +67,23 @@ TEST_F(NameEntryTest, TheFieldsShowTheStoryNamesAndTheButtonWaitsForTheSecondFra
     Field(paths::kFirstName)->set_text("");
     Driver().Step();
     EXPECT_FALSE(Enter()->interactable());
+}
+
+// A new player's names are the registration's placeholders: the fields suggest a name in the player's language.
+TEST_F(NameEntryTest, TheRegistrationsPlaceholderNamesAreNeverShown) {
+    ADVManagerStatics::playername = ConfigLanguageSelect::kPlaceholderName;
+    ADVManagerStatics::playerlastnames = ConfigLanguageSelect::kPlaceholderName;
+    for (auto [language, last, first] :
+         {std::tuple{Config::English, "Hoshi", "Sora"}, std::tuple{Config::Korean, "호시", "소라"},
+          std::tuple{Config::Japanese, "ほし", "そら"}}) {
+        Config::languageType = language;
+        ASSERT_NE(engine::SceneManager::LoadScene(NameInput_InputField::kSceneName), nullptr);
+        Driver().Step(2);
+        EXPECT_EQ(Field(paths::kLastName)->text(), last);
+        EXPECT_EQ(Field(paths::kFirstName)->text(), first);
+        EXPECT_TRUE(Enter()->interactable());
+    }
+    Config::languageType = Config::English;
 }
 
 struct CutCase {

@@ -197,8 +197,8 @@ TEST_F(TakeOverTest, ARecentTakeOverIsRefusedWithTheHoursLeft) {
     EXPECT_EQ(Read(), before);
     EXPECT_FALSE(PanelShown());
     ASSERT_FALSE(seenDialogs.empty());
-    const std::string expected = SystemTextManager::TextReplace(
-        Etc(EtcTexts().youCanTakeOverAgainAfterHoursSinceTheLastTakeover), "[num]", {"0"});
+    const std::string expected =
+        SystemTextManager::CountReplace(Etc(EtcTexts().youCanTakeOverAgainAfterHoursSinceTheLastTakeover), "[num]", 0);
     EXPECT_EQ(seenDialogs.back(), expected);
     EXPECT_NE(seenDialogs.back().find('0'), std::string::npos);
     ExpectNothingLogged();

@@ -8,6 +8,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ConfigLabels.h"
 #include "game/core/screens/ConfigPaths.h"
@@ -467,53 +468,42 @@ INSTANTIATE_TEST_SUITE_P(Languages, ConfigPictureTest,
                                            PictureCase{Config::Arabic, "ar"}),
                          PictureName);
 
-// --- labels as content --------------------------------------------------------------
+// --- labels from the system texts --------------------------------------------------
 
-TEST(ConfigLabelsTest, TheStoredTableHasEveryLanguageAndLabelTheScreenShows) {
-    const auto text = engine::Resources::LoadText(screens::kConfigLabelsPath);
-    ASSERT_TRUE(text.has_value());
-    const auto table = screens::ReadConfigLabels(*text);
-    const char* languages[] = {"_en", "_ja", "_ar", "_de", "_fr", "_pt", "_es", "_ru", "_id", "_ko"};
+TEST(ConfigLabelsTest, TheTableHasEveryLanguageAndLabelTheScreenShows) {
+    ASSERT_TRUE(SystemTextManager::InitSystemText());
+    const char* languages[] = {"_en", "_ja", "_ar", "_de", "_fr", "_pt", "_es", "_ru", "_id", "_ko", "_it"};
     const char* labels[] = {
         "Title",      "PageQuick",    "PageSound",          "PageStory",        "PageVoice", "Bgm",       "Se",
         "Voice",      "MessageSpeed", "WindowTransparency", "TextTransparency", "AutoSpeed", "SkipSpeed", "ForcedSkip",
         "FaceWindow", "OtherVoices",  "SystemVoice",        "HintPad",          "HintTouch", "On",        "Off"};
-    EXPECT_EQ(table.size(), std::size(languages));
-    for (const char* lang : languages) {
-        ASSERT_TRUE(table.count(lang)) << lang;
-        for (const char* label : labels) {
-            auto it = table.at(lang).find(label);
-            ASSERT_NE(it, table.at(lang).end()) << lang << " " << label;
-            EXPECT_FALSE(it->second.empty()) << lang << " " << label;
-        }
+    for (const char* label : labels) {
+        const auto* entry = SystemTextManager::Label(screens::kConfigLabels, label);
+        ASSERT_NE(entry, nullptr) << label;
+        for (const char* lang : languages)
+            EXPECT_FALSE(SystemTextManager::GetSystemTextLanguageSelect(*entry, lang).empty()) << lang << " " << label;
     }
-    EXPECT_EQ(table.at("_de").at("Title"), "Einstellungen");
-    EXPECT_EQ(table.at("_ja").at("PageVoice"), "システムボイス");
-    EXPECT_EQ(table.at("_ar").at("Off"), "إيقاف");
-}
-
-TEST(ConfigLabelsTest, MalformedContentGivesAnEmptyTableAndALogLine) {
-    engine::Log::SetQuiet(true);
-    engine::Log::ClearRecent();
-    EXPECT_TRUE(screens::ReadConfigLabels("{\"_en\": {\"Title\": ").empty());
-    EXPECT_TRUE(engine::Log::Contains("Json/ConfigLabels"));
-    // Notes and non-text members are skipped, the rest kept.
-    const auto table = screens::ReadConfigLabels(R"({"_note": "x", "_en": {"Title": "T", "Size": 3}})");
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table.at("_en").size(), 1u);
+    auto text = [](const char* label, const char* lang) {
+        return SystemTextManager::GetSystemTextLanguageSelect(*SystemTextManager::Label(screens::kConfigLabels, label),
+                                                              lang);
+    };
+    EXPECT_EQ(text("Title", "_de"), "Einstellungen");
+    EXPECT_EQ(text("PageVoice", "_ja"), "システムボイス");
+    EXPECT_EQ(text("Off", "_ar"), "إيقاف");
+    EXPECT_EQ(text("Title", "_it"), "Impostazioni");
 }
 
 class ConfigLabelLanguageTest : public ScreenTest {};
 
-TEST_F(ConfigLabelLanguageTest, TheScreenReadsItsLabelsFromTheStoreWithEnglishForOtherLanguages) {
+TEST_F(ConfigLabelLanguageTest, TheScreenReadsItsLabelsInThePlayersLanguage) {
     Config::languageType = Config::German;
     Load(screens::kConfigScene);
     const std::string title = ui::Join(ui::Join(paths::kCanvas, paths::kPageSound), paths::kTitle);
     EXPECT_EQ(Get<engine::Text>(title)->text, "Einstellungen");
     EXPECT_EQ(Get<engine::Text>(ui::Join(Row(paths::kPageSound, "ETC"), paths::kRowLabel))->text, "Andere Stimmen");
-    Config::languageType = Config::Italian;  // not offered: no labels of its own
+    Config::languageType = Config::Italian;
     Load(screens::kConfigScene);
-    EXPECT_EQ(Get<engine::Text>(title)->text, "Settings");
+    EXPECT_EQ(Get<engine::Text>(title)->text, "Impostazioni");
 }
 
 // --- keys over the story and under the confirmations ----------------------------------------------

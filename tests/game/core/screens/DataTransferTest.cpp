@@ -7,6 +7,7 @@
 #include "engine/net/StepFrames.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/WidgetTree.h"
+#include "game/core/Config.h"
 #include "game/core/screens/DataTransferManager.h"
 #include "game/core/screens/DataTransferPaths.h"
 #include "tests/game/core/screens/ScreenTestSupport.h"
@@ -76,12 +77,24 @@ TEST_F(DataTransferTest, TheLabelsComeFromTheSystemTexts) {
     EXPECT_EQ(m->transferTexts[1]->text, Etc(e.ifYouTakeoverBetweenDifferentOSs) + "\n" +
                                              Etc(e.whenTrasrferOfTheAbovePattern) + "\n" +
                                              Etc(e.afterDownloadingTheGameOnTheDestinationTerminal));
+    // Two sentences in one text keep a blank between them.
     EXPECT_EQ(m->transferTexts[3]->text,
-              Etc(e.passwordSetAtCodeCreation) + Etc(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters));
-    EXPECT_EQ(m->transferTexts[4]->text, Etc(e.pleaseInputPassword) + Etc(e.afterInputTheCodeIsCreatedAutomatically));
+              Etc(e.passwordSetAtCodeCreation) + " " + Etc(e.pleaseInputUsingHalfWidthEnglishNumbersAndLetters));
+    EXPECT_EQ(m->transferTexts[4]->text,
+              "Please enter the password. After you enter it, the code is created automatically.");
     EXPECT_EQ(m->transferTexts[7]->text, Etc(e.pleaseSaveCarefullyWithScreenshotsAndMemosEtc));
     EXPECT_TRUE(Shown(paths::kCreateCodeButton));
     EXPECT_FALSE(Shown(paths::kConfirmCodeButton));
+}
+
+// Japanese sentences follow each other without a blank.
+TEST_F(DataTransferTest, JapaneseSentencesJoinWithoutABlank) {
+    Config::languageType = Config::Japanese;
+    Load(screens::kDataTransferScene);
+    m = Get<DataTransferManager>("DataTransfer");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->transferTexts[4]->text, "パスワードを入力してください。入力後、コードが自動で作成されます。");
+    Config::languageType = Config::English;
 }
 
 struct LengthCase {

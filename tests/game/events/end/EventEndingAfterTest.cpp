@@ -5,6 +5,7 @@
 #include "engine/gfx/Texture.h"
 #include "game/album/StoryAlbum.h"
 #include "game/assets/SpriteAtlasManager.h"
+#include "game/core/Config.h"
 #include "game/events/EventEndingAfterPaths.h"
 #include "game/events/EventRewardItemScript.h"
 #include "tests/game/events/end/EventEndTestSupport.h"
@@ -134,6 +135,17 @@ TEST_F(EventEndingAfterTest, AnEndingThatBroughtNothingWritesTheOtherLine) {
     EXPECT_EQ(TextAt(paths::kClearText), "");
     EXPECT_EQ(TextAt(paths::kClearText2), "Final chapter をクリアしました");
     KeepFrame("event_ending_after_nothing");
+}
+
+// The clear line in the player's language; Japanese reads it as the ending's own line (above).
+TEST_F(EventEndingAfterTest, TheClearLineIsInThePlayersLanguage) {
+    Config::languageType = Config::English;
+    Open(Result{});
+    EXPECT_EQ(TextAt(paths::kClearText2), "Cleared: Final chapter");
+    Config::languageType = Config::Korean;
+    Open(Result{});
+    EXPECT_EQ(TextAt(paths::kClearText2), "Final chapter 클리어!");
+    Config::languageType = Config::English;
 }
 
 TEST_F(EventEndingAfterTest, PresentsAreFoundByIdThenByItemAndUnknownOnesKeepTheTemplate) {
