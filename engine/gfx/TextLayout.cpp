@@ -203,12 +203,17 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
                 if (!IsSpace(cps[i]) && width + w > maxWidth + 0.01f && i > start) {
                     // Last opportunity on this line; none: cut before this character,
                     // or one earlier so a closing mark does not start the next line.
-                    size_t cut = i;
-                    for (size_t k = i; k > start; --k)
-                        if (brk[k - 1 - p0] != LineBreaker::Break::No) {
-                            cut = k;
-                            break;
+                    const auto lastBreak = [&](bool inWord) {
+                        for (size_t k = i; k > start; --k) {
+                            const LineBreaker::Break b = brk[k - 1 - p0];
+                            if (b == LineBreaker::Break::Allow || b == LineBreaker::Break::Must ||
+                                (inWord && b == LineBreaker::Break::InWord))
+                                return k;
                         }
+                        return i;
+                    };
+                    size_t cut = lastBreak(false);
+                    if (cut == i) cut = lastBreak(true);
                     if (cut == i && LineBreaker::IsLineStartForbidden(cps[i]) && i - 1 > start) cut = i - 1;
                     addLine(start, cut, rtl, &para, p0);
                     start = cut;
