@@ -1,10 +1,12 @@
 // The tour: the program with its real bindings against the local server's
 // demo world and content pack. A fresh player goes from the language choice
 // to home by taps and keys only, then takes every road of the table from
-// home. On each screen, once it has settled, no picture slot may be empty
-// and every button must take a tap at its centre; in each pop-up and dialog
+// home, once in each of three languages. On each screen, once it has settled,
+// no picture slot may be empty, every button must take a tap at its centre,
+// nothing of the screen lies under the kept bars and no text is cut or
+// wrapped inside a word; in each pop-up and dialog
 // met on the way the keys stay inside it and reach each of its controls; a
-// picture of each screen is saved into <build>/tour/.
+// picture of each screen is saved into <build>/tour/<language>/.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -14,10 +16,13 @@
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/Config.h"
 #include "game/core/MyDialog.h"
+#include "game/core/screens/LanguageSelectPaths.h"
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
+#include "tests/app/tour/LayoutChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -74,7 +79,8 @@ engine::KeyCode KeyOf(const std::string& name) {
     return engine::KeyCode::Return;
 }
 
-class TourTest : public flow_test::FlowTest {
+// The player's language, by the English name of its button.
+class TourTest : public flow_test::FlowTest, public ::testing::WithParamInterface<std::string> {
 protected:
     TourTest() { startsWithRuntimeInit = true; }
 
@@ -85,7 +91,7 @@ protected:
         ASSERT_TRUE(tour::StartInDemoWorld(*server, VELQ_DEMO_CONTENT, folder, error)) << error;
         Startup::RuntimeInit(&app::RegisterProgramScenes);
         VELQMainSystem::apiURL = server->apiUrl();
-        pictures = std::string(VELQ_BINARY_DIR) + "/tour";
+        pictures = std::string(VELQ_BINARY_DIR) + "/tour/" + GetParam();
         engine::Files::RemoveAll(pictures);
         engine::Files::CreateDirectories(pictures);
     }
@@ -169,6 +175,7 @@ protected:
         ++looked;
         for (const std::string& slot : tour::EmptyPictureSlots()) faults.push_back(label + ": empty picture " + slot);
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
+        for (const std::string& fault : tour::LayoutFaults(layer)) faults.push_back(label + ": " + fault);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         if (modal && popup) CheckKeys(label, layer);
@@ -255,12 +262,16 @@ protected:
     bool PlayStartRoad(double seconds) {
         std::map<std::string, std::vector<std::string>> leave;
         for (const auto& step : tour::StartRoad()) leave[step.scene] = step.controls;
+        // Japanese has no button of its own: the player's device language, set once the first choice is made.
+        const bool japanese = GetParam() == "Japanese";
+        leave["LanguageSelect"] = {screens::language_paths::Button(japanese ? "English" : GetParam())};
         std::string current;
         int frames = 0;
         return Driver().StepUntilWithin(
             [&] {
             const std::string name = ActiveName();
             if (name != current) {
+                if (japanese && current == "LanguageSelect") Config::SetLanguageType(Config::Japanese);
                 current = name;
                 frames = 0;
             }
@@ -305,7 +316,7 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
+TEST_P(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButtonsFreeToTap) {
     ASSERT_TRUE(PlayStartRoad(240)) << "stuck on " << ActiveName() << Lines(seen);
     ASSERT_TRUE(SettleHome());
     Look("MyPage");
@@ -334,5 +345,8 @@ TEST_F(TourTest, EveryPlayerScreenIsReachedByTapsWithPicturesInItsSlotsAndButton
     }
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::Values("English", "Japanese", "Korean"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
