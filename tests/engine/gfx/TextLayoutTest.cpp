@@ -140,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordWrap,
                          ::testing::Values(WordWrapCase{"好きなキャラクター", "好きな", "キャラクター"},
                                            WordWrapCase{"남은 시간", "남은", "시간"}));
 
+TEST_F(Text, BestFitTakesASizeAtWhichNoWordIsSplit) {
+    TextSettings s = Settings(40, TextLayout("キャラク", Settings(40)).preferredWidth() + 1, 200);
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 40;
+    TextLayout t("キャラクター", s);
+    EXPECT_LT(t.fontSize(), 40);
+    EXPECT_EQ(t.lineCount(), 1);
+    EXPECT_FALSE(t.splitsWord());
+}
+
 TEST_F(Text, ArabicRunsRightToLeft) {
     TextLayout t("مرحبا بالعالم", Settings(24));
     ASSERT_EQ(t.lineCount(), 1);
