@@ -61,12 +61,12 @@ Band RoomFor(const engine::GameObject* root, Band band) {
     return band;
 }
 
-// Inside the content of a view that scrolls sideways: its lines are meant to run out of the view.
+// The content itself of a view that scrolls it sideways (a running line): its end is meant to run out of
+// the view. A card in such a view is not: half of it in view cuts its text.
 bool ScrollsSideways(const engine::GameObject* go) {
     for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
         auto* view = t->gameObject()->GetComponent<engine::ScrollRect>();
-        if (view && view->enabled() && view->horizontal && view->content && Within(go, view->content->gameObject()))
-            return true;
+        if (view && view->enabled() && view->horizontal && view->content.get() == go->transform()) return true;
     }
     return false;
 }
@@ -113,11 +113,27 @@ void CheckText(engine::GameObject* go, const engine::Text& text, std::vector<std
 
 }  // namespace
 
+// Every list that scrolls up or down and whose view reaches under a bar: its rows scroll there.
+void ViewsUnderBars(engine::GameObject* root, Band band, std::vector<std::string>& out) {
+    root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
+        engine::GameObject* go = t->gameObject();
+        auto* list = go->activeInHierarchy() ? go->GetComponent<engine::ScrollRect>() : nullptr;
+        if (!list || !list->enabled() || !list->vertical) return;
+        const Box view = VisibleBox(list->viewport ? list->viewport->gameObject() : go);
+        if (!view.Empty() && (view.bottom < band.bottom - 0.5f || view.top > band.top + 0.5f))
+            out.push_back(PathOf(go) + ": its rows scroll from " + Units(engine::Screen::height - view.top) + " to " +
+                          Units(engine::Screen::height - view.bottom) + " down, under a bar");
+    });
+}
+
 std::vector<std::string> UnderTheBars(const engine::GameObject* within) {
     std::vector<std::string> out;
     const Band band = FreeBand();
-    for (engine::GameObject* root : Roots(within, false))
-        for (std::string& f : OutsideBand(root, RoomFor(root, band))) out.push_back(std::move(f));
+    for (engine::GameObject* root : Roots(within, false)) {
+        const Band room = RoomFor(root, band);
+        for (std::string& f : OutsideBand(root, room)) out.push_back(std::move(f));
+        ViewsUnderBars(root, room, out);
+    }
     return out;
 }
 

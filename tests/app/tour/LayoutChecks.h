@@ -11,7 +11,8 @@ namespace tour {
 
 // Every drawn text and usable control of the screen (below `within`, when
 // given) that lies under the header or footer that is up; the bars' own parts
-// (and layers they hold) are theirs to cover.
+// (and layers they hold) are theirs to cover. A list whose view reaches under
+// a bar is one too: its rows, and the selection, scroll there.
 std::vector<std::string> UnderTheBars(const engine::GameObject* within = nullptr);
 
 // Every drawn text (below `within`, when given) with a line wider than its box,

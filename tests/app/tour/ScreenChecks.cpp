@@ -129,10 +129,12 @@ std::vector<std::string> CutTexts(const engine::GameObject* within) {
     if (!within) return out;
     ForEachBelow(within, [&](engine::GameObject* go) {
         auto* text = go->GetComponent<engine::Text>();
-        if (!text || text->text.empty() || !Drawn(go, text) || text->resizeTextForBestFit ||
+        if (!text || text->text.empty() || !Drawn(go, text) ||
             text->verticalOverflow != engine::VerticalWrapMode::Truncate)
             return;
-        const float need = text->preferredHeight(), room = go->transform()->rect().height;
+        // A text that shrinks to fit is judged at the size it took.
+        const float need = text->resizeTextForBestFit ? text->layout().preferredHeight() : text->preferredHeight();
+        const float room = go->transform()->rect().height;
         if (need > room + 0.5f)
             out.push_back(PathOf(go) + ": needs " + std::to_string(std::lround(need)) + " high, has " +
                           std::to_string(std::lround(room)));

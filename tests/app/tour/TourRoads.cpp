@@ -1,6 +1,7 @@
 #include "tests/app/tour/TourRoads.h"
 
 #include "game/album/SelectCharacterPaths.h"
+#include "game/economy/GachaPaths.h"
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/PresentBoxPaths.h"
 #include "game/economy/RefillPanelPaths.h"
@@ -12,6 +13,7 @@
 #include "game/flow/PrivacyPolicyScenePaths.h"
 #include "game/investigation/ADVPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
+#include "game/ui/MenuPaths.h"
 #include "game/ui/MyPagePaths.h"
 #include "game/ui/PointUpNoticePaths.h"
 
@@ -104,6 +106,11 @@ std::vector<Act> FromHub(std::vector<Act> then) {
     return acts;
 }
 
+// From home to a page of the footer's menu.
+std::vector<Act> FromMenu(const char* entry) {
+    return {Tap(Footer(ui_paths::footer::kMenuButton)), Wait("Menu"), Tap(In(::ui::menu_paths::kCanvas, entry))};
+}
+
 }  // namespace
 
 const std::vector<LeaveBy>& StartRoad() {
@@ -127,8 +134,17 @@ const std::vector<Road>& HomeRoads() {
         {"ScenarioAlbum", {Tap(mp::InScene(mp::MenuButton("ScenarioAlbum")))}, {}},
         {"ImageAlbum", {Tap(mp::InScene(mp::MenuButton("ImageAlbum")))}, {}},
         {"VoiceAlbum", {Tap(mp::InScene(mp::MenuButton("VoiceAlbum")))}, {}},
+        {"MyDate", {Tap(mp::InScene(mp::MenuButton("MyDate")))}, {}},
+        {"Extra", {Tap(mp::InScene(mp::MenuButton("Extra")))}, {}},
         {"Menu", {Tap(Footer(ui_paths::footer::kMenuButton))}, {}},
-        {"Gacha", {Tap(Footer(ui_paths::footer::kGachaButton))}, {}},
+        {"Config_Main", FromMenu(::ui::menu_paths::kConfig), {}},
+        {"Help", FromMenu(::ui::menu_paths::kHelp), {}},
+        // The gacha's prizes first, a panel over its screen under the kept bars.
+        {"Gacha",
+         {Tap(Footer(ui_paths::footer::kGachaButton)), Wait("Gacha"), Tap(economy::gacha_paths::kPrizeList),
+          Wait(economy::gacha_paths::kItemListClose), LookWithin("GachaPrizes", economy::gacha_paths::kItemList),
+          Tap(economy::gacha_paths::kItemListClose)},
+         {}},
         {"Event", {Tap(Footer(ui_paths::footer::kEventButton))}, {}},
         {"FREE", {Tap(Footer(ui_paths::footer::kFreeButton))}, {}},
         // Home by the footer from a screen that put it on the back stack: the header's back button shows, beside
