@@ -1,6 +1,7 @@
 #include "engine/gfx/LineBreaker.h"
 
 #include <linebreak.h>
+#include <wordbreak.h>
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ bool IsLineEndForbidden(char32_t c) {
 std::vector<Break> Compute(const std::u32string& text) {
     static const bool initialised = [] {
         init_linebreak();
+        init_wordbreak();
         return true;
     }();
     (void)initialised;
@@ -30,6 +32,8 @@ std::vector<Break> Compute(const std::u32string& text) {
     std::vector<char> brks(text.size());
     std::vector<utf32_t> buf(text.begin(), text.end());
     set_linebreaks_utf32(buf.data(), buf.size(), "ja", brks.data());
+    std::vector<char> words(text.size());
+    set_wordbreaks_utf32(buf.data(), buf.size(), "ja", words.data());
     for (size_t i = 0; i < text.size(); ++i) {
         switch (brks[i]) {
             case LINEBREAK_MUSTBREAK: out[i] = Break::Must; break;
@@ -41,6 +45,7 @@ std::vector<Break> Compute(const std::u32string& text) {
         // opening marks off a line end.
         if (i + 1 < text.size() && IsLineStartForbidden(text[i + 1])) out[i] = Break::No;
         if (IsLineEndForbidden(text[i])) out[i] = Break::No;
+        if (out[i] == Break::Allow && words[i] == WORDBREAK_NOBREAK) out[i] = Break::InWord;
     }
     // The end of the text is not a break inside it.
     if (out.back() == Break::Must && text.back() != U'\n') out.back() = Break::Allow;

@@ -6,7 +6,9 @@
 
 namespace engine::LineBreaker {
 
-enum class Break : uint8_t { Must, Allow, No };
+// Allow: a break between words. InWord: the line rules allow it but it splits a word (a run
+// of katakana, Hangul or letters with digits), taken only when no break between words fits.
+enum class Break : uint8_t { Must, Allow, InWord, No };
 
 // One entry per code point: may the line break after it?
 std::vector<Break> Compute(const std::u32string& text);

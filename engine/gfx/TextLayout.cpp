@@ -61,7 +61,7 @@ void TextLayout::Build(const std::string& text, const TextSettings& settings, co
         LayoutAt(size, fonts);
         bool widthOk = settings.boxSize.x <= 0 || preferredWidth_ <= settings.boxSize.x + 0.5f;
         bool heightOk = settings.boxSize.y <= 0 || preferredHeight_ <= settings.boxSize.y + 0.5f;
-        return widthOk && heightOk;
+        return widthOk && heightOk && !splitsWord_;
     };
     int best = lo;
     while (lo <= hi) {
@@ -81,6 +81,7 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
     lines_.clear();
     usedSize_ = size;
     preferredWidth_ = preferredHeight_ = 0;
+    splitsWord_ = false;
     Utf8::Decoded dec = Utf8::Decode(rich_.plain);
     const std::u32string& cps = dec.text;
     characterCount_ = static_cast<int>(cps.size());
@@ -203,12 +204,22 @@ void TextLayout::LayoutAt(int size, const FontChain& chain) {
                 if (!IsSpace(cps[i]) && width + w > maxWidth + 0.01f && i > start) {
                     // Last opportunity on this line; none: cut before this character,
                     // or one earlier so a closing mark does not start the next line.
-                    size_t cut = i;
-                    for (size_t k = i; k > start; --k)
-                        if (brk[k - 1 - p0] != LineBreaker::Break::No) {
-                            cut = k;
-                            break;
+                    // The last break at most i on this line, `start` when there is none.
+                    const auto lastBreak = [&](bool inWord) {
+                        for (size_t k = i; k > start; --k) {
+                            const LineBreaker::Break b = brk[k - 1 - p0];
+                            if (b == LineBreaker::Break::Allow || b == LineBreaker::Break::Must ||
+                                (inWord && b == LineBreaker::Break::InWord))
+                                return k;
                         }
+                        return start;
+                    };
+                    size_t cut = lastBreak(false);
+                    if (cut == start) {
+                        splitsWord_ = true;
+                        cut = lastBreak(true);
+                        if (cut == start) cut = i;
+                    }
                     if (cut == i && LineBreaker::IsLineStartForbidden(cps[i]) && i - 1 > start) cut = i - 1;
                     addLine(start, cut, rtl, &para, p0);
                     start = cut;

@@ -81,6 +81,8 @@ public:
     // The size used (differs from settings.fontSize under best fit).
     int fontSize() const { return usedSize_; }
     const TextSettings& settings() const { return settings_; }
+    // A line ends inside a word: no break between words fitted (best fit takes a smaller size).
+    bool splitsWord() const { return splitsWord_; }
 
 private:
     void LayoutAt(int size, const FontChain& chain);
@@ -91,6 +93,7 @@ private:
     int characterCount_ = 0;
     float preferredWidth_ = 0, preferredHeight_ = 0;
     int usedSize_ = 0;
+    bool splitsWord_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/album/CGGallery.h"
 #include "game/album/CGGalleryPaths.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
@@ -16,6 +17,7 @@ namespace eui = engine::ui;
 namespace paths = cg_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
+using namespace screens::bars;
 using engine::Color;
 using engine::TextAnchor;
 
@@ -61,10 +63,11 @@ eui::Node Tree() {
     std::vector<std::string> captions;
     for (int i = 0; i < paths::kTabCount; ++i) captions.push_back(album_widgets::CharacterTabCaption(i + 1));
     const float listW = paths::kPerRow * (kCellW + kCellGap) + 32;
-    return ScreenCanvas(
-        paths::kCanvas,
-        {album_widgets::TabStrip("Tabs", At({120, -150}, {1680, 90}), captions, 270),
-         album_widgets::ListView("Scroll", At({(1920 - listW) / 2, -270}, {listW, 780}), kCellGap), Viewer()});
+    return ScreenCanvas(paths::kCanvas,
+                        {album_widgets::TabStrip("Tabs", At({120, Below(0)}, {1680, 80}), captions, 270),
+                         album_widgets::ListView(
+                             "Scroll", At({(1920 - listW) / 2, Below(100)}, {listW, kBottom - kTop - 100}), kCellGap),
+                         Viewer()});
 }
 
 void Build(engine::Scene& scene) {

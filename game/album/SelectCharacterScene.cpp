@@ -40,7 +40,7 @@ std::string CardName(int no) {
 
 eui::Node Tree() {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, Below(0)}, {1300, 64}), L("Title_SelectCharacter"), 46, kAccent),
+        Label("Title", At({100, Below(0)}, {1300, 64}), L("Title_SelectCharacter"), 42, kAccent),
         TextButton(paths::kCharaListButton, At({1420, Below(0)}, {400, 64}), album::RoadLabel("CharaListTitle"),
                    kButton, 32)};
     // Two rows between the header and the footer, which stay up once a character was chosen.

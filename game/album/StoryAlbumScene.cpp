@@ -6,6 +6,7 @@
 #include "game/album/AlbumWidgets.h"
 #include "game/album/StoryAlbum.h"
 #include "game/album/StoryAlbumPaths.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/CommonComponents.h"
@@ -18,6 +19,7 @@ namespace eui = engine::ui;
 namespace paths = story_album_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
+using namespace screens::bars;
 using engine::Color;
 using engine::TextAnchor;
 
@@ -69,16 +71,17 @@ eui::Node Tree() {
     characters.push_back(L("Tab_All"));
     eui::Node noHave = Label("NoHaveText", At({360, -620}, {1200, 100}), "", 36, kDimText, TextAnchor::MiddleCenter);
     noHave.active = false;
-    eui::Node unread = TextButton("UnReadButton", At({1640, -360}, {240, 100}), L("UnreadOnly"), kPanel, 30);
+    eui::Node unread = TextButton("UnReadButton", At({1640, Below(180)}, {240, 100}), L("UnreadOnly"), kPanel, 30);
     unread.active = false;
-    eui::Node back = TextButton("ReturnHierarchyButton", At({40, -480}, {240, 100}), L("Back"), kPanel, 32);
+    eui::Node back = TextButton("ReturnHierarchyButton", At({40, Below(300)}, {240, 100}), L("Back"), kPanel, 32);
     back.active = false;
-    return ScreenCanvas(paths::kCanvas,
-                        {album_widgets::TabStrip("TAB1", At({210, -145}, {1500, 90}), categories, 288),
-                         album_widgets::TabStrip("TAB2", At({210, -250}, {1500, 80}), characters, 204, 12),
-                         album_widgets::ListView("Scroll", At({310, -360}, {1300, 690})), noHave,
-                         TextButton("ReturnStageButton", At({40, -360}, {240, 100}), L("ReturnStages"), kPanel, 32),
-                         back, unread, RoutePopup()});
+    return ScreenCanvas(
+        paths::kCanvas,
+        {album_widgets::TabStrip("TAB1", At({210, Below(0)}, {1500, 80}), categories, 288),
+         album_widgets::TabStrip("TAB2", At({210, Below(90)}, {1500, 80}), characters, 204, 12),
+         album_widgets::ListView("Scroll", At({310, Below(180)}, {1300, kBottom - kTop - 180})), noHave,
+         TextButton("ReturnStageButton", At({40, Below(180)}, {240, 100}), L("ReturnStages"), kPanel, 32), back, unread,
+         RoutePopup()});
 }
 
 void Build(engine::Scene& scene) {

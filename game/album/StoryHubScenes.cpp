@@ -228,7 +228,7 @@ void Bind(StoryManager* hub, const eui::Binder& bind) {
 void BuildHub(engine::Scene& scene, StoryManager::SceneName name) {
     std::vector<eui::Node> children = Contents(name);
     children.insert(children.begin(), Label(paths::kTitle, At({100, Below(0)}, {1720, 64}),
-                                            L(std::string("Title_") + StoryManager::NameOf(name)), 46, kAccent));
+                                            L(std::string("Title_") + StoryManager::NameOf(name)), 42, kAccent));
     for (eui::Node& host : RefillHosts()) children.push_back(std::move(host));
     const eui::Binder bind(eui::Build(ScreenCanvas(paths::kCanvas, std::move(children)), scene));
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();

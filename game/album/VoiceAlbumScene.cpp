@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/album/VoiceAlbum.h"
 #include "game/album/VoiceAlbumPaths.h"
+#include "game/core/screens/BarSpace.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
@@ -16,6 +17,7 @@ namespace eui = engine::ui;
 namespace paths = voice_paths;
 using namespace screens::palette;
 using namespace screens::nodes;
+using namespace screens::bars;
 
 constexpr float kRowWidth = 1560, kRowHeight = 110;
 
@@ -42,7 +44,7 @@ eui::Node Row(bool owned) {
 eui::Node Tree() {
     eui::Node list{
         .name = paths::kList,
-        .place = At({160, -300}, {1600, 720}),
+        .place = At({160, Below(170)}, {1600, kBottom - kTop - 170}),
         .image = eui::ImageSpec{.color = kPanel},
         .parts = {eui::MaskPart{.rectangle = true}, eui::ScrollPart{.content = "Content"}},
         .children = {
@@ -52,8 +54,8 @@ eui::Node Tree() {
                        eui::SizeFitterPart{.vertical = true}}}}};
     return ScreenCanvas(
         paths::kCanvas,
-        {Label("Title", At({100, -40}, {1720, 90}), L("VoiceAlbumTitle"), 52, kAccent),
-         ui::CharacterTabStrip(At({160, -160}, {1600, 90}), paths::kTabs, 256), std::move(list),
+        {Label("Title", At({160, Below(0)}, {1600, 70}), L("VoiceAlbumTitle"), 44, kAccent),
+         ui::CharacterTabStrip(At({160, Below(80)}, {1600, 80}), paths::kTabs, 256), std::move(list),
          Label(paths::kCommingSoon, At({160, -600}, {1600, 80}), "", 36, kText, engine::TextAnchor::MiddleCenter)});
 }
 

@@ -88,7 +88,7 @@ ui::Node Tree() {
     time.active = false;
     return ScreenCanvas(
         paths::kCanvas,
-        {Label("Title", At({0, Below(0)}, {1920, 64}), Caption("FreeTitle"), 44, kAccent, TextAnchor::MiddleCenter),
+        {Label("Title", At({0, Below(0)}, {1920, 64}), Caption("FreeTitle"), 42, kAccent, TextAnchor::MiddleCenter),
          Label("Lead", At({120, Below(66)}, {1680, 50}), Caption("FreeLead"), 32, kDimText, TextAnchor::MiddleCenter),
          CharaLayer("CharaLayer", false), std::move(cool), FragmentStates(At({1100, Below(130)}, {700, 200})),
          TextButton("WatchButton", At({1100, Below(360)}, {700, 140}), Caption("FreeWatch"), kAccent, 44, kDarkText),

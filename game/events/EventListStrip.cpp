@@ -1,5 +1,8 @@
 #include "game/events/EventListStrip.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Layout.h"
@@ -78,14 +81,18 @@ void RegisterStripTemplates() {
 
 eui::Node RowStrip(std::string name, eui::Place place) {
     const float w = place.size.x, h = place.size.y;
+    // The view holds whole cards between the arrows: a card half in view would cut its text.
+    constexpr float kGap = 24, kLead = kSpacerW + kGap;
+    const float cards = std::max(1.0f, std::floor((w - 180 - kLead) / (kRowW + kGap)));
+    const float viewW = kLead + cards * (kRowW + kGap);
     eui::Node view{.name = kStripView,
-                   .place = At({90, 0}, {w - 180, h}),
+                   .place = At({(w - viewW) / 2, 0}, {viewW, h}),
                    .image = eui::ImageSpec{.color = engine::Color(0, 0, 0, 0.15f)},
                    .parts = {eui::MaskPart{.rectangle = true}, eui::ScrollPart{.horizontal = true, .vertical = false}},
                    .children = {{.name = "Content",
                                  .place = {eui::Anchor::LeftTall, {0, 0}, {0, 0}},
                                  .parts = {eui::LayoutPart{.vertical = false,
-                                                           .spacing = 24,
+                                                           .spacing = kGap,
                                                            .expandWidth = false,
                                                            .expandHeight = false,
                                                            .controlWidth = false,

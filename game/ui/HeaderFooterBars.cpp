@@ -88,13 +88,21 @@ ui::Node HeaderTree() {
                .children = {Counter("Gems", 0), Counter("Hearts", 340), StaminaGauge()}}})});
 }
 
+// A tag on the top edge of a footer button, inside the bar: it covers neither the screen nor the caption,
+// and leaves the tap to the button.
 ui::Node Balloon(const char* name, ui::Place place, std::string text) {
-    return Box(name, place, kBalloonColor,
-               {Label("Text", {ui::Anchor::Fill}, std::move(text), 26, kDarkText, TextAnchor::MiddleCenter)});
+    ui::Node label = Label("Text", {ui::Anchor::Fill}, std::move(text), 24, kDarkText, TextAnchor::MiddleCenter);
+    label.text->bestFit = true;
+    label.text->minSize = 16;
+    label.text->maxSize = 24;
+    ui::Node balloon = Box(name, place, kBalloonColor, {std::move(label)});
+    balloon.image->raycast = false;
+    return balloon;
 }
 
 constexpr float kButtonW = 300, kButtonGap = 16, kButtonY = -20, kButtonH = 110;
 constexpr float ButtonX(int i) { return 24 + static_cast<float>(i) * (kButtonW + kButtonGap); }
+const ui::Place kBalloonPlace = At({ButtonX(3) + 20, -4}, {kButtonW - 40, 36});
 
 ui::Node StoryButton() {
     // The highlight sits behind the caption.
@@ -120,13 +128,12 @@ ui::Node FooterTree() {
                           TextButton("GoButton", At({100, -320}, {340, 100}), "", kAccent, 36, kDarkText),
                           TextButton("CloseButton", At({520, -320}, {340, 100}), "", kButton, 36)});
     pop.active = false;
-    return BarsCanvas(fp::kRoot,
-                      {Box(fp::kBar, At({0, -930}, {1920, 150}), kPanel,
-                           {button("HomeButton", 0), StoryButton(), button("EventButton", 2), button("FreeButton", 3),
-                            button("GachaButton", 4), button("MenuButton", 5),
-                            Balloon("RewardBalloon", At({ButtonX(3), 50}, {kButtonW, 56}), ""),
-                            Balloon("RewardBalloonNextTime", At({ButtonX(3) - 40, 50}, {kButtonW + 80, 56}), "")}),
-                       std::move(pop)});
+    return BarsCanvas(
+        fp::kRoot, {Box(fp::kBar, At({0, -930}, {1920, 150}), kPanel,
+                        {button("HomeButton", 0), StoryButton(), button("EventButton", 2), button("FreeButton", 3),
+                         button("GachaButton", 4), button("MenuButton", 5), Balloon("RewardBalloon", kBalloonPlace, ""),
+                         Balloon("RewardBalloonNextTime", kBalloonPlace, "")}),
+                    std::move(pop)});
 }
 
 // The captions of each bar by path, kept in the player's language.

@@ -10,6 +10,7 @@
 #include "game/core/widgets/ByPassScrollView.h"
 #include "game/core/widgets/FirstSelection.h"
 #include "game/core/widgets/RaisedWhileShown.h"
+#include "game/core/widgets/SelectionInView.h"
 #include "game/ui/Help.h"
 #include "game/ui/HelpPaths.h"
 
@@ -194,6 +195,9 @@ Screen* BuildScreen(Scene& scene, bool inquiry, GameObject** popUpRoot = nullptr
         close->onClick.AddListener([pop] {
             if (pop) pop->SetActive(false);
         });
+    // A topic selected by the keys below the view scrolls into it.
+    if (auto* list = bind.Get<ScrollRect>(hp::kTopicList))
+        list->gameObject()->AddComponent<SelectionInView>()->scroll = list;
     // The first topic; a pop-up takes the selection and gives it back.
     FirstSelection::On(root, {bind.Object("Topics")});
     FirstSelection::On(screen->popUpObj.get(), {pops.Get<Button>(hp::kClose)});

@@ -7,6 +7,12 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/stage/ADVCharacterImage.h"
 
+namespace {
+
+constexpr float kHeadRoom = 16;  // between the stage's top and the top of the bust
+
+}  // namespace
+
 std::optional<MyPageCharacter::Look> MyPageCharacter::LookOf(const std::string& characterID) {
     auto text = engine::Resources::LoadText(kLooksPath);
     if (!text) {
@@ -43,9 +49,10 @@ void MyPageCharacter::Show(int characterNo) {
         stage::ADVCharacterImage::Create(gameObject(), look->name, look->dress, look->face, look->type);
     if (!made) return;
     engine::RectTransform* t = made->transform();
-    t->anchorMin = t->anchorMax = {0.5f, 0.0f};
-    t->pivot = {0.5f, 0.0f};
-    t->anchoredPosition = {0, 0};
+    // Hung from the stage's top, so the face shows and the stage's edges cut the rest.
+    t->anchorMin = t->anchorMax = {0.5f, 1.0f};
+    t->pivot = {0.5f, 1.0f};
+    t->anchoredPosition = {0, -kHeadRoom};
     t->localScale = {scale, scale, 1};
     body = made;
 }

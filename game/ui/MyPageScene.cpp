@@ -32,6 +32,7 @@ constexpr Color kWindow{0.55f, 0.72f, 0.88f};
 constexpr Color kBalloon{0.98f, 0.97f, 0.94f};
 constexpr Color kBannerFace{0.95f, 0.93f, 1.0f};
 constexpr float kBustUpScale = 0.86f;
+constexpr float kStageHeight = 506;  // from the window's top to the comment balloon
 
 struct MenuEntry {
     const char* scene;
@@ -91,10 +92,12 @@ ui::Node HeartOffer() {
 ui::Node Tree() {
     return ScreenCanvas(
         mp::kCanvas, {Box("Wall", At({0, -150}, {1920, 780}), kWall,
-                          {Box("Window", At({160, -60}, {640, 420}), kWindow),
+                          {Box("Window", At({160, -60}, {640, kStageHeight}), kWindow),
                            TextButton("ShareButton", At({820, -20}, {160, 80}), HomeLabel("Share"), kButton, 30)}),
+                      // The bust stands in the window and is cut by its edges, above the comment balloon.
                       {.name = "CharacterStage",
-                       .place = At({100, -150}, {820, 780}),
+                       .place = At({160, -210}, {640, kStageHeight}),
+                       .parts = {ui::MaskPart{.rectangle = true}},
                        .children = {{.name = "CharacterImage",
                                      .place = {ui::Anchor::Bottom, {0, 0}, {600, 760}},
                                      .image = ui::ImageSpec{.raycast = false}}}},

@@ -24,7 +24,7 @@ struct Row {
 
 constexpr Description K = Description::Key, E = Description::Empty, U = Description::Unchanged;
 
-// In this order; a scene matches at most one row.
+// In this order; a scene matches at most one row. Unchanged: a page laid over the screen keeps its description.
 const std::array<Row, 29>& Rows() {
     static const std::array<Row, 29> rows = {{
         {{"ChangeName"}, &Manager::changename, K, &Etc::pleaseChooseTheNameYouWantToCallInTheStory, false},
@@ -61,17 +61,17 @@ const std::array<Row, 29>& Rows() {
          &Etc::youCanChangeTheLanguageOfTheGameEvenIfYouChangeTheLanguageAllTheDataIsRetained,
          false},
         {{"BirthDayRegist"}, &Manager::birthday, U, nullptr, false},
-        {{"Item"}, &Manager::itembox, U, nullptr, false},
-        {{"StressCheckTop"}, &Manager::checklist, U, nullptr, false},
-        {{"StressCheckMain"}, &Manager::stresscheck, U, nullptr, false},
-        {{"StressCheckResult"}, &Manager::checkresult, U, nullptr, false},
-        {{"Trade"}, &Manager::trade, U, nullptr, false},
-        {{"VoiceAlbum"}, &Manager::voicealbum, U, nullptr, false},
+        {{"Item"}, &Manager::itembox, E, nullptr, false},
+        {{"StressCheckTop"}, &Manager::checklist, E, nullptr, false},
+        {{"StressCheckMain"}, &Manager::stresscheck, E, nullptr, false},
+        {{"StressCheckResult"}, &Manager::checkresult, E, nullptr, false},
+        {{"Trade"}, &Manager::trade, E, nullptr, false},
+        {{"VoiceAlbum"}, &Manager::voicealbum, E, nullptr, false},
         {{"FAQ"}, &Manager::faq, K, &Etc::tapToReadTheDetailedDescriptionOfEachFunction, true},
         {{"OsusumeGame"}, &Manager::osusume, K, &Etc::listOfRecommendFreeGames, false},
         {{"EventFAQ"}, &Manager::eventfaq, K, &Etc::tapToReadTheDetailedDescriptionOfEachFunction, true},
         {{"EventEndRoute"}, &Manager::eventendselect, K, &Etc::letsChooseWhichEndingToProceed, false},
-        {{"Tech"}, &Manager::tech, U, nullptr, false},
+        {{"Tech"}, &Manager::tech, E, nullptr, false},
     }};
     return rows;
 }
@@ -164,8 +164,12 @@ void HeaderPagenameManager::CheckPageNameShow(const std::string& targetName) {
         SetActive(pagenameOnlyUI, false);
     }
     const auto& etc = SystemTextManager::systemTextJson.etc;
+    // A screen with no description of its own shows none, not the last screen's; only a page laid
+    // over its screen (the birthday entry) keeps that one.
+    bool known = false;
     for (const Row& row : Rows()) {
         const bool match = Matches(row, targetName);
+        known = known || match;
         SetActive(this->*row.object, match);
         if (!match) continue;
         if (row.kind == Description::Key)
@@ -177,6 +181,7 @@ void HeaderPagenameManager::CheckPageNameShow(const std::string& targetName) {
             SetActive(pagenameOnlyUI, true);
         }
     }
+    if (!known) SetPageDescription("");
 }
 
 float HeaderPagenameManager::DescriptionWidth() const {

@@ -1,5 +1,7 @@
 #include "game/core/screens/ScreenWidgets.h"
 
+#include <algorithm>
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::Vector2;
@@ -21,14 +23,26 @@ ui::Node Label(std::string name, ui::Place place, std::string text, int fontSize
             .text = ui::TextSpec{.text = std::move(text), .size = fontSize, .color = color, .align = align}};
 }
 
+namespace {
+
+// A caption shrinks (to two thirds at most) rather than be cut or split inside a word in a longer language.
+ui::Node CaptionLabel(std::string caption, int fontSize, Color color) {
+    ui::Node label = Label("Text", {ui::Anchor::Fill}, std::move(caption), fontSize, color, TextAnchor::MiddleCenter);
+    label.text->bestFit = true;
+    label.text->maxSize = fontSize;
+    label.text->minSize = std::max(10, fontSize * 2 / 3);
+    return label;
+}
+
+}  // namespace
+
 ui::Node TextButton(std::string name, ui::Place place, std::string caption, Color color, int fontSize,
                     Color textColor) {
     return {.name = std::move(name),
             .place = place,
             .image = ui::ImageSpec{.color = color},
             .parts = {ui::ButtonPart{}},
-            .children = {
-                Label("Text", {ui::Anchor::Fill}, std::move(caption), fontSize, textColor, TextAnchor::MiddleCenter)}};
+            .children = {CaptionLabel(std::move(caption), fontSize, textColor)}};
 }
 
 ui::Node TextField(std::string name, ui::Place place, bool password, std::string hint) {

@@ -39,7 +39,7 @@ inline ui::Place At(engine::Vector2 pos, engine::Vector2 size) { return {ui::Anc
 ui::Node Box(std::string name, ui::Place place, engine::Color color, std::vector<ui::Node> children = {});
 ui::Node Label(std::string name, ui::Place place, std::string text, int fontSize, engine::Color color,
                engine::TextAnchor align = engine::TextAnchor::MiddleLeft);
-// A coloured button with a centred caption in its child "Text".
+// A coloured button with a centred caption in its child "Text", which shrinks to fit the button.
 ui::Node TextButton(std::string name, ui::Place place, std::string caption, engine::Color color = palette::kButton,
                     int fontSize = 34, engine::Color textColor = palette::kText);
 // A white field with its text in "Text" and a grey hint in "Placeholder".

@@ -5,6 +5,7 @@
 // text is cut off.
 #include "app/ProgramScenes.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/screens/ConfigPaths.h"
 #include "game/core/screens/ScreenScenes.h"
 #include "game/flow/TitlePaths.h"
@@ -119,6 +120,24 @@ TEST_F(BarsRoomTest, SettingsAndHelpFromTheMenuLieBetweenTheKeptBarsWithEveryBut
     ASSERT_TRUE(TapUp(In(mp::kCanvas, mp::kHelp)));
     ASSERT_TRUE(Reach(hp::kHelpScene)) << ActiveName();
     Check("Help", hp::kRoot);
+    // The arrows walk the topics down and back: the selected one is always in the list's view.
+    const tour::Box view = tour::VisibleBox(engine::HeadlessDriver::Find(In(hp::kRoot, hp::kTopicList)));
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    int walked = 0;
+    for (const engine::KeyCode key : {engine::KeyCode::DownArrow, engine::KeyCode::UpArrow})
+        for (int i = 0; i < 12; ++i) {
+            Driver().PressKey(key);
+            Driver().Step(2);
+            engine::GameObject* row = es->currentSelectedGameObject();
+            ASSERT_NE(row, nullptr);
+            if (tour::PathOf(row) == In(hp::kRoot, hp::kInquiryButton)) continue;
+            ++walked;
+            const tour::Box box = tour::BoxOf(row);
+            EXPECT_TRUE(box.bottom >= view.bottom - 0.5f && box.top <= view.top + 0.5f)
+                << tour::PathOf(row) << " lies " << view.top - box.top << " to " << view.bottom - box.bottom
+                << " from the view's top and bottom";
+        }
+    EXPECT_GT(walked, 12);
     ASSERT_TRUE(TapUp(In(hp::kRoot, hp::TopicButton("story"))));
     ASSERT_TRUE(StepUntil(
         [] { return engine::CanvasGroup::AlphaFor(engine::HeadlessDriver::Find(In(hp::kPopUpRoot, hp::kPopUp))) > 0; },

@@ -43,36 +43,6 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height);
 }
 
-struct Box {
-    float left, bottom, right, top;
-    bool Empty() const { return left >= right || bottom >= top; }
-};
-
-Box BoxOf(const engine::GameObject* go) {
-    engine::Vector2 c[4];
-    go->transform()->GetWorldCorners(c);
-    return {c[0].x, c[0].y, c[2].x, c[2].y};
-}
-
-// The part of the object's rectangle that its masks leave to be seen.
-Box VisibleBox(const engine::GameObject* go) {
-    Box box = BoxOf(go);
-    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
-        const engine::GameObject* g = t->gameObject();
-        auto* m = g->GetComponent<engine::Mask>();
-        auto* m2 = g->GetComponent<engine::RectMask2D>();
-        if (!(m && m->enabled()) && !(m2 && m2->enabled())) continue;
-        const Box clip = BoxOf(g);
-        box = {std::max(box.left, clip.left), std::max(box.bottom, clip.bottom), std::min(box.right, clip.right),
-               std::min(box.top, clip.top)};
-    }
-    return box;
-}
-
-bool Drawn(const engine::GameObject* go, const engine::Graphic* g) {
-    return g && g->enabled() && g->color.a > 0 && engine::CanvasGroup::AlphaFor(go) > 0;
-}
-
 // Calls fn on every active object below root.
 void ForEachBelow(const engine::GameObject* root, const std::function<void(engine::GameObject*)>& fn) {
     root->transform()->ForEachDescendant([&](engine::RectTransform* t) {
@@ -92,6 +62,30 @@ std::string TapAtCentre(engine::GameObject* go) {
 }
 
 }  // namespace
+
+Box BoxOf(const engine::GameObject* go) {
+    engine::Vector2 c[4];
+    go->transform()->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+Box VisibleBox(const engine::GameObject* go) {
+    Box box = BoxOf(go);
+    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
+        const engine::GameObject* g = t->gameObject();
+        auto* m = g->GetComponent<engine::Mask>();
+        auto* m2 = g->GetComponent<engine::RectMask2D>();
+        if (!(m && m->enabled()) && !(m2 && m2->enabled())) continue;
+        const Box clip = BoxOf(g);
+        box = {std::max(box.left, clip.left), std::max(box.bottom, clip.bottom), std::min(box.right, clip.right),
+               std::min(box.top, clip.top)};
+    }
+    return box;
+}
+
+bool Drawn(const engine::GameObject* go, const engine::Graphic* g) {
+    return g && g->enabled() && g->color.a > 0 && engine::CanvasGroup::AlphaFor(go) > 0;
+}
 
 Band FreeBand() {
     Band band{0, static_cast<float>(engine::Screen::height)};
@@ -135,10 +129,12 @@ std::vector<std::string> CutTexts(const engine::GameObject* within) {
     if (!within) return out;
     ForEachBelow(within, [&](engine::GameObject* go) {
         auto* text = go->GetComponent<engine::Text>();
-        if (!text || text->text.empty() || !Drawn(go, text) || text->resizeTextForBestFit ||
+        if (!text || text->text.empty() || !Drawn(go, text) ||
             text->verticalOverflow != engine::VerticalWrapMode::Truncate)
             return;
-        const float need = text->preferredHeight(), room = go->transform()->rect().height;
+        // A text that shrinks to fit is judged at the size it took.
+        const float need = text->resizeTextForBestFit ? text->layout().preferredHeight() : text->preferredHeight();
+        const float room = go->transform()->rect().height;
         if (need > room + 0.5f)
             out.push_back(PathOf(go) + ": needs " + std::to_string(std::lround(need)) + " high, has " +
                           std::to_string(std::lround(room)));

@@ -8,8 +8,9 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+class Graphic;
 class HeadlessDriver;
-}
+}  // namespace engine
 
 namespace tour {
 
@@ -25,6 +26,17 @@ std::vector<std::string> CoveredButtons(const engine::GameObject* within = nullp
 // lies over the screen) that still takes a tap at its centre inside the
 // layer's rectangle: drawn above the shade that should cover it.
 std::vector<std::string> ButtonsAboveLayer(const engine::GameObject* layer);
+
+// A rectangle in screen units (y up).
+struct Box {
+    float left, bottom, right, top;
+    bool Empty() const { return left >= right || bottom >= top; }
+};
+Box BoxOf(const engine::GameObject* go);
+// The part of the object's rectangle that its masks leave to be seen.
+Box VisibleBox(const engine::GameObject* go);
+// A graphic that is on and not see-through.
+bool Drawn(const engine::GameObject* go, const engine::Graphic* g);
 
 // The height the kept bars that are up leave free, in screen units (y up):
 // above the footer's highest drawn part and below the header's lowest.

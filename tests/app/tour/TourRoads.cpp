@@ -14,6 +14,7 @@
 #include "game/flow/PrivacyPolicyScenePaths.h"
 #include "game/investigation/ADVPaths.h"
 #include "game/ui/HeaderFooterPaths.h"
+#include "game/ui/MenuPaths.h"
 #include "game/ui/MyPagePaths.h"
 #include "game/ui/PointUpNoticePaths.h"
 
@@ -113,6 +114,11 @@ std::vector<Act> FromHub(std::vector<Act> then) {
     return acts;
 }
 
+// From home to a page of the footer's menu.
+std::vector<Act> FromMenu(const char* entry) {
+    return {Tap(Footer(ui_paths::footer::kMenuButton)), Wait("Menu"), Tap(In(::ui::menu_paths::kCanvas, entry))};
+}
+
 }  // namespace
 
 const std::vector<Language>& TourLanguages() {
@@ -132,6 +138,7 @@ const std::vector<LeaveBy>& StartRoad() {
         {"Story", {Footer(ui_paths::footer::kHomeButton), "StartButton"}},
         {"LoginBonus", {"BackButton"}},
     };
+    return road;
 }
 
 const std::vector<Road>& HomeRoads() {
@@ -141,12 +148,20 @@ const std::vector<Road>& HomeRoads() {
         {"ScenarioAlbum", {Tap(mp::InScene(mp::MenuButton("ScenarioAlbum")))}, {}},
         {"ImageAlbum", {Tap(mp::InScene(mp::MenuButton("ImageAlbum")))}, {}},
         {"VoiceAlbum", {Tap(mp::InScene(mp::MenuButton("VoiceAlbum")))}, {}},
+        {"MyDate", {Tap(mp::InScene(mp::MenuButton("MyDate")))}, {}},
         {"Menu", {Tap(Footer(ui_paths::footer::kMenuButton))}, {}},
+        {"Config_Main", FromMenu(::ui::menu_paths::kConfig), {}},
+        {"Help", FromMenu(::ui::menu_paths::kHelp), {}},
+        // The gacha's prizes first, a panel over its screen under the kept bars.
+        {"Gacha",
+         {Tap(Footer(ui_paths::footer::kGachaButton)), Wait("Gacha"), Tap(economy::gacha_paths::kPrizeList),
+          Wait(economy::gacha_paths::kItemListClose), LookWithin("GachaPrizes", economy::gacha_paths::kItemList),
+          Tap(economy::gacha_paths::kItemListClose)},
+         {}},
         // The extras rooms, from home's menu: each room goes back to the extras, the extras home.
         {"Extra", {Tap(mp::InScene(mp::MenuButton("Extra")))}, {Tap(kExtrasBack)}},
         {"MusicRoom", ToExtrasRoom("MusicButton"), {Tap(extra_paths::kRoomBack), Wait("Extra"), Tap(kExtrasBack)}},
         {"MovieRoom", ToExtrasRoom("MovieButton"), {Tap(extra_paths::kRoomBack), Wait("Extra"), Tap(kExtrasBack)}},
-        {"Gacha", {Tap(Footer(ui_paths::footer::kGachaButton))}, {}},
         // A draw (its price asked and answered): the presentation shows the prizes over the drawn list.
         {"GachaGet",
          {Tap(Footer(ui_paths::footer::kGachaButton)), Wait("Gacha"), Tap(economy::gacha_paths::kOneDraw)},

@@ -1,8 +1,11 @@
 // The tour: the program with its real bindings against the local server's
 // demo world and content pack. A fresh player goes from the language choice
 // to home by taps and keys only, then takes every road of the table from
-// home, in English, Japanese and Korean. On each screen, once it has settled, no picture slot may be blank
-// and every button must take a tap at its centre; in each pop-up and dialog
+// home, once in each of three languages (English, Japanese, Korean). On each
+// screen, once it has settled, no picture slot may be blank, every button must
+// take a tap at its centre, every label is a system text of the language,
+// nothing of the screen lies under the kept bars and no text is cut or
+// wrapped inside a word; in each pop-up and dialog
 // met on the way the keys stay inside it and reach each of its controls; a
 // picture of each screen is saved into <build>/tour/<language>/.
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "tests/app/tour/DemoWorldStart.h"
 #include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/LabelChecks.h"
+#include "tests/app/tour/LayoutChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -177,6 +181,7 @@ protected:
         for (const std::string& button : tour::CoveredButtons(layer)) faults.push_back(label + ": " + button);
         for (const std::string& text : tour::LabelsOutsideTable(layer, Texts()))
             Fault(label + ": not a system text of the language: " + text);
+        for (const std::string& fault : tour::LayoutFaults(layer)) faults.push_back(label + ": " + fault);
         if (modal)
             for (const std::string& button : tour::ButtonsAboveLayer(layer)) faults.push_back(label + ": " + button);
         if (modal && popup) CheckKeys(label, layer);

@@ -113,6 +113,44 @@ TEST_F(Text, JapaneseWrapMovesThePrecedingCharacterWithTheMark) {
     EXPECT_EQ(LineText(t, t.lines()[1]).substr(0, 2), U"お。");
 }
 
+struct WordWrapCase {
+    const char* text;
+    const char* firstLine;  // the box holds it and a little of the next word, not the whole word
+    const char* secondLine;
+};
+
+class WordWrap : public Text, public ::testing::WithParamInterface<WordWrapCase> {};
+
+// A word the line rules could split (katakana, Hangul) moves whole to the next line.
+TEST_P(WordWrap, ALineEndsBetweenWordsWhenAWordFitsTheNextLine) {
+    const auto& c = GetParam();
+    const std::u32string second = Utf8::Decode(c.secondLine).text;
+    const std::u32string all = Utf8::Decode(c.text).text;
+    std::string some;  // the text but the second half of its last word
+    for (size_t i = 0; i < all.size() - (second.size() + 1) / 2; ++i) Utf8::Append(some, all[i]);
+    const float room = TextLayout(some, Settings(24)).preferredWidth() + 1;
+    ASSERT_LT(TextLayout(c.secondLine, Settings(24)).preferredWidth(), room);
+    TextLayout t(c.text, Settings(24, room));
+    ASSERT_EQ(t.lineCount(), 2) << c.text;
+    EXPECT_EQ(LineText(t, t.lines()[0]), Utf8::Decode(c.firstLine).text);
+    EXPECT_EQ(LineText(t, t.lines()[1]), second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordWrap,
+                         ::testing::Values(WordWrapCase{"好きなキャラクター", "好きな", "キャラクター"},
+                                           WordWrapCase{"남은 시간", "남은", "시간"}));
+
+TEST_F(Text, BestFitTakesASizeAtWhichNoWordIsSplit) {
+    TextSettings s = Settings(40, TextLayout("キャラク", Settings(40)).preferredWidth() + 1, 200);
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 40;
+    TextLayout t("キャラクター", s);
+    EXPECT_LT(t.fontSize(), 40);
+    EXPECT_EQ(t.lineCount(), 1);
+    EXPECT_FALSE(t.splitsWord());
+}
+
 TEST_F(Text, ArabicRunsRightToLeft) {
     TextLayout t("مرحبا بالعالم", Settings(24));
     ASSERT_EQ(t.lineCount(), 1);

@@ -78,7 +78,8 @@ protected:
 TEST_F(HomePopUpShadeTest, TheFreeRewardBalloonLiesUnderTheShadeOfEveryPopUpOverHome) {
     ASSERT_TRUE(balloon && balloon->activeInHierarchy());
     const engine::Color bare = BalloonColour();
-    EXPECT_TRUE(Within(TopAtBalloon(), balloon));
+    // The balloon is a tag on the free button: a tap on it is the button's.
+    EXPECT_TRUE(Within(TopAtBalloon(), home_test::Find(home_test::Footer(fp::kFreeButton))));
 
     const PopUp popUps[] = {
         {"heart offer", [] { return Activate(mp::InOffer(mp::kHeartOffer)); }, Deactivate},

@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/Config.h"
 #include "game/ui/HomeBannerCarousel.h"
@@ -71,7 +72,20 @@ TEST_F(MyPageScreenTest, TheStartReachesTheHomeScreenWithTheServersCharacterLine
     EXPECT_EQ(TextAt(mp::InScene(mp::kComment)), "Welcome back. The ferry is running on time today.");
     auto* bust = engine::HeadlessDriver::Get<MyPageCharacter>(mp::InScene(mp::kCharacterStage));
     ASSERT_NE(bust, nullptr);
-    EXPECT_NE(bust->body.get(), nullptr);
+    ASSERT_NE(bust->body.get(), nullptr);
+    // The bust stands in its window: its top (the face) inside it, the rest cut by the window's edges
+    // above the comment balloon, not drawn down to the footer.
+    {
+        engine::Vector2 stage[4], body[4], balloon[4];
+        bust->gameObject()->transform()->GetWorldCorners(stage);
+        bust->body->transform()->GetWorldCorners(body);
+        engine::HeadlessDriver::Find(mp::InScene("CommentBalloon"))->transform()->GetWorldCorners(balloon);
+        EXPECT_LT(body[1].y, stage[1].y);
+        EXPECT_GT(body[1].y, stage[0].y);
+        EXPECT_GE(stage[0].y, balloon[1].y - 0.5f);
+        auto* mask = bust->gameObject()->GetComponent<engine::RectMask2D>();
+        EXPECT_TRUE(mask && mask->enabled());
+    }
     flow_test::Driver().Tap(mp::InScene(mp::kNextChara));
     EXPECT_EQ(TextAt(mp::InScene(mp::kComment)), "You came! I kept a seat for you by the window.");
     flow_test::Driver().Step();

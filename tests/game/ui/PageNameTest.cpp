@@ -17,7 +17,8 @@ struct Row {
     std::string description;  // an etc. key, "" for an empty text, "-" unchanged
 };
 
-// The table as the header's designers gave it.
+// The table as the header's designers gave it; screens they left without a description of their own show none
+// (not the last screen's), only the birthday entry laid over a screen keeps that one.
 const std::vector<Row> kRows = {
     {{"ChangeName"}, "changename", "pleaseChooseTheNameYouWantToCallInTheStory"},
     {{"CharacterIntroduction"}, "characterintro", "itIsAnExplanationOfCharactersThatAppear"},
@@ -41,17 +42,17 @@ const std::vector<Row> kRows = {
      "languageselect",
      "youCanChangeTheLanguageOfTheGameEvenIfYouChangeTheLanguageAllTheDataIsRetained"},
     {{"BirthDayRegist"}, "birthday", "-"},
-    {{"Item"}, "itembox", "-"},
-    {{"StressCheckTop"}, "checklist", "-"},
-    {{"StressCheckMain"}, "stresscheck", "-"},
-    {{"StressCheckResult"}, "checkresult", "-"},
-    {{"Trade"}, "trade", "-"},
-    {{"VoiceAlbum"}, "voicealbum", "-"},
+    {{"Item"}, "itembox", ""},
+    {{"StressCheckTop"}, "checklist", ""},
+    {{"StressCheckMain"}, "stresscheck", ""},
+    {{"StressCheckResult"}, "checkresult", ""},
+    {{"Trade"}, "trade", ""},
+    {{"VoiceAlbum"}, "voicealbum", ""},
     {{"FAQ"}, "faq", "tapToReadTheDetailedDescriptionOfEachFunction"},
     {{"OsusumeGame"}, "osusume", "listOfRecommendFreeGames"},
     {{"EventFAQ"}, "eventfaq", "tapToReadTheDetailedDescriptionOfEachFunction"},
     {{"EventEndRoute"}, "eventendselect", "letsChooseWhichEndingToProceed"},
-    {{"Tech"}, "tech", "-"},
+    {{"Tech"}, "tech", ""},
 };
 
 // The English system text of an etc. key, read from the resource file itself.
@@ -107,11 +108,15 @@ TEST_F(PageNameTest, TheHomeScreenShowsTheStatusBlockAndKeepsTheNamesUnderTheHid
     EXPECT_FALSE(Shows(Header(hp::kPageNameUI)));
     EXPECT_FALSE(Shows(Header(hp::kPageNameOnlyUI)));
     EXPECT_EQ(ShownNames(), std::vector<std::string>{"gacha"});
-    // A screen outside the table: the block with no name and the description as it was.
-    Show("SomethingNew");
-    EXPECT_TRUE(Shows(Header(hp::kPageNameUI)));
-    EXPECT_TRUE(ShownNames().empty());
-    EXPECT_EQ(Description(), EtcText("listOfRootBoxWhichYouCanGetOnlyTheStories"));
+    // A screen outside the table (settings, the extras, an event page): the block with no name and no
+    // description, not the last screen's.
+    for (const char* scene : {"Config_Main", "Extra", "EventAffection"}) {
+        Show("Gacha");
+        Show(scene);
+        EXPECT_TRUE(Shows(Header(hp::kPageNameUI))) << scene;
+        EXPECT_TRUE(ShownNames().empty()) << scene;
+        EXPECT_EQ(Description(), "") << scene;
+    }
 }
 
 TEST_F(PageNameTest, TheFirstVariantShowsTheFiveLoneNamesWithoutStatusOrDescription) {
