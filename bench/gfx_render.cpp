@@ -1,8 +1,11 @@
-// One 1920x1080 software frame: 200 image quads and 50 texts, with and without relayout.
+// One 1920x1080 software frame: 200 image quads and 50 texts, drawn whole
+// with and without relayout, and drawn again where it changed: nothing
+// (a still frame), or one text typed on by a glyph a frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gfx/SoftwareRenderer.h"
@@ -55,6 +58,7 @@ void BM_FrameWithRelayout(benchmark::State& state) {
     auto tex = Picture();
     SoftwareRenderer r;
     for (auto _ : state) {
+        r.RedrawAll();
         r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
         DrawQuads(r, *tex);
         for (int i = 0; i < kTexts; ++i) {
@@ -74,15 +78,41 @@ void BM_FrameLayoutsBuilt(benchmark::State& state) {
     for (auto& l : layouts) l.Build(kSample, Settings());
     SoftwareRenderer r;
     for (auto _ : state) {
+        if (state.range(0)) r.RedrawAll();
         r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
         DrawQuads(r, *tex);
         for (int i = 0; i < kTexts; ++i) DrawTextLayout(r, layouts[i], TextBox(i));
         r.EndFrame();
         benchmark::DoNotOptimize(r.frame().pixels().data());
     }
+    state.SetLabel(state.range(0) ? "time per frame" : "time per still frame");
+}
+BENCHMARK(BM_FrameLayoutsBuilt)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The last text grows by a glyph a frame, as the typewriter shows it.
+void BM_FrameTypewriter(benchmark::State& state) {
+    auto tex = Picture();
+    std::vector<TextLayout> layouts(kTexts);
+    for (auto& l : layouts) l.Build(kSample, Settings());
+    const std::string sample = kSample;
+    std::vector<TextLayout> typed;
+    for (size_t n = 1; n <= sample.size(); ++n)
+        if (n == sample.size() || (static_cast<unsigned char>(sample[n]) & 0xC0) != 0x80)
+            typed.emplace_back(sample.substr(0, n), Settings());
+    SoftwareRenderer r;
+    size_t frame = 0;
+    for (auto _ : state) {
+        r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
+        DrawQuads(r, *tex);
+        for (int i = 0; i + 1 < kTexts; ++i) DrawTextLayout(r, layouts[i], TextBox(i));
+        DrawTextLayout(r, typed[frame++ % typed.size()], TextBox(kTexts - 1));
+        r.EndFrame();
+        benchmark::DoNotOptimize(r.frame().pixels().data());
+    }
+    state.counters["rows"] = r.changedRows().to - r.changedRows().from;
     state.SetLabel("time per frame");
 }
-BENCHMARK(BM_FrameLayoutsBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTypewriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
