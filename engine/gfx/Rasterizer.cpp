@@ -100,6 +100,49 @@ struct Sampler {
     }
 };
 
+// The bilinear fetch of an unrotated quad, a frame row at a time: each
+// texture row is mixed across the quad's columns once and kept while the
+// next frame rows use it (an enlarged picture uses a row for several), then
+// two mixed rows give the frame row. The same sums as Sampler::Fetch.
+struct MixedRows {
+    std::vector<uint16_t> rows[2];
+    int key[2] = {-1, -1};
+    std::vector<uint8_t> mixed;
+
+    void Forget() { key[0] = key[1] = -1; }
+
+    void Mix(int slot, const Texture& tex, const std::vector<Axis>& columns, int ty, int bpp) {
+        const size_t n = columns.size();
+        rows[slot].resize(n * static_cast<size_t>(bpp));
+        uint16_t* out = rows[slot].data();
+        const uint8_t* row = tex.pixels().data() + static_cast<size_t>(tex.height() - 1 - ty) * tex.width() * bpp;
+        for (size_t i = 0; i < n; ++i) {
+            const Axis& x = columns[i];
+            const uint8_t *a = row + x.i0 * bpp, *b = row + x.i1 * bpp;
+            for (int ch = 0; ch < bpp; ++ch)
+                out[i * bpp + ch] = static_cast<uint16_t>(a[ch] * (256 - x.w) + b[ch] * x.w);
+        }
+        key[slot] = ty;
+    }
+
+    // n RGBA pixels of the frame row sampled at texture row y.
+    void Fetch(const Texture& tex, const std::vector<Axis>& columns, const Axis& y, uint8_t* out) {
+        const int bpp = tex.bytesPerPixel();
+        auto find = [this](int ty) { return key[0] == ty ? 0 : key[1] == ty ? 1 : -1; };
+        if (find(y.i0) < 0) Mix(find(y.i1) == 0 ? 1 : 0, tex, columns, y.i0, bpp);
+        if (find(y.i1) < 0) Mix(find(y.i0) == 0 ? 1 : 0, tex, columns, y.i1, bpp);
+        const uint16_t *top = rows[find(y.i0)].data(), *bottom = rows[find(y.i1)].data();
+        const size_t count = columns.size() * static_cast<size_t>(bpp);
+        const uint32_t wy = static_cast<uint32_t>(y.w), wt = 256 - wy;
+        if (bpp != 4) mixed.resize(count);
+        uint8_t* m = bpp == 4 ? out : mixed.data();
+        for (size_t k = 0; k < count; ++k) m[k] = static_cast<uint8_t>((top[k] * wt + bottom[k] * wy + 32768) >> 16);
+        const int n = static_cast<int>(columns.size());
+        if (bpp == 3) PixelKernels::ExpandRgb(m, n, out);
+        if (bpp == 1) PixelKernels::ExpandAlpha(m, n, out);
+    }
+};
+
 }  // namespace
 
 void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
@@ -248,6 +291,8 @@ void DrawQuadRows(Texture& target, const QuadDraw& q, Rect clip, Rows rows, std:
     // across a span: work both out once.
     const bool axisAligned = fast && tex && e1.y == 0 && e2.x == 0;
     static thread_local std::vector<Axis> columns;
+    static thread_local MixedRows mixedRows;
+    mixedRows.Forget();
     int columnsFrom = -1;
     if (fast && !mat) scratch.resize(std::max(scratch.size(), static_cast<size_t>(clipX1 - clipX0) * 4));
 
@@ -296,11 +341,15 @@ void DrawQuadRows(Texture& target, const QuadDraw& q, Rect clip, Rows rows, std:
                 if (columnsFrom != x0 || columns.size() != static_cast<size_t>(n)) {
                     columns.resize(static_cast<size_t>(n));
                     columnsFrom = x0;
+                    mixedRows.Forget();
                     float cs = s;
                     for (int i = 0; i < n; ++i, cs += dsdx) columns[i] = sampler.Column(src.x + cs * src.width);
                 }
                 const Axis ry = sampler.Row(src.y + t * src.height);
-                for (int i = 0; i < n; ++i) sampler.Fetch(columns[i], ry, out + i * 4);
+                if (sampler.trimmed)
+                    for (int i = 0; i < n; ++i) sampler.Fetch(columns[i], ry, out + i * 4);
+                else
+                    mixedRows.Fetch(*tex, columns, ry, out);
             } else {
                 for (int i = 0; i < n; ++i, s += dsdx, t += dtdx)
                     sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height),
