@@ -111,6 +111,11 @@ void TintSpan(uint8_t* out, const uint8_t* src, int n, const uint8_t tint[4]) {
     for (int i = 0; i < n * 4; ++i) out[i] = static_cast<uint8_t>(MulByte(src[i], tint[i % 4]));
 }
 
+void MixRows(const uint16_t* top, const uint16_t* bottom, int wy, size_t count, uint8_t* out) {
+    const uint32_t w = static_cast<uint32_t>(wy), wt = 256 - w;
+    for (size_t k = 0; k < count; ++k) out[k] = static_cast<uint8_t>((top[k] * wt + bottom[k] * w + 32768) >> 16);
+}
+
 }  // namespace Scalar
 
 void BlendSpan(uint8_t* dst, const uint8_t* src, int n) {
@@ -142,6 +147,28 @@ void TintSpan(uint8_t* out, const uint8_t* src, int n, const uint8_t tint[4]) {
                          Tint4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), t));
 #endif
     Scalar::TintSpan(out, src, n - i, tint);
+}
+
+void MixRows(const uint16_t* top, const uint16_t* bottom, int wy, size_t count, uint8_t* out) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(wy)), wt = _mm_set1_epi16(static_cast<short>(256 - wy));
+    const __m128i half = _mm_set1_epi32(32768);
+    // Eight sums of 32 bits from the 16-bit products' low and high halves.
+    auto eight = [&](const uint16_t* t, const uint16_t* b) {
+        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i tl = _mm_mullo_epi16(tv, wt), th = _mm_mulhi_epu16(tv, wt);
+        const __m128i bl = _mm_mullo_epi16(bv, wb), bh = _mm_mulhi_epu16(bv, wb);
+        __m128i lo = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)), half);
+        __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)), half);
+        return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    };
+    for (; k + 16 <= count; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                         _mm_packus_epi16(eight(top + k, bottom + k), eight(top + k + 8, bottom + k + 8)));
+#endif
+    Scalar::MixRows(top + k, bottom + k, wy, count - k, out + k);
 }
 
 void ExpandRgb(const uint8_t* src, int n, uint8_t* out) {

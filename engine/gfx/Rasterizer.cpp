@@ -133,10 +133,9 @@ struct MixedRows {
         if (find(y.i1) < 0) Mix(find(y.i0) == 0 ? 1 : 0, tex, columns, y.i1, bpp);
         const uint16_t *top = rows[find(y.i0)].data(), *bottom = rows[find(y.i1)].data();
         const size_t count = columns.size() * static_cast<size_t>(bpp);
-        const uint32_t wy = static_cast<uint32_t>(y.w), wt = 256 - wy;
         if (bpp != 4) mixed.resize(count);
         uint8_t* m = bpp == 4 ? out : mixed.data();
-        for (size_t k = 0; k < count; ++k) m[k] = static_cast<uint8_t>((top[k] * wt + bottom[k] * wy + 32768) >> 16);
+        PixelKernels::MixRows(top, bottom, y.w, count, m);
         const int n = static_cast<int>(columns.size());
         if (bpp == 3) PixelKernels::ExpandRgb(m, n, out);
         if (bpp == 1) PixelKernels::ExpandAlpha(m, n, out);

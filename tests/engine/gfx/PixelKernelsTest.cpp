@@ -94,3 +94,21 @@ TEST(PixelKernels, ExpandsRgbAndAlphaTexelsWithoutReadingOrWritingPastThem) {
         for (int k = n * 4; k < n * 4 + 4; ++k) ASSERT_EQ(out[k] + out2[k], 14) << "wrote past " << n;
     }
 }
+
+TEST(PixelKernels, WideRowMixGivesThePlainLoopsBytes) {
+    std::mt19937 rng(13);
+    for (size_t count : {1u, 15u, 16u, 17u, 48u, 301u})
+        for (int wy : {0, 1, 77, 128, 255, 256}) {
+            std::vector<uint16_t> top(count), bottom(count);
+            // Row mixes reach 255 * 256.
+            for (size_t k = 0; k < count; ++k) {
+                top[k] = static_cast<uint16_t>(rng() % (255 * 256 + 1));
+                bottom[k] = k % 5 ? static_cast<uint16_t>(rng() % (255 * 256 + 1)) : 255 * 256;
+            }
+            std::vector<uint8_t> wide(count + 1, 9), plain(count + 1, 9);
+            PixelKernels::MixRows(top.data(), bottom.data(), wy, count, wide.data());
+            PixelKernels::Scalar::MixRows(top.data(), bottom.data(), wy, count, plain.data());
+            ASSERT_EQ(wide, plain) << count << " at weight " << wy;
+            ASSERT_EQ(wide[count], 9) << "wrote past " << count;
+        }
+}
