@@ -111,17 +111,22 @@ struct MixedRows {
 
     void Forget() { key[0] = key[1] = -1; }
 
-    void Mix(int slot, const Texture& tex, const std::vector<Axis>& columns, int ty, int bpp) {
-        const size_t n = columns.size();
-        rows[slot].resize(n * static_cast<size_t>(bpp));
-        uint16_t* out = rows[slot].data();
-        const uint8_t* row = tex.pixels().data() + static_cast<size_t>(tex.height() - 1 - ty) * tex.width() * bpp;
-        for (size_t i = 0; i < n; ++i) {
-            const Axis& x = columns[i];
-            const uint8_t *a = row + x.i0 * bpp, *b = row + x.i1 * bpp;
-            for (int ch = 0; ch < bpp; ++ch)
-                out[i * bpp + ch] = static_cast<uint16_t>(a[ch] * (256 - x.w) + b[ch] * x.w);
+    template <int Bpp>
+    static void MixAs(const uint8_t* row, const std::vector<Axis>& columns, uint16_t* out) {
+        for (const Axis& x : columns) {
+            const uint8_t *a = row + x.i0 * Bpp, *b = row + x.i1 * Bpp;
+            const int wa = 256 - x.w, wb = x.w;
+            for (int ch = 0; ch < Bpp; ++ch) out[ch] = static_cast<uint16_t>(a[ch] * wa + b[ch] * wb);
+            out += Bpp;
         }
+    }
+
+    void Mix(int slot, const Texture& tex, const std::vector<Axis>& columns, int ty, int bpp) {
+        rows[slot].resize(columns.size() * static_cast<size_t>(bpp));
+        const uint8_t* row = tex.pixels().data() + static_cast<size_t>(tex.height() - 1 - ty) * tex.width() * bpp;
+        if (bpp == 4) MixAs<4>(row, columns, rows[slot].data());
+        if (bpp == 3) MixAs<3>(row, columns, rows[slot].data());
+        if (bpp == 1) MixAs<1>(row, columns, rows[slot].data());
         key[slot] = ty;
     }
 
