@@ -7,9 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#ifdef __linux__
-#include <pthread.h>
-#endif
+#include "engine/gfx/ProcessPool.h"
 
 namespace engine::BandWorkers {
 
@@ -82,21 +80,7 @@ struct Pool {
     }
 };
 
-// Never destroyed: the workers wait on it until the process ends. A child
-// of fork has none of them and starts its own.
-Pool* current = nullptr;
-
-Pool& Workers() {
-    static std::mutex starting;
-    const std::lock_guard lock(starting);
-    if (!current) {
-        current = new Pool();
-#ifdef __linux__
-        pthread_atfork(nullptr, nullptr, [] { current = nullptr; });
-#endif
-    }
-    return *current;
-}
+Pool& Workers() { return ProcessPool<Pool>::Get(); }
 
 }  // namespace
 
