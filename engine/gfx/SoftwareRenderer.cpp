@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/gfx/BandWorkers.h"
 
@@ -54,16 +55,24 @@ void SoftwareRenderer::BeginFrame(int width, int height, Color clear) {
 void SoftwareRenderer::DrawQuad(const QuadDraw& q) {
     if (!kept_) return Rasterizer::DrawQuad(*target_, q, currentClip(), rowScratch_);
     Op op{q, currentClip(), 0, 0, Rasterizer::RowsOf(q, currentClip(), height_)};
+    // A picture or material that no shared pointer owns may be gone by the
+    // time the frame is read: what is kept is drawn while it is still there.
+    bool owned = true;
     if (q.texture) {
         op.textureRevision = q.texture->revision();
-        if (auto held = q.texture->weak_from_this().lock()) holds_.push_back(std::move(held));
+        auto held = q.texture->weak_from_this().lock();
+        owned = held != nullptr;
+        if (held) holds_.push_back(std::move(held));
     }
     if (q.material) {
         op.materialStamp = q.material->Stamp();
-        if (auto held = q.material->weak_from_this().lock()) holds_.push_back(std::move(held));
+        auto held = q.material->weak_from_this().lock();
+        owned = owned && held;
+        if (held) holds_.push_back(std::move(held));
     }
     ops_.push_back(op);
     pending_ = true;
+    if (!owned) Draw();
 }
 
 const Texture& SoftwareRenderer::frame() const {
@@ -94,7 +103,10 @@ Rasterizer::Rows SoftwareRenderer::Damage() const {
     const bool same = shownValid_ && shownWidth_ == width_ && shownHeight_ == H && shownClear_ == clear_ &&
                       target_->revision() == shownRevision_ && target_->width() == width_ && target_->height() == H &&
                       target_->format() == PixelFormat::Rgba8;
-    if (!same) return {0, H};
+    if (!same) {
+        shownValid_ = false;
+        return {0, H};
+    }
     const size_t n = ops_.size(), m = shown_.size();
     size_t head = 0, tail = 0;
     while (head < n && head < m && ops_[head] == shown_[head]) ++head;
@@ -128,10 +140,15 @@ void SoftwareRenderer::Draw() const {
 }
 
 void SoftwareRenderer::Raster(Rasterizer::Rows damage) const {
+    // Quads only added since the pixels were made go on top of them; the
+    // quads under them are not drawn again (a picture no shared pointer owns
+    // was drawn when it came and may be gone).
+    const size_t m = shown_.size();
+    const bool onTop = shownValid_ && m <= ops_.size() && std::equal(shown_.begin(), shown_.end(), ops_.begin());
     // An opaque picture over the whole frame hides what came before it and the clear colour.
-    size_t first = 0;
-    bool clear = true;
-    for (size_t k = ops_.size(); k-- > 0;)
+    size_t first = onTop ? m : 0;
+    bool clear = !onTop;
+    for (size_t k = ops_.size(); k-- > first;)
         if (Rasterizer::Overwrites(ops_[k].quad, ops_[k].clip, width_, height_)) {
             first = k;
             clear = false;

@@ -170,3 +170,24 @@ TEST(KeptFrame, MaterialsRedrawWhenTheirParametersOrShaderMayHaveChanged) {
     frame();
     EXPECT_EQ(r.PixelAt(1, 6), Color(1, 0, 0, 1));
 }
+
+// A picture no shared pointer owns (one on the stack) may go before the
+// frame is read: the frame still shows it, and the quads around it.
+TEST(KeptFrame, APictureOnTheStackIsDrawnBeforeItGoes) {
+    SoftwareRenderer r;
+    auto owned = std::make_shared<Texture>(8, 8, Color(0, 0, 1, 1));
+    for (int frame = 0; frame < 2; ++frame) {
+        r.BeginFrame(8, 8, Color::black());
+        r.DrawTexture(*owned, CornersOf({0, 0, 8, 8}));
+        {
+            Texture local(4, 4, Color(0, 1, 0, 1));
+            r.DrawTexture(local, CornersOf({0, 0, 4, 4}), {}, Color(1, 1, 1, 0.5f));
+            local.Fill(Color(1, 0, 0, 1));
+        }
+        r.FillRect({6, 6, 2, 2}, Color::white());
+        r.EndFrame();
+        EXPECT_EQ(r.frame().GetPixelBottomUp(1, 1), Color(0, 128 / 255.f, 127 / 255.f, 1)) << frame;
+        EXPECT_EQ(r.PixelAt(5, 5), Color(0, 0, 1, 1)) << frame;
+        EXPECT_EQ(r.PixelAt(7, 7), Color::white()) << frame;
+    }
+}
