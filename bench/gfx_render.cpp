@@ -2,13 +2,13 @@
 // with and without relayout, and drawn again where it changed: nothing
 // (a still frame), or one text typed on by a glyph a frame.
 //
-// On the shared build machine under a load of 35 (wall time; the frame
+// On the shared build machine under a load of 19 (wall time; the frame
 // thread's CPU time in brackets), before and after the drawing went to bands,
 // wide loops and redraws of what changed:
-//   whole frame, relayout    109 ms (60 ms)  ->  30.5 ms (4.7 ms)
-//   whole frame              89 ms (59 ms)   ->  36.7 ms (3.4 ms)
-//   still frame              (drawn whole)   ->  0.34 ms
-//   typewriter frame         (drawn whole)   ->  0.74 ms, 21 rows drawn
+//   whole frame, relayout    56.5 ms  ->  12.4 ms (4.2 ms)
+//   whole frame              54.6 ms  ->  11.1 ms (2.7 ms)
+//   still frame              (whole)  ->  0.20 ms
+//   typewriter frame         (whole)  ->  0.23 ms, 13 rows drawn
 #include <benchmark/benchmark.h>
 
 #include <cmath>

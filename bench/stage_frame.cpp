@@ -5,13 +5,15 @@
 // nothing changed since the last frame. Then the stage's opening: the first
 // 40 frames of the story, drawn as a window draws them.
 //
-// Measured on the shared 15-core build machine under a load of 30 (wall
+// Measured on the shared 15-core build machine under a load of 19 (wall
 // time; the frame thread's own CPU time in brackets), before the drawing
 // went to bands, wide loops and redraws of what changed, and after:
-//   1080p whole frame     22.3 ms  ->  2.6 ms (0.5 ms); in one band 4.0 ms
-//   4K whole frame        426 ms   ->  20.9-26.3 ms (5.6-7.3 ms); in one band 45-50 ms
-//   1080p, nothing moved  22.8 ms  ->  0.09 ms, no quad drawn
-//   opening, 40 frames    771 ms   ->  211 ms (57 ms)#include <benchmark/benchmark.h>
+//   1080p whole frame     22.7 ms  ->  1.5 ms (0.5 ms); in one band 4.0 ms
+//   4K whole frame        483 ms   ->  15.7 ms (4.4 ms); in one band 46.6 ms
+//   1080p, nothing moved  22.8 ms  ->  0.075 ms, no quad drawn
+//   opening, 40 frames    685 ms   ->  129-145 ms
+// (Under a load of 30 to 45 the banded frames took 2.5-3.6 ms and 21-43 ms.)
+#include <benchmark/benchmark.h>
 
 #include <string>
 
