@@ -48,15 +48,31 @@ inline ADVManager* StartStoryAtText(const std::string& dir, std::shared_ptr<stag
     return waiting ? adv : nullptr;
 }
 
-// The software renderer's draw of the story canvases at 1920x1080, once an iteration.
-inline void DrawStoryCanvases1080p(benchmark::State& state) {
+// How a bench's frames are drawn: each one whole, or only what changed.
+enum class Redraw { Whole, Changed };
+
+// The software renderer's draw of the story canvases at width x height, once
+// an iteration, in at most `bands` bands at once.
+inline void DrawStoryCanvases(benchmark::State& state, int width, int height, Redraw redraw = Redraw::Whole,
+                              int bands = 1 << 10) {
     engine::SoftwareRenderer r;
+    r.SetMostBands(bands);
+    const int screenWidth = engine::Screen::width, screenHeight = engine::Screen::height;
+    engine::Screen::width = width;
+    engine::Screen::height = height;
     engine::UI::PrepareFrame();
     for (auto _ : state) {
-        r.BeginFrame(1920, 1080, engine::Color::black());
+        if (redraw == Redraw::Whole) r.RedrawAll();
+        r.BeginFrame(width, height, engine::Color::black());
         engine::UI::DrawCanvases(r);
         r.EndFrame();
     }
+    state.counters["quads"] = static_cast<double>(r.drawnQuads());
+    engine::Screen::width = screenWidth;
+    engine::Screen::height = screenHeight;
+    engine::UI::PrepareFrame();
 }
+
+inline void DrawStoryCanvases1080p(benchmark::State& state) { DrawStoryCanvases(state, 1920, 1080); }
 
 }  // namespace bench

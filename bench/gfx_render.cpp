@@ -1,8 +1,19 @@
-// One 1920x1080 software frame: 200 image quads and 50 texts, with and without relayout.
+// One 1920x1080 software frame: 200 image quads and 50 texts, drawn whole
+// with and without relayout, and drawn again where it changed: nothing
+// (a still frame), or one text typed on by a glyph a frame.
+//
+// On the shared build machine under a load of 19 (wall time; the frame
+// thread's CPU time in brackets), before and after the drawing went to bands,
+// wide loops and redraws of what changed:
+//   whole frame, relayout    56.5 ms  ->  12.4 ms (4.2 ms)
+//   whole frame              54.6 ms  ->  11.1 ms (2.7 ms)
+//   still frame              (whole)  ->  0.20 ms
+//   typewriter frame         (whole)  ->  0.23 ms, 13 rows drawn
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gfx/SoftwareRenderer.h"
@@ -55,6 +66,7 @@ void BM_FrameWithRelayout(benchmark::State& state) {
     auto tex = Picture();
     SoftwareRenderer r;
     for (auto _ : state) {
+        r.RedrawAll();
         r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
         DrawQuads(r, *tex);
         for (int i = 0; i < kTexts; ++i) {
@@ -74,15 +86,41 @@ void BM_FrameLayoutsBuilt(benchmark::State& state) {
     for (auto& l : layouts) l.Build(kSample, Settings());
     SoftwareRenderer r;
     for (auto _ : state) {
+        if (state.range(0)) r.RedrawAll();
         r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
         DrawQuads(r, *tex);
         for (int i = 0; i < kTexts; ++i) DrawTextLayout(r, layouts[i], TextBox(i));
         r.EndFrame();
         benchmark::DoNotOptimize(r.frame().pixels().data());
     }
+    state.SetLabel(state.range(0) ? "time per frame" : "time per still frame");
+}
+BENCHMARK(BM_FrameLayoutsBuilt)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The last text grows by a glyph a frame, as the typewriter shows it.
+void BM_FrameTypewriter(benchmark::State& state) {
+    auto tex = Picture();
+    std::vector<TextLayout> layouts(kTexts);
+    for (auto& l : layouts) l.Build(kSample, Settings());
+    const std::string sample = kSample;
+    std::vector<TextLayout> typed;
+    for (size_t n = 1; n <= sample.size(); ++n)
+        if (n == sample.size() || (static_cast<unsigned char>(sample[n]) & 0xC0) != 0x80)
+            typed.emplace_back(sample.substr(0, n), Settings());
+    SoftwareRenderer r;
+    size_t frame = 0;
+    for (auto _ : state) {
+        r.BeginFrame(kW, kH, Color(0.1f, 0.1f, 0.2f, 1));
+        DrawQuads(r, *tex);
+        for (int i = 0; i + 1 < kTexts; ++i) DrawTextLayout(r, layouts[i], TextBox(i));
+        DrawTextLayout(r, typed[frame++ % typed.size()], TextBox(kTexts - 1));
+        r.EndFrame();
+        benchmark::DoNotOptimize(r.frame().pixels().data());
+    }
+    state.counters["rows"] = r.changedRows().to - r.changedRows().from;
     state.SetLabel("time per frame");
 }
-BENCHMARK(BM_FrameLayoutsBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTypewriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

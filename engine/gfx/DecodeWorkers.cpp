@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <pthread.h>
-#endif
+#include "engine/gfx/ProcessPool.h"
 
 namespace engine::DecodeWorkers {
 
@@ -85,19 +83,7 @@ struct Pool {
     }
 };
 
-// Never destroyed: the workers wait on it until the process ends. A child
-// of fork has none of them and starts its own.
-Pool* current = nullptr;
-
-Pool& Workers() {
-    if (!current) {
-        current = new Pool();
-#ifdef __linux__
-        pthread_atfork(nullptr, nullptr, [] { current = nullptr; });
-#endif
-    }
-    return *current;
-}
+Pool& Workers() { return ProcessPool<Pool>::Get(); }
 
 }  // namespace
 
@@ -106,6 +92,7 @@ void Post(std::function<void()> job) { Workers().Hand(std::move(job)); }
 void Start() { Workers(); }
 
 void Wake() {
+    Pool* current = ProcessPool<Pool>::IfStarted();
     if (!current) return;
     // Under the mutex a worker is either before its look at the list or
     // already waiting, so the wake is not lost between the two.

@@ -49,7 +49,7 @@ GlyphImage GlyphAtlas::Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSiz
     }
     if (pages_.empty() || shelfY_ + h + 1 > pageSize_) {
         // Glyphs are white with coverage in alpha: a page holds the alpha alone.
-        pages_.push_back(std::make_unique<Texture>(pageSize_, pageSize_, PixelFormat::Alpha8));
+        pages_.push_back(std::make_shared<Texture>(pageSize_, pageSize_, PixelFormat::Alpha8));
         pages_.back()->name = "GlyphAtlas";
         shelfX_ = 1;
         shelfY_ = 1;

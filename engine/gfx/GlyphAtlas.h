@@ -34,7 +34,7 @@ private:
     using Key = std::tuple<FT_Face, uint32_t, int, bool, bool>;
     GlyphImage Rasterise(FT_Face face, uint32_t glyphIndex, int pixelSize, bool bold, bool italic);
     int pageSize_;
-    std::vector<std::unique_ptr<Texture>> pages_;
+    std::vector<std::shared_ptr<Texture>> pages_;  // shared: a kept frame holds the pages it draws
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::map<Key, GlyphImage> cache_;
 };

@@ -30,7 +30,7 @@ using ShaderFunction = std::function<Color(const ShaderInput&)>;
 
 enum class BlendMode { Alpha, Replace };
 
-class Material {
+class Material : public std::enable_shared_from_this<Material> {
 public:
     Material() = default;
     Material(std::string materialName, ShaderFunction shaderFn)
@@ -40,11 +40,17 @@ public:
     ShaderFunction shader;  // empty: texel * tint
     BlendMode blend = BlendMode::Alpha;
 
-    void SetFloat(const std::string& key, float v) { floats_[key] = v; }
+    void SetFloat(const std::string& key, float v) {
+        floats_[key] = v;
+        ++revision_;
+    }
     float GetFloat(const std::string& key, float fallback = 0) const;
     bool HasFloat(const std::string& key) const { return floats_.count(key) != 0; }
 
-    void SetColor(const std::string& key, Color c) { colors_[key] = c; }
+    void SetColor(const std::string& key, Color c) {
+        colors_[key] = c;
+        ++revision_;
+    }
     Color GetColor(const std::string& key, Color fallback = Color::white()) const;
     bool HasColor(const std::string& key) const { return colors_.count(key) != 0; }
 
@@ -57,11 +63,15 @@ public:
     void setColor(Color c) { SetColor("_Color", c); }
 
     Color Shade(const ShaderInput& in) const;
+    // Changes whenever a parameter, the blend or a parameter texture's pixels
+    // do: the same stamp draws the same pixels.
+    uint64_t Stamp() const;
 
 private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, TexturePtr> textures_;
+    uint64_t revision_ = 0;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

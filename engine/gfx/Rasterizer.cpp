@@ -1,9 +1,10 @@
 #include "engine/gfx/Rasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "engine/gfx/PixelKernels.h"
 
 namespace engine::Rasterizer {
 
@@ -18,59 +19,9 @@ inline int MulByte(int a, int b) { return Div255(a * b + 127); }
 
 // Source-over with straight alpha; all values 0..255.
 inline void BlendOver(uint8_t* d, int r, int g, int b, int a) {
-    if (a <= 0) return;
-    if (a >= 255) {
-        d[0] = static_cast<uint8_t>(r);
-        d[1] = static_cast<uint8_t>(g);
-        d[2] = static_cast<uint8_t>(b);
-        d[3] = 255;
-        return;
-    }
-    int inv = 255 - a;
-    if (d[3] == 255) {
-        d[0] = static_cast<uint8_t>(Div255(r * a + d[0] * inv + 127));
-        d[1] = static_cast<uint8_t>(Div255(g * a + d[1] * inv + 127));
-        d[2] = static_cast<uint8_t>(Div255(b * a + d[2] * inv + 127));
-        return;
-    }
-    int da = Div255(d[3] * inv + 127);
-    int oa = a + da;
-    d[0] = static_cast<uint8_t>((r * a + d[0] * da + oa / 2) / oa);
-    d[1] = static_cast<uint8_t>((g * a + d[1] * da + oa / 2) / oa);
-    d[2] = static_cast<uint8_t>((b * a + d[2] * da + oa / 2) / oa);
-    d[3] = static_cast<uint8_t>(oa);
-}
-
-// Source-over of n pixels. Over an opaque row (the frame, nearly always) the
-// blend has no branches, so the compiler vectorises it.
-void BlendSpan(uint8_t* dst, const uint8_t* src, int n) {
-    unsigned srcAlpha = 255, dstAlpha = 255;
-    for (int i = 0; i < n; ++i) {
-        srcAlpha &= src[i * 4 + 3];
-        dstAlpha &= dst[i * 4 + 3];
-    }
-    if (srcAlpha == 255) {
-        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        return;
-    }
-    if (dstAlpha != 255) {
-        for (int i = 0; i < n; ++i, src += 4, dst += 4) BlendOver(dst, src[0], src[1], src[2], src[3]);
-        return;
-    }
-    // Two channels per multiply: red and blue sit in 16-bit lanes of one word.
-    static_assert(std::endian::native == std::endian::little, "pixel words are read as R, G, B, A from the low byte");
-    for (int i = 0; i < n; ++i, src += 4, dst += 4) {
-        uint32_t sp, dp;
-        std::memcpy(&sp, src, 4);
-        std::memcpy(&dp, dst, 4);
-        const uint32_t a = sp >> 24, inv = 255 - a;
-        uint32_t rb = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * inv + 0x007F007Fu;
-        uint32_t g = ((sp >> 8) & 0xFFu) * a + ((dp >> 8) & 0xFFu) * inv + 0x7Fu;
-        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
-        const uint32_t out = rb | (g << 8) | (dp & 0xFF000000u);
-        std::memcpy(dst, &out, 4);
-    }
+    const uint8_t s[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                          static_cast<uint8_t>(a)};
+    PixelKernels::Scalar::BlendSpan(d, s, 1);
 }
 
 struct Tint {
@@ -82,16 +33,12 @@ struct Tint {
 // is white, and blends them.
 void TintAndBlend(uint8_t* dst, const uint8_t* src, int n, Tint t, uint8_t* work) {
     if (!t.white()) {
-        uint8_t* out = work;
-        for (int i = 0; i < n * 4; i += 4) {
-            out[i] = static_cast<uint8_t>(MulByte(src[i], t.r));
-            out[i + 1] = static_cast<uint8_t>(MulByte(src[i + 1], t.g));
-            out[i + 2] = static_cast<uint8_t>(MulByte(src[i + 2], t.b));
-            out[i + 3] = static_cast<uint8_t>(MulByte(src[i + 3], t.a));
-        }
-        src = out;
+        const uint8_t bytes[4] = {static_cast<uint8_t>(t.r), static_cast<uint8_t>(t.g), static_cast<uint8_t>(t.b),
+                                  static_cast<uint8_t>(t.a)};
+        PixelKernels::TintSpan(work, src, n, bytes);
+        src = work;
     }
-    BlendSpan(dst, src, n);
+    PixelKernels::BlendSpan(dst, src, n);
 }
 
 // Bilinear fetch in texture pixels (y up), clamped to the source rect so
@@ -153,6 +100,53 @@ struct Sampler {
     }
 };
 
+// The bilinear fetch of an unrotated quad, a frame row at a time: each
+// texture row is mixed across the quad's columns once and kept while the
+// next frame rows use it (an enlarged picture uses a row for several), then
+// two mixed rows give the frame row. The same sums as Sampler::Fetch.
+struct MixedRows {
+    std::vector<uint16_t> rows[2];
+    int key[2] = {-1, -1};
+    std::vector<uint8_t> mixed;
+
+    void Forget() { key[0] = key[1] = -1; }
+
+    template <int Bpp>
+    static void MixAs(const uint8_t* row, const std::vector<Axis>& columns, uint16_t* out) {
+        for (const Axis& x : columns) {
+            const uint8_t *a = row + x.i0 * Bpp, *b = row + x.i1 * Bpp;
+            const int wa = 256 - x.w, wb = x.w;
+            for (int ch = 0; ch < Bpp; ++ch) out[ch] = static_cast<uint16_t>(a[ch] * wa + b[ch] * wb);
+            out += Bpp;
+        }
+    }
+
+    void Mix(int slot, const Texture& tex, const std::vector<Axis>& columns, int ty, int bpp) {
+        rows[slot].resize(columns.size() * static_cast<size_t>(bpp));
+        const uint8_t* row = tex.pixels().data() + static_cast<size_t>(tex.height() - 1 - ty) * tex.width() * bpp;
+        if (bpp == 4) MixAs<4>(row, columns, rows[slot].data());
+        if (bpp == 3) MixAs<3>(row, columns, rows[slot].data());
+        if (bpp == 1) MixAs<1>(row, columns, rows[slot].data());
+        key[slot] = ty;
+    }
+
+    // n RGBA pixels of the frame row sampled at texture row y.
+    void Fetch(const Texture& tex, const std::vector<Axis>& columns, const Axis& y, uint8_t* out) {
+        const int bpp = tex.bytesPerPixel();
+        auto find = [this](int ty) { return key[0] == ty ? 0 : key[1] == ty ? 1 : -1; };
+        if (find(y.i0) < 0) Mix(find(y.i1) == 0 ? 1 : 0, tex, columns, y.i0, bpp);
+        if (find(y.i1) < 0) Mix(find(y.i0) == 0 ? 1 : 0, tex, columns, y.i1, bpp);
+        const uint16_t *top = rows[find(y.i0)].data(), *bottom = rows[find(y.i1)].data();
+        const size_t count = columns.size() * static_cast<size_t>(bpp);
+        if (bpp != 4) mixed.resize(count);
+        uint8_t* m = bpp == 4 ? out : mixed.data();
+        PixelKernels::MixRows(top, bottom, y.w, count, m);
+        const int n = static_cast<int>(columns.size());
+        if (bpp == 3) PixelKernels::ExpandRgb(m, n, out);
+        if (bpp == 1) PixelKernels::ExpandAlpha(m, n, out);
+    }
+};
+
 }  // namespace
 
 void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
@@ -167,22 +161,51 @@ void FillPixels(uint8_t* dst, size_t n, const uint8_t rgba[4]) {
 }
 
 void ExpandRow(const uint8_t* src, PixelFormat format, int n, uint8_t* out) {
-    if (format == PixelFormat::Rgb8) {
-        for (int i = 0; i < n; ++i, src += 3, out += 4) {
-            out[0] = src[0];
-            out[1] = src[1];
-            out[2] = src[2];
-            out[3] = 255;
-        }
-        return;
+    if (format == PixelFormat::Rgb8)
+        PixelKernels::ExpandRgb(src, n, out);
+    else
+        PixelKernels::ExpandAlpha(src, n, out);
+}
+
+Rows RowsOf(const QuadDraw& q, Rect clip, int height) {
+    const auto& c = q.corners;
+    float minY = c[0].y, maxY = c[0].y;
+    for (const auto& p : c) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
-    for (int i = 0; i < n; ++i, out += 4) {
-        out[0] = out[1] = out[2] = 255;
-        out[3] = src[i];
-    }
+    minY = std::max(minY, clip.y);
+    maxY = std::min(maxY, clip.yMax());
+    const int from = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
+    const int to = std::min(height, static_cast<int>(std::ceil(maxY - 0.5f)));
+    return from < to ? Rows{from, to} : Rows{0, 0};
+}
+
+bool Overwrites(const QuadDraw& q, Rect clip, int width, int height) {
+    const auto& c = q.corners;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    const bool rect = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    const bool covers = rect && std::min(c[0].x, c[2].x) <= 0 && std::max(c[0].x, c[2].x) >= W &&
+                        std::min(c[0].y, c[1].y) <= 0 && std::max(c[0].y, c[1].y) >= H && clip.x <= 0 && clip.y <= 0 &&
+                        clip.xMax() >= W && clip.yMax() >= H;
+    // Only pictures without alpha (or none) and a tint of full alpha leave
+    // nothing of what was under them.
+    const Texture* t = q.texture && !q.texture->empty() ? q.texture : nullptr;
+    const Rect& s = q.source;
+    const bool inside = !t || s.width <= 0 || s.height <= 0 ||
+                        (s.x >= 0 && s.y >= 0 && s.xMax() <= static_cast<float>(t->width()) &&
+                         s.yMax() <= static_cast<float>(t->height()));
+    const bool opaque = !q.material && ToByte(q.tint.a) == 255 && (!t || t->format() == PixelFormat::Rgb8);
+    return covers && inside && opaque;
 }
 
 void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t>& scratch, Route route) {
+    DrawQuadRows(target, q, clip, {0, target.height()}, scratch, route);
+    target.MarkChanged();
+}
+
+void DrawQuadRows(Texture& target, const QuadDraw& q, Rect clip, Rows rows, std::vector<uint8_t>& scratch,
+                  Route route) {
     const int W = target.width(), H = target.height();
     if (W == 0 || H == 0 || target.format() != PixelFormat::Rgba8) return;
     const bool fast = route == Route::Fastest;
@@ -197,15 +220,8 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
     if (std::fabs(area) < 1e-6f) return;
     const float sign = area > 0 ? 1.0f : -1.0f;
 
-    float minY = c[0].y, maxY = c[0].y;
-    for (const auto& p : c) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    minY = std::max(minY, clip.y);
-    maxY = std::min(maxY, clip.yMax());
-    int rowStart = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-    int rowEnd = std::min(H, static_cast<int>(std::ceil(maxY - 0.5f)));
+    const Rows covered = RowsOf(q, clip, H);
+    const int rowStart = std::max(covered.from, rows.from), rowEnd = std::min(covered.to, rows.to);
     int clipX0 = std::max(0, static_cast<int>(std::ceil(clip.x - 0.5f)));
     int clipX1 = std::min(W, static_cast<int>(std::ceil(clip.xMax() - 0.5f)));
     if (rowStart >= rowEnd || clipX0 >= clipX1) return;
@@ -256,13 +272,17 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
             const int ty = TH - 1 - (row + offY) - held.y;  // the held row, from its top
             if (ty < 0 || ty >= held.height) continue;
             const uint8_t* sp = tp + (static_cast<size_t>(ty) * held.width + x0 + offX - held.x) * bpp;
+            if (format == PixelFormat::Rgb8 && tint.white()) {
+                // Opaque texels replace what is under them: expand straight into the frame.
+                ExpandRow(sp, format, x1 - x0, dstAt(row, x0));
+                continue;
+            }
             if (format != PixelFormat::Rgba8) {
                 ExpandRow(sp, format, x1 - x0, scratch.data());
                 sp = scratch.data();
             }
             TintAndBlend(dstAt(row, x0), sp, x1 - x0, tint, scratch.data());
         }
-        target.MarkChanged();
         return;
     }
 
@@ -275,6 +295,8 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
     // across a span: work both out once.
     const bool axisAligned = fast && tex && e1.y == 0 && e2.x == 0;
     static thread_local std::vector<Axis> columns;
+    static thread_local MixedRows mixedRows;
+    mixedRows.Forget();
     int columnsFrom = -1;
     if (fast && !mat) scratch.resize(std::max(scratch.size(), static_cast<size_t>(clipX1 - clipX0) * 4));
 
@@ -312,7 +334,7 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
                 FillPixels(dst, static_cast<size_t>(n), solid);
             else {
                 FillPixels(scratch.data(), static_cast<size_t>(n), solid);
-                BlendSpan(dst, scratch.data(), n);
+                PixelKernels::BlendSpan(dst, scratch.data(), n);
             }
             continue;
         }
@@ -323,11 +345,15 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
                 if (columnsFrom != x0 || columns.size() != static_cast<size_t>(n)) {
                     columns.resize(static_cast<size_t>(n));
                     columnsFrom = x0;
+                    mixedRows.Forget();
                     float cs = s;
                     for (int i = 0; i < n; ++i, cs += dsdx) columns[i] = sampler.Column(src.x + cs * src.width);
                 }
                 const Axis ry = sampler.Row(src.y + t * src.height);
-                for (int i = 0; i < n; ++i) sampler.Fetch(columns[i], ry, out + i * 4);
+                if (sampler.trimmed)
+                    for (int i = 0; i < n; ++i) sampler.Fetch(columns[i], ry, out + i * 4);
+                else
+                    mixedRows.Fetch(*tex, columns, ry, out);
             } else {
                 for (int i = 0; i < n; ++i, s += dsdx, t += dtdx)
                     sampler.Fetch(sampler.Column(src.x + s * src.width), sampler.Row(src.y + t * src.height),
@@ -370,7 +396,6 @@ void DrawQuad(Texture& target, const QuadDraw& q, Rect clip, std::vector<uint8_t
             }
         }
     }
-    target.MarkChanged();
 }
 
 }  // namespace engine::Rasterizer

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+namespace {
+// A lost or reset device leaves the screen texture's contents undefined.
+int WatchResets(void* userdata, SDL_Event* e) {
+    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET) *static_cast<bool*>(userdata) = true;
+    return 0;
+}
+}  // namespace
+
 SdlRenderer::~SdlRenderer() { Close(); }
 
 bool SdlRenderer::Open(const std::string& title, int width, int height, bool vsync) {
@@ -32,6 +40,8 @@ bool SdlRenderer::Open(const std::string& title, int width, int height, bool vsy
 }
 
 void SdlRenderer::Close() {
+    if (watching_) SDL_DelEventWatch(WatchResets, &uploadAll_);
+    watching_ = false;
     if (screen_) SDL_DestroyTexture(screen_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
@@ -44,6 +54,10 @@ void SdlRenderer::Close() {
 void SdlRenderer::EndFrame() {
     const Texture& f = frame();
     if (!sdl_ || f.empty()) return;
+    if (!watching_) {
+        SDL_AddEventWatch(WatchResets, &uploadAll_);
+        watching_ = true;
+    }
     if (!screen_ || texWidth_ != f.width() || texHeight_ != f.height()) {
         if (screen_) SDL_DestroyTexture(screen_);
         screen_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, f.width(), f.height());
@@ -53,10 +67,16 @@ void SdlRenderer::EndFrame() {
         }
         texWidth_ = f.width();
         texHeight_ = f.height();
+        uploadAll_ = true;
     }
-    // A lost device leaves the texture contents undefined; uploading every
-    // frame from the CPU copy makes that harmless.
-    SDL_UpdateTexture(screen_, nullptr, f.pixels().data(), f.width() * 4);
+    // Only the rows the frame changed go up; all of them after a reset.
+    Rasterizer::Rows rows = uploadAll_ ? Rasterizer::Rows{0, f.height()} : changedRows();
+    uploadAll_ = false;
+    if (!rows.empty()) {
+        const SDL_Rect band{0, f.height() - rows.to, f.width(), rows.to - rows.from};
+        SDL_UpdateTexture(screen_, &band, f.pixels().data() + static_cast<size_t>(band.y) * f.width() * 4,
+                          f.width() * 4);
+    }
     SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, screen_, nullptr, nullptr);
     SDL_RenderPresent(sdl_);

@@ -1,6 +1,6 @@
 #pragma once
 // Renderer that shows frames in an SDL2 window; draws on the CPU and
-// uploads each finished frame as one streaming texture.
+// uploads the rows each finished frame changed to one streaming texture.
 #include <memory>
 #include <string>
 
@@ -34,6 +34,8 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* screen_ = nullptr;
     int texWidth_ = 0, texHeight_ = 0;
+    bool uploadAll_ = true;  // the screen texture's contents are not the frame's
+    bool watching_ = false;
 };
 
 }  // namespace engine

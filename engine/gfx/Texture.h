@@ -18,7 +18,7 @@ namespace engine {
 enum class PixelFormat { Rgba8, Rgb8, Alpha8 };
 constexpr int BytesPerPixel(PixelFormat f) { return f == PixelFormat::Rgba8 ? 4 : f == PixelFormat::Rgb8 ? 3 : 1; }
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture() = default;
     Texture(int width, int height, Color fill = Color::clear());
@@ -71,9 +71,12 @@ public:
     // Bilinear sample at normalised (u, v), v up from the bottom, clamped to the edge.
     Color Sample(Vector2 uv) const;
 
-    // Bumped whenever the pixels change, so backends can re-upload.
+    // Renewed whenever the pixels change, so backends can re-upload. No two
+    // textures' pixels ever had the same number, so a number seen once names
+    // those pixels for good.
     uint64_t revision() const { return revision_; }
-    void MarkChanged() { ++revision_; }
+    void MarkChanged() { revision_ = NewRevision(); }
+    static uint64_t NewRevision();
 
     // Rebuild the pixels from the source (decoded bytes or a generator).
     // False when there is no source or it no longer decodes.
@@ -92,7 +95,7 @@ protected:
     PixelFormat format_ = PixelFormat::Rgba8;
     std::vector<uint8_t> pixels_;
     std::optional<PixelBox> held_;
-    uint64_t revision_ = 1;
+    uint64_t revision_ = NewRevision();
     std::function<bool(Texture&)> source_;
 };
 

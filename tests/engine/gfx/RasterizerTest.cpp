@@ -150,3 +150,67 @@ TEST(FillPixels, RepeatsOneValueOverAnyLength) {
         for (size_t i = n * 4; i < buf.size(); ++i) ASSERT_EQ(buf[i], 9) << "wrote past the end at " << n;
     }
 }
+
+// Only a quad that sets every pixel without reading it may stand for all
+// that came before it.
+TEST(Overwrites, OnlyOpaqueQuadsOverTheWholeFrame) {
+    Texture rgb(4, 4, PixelFormat::Rgb8), rgba(4, 4, Color::white()), alpha(4, 4, PixelFormat::Alpha8);
+    Material material;
+    const Rect frame{0, 0, 20, 10};
+    struct Case {
+        const char* what;
+        Rect at;
+        const Texture* texture;
+        Rect source;
+        Color tint;
+        const Material* material;
+        Rect clip;
+        bool overwrites;
+    } cases[] = {
+        {"rgb picture", frame, &rgb, {}, Color::white(), nullptr, frame, true},
+        {"rgb picture past the edges", {-3, -2, 30, 15}, &rgb, {}, Color(0.5f, 1, 1, 1), nullptr, frame, true},
+        {"opaque fill", frame, nullptr, {}, Color(0.2f, 0.3f, 0.4f, 1), nullptr, frame, true},
+        {"picture with alpha", frame, &rgba, {}, Color::white(), nullptr, frame, false},
+        {"glyph page", frame, &alpha, {}, Color::white(), nullptr, frame, false},
+        {"faded", frame, &rgb, {}, Color(1, 1, 1, 0.99f), nullptr, frame, false},
+        {"clear fill", frame, nullptr, {}, Color(1, 1, 1, 0.5f), nullptr, frame, false},
+        {"shaded", frame, &rgb, {}, Color::white(), &material, frame, false},
+        {"one row short", {0, 1, 20, 9}, &rgb, {}, Color::white(), nullptr, frame, false},
+        {"one column short", {0, 0, 19.4f, 10}, &rgb, {}, Color::white(), nullptr, frame, false},
+        {"masked", frame, &rgb, {}, Color::white(), nullptr, {0, 0, 20, 9}, false},
+        {"source past the picture", frame, &rgb, {0, 0, 6, 4}, Color::white(), nullptr, frame, false},
+    };
+    for (const Case& c : cases) {
+        QuadDraw q;
+        q.corners = CornersOf(c.at);
+        q.texture = c.texture;
+        q.source = c.source;
+        q.tint = c.tint;
+        q.material = c.material;
+        EXPECT_EQ(Rasterizer::Overwrites(q, c.clip, 20, 10), c.overwrites) << c.what;
+    }
+}
+
+// The rows a quad may touch hold every row it does touch.
+TEST(RowsOf, HoldsEveryRowTheQuadDraws) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<uint8_t> scratch;
+    for (int trial = 0; trial < 60; ++trial) {
+        Texture target(40, 30, Color::clear());
+        QuadDraw q;
+        const float x = unit(rng) * 50 - 5, y = unit(rng) * 40 - 5;
+        q.corners = {Vector2{x, y}, Vector2{x + unit(rng) * 9, y + 3 + unit(rng) * 20},
+                     Vector2{x + 20 * unit(rng), y + 25 * unit(rng)},
+                     Vector2{x + 5 + unit(rng) * 9, y - unit(rng) * 6}};
+        q.tint = Color(1, 0, 0, 1);
+        const Rect clip{unit(rng) * 10, unit(rng) * 10, 40, 30};
+        Rasterizer::DrawQuad(target, q, clip, scratch);
+        const Rasterizer::Rows rows = Rasterizer::RowsOf(q, clip, 30);
+        for (int row = 0; row < 30; ++row)
+            for (int col = 0; col < 40; ++col)
+                if (target.GetPixelBottomUp(col, row).a > 0) {
+                    ASSERT_TRUE(row >= rows.from && row < rows.to) << "trial " << trial << " row " << row;
+                }
+    }
+}
