@@ -20,7 +20,7 @@ struct Entry {
     uint64_t lastUse = 0;
     bool fresh = false;  // decoded ahead and not asked for yet
     bool wanted = false;  // cached when a look-ahead asked for it again
-    bool later = false;  // left to be decoded once drawn: counts nothing until then
+    bool later = false;  // left to be decoded once drawn: counts its encoded bytes until then
 };
 
 struct Decoded {
@@ -86,13 +86,14 @@ void Release(TexturePtr texture) {
     s.releases.push_back(DecodeWorkers::Run([t = std::move(texture)]() mutable { t.reset(); }));
 }
 
-// Pictures left to be decoded count once drawn.
+// Pictures left to be decoded count their pixels once drawn.
 void Recount(State& s) {
     if (s.later == 0) return;
     for (auto& [key, e] : s.entries) {
         if (!e.later || !e.texture->decoded()) continue;
         e.later = false;
         --s.later;
+        s.held -= e.bytes;
         e.bytes = SizeOf(*e.texture);
         s.held += e.bytes;
     }
@@ -130,13 +131,14 @@ void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
 
 void Trim() { TrimTo(S().budget); }
 
-TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh) {
+// One left to be decoded counts `encoded`, the bytes it keeps to decode from.
+TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh, size_t encoded = 0) {
     if (!texture) return nullptr;
     State& s = S();
     Entry& e = s.entries[key];
     s.held -= e.bytes;
     if (e.later) --s.later;
-    e = {texture, SizeOf(*texture), ++s.clock, fresh};
+    e = {texture, texture->decoded() ? SizeOf(*texture) : encoded, ++s.clock, fresh};
     e.later = !texture->decoded();
     if (e.later) ++s.later;
     s.held += e.bytes;
@@ -207,7 +209,9 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     // One whose header gives no size is decoded now, so that it is refused (and logged) now.
     if (whenDrawn > 0 && ImageCodec::Dimensions(*bytes)) {
         ++s.counts.left;
-        return Keep(key, Texture::Later(std::make_shared<const Bytes>(std::move(*bytes)), name, kLayout), false);
+        const size_t encoded = bytes->size();
+        return Keep(key, Texture::Later(std::make_shared<const Bytes>(std::move(*bytes)), name, kLayout), false,
+                    encoded);
     }
     ++s.counts.decodedNow;
     return Keep(key, Texture::FromBytes(*bytes, name, kLayout), false);
@@ -223,6 +227,7 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
         it != s.entries.end() && !it->second.texture->decoded() && it->second.texture.use_count() == 1) {
         // Left to be decoded once drawn and shown by no one: decoded ahead instead.
         --s.later;
+        s.held -= it->second.bytes;
         s.entries.erase(it);
     }
     if (auto it = s.entries.find(key); it != s.entries.end()) {

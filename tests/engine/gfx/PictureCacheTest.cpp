@@ -274,7 +274,9 @@ TEST_F(PictureCacheTest, APictureAskedForWhenDrawnIsDecodedByItsFirstDrawAsAnEag
     EXPECT_EQ(later->height(), 16);
     EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
     EXPECT_EQ(PictureCache::Stats().left, 1);
-    EXPECT_EQ(PictureCache::BytesHeld(), 0u);
+    // Until drawn it counts the bytes it keeps to decode from.
+    const size_t encoded = ImageCodec::EncodePng(box)->size();
+    EXPECT_EQ(PictureCache::BytesHeld(), encoded);
     TexturePtr eager = PictureCache::Get("eager", "eager", BytesOf(box, &reads));
     ASSERT_TRUE(eager);
     EXPECT_EQ(DrawnAlone(*later), DrawnAlone(*eager));
@@ -342,5 +344,17 @@ TEST_F(PictureCacheTest, APictureLeftForItsDrawThatNoOneShowsIsDecodedAheadWhenA
     ASSERT_TRUE(pic);
     EXPECT_TRUE(pic->decoded());
     EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
-    EXPECT_EQ(PictureCache::BytesHeld(), 8u * 8 * 4);  // "shown" counts once drawn
+    EXPECT_EQ(PictureCache::BytesHeld(), 8u * 8 * 4 + ImageCodec::EncodePng(picture)->size());  // "shown" undrawn
+}
+
+TEST_F(PictureCacheTest, PicturesLeftForTheirDrawStayWithinTheBudgetByTheBytesTheyKeep) {
+    const Texture picture(16, 16, Color(1, 0, 1, 1));
+    int reads = 0;
+    const size_t encoded = ImageCodec::EncodePng(picture)->size();
+    PictureCache::SetBudget(encoded * 3);
+    PictureCache::DecodeWhenDrawn scope;
+    for (int n = 0; n < 10; ++n) ASSERT_TRUE(PictureCache::Get("p" + std::to_string(n), "p", BytesOf(picture, &reads)));
+    EXPECT_LE(PictureCache::BytesHeld(), encoded * 3);
+    EXPECT_FALSE(PictureCache::Has("p0"));
+    EXPECT_TRUE(PictureCache::Has("p9"));
 }
