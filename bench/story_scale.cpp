@@ -12,6 +12,16 @@
 //
 //   story_scale [--real]            all three sizes
 //   story_scale [--real] <lines>    one size
+//
+// Skip through the whole story, on the shared build machine (load 25-37):
+//   real stage  11,840 lines    7,942 ms ->    918 ms  (1,490 -> 12,900 lines/s)
+//              118,393 lines   56.6 s    ->  9,161 ms  (2,092 -> 12,920 lines/s)
+//              473,424 lines   not done in 60 s -> 35,286 ms (13,420 lines/s)
+//   null stage 118,393 lines    4,823 ms -> 2,494 ms  (24,500 -> 47,500 lines/s)
+// The real stage's stage pictures are decoded once drawn, so the skip
+// decodes none it replaces unseen (744 -> 2 in the frame at 11,840 lines);
+// what is left is per frame: about 2 frames a line at 38 us each, a fifth
+// of it the faces drawn into their textures.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -47,14 +48,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -130,7 +131,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     CollectInChildren(
         [&](Component* c) {
-        if (!found) found = dynamic_cast<T*>(c);
+        if (!found) found = ComponentAs<T>(c);
         },
         includeInactive);
     return found;
@@ -140,7 +141,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren(
         [&](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         },
         includeInactive);
     return out;

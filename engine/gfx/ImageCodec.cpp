@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 // jpeglib needs size_t and FILE declared first.
 #include <jpeglib.h>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/PixelBuffers.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine::ImageCodec {
@@ -92,7 +94,7 @@ bool DecodePlainPngInto(const std::vector<uint8_t>& bytes, DecodedImage& out, bo
     if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.rgba.resize(stride * height);
+    out.rgba = PixelBuffers::Take(stride * height);  // every row is written
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out.rgba.data() + stride * y, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -126,7 +128,7 @@ std::optional<DecodedImage> DecodePng(const std::vector<uint8_t>& bytes, const s
     out.channels = rgb ? 3 : 4;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    out.rgba = PixelBuffers::Take(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
         Log::Error("ImageCodec: damaged PNG " + what + ": " + image.message);
         png_image_free(&image);
@@ -174,7 +176,7 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, DecodedImage& out, char* 
     }
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * channels);
+    out.rgba = PixelBuffers::Take(static_cast<size_t>(out.width) * out.height * channels);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = &out.rgba[static_cast<size_t>(info.output_scanline) * out.width * channels];
         jpeg_read_scanlines(&info, &row, 1);
@@ -225,32 +227,46 @@ bool PngHasAlpha(const std::vector<uint8_t>& b) {
     return false;
 }
 
-// The frame header's size among the markers before the scan.
-size_t JpegSize(const std::vector<uint8_t>& b, size_t channels) {
+// The frame header's width and height among the markers before the scan.
+std::optional<PixelBox> JpegDimensions(const std::vector<uint8_t>& b) {
     size_t at = 2;
     while (at + 9 < b.size() && b[at] == 0xFF) {
         const uint8_t marker = b[at + 1];
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) return PixelBytes(BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2), channels);
-        if (marker == 0xDA) return 0;
+        if (frame)
+            return PixelBox{0, 0, static_cast<int>(BigEndian(b, at + 7, 2)), static_cast<int>(BigEndian(b, at + 5, 2))};
+        if (marker == 0xDA) return std::nullopt;
         at += 2 + BigEndian(b, at + 2, 2);
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::optional<PixelBox> HeaderDimensions(const std::vector<uint8_t>& bytes) {
+    switch (Sniff(bytes)) {
+        case Format::Png:
+            // The IHDR chunk comes first: its width and height follow the type.
+            if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+            return PixelBox{0, 0, static_cast<int>(BigEndian(bytes, 16, 4)), static_cast<int>(BigEndian(bytes, 20, 4))};
+        case Format::Jpeg: return JpegDimensions(bytes);
+        case Format::Unknown: break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout) {
-    const bool compact = layout != Layout::Rgba;
-    switch (Sniff(bytes)) {
-        case Format::Png:
-            // The IHDR chunk comes first: its width and height follow the type.
-            if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return 0;
-            return PixelBytes(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4), compact && !PngHasAlpha(bytes) ? 3 : 4);
-        case Format::Jpeg: return JpegSize(bytes, compact ? 3 : 4);
-        case Format::Unknown: break;
-    }
-    return 0;
+    const std::optional<PixelBox> box = HeaderDimensions(bytes);
+    if (!box) return 0;
+    const bool rgb = layout != Layout::Rgba && (Sniff(bytes) == Format::Jpeg || !PngHasAlpha(bytes));
+    return PixelBytes(static_cast<uint32_t>(box->width), static_cast<uint32_t>(box->height), rgb ? 3 : 4);
+}
+
+std::optional<PixelBox> Dimensions(const std::vector<uint8_t>& bytes) {
+    std::optional<PixelBox> box = HeaderDimensions(bytes);
+    if (!box || PixelBytes(static_cast<uint32_t>(box->width), static_cast<uint32_t>(box->height)) == 0)
+        return std::nullopt;
+    return box;
 }
 
 void DropClearBorder(DecodedImage& image) {
@@ -278,11 +294,11 @@ void DropClearBorder(DecodedImage& image) {
     // A fully clear picture keeps one pixel, so that it still holds some.
     const PixelBox box = bottom < 0 ? PixelBox{0, 0, 1, 1} : PixelBox{left, top, right - left + 1, bottom - top + 1};
     if (static_cast<size_t>(box.width) * box.height * 4 > static_cast<size_t>(w) * h * 3) return;
-    std::vector<uint8_t> kept(static_cast<size_t>(box.width) * box.height * 4);
+    std::vector<uint8_t> kept = PixelBuffers::Take(static_cast<size_t>(box.width) * box.height * 4);
     for (int y = 0; y < box.height; ++y)
         std::memcpy(kept.data() + static_cast<size_t>(y) * box.width * 4,
                     px + (static_cast<size_t>(box.y + y) * w + box.x) * 4, static_cast<size_t>(box.width) * 4);
-    image.rgba = std::move(kept);
+    PixelBuffers::Give(std::exchange(image.rgba, std::move(kept)));
     image.held = box;
 }
 

@@ -43,6 +43,10 @@ enum class Layout { Rgba, OpaqueAsRgb, Compact };
 // before the pixel data; 0 when they do not tell.
 size_t DecodedSize(const std::vector<uint8_t>& bytes, Layout layout = Layout::Rgba);
 
+// The width and height (at x = y = 0) the header gives before the pixel
+// data; nullopt when it gives none or an unusable one.
+std::optional<PixelBox> Dimensions(const std::vector<uint8_t>& bytes);
+
 // Empty (and a logged error naming `what`) when the data is damaged or of
 // another kind.
 std::optional<DecodedImage> Decode(const std::vector<uint8_t>& bytes, const std::string& what = "image",

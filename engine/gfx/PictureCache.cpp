@@ -20,6 +20,7 @@ struct Entry {
     uint64_t lastUse = 0;
     bool fresh = false;  // decoded ahead and not asked for yet
     bool wanted = false;  // cached when a look-ahead asked for it again
+    bool later = false;  // left to be decoded once drawn: counts its encoded bytes until then
 };
 
 struct Decoded {
@@ -52,6 +53,7 @@ struct State {
     size_t budget = kDefaultBudget;
     size_t held = 0;
     size_t coming = 0;  // the pixels of the decodes under way
+    size_t later = 0;  // entries left to be decoded once drawn
     uint64_t clock = 0;
     Counts counts;
     // The workers outlive the cache: at exit nothing of it is still being decoded or given back.
@@ -64,6 +66,8 @@ State& S() {
 }
 
 size_t SizeOf(const Texture& t) { return t.pixels().size(); }
+
+thread_local int whenDrawn = 0;  // DecodeWhenDrawn scopes alive
 
 // Pictures without alpha are held as RGB, those with a clear border without
 // it: the same pixels in fewer bytes (a body or face part is mostly border).
@@ -82,11 +86,25 @@ void Release(TexturePtr texture) {
     s.releases.push_back(DecodeWorkers::Run([t = std::move(texture)]() mutable { t.reset(); }));
 }
 
+// Pictures left to be decoded count their pixels once drawn.
+void Recount(State& s) {
+    if (s.later == 0) return;
+    for (auto& [key, e] : s.entries) {
+        if (!e.later || !e.texture->decoded()) continue;
+        e.later = false;
+        --s.later;
+        s.held -= e.bytes;
+        e.bytes = SizeOf(*e.texture);
+        s.held += e.bytes;
+    }
+}
+
 // Least recently used first, until at most `limit` bytes are held; a texture
 // someone still holds frees nothing. The pictures let go are given back
 // apart, or handed to `room` when given.
 void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
     State& s = S();
+    Recount(s);
     while (s.held > limit) {
         size_t fresh = 0;
         for (const auto& [key, e] : s.entries) fresh += e.fresh || e.wanted ? 1 : 0;
@@ -101,6 +119,7 @@ void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
         }
         if (oldest == s.entries.end()) return;
         s.held -= oldest->second.bytes;
+        if (oldest->second.later) --s.later;
         TexturePtr texture = std::move(oldest->second.texture);
         s.entries.erase(oldest);
         if (room)
@@ -112,12 +131,16 @@ void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
 
 void Trim() { TrimTo(S().budget); }
 
-TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh) {
+// One left to be decoded counts `encoded`, the bytes it keeps to decode from.
+TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh, size_t encoded = 0) {
     if (!texture) return nullptr;
     State& s = S();
     Entry& e = s.entries[key];
     s.held -= e.bytes;
-    e = {texture, SizeOf(*texture), ++s.clock, fresh};
+    if (e.later) --s.later;
+    e = {texture, texture->decoded() ? SizeOf(*texture) : encoded, ++s.clock, fresh};
+    e.later = !texture->decoded();
+    if (e.later) ++s.later;
     s.held += e.bytes;
     Trim();
     return texture;
@@ -183,13 +206,30 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     }
     std::optional<Bytes> bytes = read();
     if (!bytes) return nullptr;
+    // One whose header gives no size is decoded now, so that it is refused (and logged) now.
+    if (whenDrawn > 0 && ImageCodec::Dimensions(*bytes)) {
+        ++s.counts.left;
+        const size_t encoded = bytes->size();
+        return Keep(key, Texture::Later(std::make_shared<const Bytes>(std::move(*bytes)), name, kLayout), false,
+                    encoded);
+    }
     ++s.counts.decodedNow;
     return Keep(key, Texture::FromBytes(*bytes, name, kLayout), false);
 }
 
+DecodeWhenDrawn::DecodeWhenDrawn() { ++whenDrawn; }
+DecodeWhenDrawn::~DecodeWhenDrawn() { --whenDrawn; }
+
 void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
     Collect();
     State& s = S();
+    if (auto it = s.entries.find(key);
+        it != s.entries.end() && !it->second.texture->decoded() && it->second.texture.use_count() == 1) {
+        // Left to be decoded once drawn and shown by no one: decoded ahead instead.
+        --s.later;
+        s.held -= it->second.bytes;
+        s.entries.erase(it);
+    }
     if (auto it = s.entries.find(key); it != s.entries.end()) {
         // Wanted again soon: kept like a picture just decoded ahead.
         it->second.wanted = true;
@@ -206,6 +246,7 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
     const size_t wanted = s.coming + std::max<size_t>(size, 1);
     if (wanted > s.budget) return;
     std::vector<TexturePtr> room;
+    Recount(s);
     if (s.held + wanted > s.budget) TrimTo(s.budget - wanted, &room);
     if (s.held + wanted > s.budget) {
         for (TexturePtr& t : room) Release(std::move(t));
@@ -242,6 +283,7 @@ size_t Budget() { return S().budget; }
 size_t BytesHeld() {
     for (auto& [key, p] : S().pending) Await(p.result);
     Collect();
+    Recount(S());
     return S().held;
 }
 
@@ -255,6 +297,7 @@ void Clear() {
     s.entries.clear();
     s.releases.clear();
     s.held = 0;
+    s.later = 0;
     s.counts = {};
     s.budget = kDefaultBudget;
 }

@@ -20,6 +20,18 @@ using ReadBytes = std::function<std::optional<Bytes>()>;
 // The texture of `key`: the cached one, the decode ahead of it once done, or
 // `read`'s bytes decoded now. Null (logged by the codec) when they do not decode.
 TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes& read);
+// While one is alive on this thread, Get's pictures that are neither cached
+// nor decoded ahead are decoded only once drawn (Texture::Later): a stage
+// picture replaced before it is ever shown, as skipping replaces them, costs
+// no decode.
+class DecodeWhenDrawn {
+public:
+    DecodeWhenDrawn();
+    ~DecodeWhenDrawn();
+    DecodeWhenDrawn(const DecodeWhenDrawn&) = delete;
+    DecodeWhenDrawn& operator=(const DecodeWhenDrawn&) = delete;
+};
+
 // Starts decoding for `key` off the frame unless it is cached or under way;
 // `read` is called at once, on this thread.
 void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read);
@@ -45,6 +57,7 @@ struct Counts {
     long hits = 0;  // found decoded
     long aheadUsed = 0;  // taken from a decode ahead
     long decodedNow = 0;  // decoded in the asking frame
+    long left = 0;  // left to be decoded once drawn
     long aheadStarted = 0;
 };
 Counts Stats();

@@ -55,6 +55,7 @@ void Renderer::FillRect(Rect r, Color c) {
 
 void Renderer::DrawTexture(const Texture& texture, const QuadCorners& corners, Rect source, Color tint,
                            const Material* material) {
+    texture.Realize();
     QuadDraw q;
     q.corners = corners;
     q.texture = &texture;

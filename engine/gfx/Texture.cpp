@@ -9,6 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/PixelBuffers.h"
 #include "engine/gfx/Rasterizer.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ uint64_t Texture::NewRevision() {
 }
 
 Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+
+Texture::~Texture() { PixelBuffers::Give(std::move(pixels_)); }
 
 Texture::Texture(int width, int height, PixelFormat format)
     : width_(std::max(0, width)), height_(std::max(0, height)), format_(format) {
@@ -56,6 +59,36 @@ std::shared_ptr<Texture> Texture::FromImage(DecodedImage image, std::shared_ptr<
         return true;
     };
     return tex;
+}
+
+std::shared_ptr<Texture> Texture::Later(std::shared_ptr<const std::vector<uint8_t>> source, const std::string& name,
+                                        ImageCodec::Layout layout) {
+    const std::optional<PixelBox> size = source ? ImageCodec::Dimensions(*source) : std::nullopt;
+    if (!size) return nullptr;
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    tex->width_ = size->width;
+    tex->height_ = size->height;
+    // An empty held box: every pixel reads and draws clear until decoded.
+    tex->held_ = PixelBox{};
+    tex->later_ = true;
+    std::string what = name.empty() ? "image" : name;
+    tex->source_ = [source = std::move(source), what, layout](Texture& t) {
+        auto image = ImageCodec::Decode(*source, what, layout);
+        if (!image) return false;
+        t.Take(std::move(*image));
+        return true;
+    };
+    return tex;
+}
+
+void Texture::Realize() const {
+    if (!later_) return;
+    later_ = false;
+    // Made by Later on the heap and never shared as a constant: decoding in
+    // place is filling a cache, not changing what the picture shows.
+    auto* self = const_cast<Texture*>(this);
+    if (self->source_(*self)) self->MarkChanged();
 }
 
 void Texture::Take(DecodedImage image) {
@@ -104,6 +137,7 @@ void Texture::Fill(Color c) {
 }
 
 std::vector<uint8_t> Texture::RgbaPixels() const {
+    Realize();
     if (held_) {
         // Only RGBA pictures are trimmed.
         std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4, 0);
@@ -120,6 +154,7 @@ std::vector<uint8_t> Texture::RgbaPixels() const {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Realize();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const PixelBox b = heldBox();
     x -= b.x;
@@ -166,6 +201,7 @@ Color Texture::Sample(Vector2 uv) const {
 
 bool Texture::Reload() {
     if (!source_) return false;
+    later_ = false;
     if (!source_(*this)) return false;
     MarkChanged();
     return true;

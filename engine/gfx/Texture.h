@@ -24,7 +24,8 @@ public:
     Texture(int width, int height, Color fill = Color::clear());
     // Zeroed pixels of the given form (black, or clear white for Alpha8).
     Texture(int width, int height, PixelFormat format);
-    virtual ~Texture() = default;
+    // A big pixel buffer goes to the next decode.
+    virtual ~Texture();
 
     // Decodes PNG or JPEG bytes; nullptr (and a logged error) when damaged.
     // The bytes are kept so the texture can be rebuilt after a lost context.
@@ -35,6 +36,15 @@ public:
     // the same form: RGB when the image came with three channels).
     static std::shared_ptr<Texture> FromImage(DecodedImage image, std::shared_ptr<const std::vector<uint8_t>> source,
                                               const std::string& name = "");
+    // A picture decoded only once it is drawn (or its pixels are asked for):
+    // one replaced before it is ever shown costs no decode. Its size is read
+    // from the header now; until decoded it holds no pixels and draws clear.
+    // Null when the header gives no size.
+    static std::shared_ptr<Texture> Later(std::shared_ptr<const std::vector<uint8_t>> source, const std::string& name,
+                                          ImageCodec::Layout layout);
+    bool decoded() const { return !later_; }
+    // Decodes a picture made Later; one that does not decode stays clear (logged).
+    void Realize() const;
 
     std::string name;
 
@@ -52,6 +62,7 @@ public:
     // row 0 is the box's top row. For writing, a trimmed picture first gets
     // its whole area back.
     std::vector<uint8_t>& pixels() {
+        Realize();
         if (held_) Untrim();
         return pixels_;
     }
@@ -97,6 +108,7 @@ protected:
     std::optional<PixelBox> held_;
     uint64_t revision_ = NewRevision();
     std::function<bool(Texture&)> source_;
+    mutable bool later_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

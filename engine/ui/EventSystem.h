@@ -146,16 +146,16 @@ public:
         if (!obj || obj->IsDestroyRequested()) return false;
         std::vector<Ref<Component>> targets;
         for (auto& c : obj->Components())
-            if (dynamic_cast<H*>(c.get()) && Takes(c.get())) targets.emplace_back(c.get());
+            if (ComponentAs<H>(c.get()) && Takes(c.get())) targets.emplace_back(c.get());
         for (auto& t : targets)
-            if (Component* c = t.get(); c && Takes(c)) fn(*dynamic_cast<H*>(c));
+            if (Component* c = t.get(); c && Takes(c)) fn(*ComponentAs<H>(c));
         return !targets.empty();
     }
     template <class H>
     static bool CanHandle(const GameObject* obj) {
         if (!obj) return false;
         for (auto& c : obj->Components())
-            if (dynamic_cast<H*>(c.get()) && Takes(c.get())) return true;
+            if (ComponentAs<H>(c.get()) && Takes(c.get())) return true;
         return false;
     }
     // The nearest object from obj upwards with a handler H.

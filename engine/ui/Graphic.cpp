@@ -99,6 +99,7 @@ void Graphic::EmitQuads(UIDrawContext& ctx, std::vector<UIQuad>& quads) const {
     for (auto& q : quads) {
         QuadDraw d;
         for (int i = 0; i < 4; ++i) d.corners[static_cast<size_t>(i)] = rt->LocalToWorld(q.corners[i]);
+        if (q.texture) q.texture->Realize();
         d.texture = q.texture;
         d.source = q.source;
         d.tint = Mul(q.tint, tint);

@@ -18,7 +18,7 @@ template <class I>
 std::vector<I*> Enabled(const GameObject* obj) {
     std::vector<I*> out;
     for (auto& c : obj->Components())
-        if (auto* i = dynamic_cast<I*>(c.get()); i && c->IsBehaviourEnabled() && !c->IsDestroyRequested())
+        if (auto* i = ComponentAs<I>(c.get()); i && c->IsBehaviourEnabled() && !c->IsDestroyRequested())
             out.push_back(i);
     return out;
 }

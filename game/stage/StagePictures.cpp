@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/GetTexture2DorSprite.h"
@@ -122,12 +123,21 @@ Texture2D_Sprite GetTexture2D_Sprite_CG(const std::string& filename) { return CG
 
 Texture2D_Sprite GetTexture2D_Sprite_Cutin(const std::string& filename) { return CGKind(filename, "cutin/"); }
 
+// The stage's full-screen pictures are decoded once drawn: skipping
+// replaces most of them before they are ever shown.
 engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::string& plain) {
+    engine::PictureCache::DecodeWhenDrawn later;
     return Shown(GetTexture2D_Sprite_BG(withTime, plain));
 }
 
-engine::SpritePtr CGPicture(const std::string& name) { return Shown(GetTexture2D_Sprite_CG(name)); }
+engine::SpritePtr CGPicture(const std::string& name) {
+    engine::PictureCache::DecodeWhenDrawn later;
+    return Shown(GetTexture2D_Sprite_CG(name));
+}
 
-engine::SpritePtr CutinPicture(const std::string& name) { return Shown(GetTexture2D_Sprite_Cutin(name)); }
+engine::SpritePtr CutinPicture(const std::string& name) {
+    engine::PictureCache::DecodeWhenDrawn later;
+    return Shown(GetTexture2D_Sprite_Cutin(name));
+}
 
 }  // namespace stage

@@ -2,11 +2,14 @@
 // done ahead off the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/SoftwareRenderer.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "tests/engine/gfx/GfxTestUtil.h"
 
@@ -235,4 +238,123 @@ TEST_F(PictureCacheTest, APictureWithAClearBorderIsHeldAndCountedWithoutIt) {
     EXPECT_TRUE(held->trimmed());
     EXPECT_EQ(PictureCache::BytesHeld(), 32u * 64 * 4);
     EXPECT_EQ(held->RgbaPixels(), body.pixels());
+}
+
+namespace {
+
+// A 16 x 16 picture, clear but for a red and blue box: held trimmed.
+Texture BoxPicture() {
+    Texture t(16, 16, Color::clear());
+    for (int y = 5; y < 11; ++y)
+        for (int x = 3; x < 9; ++x) t.SetPixel(x, y, x < 6 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 0.5f));
+    return t;
+}
+
+std::vector<uint8_t> DrawnAlone(const Texture& t) {
+    SoftwareRenderer r;
+    r.BeginFrame(t.width(), t.height(), Color::black());
+    r.DrawTexture(t, CornersOf({0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())}));
+    r.EndFrame();
+    return r.frame().pixels();
+}
+
+}  // namespace
+
+TEST_F(PictureCacheTest, APictureAskedForWhenDrawnIsDecodedByItsFirstDrawAsAnEagerOneWouldBe) {
+    const Texture box = BoxPicture();
+    int reads = 0;
+    TexturePtr later;
+    {
+        PictureCache::DecodeWhenDrawn scope;
+        later = PictureCache::Get("box", "box", BytesOf(box, &reads));
+    }
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->decoded());
+    EXPECT_EQ(later->width(), 16);
+    EXPECT_EQ(later->height(), 16);
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
+    EXPECT_EQ(PictureCache::Stats().left, 1);
+    // Until drawn it counts the bytes it keeps to decode from.
+    const size_t encoded = ImageCodec::EncodePng(box)->size();
+    EXPECT_EQ(PictureCache::BytesHeld(), encoded);
+    TexturePtr eager = PictureCache::Get("eager", "eager", BytesOf(box, &reads));
+    ASSERT_TRUE(eager);
+    EXPECT_EQ(DrawnAlone(*later), DrawnAlone(*eager));
+    EXPECT_TRUE(later->decoded());
+    EXPECT_TRUE(later->trimmed());
+    EXPECT_EQ(later->heldBox(), eager->heldBox());
+    // Counted once drawn, as the eager one is.
+    const Texture& held = *eager;  // the const view: no untrimming
+    EXPECT_EQ(PictureCache::BytesHeld(), 2 * held.pixels().size());
+    // Asked for again, it is the same picture.
+    EXPECT_EQ(PictureCache::Get("box", "box", BytesOf(box, &reads)), later);
+}
+
+TEST_F(PictureCacheTest, APictureReplacedBeforeItIsDrawnIsNeverDecoded) {
+    const Texture first(8, 8, Color(1, 0, 0, 1)), second(8, 8, Color(0, 1, 0, 1));
+    int reads = 0;
+    PictureCache::DecodeWhenDrawn scope;
+    TexturePtr a = PictureCache::Get("a", "a", BytesOf(first, &reads));
+    TexturePtr b = PictureCache::Get("b", "b", BytesOf(second, &reads));
+    ASSERT_TRUE(a && b);
+    DrawnAlone(*b);
+    EXPECT_FALSE(a->decoded());
+    EXPECT_TRUE(b->decoded());
+    EXPECT_TRUE(gfxtest::Near(b->GetPixel(2, 2), Color(0, 1, 0, 1)));
+    // Its pixels asked for outside a draw decode it too.
+    EXPECT_TRUE(gfxtest::Near(a->GetPixel(2, 2), Color(1, 0, 0, 1)));
+    EXPECT_EQ(PictureCache::Stats().decodedNow, 0);
+}
+
+TEST_F(PictureCacheTest, APictureWhoseDataIsDamagedPastItsHeaderDrawsClearWhenDrawn) {
+    Log::SetQuiet(true);
+    Log::ClearRecent();
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(BoxPicture());
+    png.resize(png.size() - 40);  // the pixel data cut short, the header whole
+    auto cut = [&png]() -> std::optional<PictureCache::Bytes> { return png; };
+    PictureCache::DecodeWhenDrawn scope;
+    TexturePtr t = PictureCache::Get("cut", "cut", cut);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 16);
+    const std::vector<uint8_t> frame = DrawnAlone(*t);
+    EXPECT_TRUE(t->decoded());
+    for (size_t i = 0; i < frame.size(); i += 4) ASSERT_EQ(frame[i + 3], 255) << i;  // black, nothing over it
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0), static_cast<long>(frame.size() * 3 / 4));
+    EXPECT_TRUE(gfxtest::Near(t->GetPixel(4, 6), Color::clear()));
+    EXPECT_TRUE(Log::Contains("damaged PNG cut"));
+    // No size in the header: refused at once, as without the scope.
+    auto headless = []() -> std::optional<PictureCache::Bytes> { return PictureCache::Bytes{0x89, 'P', 'N', 'G', 1}; };
+    EXPECT_EQ(PictureCache::Get("bad", "bad", headless), nullptr);
+}
+
+TEST_F(PictureCacheTest, APictureLeftForItsDrawThatNoOneShowsIsDecodedAheadWhenALookAheadAsks) {
+    const Texture picture(8, 8, Color(0, 0, 1, 1));
+    int reads = 0;
+    {
+        PictureCache::DecodeWhenDrawn scope;
+        ASSERT_TRUE(PictureCache::Get("pic", "pic", BytesOf(picture, &reads)));
+        TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(picture, &reads));
+        PictureCache::DecodeAhead("shown", "shown", BytesOf(picture, &reads));
+        EXPECT_FALSE(shown->decoded());  // still on someone's screen: its draw decodes it
+    }
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 0);
+    PictureCache::DecodeAhead("pic", "pic", BytesOf(picture, &reads));
+    EXPECT_EQ(PictureCache::Stats().aheadStarted, 1);
+    TexturePtr pic = PictureCache::Get("pic", "pic", BytesOf(picture, &reads));
+    ASSERT_TRUE(pic);
+    EXPECT_TRUE(pic->decoded());
+    EXPECT_EQ(PictureCache::Stats().aheadUsed, 1);
+    EXPECT_EQ(PictureCache::BytesHeld(), 8u * 8 * 4 + ImageCodec::EncodePng(picture)->size());  // "shown" undrawn
+}
+
+TEST_F(PictureCacheTest, PicturesLeftForTheirDrawStayWithinTheBudgetByTheBytesTheyKeep) {
+    const Texture picture(16, 16, Color(1, 0, 1, 1));
+    int reads = 0;
+    const size_t encoded = ImageCodec::EncodePng(picture)->size();
+    PictureCache::SetBudget(encoded * 3);
+    PictureCache::DecodeWhenDrawn scope;
+    for (int n = 0; n < 10; ++n) ASSERT_TRUE(PictureCache::Get("p" + std::to_string(n), "p", BytesOf(picture, &reads)));
+    EXPECT_LE(PictureCache::BytesHeld(), encoded * 3);
+    EXPECT_FALSE(PictureCache::Has("p0"));
+    EXPECT_TRUE(PictureCache::Has("p9"));
 }

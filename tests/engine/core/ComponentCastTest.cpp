@@ -1,0 +1,70 @@
+// Component look-ups by type answer as dynamic_cast does, though the table
+// they keep is filled by the first object of each type: the same cast of
+// another object, interfaces under virtual inheritance, and misses.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+struct Handler {
+    virtual ~Handler() = default;
+    int handled = 0;
+};
+struct Clicks : public virtual Handler {
+    virtual void Click() { ++handled; }
+};
+struct Drags : public virtual Handler {
+    virtual void Drag() { handled += 10; }
+};
+class Padding {
+public:
+    virtual ~Padding() = default;
+    char pad[24] = {};
+};
+// The interfaces sit at offsets of their own inside each object.
+class Button : public Padding, public MonoBehaviour, public Clicks, public Drags {};
+class Toggle : public MonoBehaviour, public Clicks {};
+class Label : public Component {};
+
+template <class T>
+void ExpectLikeDynamicCast(const GameObject* go) {
+    for (auto& c : go->Components()) EXPECT_EQ(ComponentAs<T>(c.get()), dynamic_cast<T*>(c.get()));
+}
+
+}  // namespace
+
+TEST(ComponentCast, AnswersAsDynamicCastForEveryObjectAfterTheFirstOfItsType) {
+    SceneManager::Reset();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        go->AddComponent<Label>();
+        go->AddComponent<Button>();
+        go->AddComponent<Toggle>();
+        objects.push_back(go);
+    }
+    // Twice over: the second pass is answered from the table.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const GameObject* go : objects) {
+            ExpectLikeDynamicCast<Clicks>(go);
+            ExpectLikeDynamicCast<Drags>(go);
+            ExpectLikeDynamicCast<Handler>(go);
+            ExpectLikeDynamicCast<Button>(go);
+            ExpectLikeDynamicCast<MonoBehaviour>(go);
+            ExpectLikeDynamicCast<Label>(go);
+        }
+    }
+    // Through the cast pointer the object is the one asked about.
+    GameObject* last = objects.back();
+    last->GetComponent<Drags>()->Drag();
+    last->GetComponent<Clicks>()->Click();
+    EXPECT_EQ(last->GetComponent<Button>()->handled, 11);
+    EXPECT_EQ(last->GetComponents<Clicks>().size(), 2u);
+    EXPECT_EQ(last->GetComponents<Drags>().size(), 1u);
+    EXPECT_EQ(objects.front()->GetComponent<Button>()->handled, 0);
+    SceneManager::Reset();
+}
