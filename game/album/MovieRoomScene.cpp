@@ -10,6 +10,7 @@
 #include "game/album/RoomArt.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/core/AlphaMotion.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/screens/LabelFile.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/PictureSlot.h"
@@ -27,13 +28,13 @@ constexpr engine::Color kThumbTints[paths::kMovies] = {
 
 std::string L(const std::string& key) { return screens::LabelFrom(paths::kLabels, key); }
 
-std::string Caption(int i) { return L("Movie") + " " + std::to_string(i + 1); }
+std::string Caption(int i) { return SystemTextManager::TextReplace(L("Movie"), "[num]", {std::to_string(i + 1)}); }
 
 eui::Node ShowPage() {
     std::vector<eui::Node> children = {
-        Label("Title", At({100, -40}, {1720, 90}), L("MovieRoomTitle"), 52, kAccent),
-        Label("UnlockedLabel", At({100, -960}, {400, 70}), L("MoviesUnlocked"), 34, kDimText),
-        Label("UnlockedCount", At({520, -960}, {300, 70}), "0", 34, kText)};
+        Label("Title", At({100, -160}, {1400, 80}), L("MovieRoomTitle"), 52, kAccent),
+        Label("UnlockedLabel", At({100, -850}, {400, 70}), L("MoviesUnlocked"), 34, kDimText),
+        Label("UnlockedCount", At({520, -850}, {300, 70}), "0", 34, kText)};
     constexpr float kW = 380, kH = 260, kGap = 50;
     constexpr float kLeft = (1920 - paths::kMovies * kW - (paths::kMovies - 1) * kGap) / 2;
     for (int i = 0; i < paths::kMovies; ++i) {

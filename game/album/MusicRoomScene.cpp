@@ -44,18 +44,18 @@ eui::Node TrackPage(int page) {
     for (int k = 0; k < paths::kTracksPerPage; ++k) {
         const int i = page * paths::kTracksPerPage + k;
         if (i >= paths::kTracks) break;
-        eui::Node b = TextButton("Track" + std::to_string(i + 1), At({0, -static_cast<float>(k) * 150}, {900, 120}), "",
+        eui::Node b = TextButton("Track" + std::to_string(i + 1), At({0, -static_cast<float>(k) * 125}, {900, 105}), "",
                                  kRow, 36);
-        b.children[0].place = At({40, 0}, {820, 120});
+        b.children[0].place = At({40, 0}, {820, 105});
         b.children[0].text->align = engine::TextAnchor::MiddleLeft;
         // A bar along the left edge, lit while the track is pointed at or selected.
-        eui::Node glow = Box(paths::kTrackGlow, At({0, 0}, {16, 120}), kAccent);
+        eui::Node glow = Box(paths::kTrackGlow, At({0, 0}, {16, 105}), kAccent);
         glow.image->raycast = false;
         glow.active = false;
         b.children.push_back(std::move(glow));
         buttons.push_back(std::move(b));
     }
-    eui::Node node = Box("Tracks" + std::to_string(page + 1), At({100, -180}, {900, 600}), engine::Color::clear(),
+    eui::Node node = Box("Tracks" + std::to_string(page + 1), At({100, -230}, {900, 490}), engine::Color::clear(),
                          std::move(buttons));
     node.image->raycast = false;
     node.active = page == 0;
@@ -69,7 +69,7 @@ eui::Node Indicators() {
         dot.active = p == 0;
         dots.push_back(std::move(dot));
     }
-    return Box("Indicators", At({100, -800}, {400, 30}), engine::Color::clear(), std::move(dots));
+    return Box("Indicators", At({100, -750}, {400, 30}), engine::Color::clear(), std::move(dots));
 }
 
 eui::Node PageButtons() {
@@ -82,7 +82,7 @@ eui::Node PageButtons() {
         b.children.push_back(std::move(icon));
         buttons.push_back(std::move(b));
     }
-    eui::Node row = Box("PageButtons", At({100, -850}, {400, 60}), engine::Color::clear(), std::move(buttons));
+    eui::Node row = Box("PageButtons", At({100, -790}, {400, 60}), engine::Color::clear(), std::move(buttons));
     row.image->raycast = false;
     return row;
 }
@@ -98,16 +98,16 @@ eui::Node Player() {
         children.push_back(Box("Mode" + std::to_string(m), At({40, y}, {50, 50}), engine::Color::white()));
         children.push_back(Label("ModeText" + std::to_string(m), At({110, y}, {560, 50}), L(kModeKeys[m]), 32, kText));
     }
-    return Box("Player", At({1100, -180}, {720, 720}), kPanel, std::move(children));
+    return Box("Player", At({1100, -160}, {720, 720}), kPanel, std::move(children));
 }
 
 eui::Node Tree() {
-    std::vector<eui::Node> page = {Label("Title", At({100, -40}, {1720, 90}), L("MusicRoomTitle"), 52, kAccent)};
+    std::vector<eui::Node> page = {Label("Title", At({100, -160}, {900, 66}), L("MusicRoomTitle"), 44, kAccent)};
     for (int p = 0; p < paths::kPages; ++p) page.push_back(TrackPage(p));
     page.push_back(Indicators());
     page.push_back(PageButtons());
     page.push_back(Player());
-    page.push_back(Label("Help", At({100, -960}, {1720, 60}), L("MusicRoomHelp"), 28, kDimText));
+    page.push_back(Label("Help", At({100, -890}, {1720, 40}), L("MusicRoomHelp"), 26, kDimText));
     eui::Node root = Box(paths::kPage, {eui::Anchor::Fill, {0, 0}, {0, 0}}, engine::Color::clear(), std::move(page));
     root.image->raycast = false;
     return ScreenCanvas(paths::kCanvas, {std::move(root), album::ExtrasBackButton(At({560, -790}, {440, 90}))});

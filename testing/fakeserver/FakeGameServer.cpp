@@ -234,6 +234,7 @@ void FakeGameServer::KeepCall(const Call& call) {
     Call kept;
     kept.method = call.method;
     kept.path = call.path;
+    kept.rawPath = call.rawPath;
     kept.hasToken = call.hasToken;
     kept.token = call.token;
     kept.requestId = call.requestId;

@@ -155,6 +155,10 @@ void TextTable::AddLanguage(const std::string& suffix) {
 bool TextTable::Holds(const std::string& text) const {
     if (!HasLetter(text) || std::binary_search(exact_.begin(), exact_.end(), text)) return true;
     if (std::any_of(patterns_.begin(), patterns_.end(), [&](const auto& p) { return Fills(p, text); })) return true;
+    // A caption and its value joined by the full-width colon the profile writes.
+    const std::string colon = "\xEF\xBC\x9A";
+    if (const size_t at = text.find(colon); at != std::string::npos && at > 0 && text.find('\n') == std::string::npos)
+        return Holds(text.substr(0, at)) && Holds(text.substr(at + colon.size()));
     // Lines the screen put together from texts of their own.
     if (text.find('\n') == std::string::npos) return false;
     std::vector<std::string> lines;
@@ -171,20 +175,23 @@ std::vector<std::string> DataTexts(velq::testing::FakeGameServer& server) {
             if (!doc.is_discarded()) AddStringsOf(doc, out);
         }
     // The story scripts: their lines and the quoted texts of their commands (choices, items).
-    const std::filesystem::path scripts = std::filesystem::path(engine::Paths::ResourcesPath()) / "scenario";
+    // Texts the game writes as given, in every language.
+    out.emplace_back("\xE6\x9C\xAA\xE7\x99\xBB\xE9\x8C\xB2");  // the profile's "no birthday"
     std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(scripts, error)) {
-        std::ifstream in(file.path());
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line[0] != '[' && line[0] != ';') out.push_back(line);
-            for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
-                const size_t close = line.find('"', open + 1);
-                if (close == std::string::npos) break;
-                out.push_back(line.substr(open + 1, close - open - 1));
-                open = close;
+    for (const char* folder : {"scenario", "scenario_en"})
+        for (const auto& file : std::filesystem::directory_iterator(
+                 std::filesystem::path(engine::Paths::ResourcesPath()) / folder, error)) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line[0] != '[' && line[0] != ';') out.push_back(line);
+                for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
+                    const size_t close = line.find('"', open + 1);
+                    if (close == std::string::npos) break;
+                    out.push_back(line.substr(open + 1, close - open - 1));
+                    open = close;
+                }
             }
         }
-    }
     // The languages' names, which their own table gives.
     for (const char* suffix : {"_de", "_fr", "_en", "_pt", "_es", "_ru", "_id", "_ko", "_ar", "_it", "_ja"})
         for (int type = 0; type <= 10; ++type) out.push_back(ConfigLanguageSelect::GetLangageText(type, suffix));

@@ -23,9 +23,9 @@
 #include "game/story/ADVManager.h"
 #include "game/ui/HeaderFooterPaths.h"
 #include "tests/app/tour/DemoWorldStart.h"
-#include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/LabelChecks.h"
 #include "tests/app/tour/LayoutChecks.h"
+#include "tests/app/tour/PictureChecks.h"
 #include "tests/app/tour/ScreenChecks.h"
 #include "tests/app/tour/TourRoads.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -317,7 +317,8 @@ protected:
     // screen asks in the language being chosen too.
     const tour::TextTable& Texts() {
         const bool choosing = ActiveName() == "LanguageSelect";
-        const std::string language = Config::GetLanguage() + (choosing ? "+" : "");
+        // Taken again on each screen: the player's own data (a name just entered) changes on the way.
+        const std::string language = Config::GetLanguage() + (choosing ? "+" : "") + "|" + ActiveName();
         if (!texts || textsLanguage != language) {
             textsLanguage = language;
             texts.emplace(Config::GetLanguage(), tour::DataTexts(*server));
