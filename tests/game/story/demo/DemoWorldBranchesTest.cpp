@@ -64,8 +64,8 @@ TEST_F(DemoWorldBranchesTest, RensFirstStoryOffersTwoRoutesThenAHappyAndANormalE
     EXPECT_EQ(stages, (std::set<int>{100, 200}));
 
     // Each ending plays its own script from the pack.
-    const std::pair<const char*, const char*> endings[] = {{"sc_c05_002", "ren_workshop_lantern_end.txt"},
-                                                           {"sc_c05_003", "ren_workshop_quiet_end.txt"}};
+    const std::pair<const char*, const char*> endings[] = {{"sc_c05_002", "workshop_lantern_knot.txt"},
+                                                           {"sc_c05_003", "workshop_loose_rope.txt"}};
     for (const auto& [id, file] : endings) {
         const auto ending = Post("user/scenario/start", {{"scenarioID", id}});
         ASSERT_EQ(ending.status, 200) << id;
