@@ -107,6 +107,10 @@ void ADVManager::Update() {
     if (charaname && charaname->color.a != messageTextTransparent) charaname->color.a = messageTextTransparent;
     if ((caninput || select) && !inputDisable) InputUpDate();
     if (convert) skip = true;
+    if (skipAsked_ && skipCheckText_) {
+        skipAsked_ = false;
+        SkipAPP();  // last: it may replace the scene
+    }
 }
 
 void ADVManager::OnDestroy() {

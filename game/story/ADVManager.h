@@ -89,6 +89,8 @@ public:
     // (kept alive by skipCheckText_).
     std::string_view skipCheckStr;
     std::shared_ptr<const std::string> skipCheckText_;
+    // A skip pressed before the story's text was ready waits for it: only then is name entry ahead known.
+    bool skipAsked_ = false;
     bool isSelectExist = false, isSkipNameEdit = false;
     bool caninput = false, inputDisable = false, inputed = false, longtapflag = false, longpress = false;
     float totalPressTime = 0;

@@ -5,6 +5,10 @@
 #include "game/story/ADVManagerRun.h"
 
 void ADVManager::SkipAPP() {
+    if (!skipCheckText_) {
+        skipAsked_ = true;
+        return;
+    }
     if (isSelectExist) {
         // A choice not read before must be played: the story goes on.
         MyDialog* dialog = FileManager::myDialog ? FileManager::myDialog.get() : MyDialog::Instance();

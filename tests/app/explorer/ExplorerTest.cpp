@@ -6,7 +6,6 @@
 // and a record of its presses into <build>/explorer/<run>/.
 #include <algorithm>
 #include <fstream>
-#include <functional>
 
 #include "app/ProgramScenes.h"
 #include "engine/app/World.h"
@@ -60,29 +59,7 @@ struct Share {
     const char* name;
     explorer::Start start;
     std::vector<std::string> scenes;  // the player scenes this run must reach
-    // What the world holds beyond the demo's for this run (a story that branches), or nothing.
-    std::function<void(nlohmann::json&)> world;
 };
-
-// The demo's stories do not branch: Ren's first one gets a second route and two endings after it,
-// and Yui's first one asks for affection first.
-void BranchingStories(nlohmann::json& world) {
-    nlohmann::json& scenarios = world["scenarios"];
-    nlohmann::json& first = scenarios["sc_c05_001"];
-    first["route2ScenarioData"] = "【ミナト】\nThe long way round, then.";
-    first["route2RequiredMissionPoint"] = 0;
-    first["route2RequiredStoryPoint"] = 0;
-    first["next"] = {"sc_c05_002", "sc_c05_003"};
-    for (const char* end : {"sc_c05_002", "sc_c05_003"}) {
-        nlohmann::json scenario = first;
-        scenario.erase("route2ScenarioData");
-        scenario["title"] = end;
-        scenario["story"] = 2;
-        scenario["next"] = nlohmann::json::array();
-        scenarios[end] = scenario;
-    }
-    scenarios["sc_c06_001"]["route1RequiredStoryPoint"] = 10;
-}
 
 std::string Footer(const char* path) { return std::string(ui_paths::footer::kRoot) + "/" + path; }
 
@@ -173,9 +150,9 @@ const std::vector<Share>& Shares() {
          {.lead = Choose(4), .within = StoryWays(), .readsAll = true},
          {"ChangeName", "Movie", "Map", "RouteSelect"}},
         // A story with two routes, and two endings after it.
-        {"Ren", {.lead = Choose(5), .within = StoryWays()}, {"StorySelectRoute", "StorySelectEnd"}, BranchingStories},
+        {"Ren", {.lead = Choose(5), .within = StoryWays()}, {"StorySelectRoute", "StorySelectEnd"}},
         // A story that asks for affection before it begins.
-        {"Yui", {.lead = Choose(6), .within = StoryWays()}, {"StoryMissionAffection"}, BranchingStories},
+        {"Yui", {.lead = Choose(6), .within = StoryWays()}, {"StoryMissionAffection"}},
     };
     return shares;
 }
@@ -187,7 +164,6 @@ class ExplorerShareTest : public ExplorerTest, public ::testing::WithParamInterf
 
 TEST_P(ExplorerShareTest, ReachesItsShareOfThePlayerScenesByPressingTheControlsOfTheScreensBeforeIt) {
     const Share& share = GetParam();
-    if (share.world) server->WithModel([&](velq::testing::Model& m) { share.world(m.data); });
     const std::string shown = pictures + "/" + share.name;
     engine::Files::RemoveAll(shown);
     engine::Files::CreateDirectories(shown);

@@ -66,6 +66,8 @@ void PrologueDigestRoadTest::EndTheDigestBy(engine::KeyCode key) {
         PlayUntil([] { return ActiveName() == "SelectCharacter" && !ChangeSceneAsync::isProcessing; }, key, 240))
         << ::testing::PrintToString(seen);
     EXPECT_EQ(DigestStarts(), 1) << ::testing::PrintToString(seen);
+    // The digest's name entry is met whether it is read or skipped.
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "ChangeName"), seen.end()) << ::testing::PrintToString(seen);
     ASSERT_NE(std::find(seen.begin(), seen.end(), "Top"), seen.end())
         << "the digest returns to the title: " << ::testing::PrintToString(seen);
     const auto finished = server->CallsTo("user/sidestory/finish");

@@ -85,6 +85,24 @@ TEST_F(SkipStoryTest, NameEntryAheadIsOpenedAndPlayResumesBehindItsTag) {
     S::advReturn = false;
 }
 
+TEST_F(SkipStoryTest, ASkipPressedBeforeTheStoryBeginsStillStopsAtTheNameEntryAhead) {
+    S::advReturn = false;
+    S::advReturnLine = 0;
+    story::StoryExit::nextScene.clear();
+    WriteFile("early.txt", "Prologue.\n\n[name_edit]\nAfter the name.\n");
+    ADVManager::scenario = "early.txt";
+    engine::SceneManager::LoadScene("Main");
+    adv = story::FindStoryController();
+    ASSERT_NE(adv, nullptr);
+    adv->SkipAPP();  // before the script has been read
+    EXPECT_TRUE(story::StoryExit::nextScene.empty()) << "nothing is known of the story yet";
+    ASSERT_TRUE(driver.StepUntil([] { return !story::StoryExit::nextScene.empty(); }, 300));
+    EXPECT_EQ(story::StoryExit::nextScene, "ChangeName");
+    EXPECT_TRUE(S::advReturn);
+    EXPECT_EQ(S::advReturnLine, 4);
+    S::advReturn = false;
+}
+
 TEST_F(SkipStoryTest, StaffRunsGoStraightToTheirTools) {
     for (const char* flag : {"ScriptWork", "StoryManager"}) {
         SCOPED_TRACE(flag);
