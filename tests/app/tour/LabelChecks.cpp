@@ -208,13 +208,7 @@ std::vector<std::string> LabelsOutsideTable(const engine::GameObject* within, co
             return;
         if (!table.Holds(text->text)) out.push_back(PathOf(go) + ": \"" + text->text + "\"");
     };
-    if (within) {
-        within->transform()->ForEachDescendant(look);
-        return out;
-    }
-    for (engine::Scene* scene : engine::SceneManager::AllScenes())
-        for (engine::GameObject* root : scene->GetRootGameObjects())
-            if (!root->IsDestroyRequested()) root->transform()->ForEachDescendant(look);
+    ForEachBelow(within, look);
     return out;
 }
 

@@ -176,13 +176,7 @@ std::vector<std::string> BlankPictures(const engine::GameObject* within) {
         if (std::string why = WhyBlank(go); !why.empty() && !HoldsAPicture(go) && !Labelled(go))
             out.push_back(PathOf(go) + ": " + why);
     };
-    if (within) {
-        within->transform()->ForEachDescendant(look);
-        return out;
-    }
-    for (engine::Scene* scene : engine::SceneManager::AllScenes())
-        for (engine::GameObject* root : scene->GetRootGameObjects())
-            if (!root->IsDestroyRequested()) root->transform()->ForEachDescendant(look);
+    ForEachBelow(within, look);
     return out;
 }
 

@@ -63,6 +63,16 @@ std::string TapAtCentre(engine::GameObject* go) {
 
 }  // namespace
 
+void ForEachBelow(const engine::GameObject* within, const std::function<void(engine::RectTransform*)>& look) {
+    if (within) {
+        within->transform()->ForEachDescendant(look);
+        return;
+    }
+    for (engine::Scene* scene : engine::SceneManager::AllScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            if (!root->IsDestroyRequested()) root->transform()->ForEachDescendant(look);
+}
+
 Box BoxOf(const engine::GameObject* go) {
     engine::Vector2 c[4];
     go->transform()->GetWorldCorners(c);

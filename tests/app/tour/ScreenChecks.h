@@ -2,6 +2,7 @@
 // What a player would see wrong on a screen: a picture slot drawn without a
 // picture (a white box), and a button whose centre does not take a tap
 // because something lies over it. Each fault is one line naming the object.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ std::vector<std::string> EmptyPictureSlots();
 // itself or one of its children. Buttons off the screen or clipped away by a
 // scroll view are not the player's to tap there.
 std::vector<std::string> CoveredButtons(const engine::GameObject* within = nullptr);
+// Each object below `within` (and it), or below every scene root not being destroyed.
+void ForEachBelow(const engine::GameObject* within, const std::function<void(engine::RectTransform*)>& look);
 
 // Every active, interactable button outside `layer` (a layer whose shade
 // lies over the screen) that still takes a tap at its centre inside the
