@@ -19,6 +19,20 @@ namespace {
 
 using server_test::ServerProcess;
 
+// A sanitizer's allocator keeps freed blocks in quarantine on purpose, so
+// the resident size says nothing about the server's own allocator there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
 // The process's resident size in bytes, 0 when unknown.
 size_t ResidentBytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -29,6 +43,7 @@ size_t ResidentBytes(pid_t pid) {
 }
 
 TEST(ServerMemoryTest, FiftyPostsOfTwoMegabytesLeaveTheServerAtMost64MbBigger) {
+    if (kSanitizedAllocator) GTEST_SKIP() << "the sanitizer's allocator quarantines freed memory";
     const std::string folder = engine::Paths::MakeTempFolder("server-memory");
     ServerProcess server;
     ASSERT_TRUE(server.Start(VELQ_SERVER_PROGRAM, {"--state", folder + "/state.sqlite"}));
