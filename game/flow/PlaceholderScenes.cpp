@@ -1,5 +1,7 @@
 #include "game/flow/PlaceholderScenes.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
@@ -119,8 +121,19 @@ std::vector<std::string>& StandIns() {
 }
 }  // namespace
 
+namespace {
+bool& Complete() {
+    static bool complete = false;
+    return complete;
+}
+}  // namespace
+
+void ScenesAreComplete() { Complete() = true; }
+
 void RegisterPlaceholderScenes() {
     StandIns().clear();
+    const bool complete = std::exchange(Complete(), false);
+    if (complete) return;
     for (const std::string& name : PlaceholderSceneNames())
         if (!engine::SceneManager::IsRegistered(name)) {
             engine::SceneManager::Register(name, [name](engine::Scene& scene) { Build(scene, name); });

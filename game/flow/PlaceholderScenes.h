@@ -12,8 +12,12 @@ namespace flow {
 
 // The scene names, in a fixed order.
 const std::vector<std::string>& PlaceholderSceneNames();
-// Registers every name that has no builder yet.
+// Forgets the last stand-ins and registers every name that has no builder
+// yet, unless the scenes registered before said they are the whole program.
 void RegisterPlaceholderScenes();
+// Said by the program's own scenes: a name they leave unbuilt (a staff
+// tool's in a player's build) gets no stand-in, so no road leads to one.
+void ScenesAreComplete();
 // The names the last registration filled with a stand-in.
 const std::vector<std::string>& StandInSceneNames();
 
