@@ -1,6 +1,7 @@
 #include "game/tools/StoryRecord.h"
 
 #include "engine/data/Json.h"
+#include "game/story/ScriptText.h"
 
 namespace tools {
 
@@ -48,7 +49,8 @@ void AppendChoices(std::string& out, const StoryBlock& block, const ChoiceLabel 
     if (!block.endsInChoices) return;
     for (size_t k = 0; k < 3; ++k) {
         if (block.choices[k].text.empty()) continue;
-        out += "\n[seladd text=\"" + block.choices[k].caption + "\"" + labels[k].tail + "\n";
+        // A quote, bracket or line break typed in a caption would end the tag early.
+        out += "\n[seladd text=\"" + story::WriteChoiceLabel(block.choices[k].caption) + "\"" + labels[k].tail + "\n";
     }
     out += "[select]\n";
     for (size_t k = 0; k < 3; ++k) {

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/story/ScriptText.h"
 #include "game/tools/CreateStoryList.h"
 #include "game/tools/CreateStoryManager.h"
 #include "game/tools/StoryListPaths.h"
@@ -51,6 +52,20 @@ TEST(StoryPreviewScript, BlockTwoReadsItsOwnChoices) {
               "*select02_02|\n\nb2c2\n\n[next target=*gouryu]\n"
               "*gouryu|\n");
     EXPECT_EQ(text.find("b1c2"), std::string::npos);
+}
+
+TEST(StoryPreviewScript, ACaptionWithQuotesBracketsAndLineBreaksReachesItsButtonWhole) {
+    for (const std::string caption : {"Say \"yes\"", "[route_select] now", "two\nlines", "a target=*x] b"}) {
+        StoryPreviewForm form;
+        form.block1 = {"one\n", true, {{{"after\n", caption}, {"", ""}, {"", ""}}}};
+        const std::string text = BuildPreviewScript(form);
+        const auto start = text.find("[seladd");
+        ASSERT_NE(start, std::string::npos) << caption;
+        const std::string line = text.substr(start, text.find('\n', start) - start);
+        EXPECT_EQ(line.back(), ']') << line;
+        EXPECT_EQ(line.find(']'), line.size() - 1) << line;
+        EXPECT_EQ(story::ChoiceLabelOf(line), caption) << line;
+    }
 }
 
 TEST(StoryPreviewScript, ManagementCodes) {
