@@ -162,6 +162,10 @@ TEST_F(CharaIntroductionTest, TheRouteQuestionReadsInThePlayersLanguage) {
     Press(cp::Tab(1));
     Driver().Step();
     Press(cp::PageRoute(1));
+    Driver().Step(20);  // the question open, not yet answered (build/screens/ui/en_RouteQuestion.png)
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/ui";
+    engine::Files::CreateDirectories(out);
+    EXPECT_TRUE(Driver().SaveFrame(out + "/en_RouteQuestion.png"));
     ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
     EXPECT_EQ(seenDialogs, std::vector<std::string>{"Choose Takeda Sora?\n* If a story is already in progress, "
                                                     "changing the route does not reset trust or points"});
