@@ -9,9 +9,11 @@
 #include "game/assets/AudioManager.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyDialog.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/services/ISoundService.h"
 #include "game/flow/NameEntry.h"
 #include "game/flow/Stopover.h"
+#include "game/flow/TitleScene.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -238,7 +240,7 @@ Routine NameInput::BackDialog() {
 Routine NameInput::DecideDialog() {
     StopCursors();
     co_await SysVoice("system_countdown_11");
-    Routine ask = AskYesNo("名前は『" + name + "』でよろしいですか？");
+    Routine ask = AskYesNo(SystemTextManager::TextReplace(flow::TitleLabel("KanaNameAsk"), "[name]", {name}));
     if (!co_await std::move(ask)) {
         StartCursors();
         co_return;

@@ -6,7 +6,10 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/flow/Stopover.h"
+#include "game/ui/BirthdayPaths.h"
 
 namespace birthday {
 
@@ -21,6 +24,8 @@ int DaysInMonth(int year, int month) {
     }
 }
 
+std::string Label(const std::string& key) { return screens::LabelFrom(ui_paths::birthday::kLabels, key); }
+
 std::string FormatDate(int year, int month, int day) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
@@ -32,11 +37,6 @@ std::string FormatDate(int year, int month, int day) {
 namespace {
 
 constexpr int kFirstYear = 1920;
-constexpr const char* kNotice[] = {
-    "次の画面で誕生日を登録してください。",
-    "\n登録した誕生日にアプリを起動すると、キャラクターからのお祝いボイスを聴くことができます。",
-    "\n一度登録した誕生日は変更することができませんので、ご注意ください。"};
-
 int LocalYear() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -44,14 +44,15 @@ int LocalYear() {
     return local.tm_year + 1900;
 }
 
-// Option 0 (`none`, value `noneValue`) then one option per value with `unit` after it.
+// Option 0 (caption `none`, value `noneValue`) then one option per value, written by the caption `each`.
 void Fill(engine::Dropdown* d, std::vector<int>& list, const char* none, int noneValue, int from, int to,
-          const char* unit) {
+          const char* each) {
     list.assign(1, noneValue);
-    std::vector<std::string> texts{none};
+    std::vector<std::string> texts{birthday::Label(none)};
+    const std::string pattern = birthday::Label(each);
     for (int v = from; v <= to; ++v) {
         list.push_back(v);
-        texts.push_back(std::to_string(v) + unit);
+        texts.push_back(SystemTextManager::TextReplace(pattern, "[num]", {std::to_string(v)}));
     }
     if (!d) return;
     d->ClearOptions();
@@ -67,16 +68,15 @@ void BirthdayMenu::Start() {
     if (dropDownYear) dropDownYear->onValueChanged.AddListener([this](int) { DropDownDayUpdate(); });
     if (dropDownMonth) dropDownMonth->onValueChanged.AddListener([this](int) { DropDownDayUpdate(); });
 
-    std::string text;
-    for (const char* part : kNotice) text += part;
-    if (MyDialog* dialog = MyDialog::Instance()) dialog->ShowDialogCloseStart(text, "", MyDialog::SS);
+    if (MyDialog* dialog = MyDialog::Instance())
+        dialog->ShowDialogCloseStart(birthday::Label("Notice"), "", MyDialog::SS);
 }
 
 void BirthdayMenu::DropDownInit() {
     if (currentYear == 0) currentYear = LocalYear();
-    Fill(dropDownYear.get(), yearList, "年", kFirstYear - 1, kFirstYear, currentYear - 1, "年");
-    Fill(dropDownMonth.get(), monthList, "月", 0, 1, 12, "月");
-    Fill(dropDownDay.get(), dayList, "日", 0, 1, 0, "日");
+    Fill(dropDownYear.get(), yearList, "Year", kFirstYear - 1, kFirstYear, currentYear - 1, "EachYear");
+    Fill(dropDownMonth.get(), monthList, "Month", 0, 1, 12, "EachMonth");
+    Fill(dropDownDay.get(), dayList, "Day", 0, 1, 0, "EachDay");
 }
 
 void BirthdayMenu::DropDownDayUpdate() {
@@ -85,7 +85,7 @@ void BirthdayMenu::DropDownDayUpdate() {
     const int days = (y == 0 || m == 0)
                          ? 0
                          : birthday::DaysInMonth(yearList[static_cast<size_t>(y)], monthList[static_cast<size_t>(m)]);
-    Fill(dropDownDay.get(), dayList, "日", 0, 1, days, "日");
+    Fill(dropDownDay.get(), dayList, "Day", 0, 1, days, "EachDay");
 }
 
 bool BirthdayMenu::Complete() const {

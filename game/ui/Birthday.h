@@ -15,6 +15,8 @@ namespace birthday {
 int DaysInMonth(int year, int month);
 // "1985-03-07": the year with at least four digits, month and day with two.
 std::string FormatDate(int year, int month, int day);
+// A caption of the screen in the player's language.
+std::string Label(const std::string& key);
 }  // namespace birthday
 
 class BirthdayMenu : public engine::MonoBehaviour {

@@ -30,10 +30,11 @@ Dropdown* AttachDropdown(const ui::Binder& bind, const char* path) {
 
 void Build(Scene& scene) {
     ui::Node root = ScreenCanvas(
-        bp::kRoot, {Box("Panel", {ui::Anchor::Center, {0, 0}, {1300, 700}}, kPanel,
-                        {Label("Title", At({0, -40}, {1300, 100}), "誕生日登録", 52, kText, TextAnchor::MiddleCenter),
-                         Drop("DropdownYear", 120), Drop("DropdownMonth", 470), Drop("DropdownDay", 820),
-                         TextButton("DecideButton", At({450, -480}, {400, 120}), "登録", kAccent, 44)})});
+        bp::kRoot,
+        {Box("Panel", {ui::Anchor::Center, {0, 0}, {1300, 700}}, kPanel,
+             {Label("Title", At({0, -40}, {1300, 100}), birthday::Label("Title"), 52, kText, TextAnchor::MiddleCenter),
+              Drop("DropdownYear", 120), Drop("DropdownMonth", 470), Drop("DropdownDay", 820),
+              TextButton("DecideButton", At({450, -480}, {400, 120}), birthday::Label("Decide"), kAccent, 44)})});
     GameObject* built = ui::Build(root, scene);
     ui::Binder bind(built);
     auto* menu = built->AddComponent<BirthdayMenu>();

@@ -11,17 +11,11 @@
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/SystemTextManager.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/flow/ServerCall.h"
 #include "game/ui/CharaIntroductionPaths.h"
-
-namespace {
-
-constexpr const char* kAskTail =
-    "でよろしいですか？\n※すでに進行中のストーリーがある場合、ルートを変更しても信頼度・ポイントはリセットされません";
-constexpr const char* kAskTitle = "ルート選択";
-
-}  // namespace
 
 void CharacterIntroductionScript::Awake() {
     if (TAB1) TAB1->ChangeTab(retTab1No);
@@ -46,8 +40,10 @@ engine::Routine CharacterIntroductionScript::StoryStartRoutine(int id) {
     const auto& c = record->characters[id];
     MyDialog* dialog = MyDialog::Instance();
     if (!dialog) co_return;
-    engine::Routine ask =
-        dialog->ShowDialogYESNO(c.lastName + " " + c.firstName + kAskTail, kAskTitle, MyDialog::SS, 26, 1, 36, 1);
+    const std::string text = SystemTextManager::TextReplace(screens::LabelFrom(chara_intro_paths::kLabels, "RouteAsk"),
+                                                            "[name]", {c.lastName + " " + c.firstName});
+    engine::Routine ask = dialog->ShowDialogYESNO(text, screens::LabelFrom(chara_intro_paths::kLabels, "RouteAskTitle"),
+                                                  MyDialog::SS, 26, 1, 36, 1);
     co_await std::move(ask);
     if (!dialog->GetReturnYESNO()) co_return;
     VELQMainSystem::selectCharaNumber = id;

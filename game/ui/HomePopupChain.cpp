@@ -1,5 +1,7 @@
 #include "game/ui/HomePopupChain.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Selectable.h"
@@ -80,13 +82,13 @@ void ReView::RegisterTemplate() {
 namespace home {
 
 std::string HeartOfferBody(const std::vector<std::string>& codes) {
-    std::string body = "次のストレスチェックを行うと、ハートを獲得することができます\n";
-    for (const std::string& code : codes) {
-        if (code == "A") body += "\nA：ストレス要因をチェック";
-        if (code == "B") body += "\nB：ストレス反応をチェック";
-        if (code == "C") body += "\nC：周囲のサポート状況をチェック";
-        if (code == "all") body += "\n全てチェック";
-    }
+    // One line per offered check, each in the player's language.
+    static constexpr std::pair<const char*, const char*> kLines[] = {
+        {"A", "HeartOfferA"}, {"B", "HeartOfferB"}, {"C", "HeartOfferC"}, {"all", "HeartOfferAll"}};
+    std::string body = HomeLabel("HeartOfferLead") + "\n";
+    for (const std::string& code : codes)
+        for (const auto& [name, key] : kLines)
+            if (code == name) body += "\n" + HomeLabel(key);
     return body;
 }
 
@@ -116,7 +118,7 @@ Routine PopupChain(Ref<GameObject> host, Ref<GameObject> heartOffer) {
     if (VELQMainSystem::isShowInsentiveAvailable) {
         VELQMainSystem::isShowInsentiveAvailable = false;
         const auto& finish = VELQMainSystem::scenarioFinish;
-        StressCheckRecoveryText::title = "ハートを獲得";
+        StressCheckRecoveryText::title = HomeLabel("HeartOfferTitle");
         StressCheckRecoveryText::main =
             HeartOfferBody(finish ? finish->insentiveAvailableChecks : std::vector<std::string>{});
         if (heartOffer) heartOffer->SetActive(true);

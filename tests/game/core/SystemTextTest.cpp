@@ -210,11 +210,6 @@ TEST(SystemTextLabels, GroupsAndEntriesAreReadNotesSkipped) {
     EXPECT_TRUE(engine::Log::Contains("SystemText: missing section labels"));
 }
 
-// The staff tools' groups are for our staff and read in English or Japanese.
-bool PlayerGroup(const std::string& group) {
-    return group != "Authoring" && group != "DevTool" && group != "StaffTool" && group != "_comment";
-}
-
 std::vector<std::string> PlaceholdersOf(const std::string& text) {
     std::vector<std::string> out;
     for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
@@ -223,14 +218,15 @@ std::vector<std::string> PlaceholdersOf(const std::string& text) {
     return out;
 }
 
-TEST(SystemTextLabels, EveryPlayerCaptionIsInAllElevenLanguagesWithItsPlaceholders) {
+// The staff tools' groups too: our staff read their tools in their own language.
+TEST(SystemTextLabels, EveryCaptionIsInAllElevenLanguagesWithItsPlaceholders) {
     ASSERT_TRUE(STM::InitSystemText());
     const auto& labels = STM::systemTextJson.labels;
-    for (const char* group : {"Home", "Menu", "Dialog", "Title", "StoryMenu", "Shop", "Event", "Room"})
+    for (const char* group :
+         {"Home", "Menu", "Dialog", "Title", "StoryMenu", "Shop", "Event", "Room", "StaffTool", "Authoring", "DevTool"})
         EXPECT_TRUE(labels.count(group)) << group;
     size_t captions = 0;
     for (const auto& [group, entries] : labels) {
-        if (!PlayerGroup(group)) continue;
         for (const auto& [key, e] : entries) {
             ++captions;
             ASSERT_TRUE(e.en) << group << "." << key;
@@ -242,7 +238,7 @@ TEST(SystemTextLabels, EveryPlayerCaptionIsInAllElevenLanguagesWithItsPlaceholde
             }
         }
     }
-    EXPECT_GT(captions, 350u);
+    EXPECT_GT(captions, 500u);
     // A few captions as a player reads them.
     auto text = [&](const char* group, const char* key, const char* lang) {
         return STM::GetSystemTextLanguageSelect(labels.at(group).at(key), lang);

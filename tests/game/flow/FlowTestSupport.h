@@ -171,6 +171,7 @@ protected:
         if (panel == answered) return;
         answered = panel;
         seenDialogs.push_back(dialog_test::TextOf(panel, "Window/Message"));
+        seenTitles.push_back(dialog_test::TextOf(panel, "Window/TitleBar/Title"));
         const bool asks = dialog_test::ButtonOf(panel, "YesButton") != nullptr;
         const bool yes = asks && nextAnswer < answers.size() && answers[nextAnswer];
         if (asks) ++nextAnswer;
@@ -223,6 +224,7 @@ protected:
     std::shared_ptr<engine::LoggingUrlOpener> opener;
     std::vector<std::string> loaded;
     std::vector<std::string> seenDialogs;
+    std::vector<std::string> seenTitles;  // the title bar of each in seenDialogs
     std::vector<bool> answers;
     size_t nextAnswer = 0;
     engine::GameObject* answered = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/data/Encoding.h"
 #include "engine/gfx/Utf8.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/Config.h"
 #include "game/core/services/ISoundService.h"
 #include "game/flow/KanaGrid.h"
 #include "game/flow/NameEntry.h"
@@ -256,6 +257,7 @@ TEST_F(KanaGridScreenTest, NoToTheBackDialogReturnsToTheGrid) {
 }
 
 TEST_F(KanaGridScreenTest, TheDecideDialogKeepsTheNameForTheStoryAndGoesOn) {
+    Config::SetLanguageType(Config::Japanese);
     Pad("Cross");
     At(0, 0);
     Pad("Circle");
@@ -272,12 +274,24 @@ TEST_F(KanaGridScreenTest, TheDecideDialogKeepsTheNameForTheStoryAndGoesOn) {
 
 // The decide button does what the pad's Start does, for a tap: asks about the name, then goes on.
 TEST_F(KanaGridScreenTest, TheDecideButtonAsksAboutTheNameAndGoesOnForATap) {
+    Config::SetLanguageType(Config::Japanese);
     answers = {true};
     ASSERT_TRUE(Driver().Tap(std::string(flow::name_paths::kGridCanvas) + "/" + flow::name_paths::kDecide));
     ASSERT_TRUE(StepUntil([] { return ActiveName() == "Stopover"; }));
     ASSERT_FALSE(seenDialogs.empty());
     EXPECT_EQ(seenDialogs[0], "名前は『ほしぞら』でよろしいですか？");
     EXPECT_EQ(Stopover::nextScene, "RouteSelect");
+}
+
+// A player of another language is asked in that language; NO keeps the grid open.
+TEST_F(KanaGridScreenTest, TheNameQuestionReadsInThePlayersLanguage) {
+    Config::SetLanguageType(Config::English);
+    answers = {false};
+    ASSERT_TRUE(Driver().Tap(std::string(flow::name_paths::kGridCanvas) + "/" + flow::name_paths::kDecide));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
+    EXPECT_EQ(seenDialogs[0], "Use the name “ほしぞら”?");
+    Driver().Step(10);
+    EXPECT_EQ(ActiveName(), NameInput::kSceneName);
 }
 
 struct KanaPicture {

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/Config.h"
 #include "game/story/ScriptText.h"
 #include "game/tools/CreateStoryList.h"
 #include "game/tools/CreateStoryManager.h"
@@ -271,6 +272,31 @@ TEST_F(StoryAuthoringTest, ChoosingASavedRecordFillsTheFormButKeepsTheIdDisplay)
     // Block 2's choices show, block 1's stay hidden.
     EXPECT_TRUE(FindAny(form_paths::ChoiceGroup(2, 1))->activeSelf());
     EXPECT_FALSE(FindAny(form_paths::ChoiceGroup(1, 1))->activeSelf());
+}
+
+// The staff read the list's captions in their own language, as players read their screens.
+TEST_F(StoryAuthoringTest, TheListsCaptionsReadInTheStaffsLanguage) {
+    StoreRecord("ScenarioDataRegistration_1.json", R"({"id":"1","title":"First","stage":1,"storyNo":1})");
+    namespace list = tools::story_list_paths;
+    struct Case {
+        int language;
+        const char *newStory, *edit, *remove;
+    } cases[] = {{Config::German, "Neue Geschichte", "Bearbeiten", "Löschen"},
+                 {Config::Korean, "신규 작성", "편집", "삭제"},
+                 {Config::Italian, "Nuova storia", "Modifica", "Elimina"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Config::SetLanguageType(c.language);
+        engine::SceneManager::LoadScene("StoryList");
+        const std::string row = std::string(list::kContent) + "/" + list::Row(0) + "/";
+        ASSERT_TRUE(StepUntil([&] { return engine::GameObject::Find(row + list::kRowEdit) != nullptr; }));
+        auto caption = [](const std::string& button) {
+            return engine::GameObject::Find(button + "/Text")->GetComponent<engine::Text>()->text;
+        };
+        EXPECT_EQ(caption(list::kNewButton), c.newStory);
+        EXPECT_EQ(caption(row + list::kRowEdit), c.edit);
+        EXPECT_EQ(caption(row + list::kRowDelete), c.remove);
+    }
 }
 
 TEST_F(StoryAuthoringTest, TheListShowsEveryRecordAndHandsOneToTheForm) {

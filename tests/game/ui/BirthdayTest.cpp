@@ -2,7 +2,10 @@
 // day list following year and month, the button, and the save on the server.
 #include <gtest/gtest.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/core/Config.h"
 #include "game/flow/Stopover.h"
 #include "game/ui/Birthday.h"
 #include "game/ui/BirthdayPaths.h"
@@ -27,7 +30,8 @@ TEST(BirthdayDates, MonthLengthsFollowTheLeapYearRule) {
 
 class BirthdayTest : public FlowTest {
 protected:
-    BirthdayMenu* Open() {
+    BirthdayMenu* Open(int language = Config::Japanese) {
+        Config::SetLanguageType(language);
         RegisterBirthdayScene();
         engine::SceneManager::LoadScene(bp::kSceneName);
         Driver().Step();
@@ -71,6 +75,54 @@ TEST_F(BirthdayTest, TheFormOffersPastYearsAndDaysOfTheChosenMonth) {
     Driver().Step();
     EXPECT_TRUE(menu->DecideButton->interactable());
     EXPECT_EQ(menu->dayList[static_cast<size_t>(menu->dropDownDay->value())], 31);
+}
+
+// The notice as written for a Japanese player; the form and the notice in the player's language elsewhere.
+TEST_F(BirthdayTest, TheNoticeAndTheFormReadInThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char *code, *notice, *title, *noYear, *year, *month, *day;
+    } cases[] = {
+        {Config::Japanese, "ja",
+         "次の画面で誕生日を登録してください。\n登録した誕生日にアプリを起動すると、キャラクターからのお祝いボイスを聴"
+         "くこ"
+         "とができます。\n一度登録した誕生日は変更することができませんので、ご注意ください。",
+         "誕生日登録", "年", "1920年", "2月", "29日"},
+        {Config::English, "en",
+         "Enter your birthday on the next screen.\nIf you start the app on the birthday you entered, the characters "
+         "will greet you with a birthday voice message.\nPlease note that a birthday cannot be changed once it is "
+         "entered.",
+         "Birthday", "Year", "1920", "2", "29"},
+        {Config::Korean, "ko",
+         "다음 화면에서 생일을 등록해 주세요.\n등록한 생일에 앱을 실행하면 캐릭터의 축하 보이스를 들을 수 "
+         "있습니다.\n한 번 "
+         "등록한 생일은 변경할 수 없으니 주의해 주세요.",
+         "생일 등록", "년", "1920년", "2월", "29일"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        seenDialogs.clear();
+        answered = nullptr;
+        BirthdayMenu* menu = Open(c.language);
+        ASSERT_NE(menu, nullptr);
+        menu->currentYear = 2026;
+        menu->DropDownInit();
+        Driver().Step(20);  // the notice open (build/screens/ui/<language>_BirthdayNotice.png)
+        const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/ui";
+        engine::Files::CreateDirectories(out);
+        EXPECT_TRUE(Driver().SaveFrame(out + "/" + c.code + "_BirthdayNotice.png"));
+        StepUntil([this] { return !seenDialogs.empty(); }, 2);
+        EXPECT_EQ(seenDialogs, std::vector<std::string>{c.notice});
+        engine::GameObject* title = engine::GameObject::Find(std::string(bp::kRoot) + "/" + bp::kTitle);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<engine::Text>()->text, c.title);
+        EXPECT_EQ(menu->dropDownYear->options.front().text, c.noYear);
+        EXPECT_EQ(menu->dropDownYear->options[1].text, c.year);
+        Choose(menu->dropDownYear.get(), "2000" + std::string(c.year + 4));
+        Choose(menu->dropDownMonth.get(), c.month);
+        EXPECT_EQ(menu->dropDownDay->options.back().text, c.day);
+        StepUntil([] { return false; }, 0.5);  // the notice is gone
+    }
 }
 
 TEST_F(BirthdayTest, RegisteringSavesTheDateInJapaneseAndGoesOnToTheStory) {

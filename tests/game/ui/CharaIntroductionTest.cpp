@@ -123,6 +123,7 @@ TEST_F(CharaIntroductionTest, AFailedSynopsisStartLeavesTheScreenAsItWas) {
 }
 
 TEST_F(CharaIntroductionTest, TheRouteChoiceAsksAndStoresOnlyAYes) {
+    Config::SetLanguageType(Config::Japanese);
     struct Case {
         bool yes;
         int already;
@@ -133,6 +134,7 @@ TEST_F(CharaIntroductionTest, TheRouteChoiceAsksAndStoresOnlyAYes) {
         VELQMainSystem::selectCharaNumber = c.already;
         engine::PlayerPrefs::SetInt("velq_select_chara_number", c.already);
         seenDialogs.clear();
+        seenTitles.clear();
         answers = {c.yes};
         nextAnswer = 0;
         answered = nullptr;  // the same dialog panel shows again
@@ -145,10 +147,29 @@ TEST_F(CharaIntroductionTest, TheRouteChoiceAsksAndStoresOnlyAYes) {
         EXPECT_EQ(seenDialogs,
                   std::vector<std::string>{"Takeda Soraでよろしいですか？\n※すでに進行中のストーリーがある場合、"
                                            "ルートを変更しても信頼度・ポイントはリセットされません"});
+        EXPECT_EQ(seenTitles, std::vector<std::string>{"ルート選択"});
         EXPECT_EQ(VELQMainSystem::selectCharaNumber, c.stored);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("velq_select_chara_number"), c.stored);
         EXPECT_TRUE(server->CallsTo("user/sidestory/start").empty());
     }
+}
+
+// Only a Japanese player gets the question as written above; others read it in their language.
+TEST_F(CharaIntroductionTest, TheRouteQuestionReadsInThePlayersLanguage) {
+    Config::SetLanguageType(Config::English);
+    answers = {false};
+    Open();
+    Press(cp::Tab(1));
+    Driver().Step();
+    Press(cp::PageRoute(1));
+    Driver().Step(20);  // the question open, not yet answered (build/screens/ui/en_RouteQuestion.png)
+    const std::string out = std::string(VELQ_BINARY_DIR) + "/screens/ui";
+    engine::Files::CreateDirectories(out);
+    EXPECT_TRUE(Driver().SaveFrame(out + "/en_RouteQuestion.png"));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty(); }));
+    EXPECT_EQ(seenDialogs, std::vector<std::string>{"Choose Takeda Sora?\n* If a story is already in progress, "
+                                                    "changing the route does not reset trust or points"});
+    EXPECT_EQ(seenTitles, std::vector<std::string>{"Route choice"});
 }
 
 TEST_F(CharaIntroductionTest, ItsOwnBackButtonReturnsWhereThePlayerCameFromWhileTheHeaderIsHidden) {

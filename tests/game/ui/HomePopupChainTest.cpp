@@ -2,6 +2,7 @@
 // tip, the heart offer and the review question with each present or absent,
 // and the review answers that put the next question 122 days ahead.
 #include "engine/data/Clock.h"
+#include "game/core/Config.h"
 #include "game/core/DateTime.h"
 #include "game/core/MyDialogPaths.h"
 #include "game/ui/HomePopupChain.h"
@@ -120,6 +121,7 @@ TEST_F(HomePopupChainTest, EachPendingPopUpShowsOnceInItsOrder) {
 }
 
 TEST_F(HomePopupChainTest, TheHeartOfferCarriesTheChecksAndTheReviewWaitsUntilItIsClosed) {
+    Config::SetLanguageType(Config::Japanese);
     VELQMainSystem::scenarioFinish->insentiveAvailableChecks = {"A", "D", "all"};
     Set({false, false, true, true});
     Load(mp::kSceneName);
@@ -136,10 +138,25 @@ TEST_F(HomePopupChainTest, TheHeartOfferCarriesTheChecksAndTheReviewWaitsUntilIt
 }
 
 TEST_F(HomePopupChainTest, TheOfferBodyHasALineForEachKnownCode) {
+    Config::SetLanguageType(Config::Japanese);
     EXPECT_EQ(home::HeartOfferBody({}), "次のストレスチェックを行うと、ハートを獲得することができます\n");
     EXPECT_EQ(home::HeartOfferBody({"B", "C"}),
               "次のストレスチェックを行うと、ハートを獲得することができます\n\nB：ストレス反応をチェック\nC：周囲のサポ"
               "ート状況をチェック");
+}
+
+// Other players read the offer in their own language, line for line.
+TEST_F(HomePopupChainTest, TheOfferReadsInThePlayersLanguage) {
+    Config::SetLanguageType(Config::English);
+    EXPECT_EQ(home::HeartOfferBody({"A", "x", "B", "C", "all"}),
+              "Take the following stress checks to earn hearts\n\nA: Check your causes of stress\nB: Check your stress "
+              "reactions\nC: Check the support around you\nCheck everything");
+    VELQMainSystem::scenarioFinish->insentiveAvailableChecks = {"all"};
+    Set({false, false, true, false});
+    Load(mp::kSceneName);
+    flow_test::Driver().Step(30);
+    ASSERT_TRUE(Offer()->activeSelf());
+    EXPECT_EQ(home_test::Find(mp::InOffer(mp::kHeartOfferTitle))->GetComponent<engine::Text>()->text, "Earn hearts");
 }
 
 TEST_F(HomePopupChainTest, NoToTheQuestionPutsTheNextOneOff) {
