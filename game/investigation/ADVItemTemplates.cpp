@@ -100,14 +100,14 @@ GameObject* ChoiceList(RectTransform* parent) {
     return go;
 }
 
-// The character stands left of centre, the column right, the show-item
-// button below the column.
+// The character stands left of centre on the screen's lower edge (its holder
+// is a body's height), the column right, the show-item button below the column.
 GameObject* ChoiceWithChara(RectTransform* parent) {
     GameObject* go = ui::Build({.name = ADVChoiceWithChara::kTemplate,
                                 .place = {ui::Anchor::Fill},
                                 .image = ui::ImageSpec{.color = {0, 0, 0, 0.35f}},
                                 .parts = {ui::ModalPart{}},
-                                .children = {{.name = paths::kChoiceMask, .place = Centre({-480, -40}, {760, 1000})},
+                                .children = {{.name = paths::kChoiceMask, .place = Centre({-480, -90}, {760, 900})},
                                              {.name = paths::kChoiceList, .place = Centre({420, 60}, {900, 600})},
                                              Button(paths::kChoiceShowItem, {420, -400}, {520, 100})}},
                                parent);

@@ -25,6 +25,7 @@ constexpr const char* kRenderFaceRoot = "Canvas/chara/base/face";
 constexpr const char* kRenderCheek = "Canvas/chara/base/cheek";
 constexpr const char* kUITransition = "Canvas/CameraLayer/_UITransition";
 constexpr const char* kCanvas = "Canvas";
+constexpr float kBodyHeight = 900;  // the cast's body templates
 
 constexpr std::array<std::pair<const char*, CharaPrefabType>, 5> kCommonStems{{
     {"common_typeA", CharaPrefabType::CommonTypeA},
@@ -137,8 +138,12 @@ bool CharaLayers::Attach() {
     // Characters stand over the background and under CGs, colour layers and cut-ins.
     engine::RectTransform* stageRoot = trans->transform()->Find("StageLayers");
     engine::RectTransform* charaParent = stageRoot ? stageRoot : trans->transform();
+    const bool made = !charaParent->Find("_CharaLayer");
     _CharaLayer = LayerUnder(charaParent, "_CharaLayer");
     PlaceAfter(_CharaLayer.get(), charaParent, "bgimage");
+    // A body stands on the screen's lower edge: centred it would end above it,
+    // cut off in plain sight whenever the message window is away.
+    if (made) _CharaLayer->transform()->anchoredPosition.y = -(1080 - kBodyHeight) / 2;
     // The story screen frames the window face in its face window; a canvas
     // without one gets the layer just above the message window.
     if (engine::RectTransform* framed = canvas->transform()->Find(story::paths::kWindowCharaLayer)) {

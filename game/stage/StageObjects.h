@@ -2,7 +2,9 @@
 // The story scene's objects beyond the picture and character layers: the
 // icon and eye-catch parents ("RenderCanvas/Icon", "RenderCanvas/Effect"),
 // the blackout over the stage and the material the stage pictures and the
-// icon share. Found by name when the scene has them, made otherwise.
+// icon share. Found by name when the scene has them, made otherwise. The
+// icon and eye-catch canvas sorts under the story canvas while the backlog,
+// the menu, the controls help or the settings are open over the story.
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/Material.h"

@@ -138,6 +138,12 @@ protected:
         ASSERT_TRUE(driver.StepUntil([&] { return Live(window) != nullptr; }, 300));
         driver.StepSeconds(2.5);  // the mode banner has gone
         if (shots) Shot("choice_with_chara.png");
+        // The character stands on the screen's lower edge, not in mid-air over the message window.
+        engine::RectTransform* body = nullptr;
+        for (engine::RectTransform* made : Live(window + "/" + adv_paths::kChoiceMask)->transform()->children())
+            if (engine::RectTransform* base = made->Find("base"); base && !body) body = base;
+        ASSERT_NE(body, nullptr);
+        EXPECT_NEAR(ScreenRect(body->gameObject()).y, 0, 1);
         driver.Tap(Live(window + "/" + adv_paths::kChoiceShowItem));
         driver.Step(1);
         const std::string list = std::string(adv_paths::kItemListWindow) + "/" + adv_paths::kListPrefix;

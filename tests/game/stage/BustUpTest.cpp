@@ -342,10 +342,12 @@ TEST_F(BustUpTest, AComposedStageIsSavedAsAPicture) {
     EXPECT_TRUE(near(shot->GetPixelBottomUp(960 - 500, 500), kAoiBody));
     EXPECT_TRUE(near(shot->GetPixelBottomUp(960 + 500, 500), kCommonBody));
     EXPECT_TRUE(near(shot->GetPixelBottomUp(960, 500), kBeniBody));
-    // The eyes of face 1 on the child-kind face, of face 0 through the rendered one's texture.
-    EXPECT_TRUE(near(shot->GetPixelBottomUp(960 - 500, 540 + 230), engine::Color(0, 0.7f, 0.1f, 1)));
-    EXPECT_TRUE(near(shot->GetPixelBottomUp(960, 540 + 230), engine::Color(0, 0.2f, 0.1f, 1)));
+    // The eyes of face 1 on the child-kind face, of face 0 through the rendered one's texture
+    // (the characters' layer lies 90 below the screen's middle).
+    constexpr int kLayerMiddle = 540 - 90;
+    EXPECT_TRUE(near(shot->GetPixelBottomUp(960 - 500, kLayerMiddle + 230), engine::Color(0, 0.7f, 0.1f, 1)));
+    EXPECT_TRUE(near(shot->GetPixelBottomUp(960, kLayerMiddle + 230), engine::Color(0, 0.2f, 0.1f, 1)));
     // A kao layer without pictures shows the body beneath it.
-    EXPECT_TRUE(near(shot->GetPixelBottomUp(960 + 500, 540 + 200), kCommonBody));
+    EXPECT_TRUE(near(shot->GetPixelBottomUp(960 + 500, kLayerMiddle + 200), kCommonBody));
     EXPECT_FALSE(near(shot->GetPixelBottomUp(20, 20), kAoiBody));
 }
