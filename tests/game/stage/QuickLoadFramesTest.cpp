@@ -35,3 +35,39 @@ TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
     EXPECT_EQ(Shown(), "Two.");
     EXPECT_EQ(SpriteName(display->layers().bgimage.get()), "lighthouse_a");
 }
+
+// The restart's frames are the ones its steps wait: the window's hide and
+// the audio stop (1 each), the stage clear (3) and its frame after (1), one
+// more (1), the template cache clear (2) and its frame after (1), the script
+// loader's own cache clear (2), then the silent pass and the rebuild (1).
+// The block's text is up in the rebuild's next frame and typed as in play.
+TEST_F(QuickLoadFramesTest, ARestoreShowsItsBlockThirteenFramesAfterTheRestart) {
+    Play("[港 夜]\n[ハル 私服 正面 出 右]\nOne.\n\n[灯台 昼]\n[ev file=cg_letter time=0]\nTwo.\n\nThree.\n");
+    Settle();
+    Advance();
+    Settle();
+    ASSERT_EQ(Shown(), "Two.");
+    const Saved two = Here();
+    Advance();
+    Settle();
+    ASSERT_EQ(Shown(), "Three.");
+    ADVManager::_loadline = two.line;
+    ADVManager::_loadblock = two.block;
+    adv->inputDisable = true;
+    adv->sceneback = true;
+    adv->StartRestart();
+    int frame = 0, textAt = 0, waitingAt = 0;
+    while (frame < 200 && !waitingAt) {
+        driver.Step(1);
+        ++frame;
+        if (!textAt && adv->maintext->text == "Two.") textAt = frame;
+        if (adv->messagewait->activeSelf() && !adv->inputDisable) waitingAt = frame;
+    }
+    EXPECT_EQ(adv->maintext->text, "Two.");
+    EXPECT_LE(textAt, 13) << "frames from the restart to the block's text";
+    // "Two." is typed at 0.04 s a character, three frames each at 60 a second,
+    // and the wait mark comes a frame after the last.
+    EXPECT_LE(waitingAt, textAt + 4 * 3 + 1);
+    EXPECT_EQ(SpriteName(display->layers().bgimage.get()), "lighthouse_a");
+    EXPECT_EQ(SpriteName(display->layers().cgimage.get()), "cg_letter");
+}
