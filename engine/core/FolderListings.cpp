@@ -14,9 +14,14 @@ namespace engine::FolderListings {
 
 namespace {
 
+struct Entry {
+    Kind kind;
+    uint64_t stamp;  // new with every listing and every change: no two contents share one
+};
+
 struct Listing {
     bool listed = false;  // false: the folder could not be read; the disk is asked
-    std::unordered_map<std::string, Kind> entries;
+    std::unordered_map<std::string, Entry> entries;
 };
 
 struct State {
@@ -25,6 +30,7 @@ struct State {
     std::vector<std::string> roots;
     std::unordered_map<std::string, Listing> listings;  // by folder path
     int made = 0;
+    uint64_t stamps = 0;
 };
 
 State& S() {
@@ -57,7 +63,7 @@ Kind DiskKind(const std::string& path) {
     return Kind::Other;
 }
 
-Listing List(const std::string& folder) {
+Listing List(const std::string& folder, uint64_t stamp) {
     Listing l;
     DIR* d = ::opendir(folder.c_str());
     if (!d) return l;
@@ -68,7 +74,7 @@ Listing List(const std::string& folder) {
             Kind k = e->d_type == DT_REG   ? Kind::File
                      : e->d_type == DT_DIR ? Kind::Folder
                                            : DiskKind(folder + "/" + name);  // a link, or a file system without types
-            l.entries.emplace(std::move(name), k);
+            l.entries.emplace(std::move(name), Entry{k, stamp});
         }
         errno = 0;
     }
@@ -78,23 +84,35 @@ Listing List(const std::string& folder) {
     return l;
 }
 
+constexpr Entry kMissing{Kind::Missing, 0};
+
 // p lies below root; nullopt: ask the disk.
-std::optional<Kind> Lookup(State& s, const std::string& root, const std::string& p) {
+std::optional<Entry> Lookup(State& s, const std::string& root, const std::string& p) {
     const size_t slash = p.rfind('/');
     const std::string folder = p.substr(0, slash);
     if (folder != root) {
-        std::optional<Kind> up = Lookup(s, root, folder);
+        std::optional<Entry> up = Lookup(s, root, folder);
         if (!up) return std::nullopt;
-        if (*up != Kind::Folder) return Kind::Missing;  // nothing lies below a file or a missing folder
+        if (up->kind != Kind::Folder) return kMissing;  // nothing lies below a file or a missing folder
     }
     auto it = s.listings.find(folder);
     if (it == s.listings.end()) {
-        it = s.listings.emplace(folder, List(folder)).first;
+        it = s.listings.emplace(folder, List(folder, ++s.stamps)).first;
         ++s.made;
     }
     if (!it->second.listed) return std::nullopt;
     auto e = it->second.entries.find(p.substr(slash + 1));
-    return e == it->second.entries.end() ? Kind::Missing : e->second;
+    return e == it->second.entries.end() ? kMissing : e->second;
+}
+
+std::optional<Entry> FindEntry(const std::string& path) {
+    State& s = S();
+    if (s.rootCount.load(std::memory_order_acquire) == 0) return std::nullopt;
+    const std::string p = Normal(path);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const std::string* root = RootOf(s, p);
+    if (!root) return std::nullopt;
+    return Lookup(s, *root, p);
 }
 
 void DropAtAndBelow(State& s, const std::string& p) {
@@ -105,13 +123,15 @@ void DropAtAndBelow(State& s, const std::string& p) {
 }  // namespace
 
 std::optional<Kind> Find(const std::string& path) {
-    State& s = S();
-    if (s.rootCount.load(std::memory_order_acquire) == 0) return std::nullopt;
-    const std::string p = Normal(path);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const std::string* root = RootOf(s, p);
-    if (!root) return std::nullopt;
-    return Lookup(s, *root, p);
+    auto entry = FindEntry(path);
+    if (!entry) return std::nullopt;
+    return entry->kind;
+}
+
+std::optional<uint64_t> Stamp(const std::string& path) {
+    auto entry = FindEntry(path);
+    if (!entry || entry->kind != Kind::File) return std::nullopt;
+    return entry->stamp;
 }
 
 void IndexTree(const std::string& root) {
@@ -161,7 +181,7 @@ void Changed(const std::string& path) {
                 if (k == Kind::Missing)
                     it->second.entries.erase(name);
                 else
-                    it->second.entries[name] = k;
+                    it->second.entries[name] = Entry{k, ++s.stamps};
             }
         }
         if (child == p) break;

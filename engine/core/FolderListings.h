@@ -4,6 +4,7 @@
 // below such a tree reads its folder's listing, made once on first use,
 // instead of asking the disk. The file layer's writes keep the listings
 // right; a folder that cannot be listed is asked directly every time.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@ enum class Kind { Missing, File, Folder, Other };
 // What lies at path, from the listings; nullopt when the path is not below an
 // indexed tree (the root itself included) or its folder could not be listed.
 std::optional<Kind> Find(const std::string& path);
+
+// A file's stamp: it changes whenever the file may have (a new listing, a
+// write); nullopt where Find has no answer or the path is not a file.
+std::optional<uint64_t> Stamp(const std::string& path);
 
 // Lookups below root use listings from now on. Same root again: nothing.
 void IndexTree(const std::string& root);

@@ -154,3 +154,26 @@ TEST_F(FolderListingsTest, TheResourceStoreIsListedAndNamingItAgainListsItAfresh
 }
 
 }  // namespace
+
+// A file's stamp holds while nothing is written and moves with each write,
+// also when the file comes back after its folder was made again.
+TEST_F(FolderListingsTest, AStampMovesWithEveryWriteOfTheFile) {
+    ASSERT_TRUE(engine::Files::WriteText(At("bg/sea.png"), "1"));
+    const auto first = engine::FolderListings::Stamp(At("bg/sea.png"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(engine::FolderListings::Stamp(At("bg/sea.png")), first);
+    ASSERT_TRUE(engine::Files::WriteText(At("bg/other.png"), "2"));
+    EXPECT_EQ(engine::FolderListings::Stamp(At("bg/sea.png")), first);
+    ASSERT_TRUE(engine::Files::WriteText(At("bg/sea.png"), "3"));
+    const auto second = engine::FolderListings::Stamp(At("bg/sea.png"));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(engine::Files::RemoveAll(At("bg")));
+    EXPECT_FALSE(engine::FolderListings::Stamp(At("bg/sea.png")));
+    ASSERT_TRUE(engine::Files::WriteText(At("bg/sea.png"), "4"));
+    const auto third = engine::FolderListings::Stamp(At("bg/sea.png"));
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    EXPECT_FALSE(engine::FolderListings::Stamp(At("bg")));  // a folder has none
+}
