@@ -11,11 +11,13 @@
 // ("The end.": 8 characters at 0.04 s, 24 frames, and the frame before the
 // wait mark).
 //
-// Before the folder listings answered the rebuild's existence tests (118k
-// lines, --real, one run): restore_ms 19.6, first_ms 54.5, steady_ms 10.9,
-// first_pass_ms 22.7; after: restore_ms 13.5-14.1, first_ms 24.5-26.8,
-// steady_ms 10.7-10.9, first_pass_ms 13.6-14.1. 38 frames to the waiting
-// block, 13 to its text, before and after.
+// Before the folder listings answered the rebuild's existence tests and
+// picture keys (118k lines, --real, the same two CPUs, three runs each):
+// 90 status calls a restore, restore_ms 15.5-20.4, first_ms 34-50,
+// steady_ms 9.9-13.2; after: 4 (the script folder's "macro.txt", which an
+// editor may change), restore_ms 12.4-14.6, first_ms 28-31, steady_ms
+// 8.9-11.6. The steady restore is the silent pass (7-10 ms) and stays so.
+// 38 frames to the waiting block, 13 to its text, before and after.
 //
 // On a shared machine the figures depend on the CPU the process runs on:
 // the same build is steady at one time on some CPUs and about 1.6 times
