@@ -3,17 +3,24 @@
 // script's own clear tag, and the block after it is typed as in play.
 #include "tests/game/stage/QuickLoadFixture.h"
 
-class QuickLoadFramesTest : public QuickLoadStageTest {};
+class QuickLoadFramesTest : public QuickLoadStageTest {
+protected:
+    // Plays the script on to its third block; `two` is the place of "Two.".
+    void PlayPastTwo(const std::string& script, Saved& two) {
+        Play(script);
+        Settle();
+        Advance();
+        Settle();
+        ASSERT_EQ(Shown(), "Two.");
+        two = Here();
+        Advance();
+        Settle();
+    }
+};
 
 TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
-    Play("[港 夜]\n[ハル 私服 正面 出 右]\nOne.\n\n[灯台 昼]\nTwo.\n\nThree.\n");
-    Settle();
-    Advance();
-    Settle();
-    ASSERT_EQ(Shown(), "Two.");
-    const Saved two = Here();
-    Advance();
-    Settle();
+    Saved two{};
+    ASSERT_NO_FATAL_FAILURE(PlayPastTwo("[港 夜]\n[ハル 私服 正面 出 右]\nOne.\n\n[灯台 昼]\nTwo.\n\nThree.\n", two));
     ADVManager::quickloadscenario = ADVManager::scenario;
     ADVManager::quickloadline = two.line;
     ADVManager::quick_loadblock = two.block;
@@ -42,14 +49,9 @@ TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
 // loader's own cache clear (2), then the silent pass and the rebuild (1).
 // The block's text is up in the rebuild's next frame and typed as in play.
 TEST_F(QuickLoadFramesTest, ARestoreShowsItsBlockThirteenFramesAfterTheRestart) {
-    Play("[港 夜]\n[ハル 私服 正面 出 右]\nOne.\n\n[灯台 昼]\n[ev file=cg_letter time=0]\nTwo.\n\nThree.\n");
-    Settle();
-    Advance();
-    Settle();
-    ASSERT_EQ(Shown(), "Two.");
-    const Saved two = Here();
-    Advance();
-    Settle();
+    Saved two{};
+    ASSERT_NO_FATAL_FAILURE(PlayPastTwo(
+        "[港 夜]\n[ハル 私服 正面 出 右]\nOne.\n\n[灯台 昼]\n[ev file=cg_letter time=0]\nTwo.\n\nThree.\n", two));
     ASSERT_EQ(Shown(), "Three.");
     ADVManager::_loadline = two.line;
     ADVManager::_loadblock = two.block;
