@@ -5,7 +5,19 @@
 // and the process's peak memory; 50,000 and 200,000 lines show the cost is
 // linear. With --real the story plays on the real stage (the stand-in cast,
 // 1080p backgrounds and CGs) and the frames from the restart to the waiting
-// block are counted too.
+// block are counted too, by phase: the restart up to the frame of the
+// silent pass (its steps, the stage clear and the two cache clears: 12
+// frames), the rebuild (1), the block's text put up (0) and its typing
+// ("The end.": 8 characters at 0.04 s, 24 frames, and the frame before the
+// wait mark).
+//
+// Before the folder listings answered the rebuild's existence tests and
+// picture keys (118k lines, --real, the same two CPUs, three runs each):
+// 90 status calls a restore, restore_ms 15.5-20.4, first_ms 34-50,
+// steady_ms 9.9-13.2; after: 4 (the script folder's "macro.txt", which an
+// editor may change), restore_ms 12.4-14.6, first_ms 28-31, steady_ms
+// 8.9-11.6. The steady restore is the silent pass (7-10 ms) and stays so.
+// 38 frames to the waiting block, 13 to its text, before and after.
 //
 // On a shared machine the figures depend on the CPU the process runs on:
 // the same build is steady at one time on some CPUs and about 1.6 times
@@ -160,6 +172,9 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     int restores = 0;
     std::vector<double> each, slowestFrames;  // every restore's wall time and its slowest frame, s
     std::vector<double> passes;  // every restore's silent pass, s
+    // Frames up to the silent pass, of the rebuild, to the block's text, and
+    // of its typing, summed over the restores.
+    long phaseFrames[4] = {0, 0, 0, 0};
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
@@ -170,12 +185,21 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         // The real stage counts no rebuilds: the replay's figures mark its end.
         auto rebuilt = [&] { return real ? adv->lastReplay.lines > 0 : stage->rebuilds > rebuilds; };
         double slowest = 0;
+        int frame = 0, passAt = 0, rebuiltAt = 0, textAt = 0;
         while (!(rebuilt() && waiting())) {
             const auto f = Clock::now();
             driver.Step(1);
             ++frames;
+            ++frame;
             slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - f).count());
+            if (!passAt && adv->lastReplay.lines > 0) passAt = frame;
+            if (passAt && !rebuiltAt && !ADVManager::skipToPoint) rebuiltAt = frame;
+            if (rebuiltAt && !textAt && adv->maintext && adv->maintext->text == "The end.") textAt = frame;
         }
+        phaseFrames[0] += passAt;
+        phaseFrames[1] += rebuiltAt - passAt;
+        phaseFrames[2] += textAt - rebuiltAt;
+        phaseFrames[3] += frame - textAt;
         each.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         whole += each.back();
         if (std::getenv("STORY_RESTORE_EACH"))
@@ -198,6 +222,10 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     state.counters["fastest_ms"] = later.empty() ? 0 : later.front() * 1000;
     state.counters["last_ms"] = each.back() * 1000;
     state.counters["frames_to_block"] = static_cast<double>(frames) / restores;
+    state.counters["frames_restart"] = static_cast<double>(phaseFrames[0]) / restores;
+    state.counters["frames_rebuild"] = static_cast<double>(phaseFrames[1]) / restores;
+    state.counters["frames_to_text"] = static_cast<double>(phaseFrames[0] + phaseFrames[1] + phaseFrames[2]) / restores;
+    state.counters["frames_typing"] = static_cast<double>(phaseFrames[3]) / restores;
     state.counters["replay_frame_ms"] = replayFrame / restores * 1000;
     state.counters["lines_per_s"] = static_cast<double>(replayLines) / (replayFrame / restores);
     // The scan alone: the replay frame of the steady restores.

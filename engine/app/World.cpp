@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
@@ -49,6 +50,7 @@ void ResetCore() {
     FramePacing::vSyncCount = 1;
     Paths::SetPersistentDataPath("");
     Paths::SetResourcesPath("");
+    FolderListings::Reset();
     Log::ClearRecent();
     Log::SetQuiet(false);
     Log::SetSink({});

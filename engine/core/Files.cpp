@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FolderListings.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
         Log::Error("rename failed for " + path);
         return false;
     }
+    FolderListings::Changed(path);
     return true;
 }
 
@@ -84,13 +86,21 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 bool Exists(const std::string& path) {
+    if (auto kind = FolderListings::Find(path)) return *kind != FolderListings::Kind::Missing;
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
 bool IsDirectory(const std::string& path) {
+    if (auto kind = FolderListings::Find(path)) return *kind == FolderListings::Kind::Folder;
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+bool IsFile(const std::string& path) {
+    if (auto kind = FolderListings::Find(path)) return *kind == FolderListings::Kind::File;
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 std::optional<uint64_t> Size(const std::string& path) {
@@ -103,23 +113,29 @@ std::optional<uint64_t> Size(const std::string& path) {
 bool CreateDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
+    FolderListings::Changed(path);
     return fs::is_directory(path, ec);
 }
 
 bool Remove(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
+    FolderListings::Changed(path);
+    return removed;
 }
 
 bool RemoveAll(const std::string& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
+    FolderListings::Changed(path);
     return !ec;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
+    FolderListings::Changed(from);
+    FolderListings::Changed(to);
     return !ec;
 }
 

@@ -16,8 +16,11 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data);
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
 bool WriteText(const std::string& path, const std::string& text);
 
+// Below a tree only the program writes (FolderListings) these read the
+// folder's listing; elsewhere they ask the disk.
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+bool IsFile(const std::string& path);  // a regular file (links followed)
 std::optional<uint64_t> Size(const std::string& path);
 bool CreateDirectories(const std::string& path);
 bool Remove(const std::string& path);  // a file

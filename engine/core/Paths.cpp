@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 
 namespace engine::Paths {
 namespace {
@@ -63,7 +64,13 @@ std::string ResourcesPath() {
     return Files::Join(InstallPath(), "resources");
 }
 
-void SetResourcesPath(const std::string& path) { ResourcesOverride() = path; }
+// The store named before and the one named now are listed afresh: either may
+// have been made again in between.
+void SetResourcesPath(const std::string& path) {
+    FolderListings::ForgetTree(ResourcesPath());
+    ResourcesOverride() = path;
+    FolderListings::ForgetTree(ResourcesPath());
+}
 
 std::string MakeTempFolder(const std::string& prefix) {
     std::string base = std::filesystem::temp_directory_path().string();

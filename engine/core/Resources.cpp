@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -51,12 +52,15 @@ std::optional<std::string> Resources::FindFile(const std::string& path, const st
         Log::Warning("resource path refused: " + path);
         return std::nullopt;
     }
-    std::string base = Files::Join(Paths::ResourcesPath(), path);
+    // The store is not written while the program runs: its listings answer.
+    const std::string root = Paths::ResourcesPath();
+    FolderListings::IndexTree(root);
+    std::string base = Files::Join(root, path);
     for (const auto& e : extensions) {
         std::string p = base + e;
-        if (Files::Exists(p) && !Files::IsDirectory(p)) return p;
+        if (Files::IsFile(p)) return p;
     }
-    if (Files::Exists(base) && !Files::IsDirectory(base)) return base;
+    if (Files::IsFile(base)) return base;
     return std::nullopt;
 }
 

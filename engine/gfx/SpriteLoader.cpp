@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/data/AssetBundle.h"
@@ -17,8 +18,11 @@ const std::vector<std::string>& ImageExtensions() {
     return kImageExtensions;
 }
 
-// A file's cache key changes with the file, so a picture written again is decoded again.
+// A file's cache key changes with the file, so a picture written again is
+// decoded again. Below a listed tree only the program writes, its listing's
+// stamp tells that without asking the disk.
 std::string FileKey(const std::string& file) {
+    if (auto stamp = FolderListings::Stamp(file)) return "file:" + file + "#" + std::to_string(*stamp);
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return "file:" + file;
     return "file:" + file + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/" +

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/data/Crypto.h"
@@ -54,11 +55,20 @@ std::string Trim(std::string_view s) {
 
 // A few bytes beside a download, owner-only like the download itself. Not
 // synced: a tag lost with power goes with the part it describes.
+// The download's files are written here, not through Files: the folder
+// listings hear of each one.
 bool WriteOwnerOnly(const std::string& path, std::string_view text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && ok;
+    const bool closed = ::close(fd) == 0;
+    FolderListings::Changed(path);
+    return closed && ok;
+}
+
+void Discard(const std::string& path) {
+    std::remove(path.c_str());
+    FolderListings::Changed(path);
 }
 
 // The side record of a kept part: the server's validator of the file on the
@@ -264,7 +274,7 @@ struct WebRequest::Impl {
         } else if (impl.toFile && req->resumeDownload) {
             // A whole body: what a later request may continue is this one.
             const std::string& tag = impl.etag.empty() ? impl.lastModified : impl.etag;
-            if (tag.empty() || !WriteOwnerOnly(req->PartialTagPath(), tag)) std::remove(req->PartialTagPath().c_str());
+            if (tag.empty() || !WriteOwnerOnly(req->PartialTagPath(), tag)) Discard(req->PartialTagPath());
         }
         if (impl.toFile && !req->OpenTempFile(&impl.fileError)) {
             impl.writeFailed = true;
@@ -609,6 +619,7 @@ bool WebRequest::OpenTempFile(std::string* why) {
     // Owner-only, like the rest of the data folder.
     const int fd = ::open(impl.tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
     if (fd >= 0) impl.file = std::make_unique<net::FileWriter>(fd, append ? impl.resumed.load() : 0);
+    FolderListings::Changed(impl.tempPath);
     if (!impl.file) {
         *why = "WebRequest: cannot write " + impl.tempPath;
         impl.tempPath.clear();
@@ -625,7 +636,9 @@ void WebRequest::CloseTempFile(bool keep) {
     const bool ok = impl.file->Finish(keep ? syncBeforeStore : resumeDownload && !impl.dropPartial);
     impl.file.reset();
     if (keep && ok && std::rename(impl.tempPath.c_str(), downloadPath_.c_str()) == 0) {
-        if (resumeDownload) std::remove(PartialTagPath().c_str());
+        FolderListings::Changed(impl.tempPath);
+        FolderListings::Changed(downloadPath_);
+        if (resumeDownload) Discard(PartialTagPath());
         impl.tempPath.clear();
         return;
     }
@@ -635,7 +648,7 @@ void WebRequest::CloseTempFile(bool keep) {
     }
     // A cut resumable transfer keeps what arrived for the next request.
     if (!resumeDownload)
-        std::remove(impl.tempPath.c_str());
+        Discard(impl.tempPath);
     else if (impl.dropPartial || keep)
         RemovePartial();
     else
@@ -648,7 +661,7 @@ void WebRequest::RecordKeptDigest() const {
     const std::string validator = ReadKeptRecord(PartialTagPath()).validator;
     const auto digest = validator.empty() ? std::nullopt : Crypto::Sha256FileHex(PartialPath());
     const std::string text = digest ? validator + "\n" + std::string(kDigestPrefix) + *digest + "\n" : "";
-    if (text.empty() || !WriteOwnerOnly(PartialTagPath(), text)) std::remove(PartialTagPath().c_str());
+    if (text.empty() || !WriteOwnerOnly(PartialTagPath(), text)) Discard(PartialTagPath());
 }
 
 bool WebRequest::KeptPartIntact() const {
@@ -669,8 +682,8 @@ std::string WebRequest::PartialPath() const { return downloadPath_ + kPartialSuf
 std::string WebRequest::PartialTagPath() const { return downloadPath_ + kPartialTagSuffix; }
 
 void WebRequest::RemovePartial() const {
-    std::remove(PartialPath().c_str());
-    std::remove(PartialTagPath().c_str());
+    Discard(PartialPath());
+    Discard(PartialTagPath());
 }
 
 void WebRequest::Finish(int curlCode) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/core/ADVManagerStatics.h"
@@ -24,6 +25,9 @@ engine::Ref<FileManager>& TheInstance() {
 FolderIndex& DataIndex() {
     static FolderIndex index;
     index.SetRoot(engine::Paths::PersistentDataPath());
+    // Only this store and the download write the download cache; the data
+    // folder itself also holds the settings database, which its library writes.
+    engine::FolderListings::IndexTree(index.root() + "/" + FileManager::kCacheFolder);
     return index;
 }
 
@@ -129,7 +133,7 @@ std::string FileManager::FilePath(const std::string& url) {
 
 bool FileManager::FileExists(const std::string& url) {
     std::string path = FilePath(url);
-    return !path.empty() && engine::Files::Exists(path) && !engine::Files::IsDirectory(path);
+    return !path.empty() && engine::Files::IsFile(path);
 }
 
 std::string FileManager::DevelopmentTreePath() {

@@ -13,10 +13,8 @@ namespace {
 // again without its time moving, so it is not trusted until it is older.
 constexpr auto kRacyWindow = std::chrono::milliseconds(100);
 
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
+// A hit in the download cache is checked against its listing.
+bool IsFile(const std::string& path) { return engine::Files::IsFile(path); }
 
 std::optional<fs::file_time_type> MTime(const std::string& path) {
     std::error_code ec;

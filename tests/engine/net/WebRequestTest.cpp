@@ -4,10 +4,12 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/FolderListings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Routine.h"
@@ -136,6 +138,33 @@ TEST_F(WebRequestTest, DownloadToFileStoresTheWholeBodyAndNoTemporary) {
     EXPECT_TRUE(req->downloadHandler.data.empty());
     EXPECT_EQ(req->downloadedBytes(), content.size());
     EXPECT_EQ(Files::List(dir + "/Cache/sub"), std::vector<std::string>{"b.bin"});
+}
+
+// A download cache answered from its folder listings sees each file the
+// download stores, and what a cut transfer leaves is not there.
+TEST_F(WebRequestTest, AListedDownloadFolderSeesTheStoredFile) {
+    server.AddFile("d.bin", Pattern(64 * 1024));
+    server.AddFile("e.bin", Pattern(1024 * 1024));
+    const std::string cache = dir + "/Cache";
+    ASSERT_TRUE(Files::CreateDirectories(cache));
+    FolderListings::IndexTree(cache);
+    EXPECT_FALSE(Files::Exists(cache + "/d.bin"));  // lists the folder
+    auto req = WebRequest::Get(server.fileUrl("d.bin"));
+    req->DownloadToFile(cache + "/d.bin");
+    Run(req);
+    ASSERT_EQ(req->result(), WebRequestResult::Success) << req->error();
+    EXPECT_TRUE(Files::IsFile(cache + "/d.bin"));
+    server.FailNext(Fault::DropConnection(), 1, "files/e.bin");
+    auto cut = WebRequest::Get(server.fileUrl("e.bin"));
+    cut->DownloadToFile(cache + "/e.bin");
+    Run(cut);
+    EXPECT_TRUE(cut->isNetworkError());
+    for (const std::string& name : {std::string("e.bin"), std::string("d.bin")}) {
+        std::error_code ec;
+        EXPECT_EQ(Files::Exists(cache + "/" + name), std::filesystem::exists(cache + "/" + name, ec)) << name;
+    }
+    for (const std::string& name : Files::List(cache)) EXPECT_TRUE(Files::Exists(cache + "/" + name)) << name;
+    FolderListings::Reset();
 }
 
 TEST_F(WebRequestTest, CutDownloadLeavesTheOldFileAndNoTemporary) {
