@@ -16,6 +16,9 @@ constexpr const char* kList = "TradeCanvas/List";
 constexpr const char* kListContent = "TradeCanvas/List/Content";
 constexpr const char* kThumbName = "TradeThumnail";
 constexpr float kThumbWidth = 420;  // one entry of the list, which a swipe moves on by
+// Step the list back and on by one item; each is hidden at its end.
+constexpr const char* kPrev = "TradeCanvas/PrevButton";
+constexpr const char* kNext = "TradeCanvas/NextButton";
 constexpr const char* kTrade = "TradeCanvas/TradeButton";
 constexpr const char* kCheck = "TradeCanvas/CheckButton";
 constexpr const char* kNeedPoint = "TradeCanvas/Price/Need";

@@ -66,7 +66,9 @@ eui::Node Tree(TradeManager::Type type) {
         Label("Title", At({60, Below(0)}, {900, 64}),
               ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"), 40, kAccent),
         Carousel("List", At({210, Below(148)}, {1500, 380}), paths::kThumbWidth),
-        coming,
+        // Beside the list, for the keys and the pad as much as for a tap.
+        TextButton("PrevButton", At({110, Below(278)}, {90, 120}), "◀", kRow, 40),
+        TextButton("NextButton", At({1720, Below(278)}, {90, 120}), "▶", kRow, 40), coming,
         Box("Price", At({210, Below(540)}, {900, 170}), kPanel,
             {Label("NeedCaption", At({30, -8}, {420, 64}), ShopCaption("Need"), 32, kDimText),
              Label("Need", At({450, -8}, {400, 64}), "", 40, kText, TextAnchor::MiddleRight),
@@ -75,8 +77,7 @@ eui::Node Tree(TradeManager::Type type) {
              Label("Limit", At({30, -134}, {820, 34}), "", 24, kDimText)}),
         TextButton("TradeButton", At({1170, Below(560)}, {380, 130}),
                    ShopCaption(type == TradeManager::Trade ? "TradeButton" : "GetButton"), kAccent, 40, kDarkText),
-        check,
-        TextButton("BackButton", At({1570, Below(560)}, {200, 130}), Caption("Back"), kButton, 36)};
+        check, TextButton("BackButton", At({1570, Below(560)}, {200, 130}), Caption("Back"), kButton, 36)};
     if (type == TradeManager::Trade)
         children.push_back(TabScroll("TabScroll", At({160, Below(66)}, {1600, 76}), TabCaptions(), 240));
     return ScreenCanvas(paths::kCanvas, std::move(children));
@@ -108,6 +109,14 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
     auto* scroll = list->AddComponent<MyScroll>();
     scroll->Content = bind.Object(paths::kListContent);
     scroll->diff = 1;
+    scroll->leftButton = bind.Get<engine::Button>(paths::kPrev);
+    scroll->rightButton = bind.Get<engine::Button>(paths::kNext);
+    engine::Ref<MyScroll> stepper = scroll;
+    for (auto [button, by] : {std::pair{scroll->leftButton.get(), -1}, std::pair{scroll->rightButton.get(), 1}})
+        if (button)
+            button->onClick.AddListener([stepper, by] {
+                if (stepper) by < 0 ? stepper->DecNum() : stepper->AddNum();
+            });
     GachaItemScript* card = BindItemCard(bind.Object(paths::kPopupCard));
     if (card) {
         card->button = bind.Get<engine::Button>(paths::kPopupStory);

@@ -122,6 +122,28 @@ TEST_F(TradeTest, TheQuestionAndTheCountsReadInThePlayersLanguage) {
     }
 }
 
+// The arrows beside the list step through it as a drag does; each is gone at its end of the list.
+TEST_F(TradeTest, TheArrowsStepThroughTheItemsAndEachEndsAtItsEnd) {
+    OpenTrade();
+    EXPECT_FALSE(Shown(paths::kPrev));
+    const char* prices[] = {"30個", "10個", "500個", "20個"};
+    for (int i = 1; i < 4; ++i) {
+        Tap(paths::kNext);
+        Frames(3);
+        EXPECT_EQ(TextOf(paths::kNeedPoint), prices[i]) << i;
+        EXPECT_TRUE(Shown(paths::kPrev)) << i;
+    }
+    EXPECT_FALSE(Shown(paths::kNext));
+    Tap(paths::kPrev);
+    Frames(3);
+    EXPECT_EQ(TextOf(paths::kNeedPoint), prices[2]);
+    EXPECT_TRUE(Shown(paths::kNext));
+    Tap(paths::kNext);
+    Frames(3);
+    ASSERT_TRUE(TradeSelected());
+    EXPECT_EQ(Fields("shopitem/buy", "shopItemID"), std::vector<std::string>{"s_two"}) << "the item stepped to";
+}
+
 TEST_F(TradeTest, AnItemWithoutALimitNeverSellsOut) {
     OpenTrade();
     Select(1);
