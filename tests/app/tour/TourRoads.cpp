@@ -244,13 +244,14 @@ const std::vector<Road>& HomeRoads() {
                   kRead}),
          {}},
         // The character's first story offers hearts for a stress check; home shows the offer, which leads there.
-        // A category chosen, the start asks once for consent to the handling of the answers; agreed, the
-        // questions open.
+        // Without results yet, the history tells what it keeps. A category chosen, the start asks once for
+        // consent to the handling of the answers; agreed, the questions open.
         {"StressCheckMain",
          {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead,
           Wait(kNoticeClose), Tap(kNoticeClose), Wait(Footer(ui_paths::footer::kHomeButton)),
           Tap(Footer(ui_paths::footer::kHomeButton)), Wait(mp::InOffer(mp::kHeartOfferGo)),
           Tap(mp::InOffer(mp::kHeartOfferGo)), Wait(sc::kTopScene), LookOnTheWay(sc::kTopScene),
+          Tap(StressTop(sc::kHistoryButton)), LookAtDialog("StressCheckHistory"), Wait(sc::kTopScene),
           Tap(StressTop(std::string(sc::kCategories) + "/Category0")), Tap(StressTop(sc::kStart)),
           LookAtDialog("StressCheckConsent")},
          {}},
