@@ -112,11 +112,14 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
     scroll->leftButton = bind.Get<engine::Button>(paths::kPrev);
     scroll->rightButton = bind.Get<engine::Button>(paths::kNext);
     engine::Ref<MyScroll> stepper = scroll;
-    for (auto [button, by] : {std::pair{scroll->leftButton.get(), -1}, std::pair{scroll->rightButton.get(), 1}})
-        if (button)
-            button->onClick.AddListener([stepper, by] {
-                if (stepper) by < 0 ? stepper->DecNum() : stepper->AddNum();
-            });
+    if (scroll->leftButton)
+        scroll->leftButton->onClick.AddListener([stepper] {
+            if (stepper) stepper->DecNum();
+        });
+    if (scroll->rightButton)
+        scroll->rightButton->onClick.AddListener([stepper] {
+            if (stepper) stepper->AddNum();
+        });
     GachaItemScript* card = BindItemCard(bind.Object(paths::kPopupCard));
     if (card) {
         card->button = bind.Get<engine::Button>(paths::kPopupStory);
