@@ -109,17 +109,7 @@ void Build(engine::Scene& scene, TradeManager::Type type) {
     auto* scroll = list->AddComponent<MyScroll>();
     scroll->Content = bind.Object(paths::kListContent);
     scroll->diff = 1;
-    scroll->leftButton = bind.Get<engine::Button>(paths::kPrev);
-    scroll->rightButton = bind.Get<engine::Button>(paths::kNext);
-    engine::Ref<MyScroll> stepper = scroll;
-    if (scroll->leftButton)
-        scroll->leftButton->onClick.AddListener([stepper] {
-            if (stepper) stepper->DecNum();
-        });
-    if (scroll->rightButton)
-        scroll->rightButton->onClick.AddListener([stepper] {
-            if (stepper) stepper->AddNum();
-        });
+    scroll->BindArrows(bind.Get<engine::Button>(paths::kPrev), bind.Get<engine::Button>(paths::kNext));
     GachaItemScript* card = BindItemCard(bind.Object(paths::kPopupCard));
     if (card) {
         card->button = bind.Get<engine::Button>(paths::kPopupStory);
