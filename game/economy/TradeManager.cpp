@@ -9,6 +9,8 @@
 #include "game/core/Config.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/SystemTextManager.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/economy/EconomyText.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/ItemPicture.h"
@@ -36,7 +38,13 @@ std::string PicturePart(const std::string& imagePath, size_t n) {
     return {};
 }
 
-std::string Pieces(std::optional<int> n) { return std::to_string(n.value_or(0)) + "個"; }
+// The shop's own texts: the system texts' labels group "Trade".
+std::string Label(const std::string& key) { return screens::LabelFrom("Trade", key); }
+
+// A count of hearts as the language writes it ("30個" in Japanese).
+std::string Pieces(std::optional<int> n) {
+    return SystemTextManager::TextReplace(Label("Count"), "[num]", {std::to_string(n.value_or(0))});
+}
 
 void Show(const engine::Ref<engine::Button>& b, bool shown, bool interactable) {
     if (!b) return;
@@ -162,8 +170,8 @@ engine::Routine TradeManager::DelaySetScroll(int no) {
 
 void TradeManager::SetScoreText(int no) {
     if (itemDataList.empty() || !Has(no)) {
-        SetText(needPointText, "0個");
-        SetText(currentText, "0個");
+        SetText(needPointText, Pieces(0));
+        SetText(currentText, Pieces(0));
         SetText(limitText, "");
         return;
     }
@@ -194,9 +202,9 @@ engine::Routine TradeManager::TradeRoutine() {
     const std::string id = itemDataList[no].shopItemID;
     MyDialog* dialog = MyDialog::Instance();
     if (!dialog) co_return;
-    const char* ask = type == Trade ? " をトレードしますか？" : " を取得しますか？";
-    engine::Routine asked =
-        dialog->ShowDialogYESNO(itemDataList[no].shopItemName + ask, "確認", MyDialog::M, 36, 0.6f, 36, 1);
+    const std::string ask = SystemTextManager::TextReplace(Label(type == Trade ? "AskTrade" : "AskGet"), "[name]",
+                                                           {itemDataList[no].shopItemName});
+    engine::Routine asked = dialog->ShowDialogYESNO(ask, Label("ConfirmTitle"), MyDialog::M, 36, 0.6f, 36, 1);
     co_await std::move(asked);
     dialog = MyDialog::Instance();
     if (!dialog || !dialog->GetReturnYESNO()) co_return;

@@ -6,6 +6,7 @@
 #include "game/core/screens/BarSpace.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/widgets/FirstSelection.h"
+#include "game/core/widgets/RaisedWhileShown.h"
 #include "game/economy/EconomyLabels.h"
 #include "game/economy/GachaItem.h"
 #include "game/economy/PresentBox.h"
@@ -26,8 +27,6 @@ using namespace screens::nodes;
 using engine::TextAnchor;
 using screens::bars::Below;
 
-constexpr float kThumbWidth = 420;
-
 int TabCount() {
     const auto& get = VELQMainSystem::characterGet;
     return get && get->characters.size() > 1 ? static_cast<int>(get->characters.size()) - 1 : 0;
@@ -39,17 +38,21 @@ std::vector<std::string> TabCaptions() {
     return captions;
 }
 
+// Its shade covers the kept bars too: the result is answered before anything else is tapped.
 eui::Node ResultPopup() {
     eui::Node card = ItemCardNode(900);
     card.place = At({50, -110}, {900, 150});
     eui::Node story =
         TextButton("StoryButton", At({50, -300}, {420, 100}), ShopCaption("ReadStory"), kAccent, 34, kDarkText);
     eui::Node popup = Modal(
-        "POPUP", {1000, 560},
+        "POPUP", {1000, 440},
         {Label("Heading", At({0, -20}, {1000, 70}), ShopCaption("TradeDone"), 40, kAccent, TextAnchor::MiddleCenter),
          card, story, TextButton("CloseButton", At({530, -300}, {420, 100}), Caption("Close"), kButton)});
     popup.active = false;
-    return popup;
+    return {.name = paths::kPopupCanvas,
+            .parts = {eui::CanvasPart{
+                .reference = {1920, 1080}, .matchWidthOrHeight = 1, .sortingOrder = RaisedWhileShown::kOverBars}},
+            .children = {std::move(popup)}};
 }
 
 eui::Node Tree(TradeManager::Type type) {
@@ -62,34 +65,51 @@ eui::Node Tree(TradeManager::Type type) {
     std::vector<eui::Node> children = {
         Label("Title", At({60, Below(0)}, {900, 64}),
               ShopCaption(type == TradeManager::Trade ? "TradeTitle" : "TechTitle"), 40, kAccent),
-        Carousel("List", At({210, Below(148)}, {1500, 380}), kThumbWidth),
-        coming,
+        Carousel("List", At({210, Below(148)}, {1500, 380}), paths::kThumbWidth),
+        // Beside the list, for the keys and the pad as much as for a tap.
+        TextButton("PrevButton", At({110, Below(278)}, {90, 120}), "◀", kRow, 40),
+        TextButton("NextButton", At({1720, Below(278)}, {90, 120}), "▶", kRow, 40), coming,
         Box("Price", At({210, Below(540)}, {900, 170}), kPanel,
             {Label("NeedCaption", At({30, -8}, {420, 64}), ShopCaption("Need"), 32, kDimText),
-             Label("Need", At({450, -8}, {400, 64}), "0個", 40, kText, TextAnchor::MiddleRight),
+             Label("Need", At({450, -8}, {400, 64}), "", 40, kText, TextAnchor::MiddleRight),
              Label("CurrentCaption", At({30, -70}, {420, 64}), ShopCaption("Held"), 32, kDimText),
-             Label("Current", At({450, -70}, {400, 64}), "0個", 40, kText, TextAnchor::MiddleRight),
+             Label("Current", At({450, -70}, {400, 64}), "", 40, kText, TextAnchor::MiddleRight),
              Label("Limit", At({30, -134}, {820, 34}), "", 24, kDimText)}),
         TextButton("TradeButton", At({1170, Below(560)}, {380, 130}),
                    ShopCaption(type == TradeManager::Trade ? "TradeButton" : "GetButton"), kAccent, 40, kDarkText),
-        check,
-        TextButton("BackButton", At({1570, Below(560)}, {200, 130}), Caption("Back"), kButton, 36),
-        ResultPopup()};
-    // Under the result pop-up, which covers the whole screen.
+        check, TextButton("BackButton", At({1570, Below(560)}, {200, 130}), Caption("Back"), kButton, 36)};
     if (type == TradeManager::Trade)
-        children.insert(children.end() - 1,
-                        TabScroll("TabScroll", At({160, Below(66)}, {1600, 76}), TabCaptions(), 240));
+        children.push_back(TabScroll("TabScroll", At({160, Below(66)}, {1600, 76}), TabCaptions(), 240));
     return ScreenCanvas(paths::kCanvas, std::move(children));
 }
 
+// The screen's paths and the pop-up's, each found below its own canvas.
+class Binder {
+public:
+    Binder(engine::Scene& scene, TradeManager::Type type)
+        : screen_(eui::Build(Tree(type), scene)), popup_(eui::Build(ResultPopup(), scene)) {}
+    engine::GameObject* Object(const std::string& path) const { return Of(path).Object(path); }
+    template <class T>
+    T* Get(const std::string& path) const {
+        return Of(path).template Get<T>(path);
+    }
+
+private:
+    const album_widgets::ScreenBinder& Of(const std::string& path) const {
+        return path.rfind(paths::kPopupCanvas, 0) == 0 ? popup_ : screen_;
+    }
+    album_widgets::ScreenBinder screen_, popup_;
+};
+
 void Build(engine::Scene& scene, TradeManager::Type type) {
     engine::BuildScope scope;
-    const album_widgets::ScreenBinder bind(eui::Build(Tree(type), scene));
+    const Binder bind(scene, type);
     auto* change = scene.CreateRoot("ChangeSceneAsync")->AddComponent<ChangeSceneAsync>();
     engine::GameObject* list = bind.Object(paths::kList);
     auto* scroll = list->AddComponent<MyScroll>();
     scroll->Content = bind.Object(paths::kListContent);
     scroll->diff = 1;
+    scroll->BindArrows(bind.Get<engine::Button>(paths::kPrev), bind.Get<engine::Button>(paths::kNext));
     GachaItemScript* card = BindItemCard(bind.Object(paths::kPopupCard));
     if (card) {
         card->button = bind.Get<engine::Button>(paths::kPopupStory);

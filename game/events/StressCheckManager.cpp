@@ -6,6 +6,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/events/StressCheckHistory.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -14,10 +15,8 @@ using VMS = VELQMainSystem;
 namespace {
 
 constexpr const char* kCategories[] = {"A", "B", "C", "all"};
-constexpr const char* kNoHistory =
-    "ストレスチェックの結果は、最大３回分記録されます。"
-    "\n結果と合せてメモを登録することができるので、感じたことやその時の状況などを記入して、ストレス状況の改善に役立てて"
-    "ください。";
+// The screen's own texts: the system texts' labels group "StressCheck".
+std::string Label(const std::string& key) { return screens::LabelFrom("StressCheck", key); }
 
 void FitHeight(const engine::Ref<engine::Text>& t) {
     if (t) t->gameObject()->transform()->sizeDelta.y = t->preferredHeight();
@@ -25,13 +24,8 @@ void FitHeight(const engine::Ref<engine::Text>& t) {
 
 }  // namespace
 
-const char* StressCheckManager::ConsentText() {
-    return "1. お客様の個人情報は、当社のプライバシーポリシーに従って取り扱います。"
-           "お客様は、今後の改定を含め、プライバシーポリシーに同意したものとします。\n"
-           "2. 本アプリを通じて取得した情報は、本アプリを監修する団体、および医師・カウンセラー等の専門家に"
-           "提供することがあります。\n"
-           "3. 当社は、取得した情報を個人が特定できない統計情報として、利用・公開・提供することがあります。";
-}
+std::string StressCheckManager::ConsentTitle() { return Label("ConsentTitle"); }
+std::string StressCheckManager::ConsentText() { return Label("ConsentText"); }
 
 void StressCheckManager::Start() {
     if (startButton) startButton->set_interactable(false);
@@ -57,7 +51,7 @@ engine::Routine StressCheckManager::StartRoutine(std::string category) {
         bool yes = false;
         if (dialog) {
             engine::Routine asked =
-                dialog->ShowDialogYESNO(ConsentText(), kConsentTitle, MyDialog::LL, 26, 1.0f, 36, 1.0f);
+                dialog->ShowDialogYESNO(ConsentText(), ConsentTitle(), MyDialog::LL, 26, 1.0f, 36, 1.0f);
             co_await std::move(asked);
             dialog = MyDialog::Instance();
             yes = dialog && dialog->GetReturnYESNO();
@@ -119,7 +113,7 @@ engine::Routine StressCheckManager::HistoryRoutine() {
     busy_ = false;
     MyWebRequest::SetInputActive(true);
     if (MyDialog* dialog = MyDialog::Instance()) {
-        engine::Routine told = dialog->ShowDialogCLOSE(kNoHistory, "", MyDialog::M);
+        engine::Routine told = dialog->ShowDialogCLOSE(Label("NoHistory"), "", MyDialog::M);
         co_await std::move(told);
     }
 }

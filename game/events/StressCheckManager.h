@@ -21,8 +21,9 @@ class ChangeSceneAsync;
 class StressCheckManager : public engine::MonoBehaviour {
 public:
     static constexpr const char* kConsentKey = "velq_mental_privacy_policy";
-    static constexpr const char* kConsentTitle = "個人情報の取扱い";
-    static const char* ConsentText();
+    // The consent dialog's title and notice, in the player's language.
+    static std::string ConsentTitle();
+    static std::string ConsentText();
 
     std::vector<engine::Ref<engine::Button>> categoryButtons;
     std::vector<engine::Ref<engine::GameObject>> buttonImages;

@@ -37,6 +37,20 @@ void MyScroll::AddNum() {
     ButtonUpdate();
 }
 
+void MyScroll::BindArrows(engine::Button* back, engine::Button* on) {
+    leftButton = back;
+    rightButton = on;
+    engine::Ref<MyScroll> self = this;
+    if (back)
+        back->onClick.AddListener([self] {
+            if (self) self->DecNum();
+        });
+    if (on)
+        on->onClick.AddListener([self] {
+            if (self) self->AddNum();
+        });
+}
+
 void MyScroll::ButtonInit() {
     for (size_t i = 0; i < buttons.size(); ++i)
         if (engine::Button* b = buttons[i].get()) b->set_interactable(static_cast<int>(i) == num);

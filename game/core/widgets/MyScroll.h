@@ -39,6 +39,8 @@ public:
     void SetNum(int no);
     void DecNum();
     void AddNum();
+    // Makes back and on the arrows that step back and on by one item.
+    void BindArrows(engine::Button* back, engine::Button* on);
     // Exactly the selected item's button becomes interactable.
     void ButtonInit();
     void ButtonUpdate();

@@ -6,10 +6,12 @@
 #include "game/economy/NoticeBoardPaths.h"
 #include "game/economy/PresentBoxPaths.h"
 #include "game/economy/RefillPanelPaths.h"
+#include "game/economy/TradePaths.h"
 #include "game/events/EventEndRoutePaths.h"
 #include "game/events/EventGatePaths.h"
 #include "game/events/EventMainPaths.h"
 #include "game/events/MiniGamePaths.h"
+#include "game/events/StressCheckPaths.h"
 #include "game/flow/NameEntryPaths.h"
 #include "game/flow/PrivacyPolicyScenePaths.h"
 #include "game/investigation/ADVPaths.h"
@@ -37,6 +39,11 @@ Act LookAtPopup(const std::string& label, const std::string& layer) { return {Ac
 // The scene's tap layer: its checks stay within it, the buttons of the screen lie over it.
 Act LookWithin(const std::string& label, const std::string& layer) { return {Act::Look, label + "|~" + layer}; }
 Act Pause(std::string seconds) { return {Act::Pause, std::move(seconds)}; }
+// The whole screen, on the way to the road's own.
+Act LookOnTheWay(std::string label) { return {Act::Look, std::move(label)}; }
+Act LookAtDialog(std::string label) { return {Act::Dialog, std::move(label)}; }
+// The list dragged along by one entry of the given width, as a finger moves it on.
+Act SwipeOn(const std::string& list, int entryWidth) { return {Act::Swipe, list + "|" + std::to_string(entryWidth)}; }
 
 // The investigation of Minato's second story, by the taps its script waits for.
 std::string Adv(const std::string& path) { return std::string(adv_paths::kCanvas) + "/" + path; }
@@ -105,6 +112,16 @@ const std::string kHubNext = events::main_paths::kNextButton;
 const std::string kNoticeClose = In(pointup_paths::kRoot, pointup_paths::kClose);
 const std::string kOneGem =
     std::string(economy::refill_paths::kRoot) + "/" + economy::refill_paths::kPointButtons + "/Gems1";
+
+namespace sc = events::stresscheck_paths;
+namespace trade = economy::trade_paths;
+std::string StressTop(const std::string& path) { return In(sc::kTopCanvas, path.c_str()); }
+// The trade's notice: of the rows without a banner, the one after the notice of a limited time. And the picture
+// in its text.
+const std::string kTradeNotice =
+    In(economy::notice_paths::kCanvas, (std::string(economy::notice_paths::kListContent) + "/Banner_News_S#1").c_str());
+const std::string kNoticePicture =
+    In(economy::notice_paths::kCanvas, (std::string(economy::notice_paths::kDetailContent) + "/InfoImage#0").c_str());
 
 // From home to the event hub by the footer's pop-up, then the given steps.
 std::vector<Act> FromHub(std::vector<Act> then) {
@@ -227,11 +244,25 @@ const std::vector<Road>& HomeRoads() {
                   kRead}),
          {}},
         // The character's first story offers hearts for a stress check; home shows the offer, which leads there.
-        {"StressCheckTop",
+        // Without results yet, the history tells what it keeps. A category chosen, the start asks once for
+        // consent to the handling of the answers; agreed, the questions open.
+        {"StressCheckMain",
          {Tap(mp::InScene(mp::kStoryButton)), Wait("Story"), Tap("StartButton"), Wait("Main"), kRead,
           Wait(kNoticeClose), Tap(kNoticeClose), Wait(Footer(ui_paths::footer::kHomeButton)),
           Tap(Footer(ui_paths::footer::kHomeButton)), Wait(mp::InOffer(mp::kHeartOfferGo)),
-          Tap(mp::InOffer(mp::kHeartOfferGo))},
+          Tap(mp::InOffer(mp::kHeartOfferGo)), Wait(sc::kTopScene), LookOnTheWay(sc::kTopScene),
+          Tap(StressTop(sc::kHistoryButton)), LookAtDialog("StressCheckHistory"), Wait(sc::kTopScene),
+          Tap(StressTop(std::string(sc::kCategories) + "/Category0")), Tap(StressTop(sc::kStart)),
+          LookAtDialog("StressCheckConsent")},
+         {}},
+        // The notice of the trade's opening leads there by its picture. The free keepsake, one along the list, is
+        // traded (asked and answered) and its card shown; the screen is looked at with it traded.
+        {trade::kTradeScene,
+         {Tap(In(economy::notice_paths::kCanvas, economy::notice_paths::kButton)), Wait(kTradeNotice),
+          Tap(kTradeNotice), Wait(kNoticePicture), Tap(kNoticePicture), Wait(trade::kTradeScene),
+          SwipeOn(trade::kList, static_cast<int>(trade::kThumbWidth)), Wait(trade::kTradeScene), Tap(trade::kTrade),
+          LookAtDialog("TradeConfirm"), Wait(trade::kPopupClose), LookAtPopup("TradeResult", trade::kPopup),
+          Tap(trade::kPopupClose)},
          {}},
         // Minato's stories read on to the investigation; the question put to the character is the screen.
         {"Main", InvestigationThere(), InvestigationBack(), Adv(adv_paths::kSelect) + "/ADVChoiceWithChara"},

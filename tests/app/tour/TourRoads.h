@@ -12,14 +12,16 @@ namespace tour {
 // name of the first active button of that name; "#<n>" after a path picks the
 // n-th active object of that name among its siblings), press a key, wait
 // until a screen has settled, read the story that is up to its end (or until
-// an object is up), look at the screen on the way (its picture and checks) or
-// let it run on a while.
+// an object is up), look at the screen on the way (its picture and checks),
+// look at the common dialog that is up before it is answered, swipe a list
+// along by one of its entries or let it run on a while.
 struct Act {
-    enum Kind { Tap, Key, Wait, Read, Look, Pause } kind = Tap;
+    enum Kind { Tap, Key, Wait, Read, Look, Dialog, Swipe, Pause } kind = Tap;
     // for Key: "Return", "Space", "Escape"; for Wait: the scene, or an object's path;
     // for Read: "" or the object's path; for Look: the picture's label, and after "|" the
     // path of the layer that is up over the screen (only its buttons are tapped; "~" before the path:
-    // no button outside it needs to be held off; "!": a pop-up, whose keys are checked too); for Pause: seconds
+    // no button outside it needs to be held off; "!": a pop-up, whose keys are checked too); for Dialog:
+    // the picture's label; for Swipe: the list's path, after "|" the width of one entry; for Pause: seconds
     std::string what;
 };
 

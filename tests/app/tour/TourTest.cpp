@@ -5,9 +5,10 @@
 // screen, once it has settled, no picture slot may be blank, every button must
 // take a tap at its centre, every label is a system text of the language,
 // nothing of the screen lies under the kept bars and no text is cut or
-// wrapped inside a word; in each pop-up and dialog
-// met on the way the keys stay inside it and reach each of its controls; a
-// picture of each screen is saved into <build>/tour/<language>/.
+// wrapped inside a word; the dialogs a road names are looked at as closely.
+// In each pop-up and dialog met on the way the keys stay inside it and reach
+// each of its controls. A picture of each screen is saved into
+// <build>/tour/<language>/.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -165,14 +166,15 @@ protected:
     }
 
     // The picture and the checks of the screen that is up. Drawing the picture runs a frame: when another
-    // scene or a dialog came in it, the screen had not settled yet and nothing is taken from it.
+    // scene or a dialog came in it (or the dialog looked at went), the screen had not settled yet and nothing
+    // is taken from it.
     bool TryLook(const std::string& label, const std::function<engine::GameObject*()>& layerOf, bool modal,
-                 bool popup = false) {
+                 bool popup = false, bool dialog = false) {
         const std::string scene = ActiveName();
         const std::string picture = pictures + "/" + std::to_string(looked + 1) + "_" + label + ".png";
         Driver().SaveFrame(picture);
         const engine::GameObject* layer = layerOf ? layerOf() : nullptr;
-        if (ActiveName() != scene || DialogOnScreen() || (layerOf && !layer)) {
+        if (ActiveName() != scene || (dialog ? !DialogUp() : DialogOnScreen()) || (layerOf && !layer)) {
             engine::Files::RemoveAll(picture);
             return false;
         }
@@ -201,6 +203,40 @@ protected:
         return false;
     }
 
+    // The panel of the common dialog that is up.
+    static engine::GameObject* DialogPanel() {
+        MyDialog* dialog = DialogUp() ? MyDialog::Instance() : nullptr;
+        if (!dialog) return nullptr;
+        for (engine::RectTransform* panel : dialog->gameObject()->transform()->children())
+            if (panel->gameObject()->activeInHierarchy()) return panel->gameObject();
+        return nullptr;
+    }
+
+    // The common dialog, once it has opened and settled, looked at as a pop-up before it is answered.
+    bool LookAtDialog(const std::string& label) {
+        int still = 0;
+        const bool up = Driver().StepUntilWithin(
+            [&] {
+            still = DialogPanel() && InputOpen() ? still + 1 : 0;
+            return still >= kSettleFrames;
+            },
+            30);
+        return up && TryLook(label, &DialogPanel, true, true, true);
+    }
+
+    // A list dragged along from its centre by one entry, towards its start.
+    static bool Swipe(const std::string& what) {
+        const size_t bar = what.find('|');
+        engine::GameObject* list = Target(what.substr(0, bar));
+        if (!list || bar == std::string::npos) return false;
+        const tour::Box box = tour::BoxOf(list);
+        const float scale = (box.right - box.left) / list->transform()->rect().width;
+        const engine::Vector2 from = engine::HeadlessDriver::CentreOf(list);
+        const float by = std::stof(what.substr(bar + 1)) * scale;
+        Driver().Drag(from, {from.x - by, from.y}, 12);
+        return true;
+    }
+
     // What a road's checks look below: its layer, or the object it waits for, or the whole screen.
     static engine::GameObject* LayerOf(const tour::Road& road) {
         if (!road.layer.empty()) return Driver().Find(road.layer);
@@ -211,6 +247,8 @@ protected:
         if (act.kind == tour::Act::Wait)
             return act.what.find('/') == std::string::npos ? Settle(act.what) : Settle("", act.what);
         if (act.kind == tour::Act::Read) return ReadStory(act.what);
+        if (act.kind == tour::Act::Dialog) return LookAtDialog(act.what);
+        if (act.kind == tour::Act::Swipe) return Swipe(act.what);
         if (act.kind == tour::Act::Look) {
             const size_t bar = act.what.find('|');
             if (bar == std::string::npos) {

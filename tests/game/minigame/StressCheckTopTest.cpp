@@ -1,6 +1,8 @@
 // The stress-check top screen: the start gate, the consent kept with its
 // version, the filter of categories not yet done, the history labels and
 // comments, and the memo of a stored result.
+#include <algorithm>
+
 #include "engine/ui/InputField.h"
 #include "game/events/StressCheckHistory.h"
 #include "tests/game/minigame/StressCheckTestSupport.h"
@@ -54,6 +56,34 @@ TEST_F(StressCheckTopTest, DecliningTheConsentSendsNothingAndTheNextPressAsksAga
     const auto call = server->CallsTo("user/check/start")[0];
     EXPECT_EQ(call.FieldNames(), (std::vector<std::string>{"category", "lang"}));
     EXPECT_EQ(call.Field("category"), "A");
+}
+
+// The consent asks in the player's language; in Japanese with the notice's own title.
+TEST_F(StressCheckTopTest, TheConsentIsAskedInThePlayersLanguage) {
+    struct Case {
+        Config::LangType language;
+        const char *title, *opening;
+    };
+    const Case cases[] = {{Config::Japanese, "個人情報の取扱い", "1. お客様の個人情報は"},
+                          {Config::English, "Handling of personal information", "1. Your personal information"},
+                          {Config::Korean, "개인정보 취급", "1. 고객님의 개인정보는"}};
+    engine::PlayerPrefs::DeleteKey(StressCheckManager::kConsentKey);
+    ASSERT_TRUE(OpenTop());
+    ASSERT_TRUE(TapAndSettle(Category(0)));
+    for (const Case& c : cases) {
+        Config::SetLanguageType(c.language);
+        const size_t asked = seenDialogs.size();
+        ASSERT_TRUE(flow_test::Driver().Tap(T(sp::kStart)));
+        const std::string text = DialogTextShown();
+        EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "three points, one a line";
+        engine::GameObject* panel = dialog_test::ShownPanel(MyDialog::Instance()->gameObject());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(dialog_test::TextOf(panel, "Window/TitleBar/Title"), c.title);
+        ASSERT_TRUE(StepUntil([&] { return seenDialogs.size() > asked && !MyDialog::Instance()->GetShowDialog(); }));
+    }
+    Config::SetLanguageType(Config::Japanese);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(StressCheckManager::kConsentKey, 0), 0) << "each was declined";
 }
 
 TEST_F(StressCheckTopTest, ConsentGivenOnceIsNotAskedAgain) {

@@ -98,6 +98,52 @@ TEST_F(TradeTest, ATradeSwapsTheSoldOutItemWithoutRebuildingTheList) {
     EXPECT_TRUE(Shown(paths::kPopupStory));
 }
 
+// The question, its title and the counts in the player's language; Japanese keeps the shop's own words.
+TEST_F(TradeTest, TheQuestionAndTheCountsReadInThePlayersLanguage) {
+    struct Case {
+        Config::LangType language;
+        const char *title, *question, *need;
+    };
+    const Case cases[] = {
+        {Config::Japanese, "確認", "Item s_story をトレードしますか？", "30個"},
+        {Config::English, "Confirm", "Trade your hearts for Item s_story?", "30"},
+        {Config::Korean, "확인", "Item s_story을(를) 교환하시겠습니까?", "30개"},
+    };
+    for (const Case& c : cases) {
+        Config::SetLanguageType(c.language);
+        OpenTrade();
+        EXPECT_EQ(TextOf(paths::kNeedPoint), c.need) << c.language;
+        Tap(paths::kTrade);
+        ASSERT_TRUE(Driver().StepUntilWithin([this] { return DialogUp() && ShownPanel(); }, 20)) << c.language;
+        EXPECT_EQ(dialog_test::TextOf(ShownPanel(), "Window/TitleBar/Title"), c.title) << c.language;
+        EXPECT_EQ(dialog_test::TextOf(ShownPanel(), "Window/Message"), c.question) << c.language;
+        ASSERT_TRUE(AnswerDialog(false));
+        Load("Blank");
+    }
+}
+
+// The arrows beside the list step through it as a drag does; each is gone at its end of the list.
+TEST_F(TradeTest, TheArrowsStepThroughTheItemsAndEachEndsAtItsEnd) {
+    OpenTrade();
+    EXPECT_FALSE(Shown(paths::kPrev));
+    const char* prices[] = {"30個", "10個", "500個", "20個"};
+    for (int i = 1; i < 4; ++i) {
+        Tap(paths::kNext);
+        Frames(3);
+        EXPECT_EQ(TextOf(paths::kNeedPoint), prices[i]) << i;
+        EXPECT_TRUE(Shown(paths::kPrev)) << i;
+    }
+    EXPECT_FALSE(Shown(paths::kNext));
+    Tap(paths::kPrev);
+    Frames(3);
+    EXPECT_EQ(TextOf(paths::kNeedPoint), prices[2]);
+    EXPECT_TRUE(Shown(paths::kNext));
+    Tap(paths::kNext);
+    Frames(3);
+    ASSERT_TRUE(TradeSelected());
+    EXPECT_EQ(Fields("shopitem/buy", "shopItemID"), std::vector<std::string>{"s_two"}) << "the item stepped to";
+}
+
 TEST_F(TradeTest, AnItemWithoutALimitNeverSellsOut) {
     OpenTrade();
     Select(1);
