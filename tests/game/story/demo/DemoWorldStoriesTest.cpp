@@ -70,6 +70,10 @@ protected:
             ASSERT_EQ(finish.body["nextScenarios"].size(), 1u);
             EXPECT_EQ(finish.body["nextScenarios"][0]["scenarioID"], kChain[i + 1]);
         }
+        StartAsTheStoryScreenDoes(id);
+    }
+    // Starts `id` in the player's language as the story screen does.
+    void StartAsTheStoryScreenDoes(const std::string& id) {
         auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
         engine::WWWForm form = MyWebRequest::LangForm();
         form.AddField("scenarioID", id);
@@ -234,6 +238,48 @@ TEST_F(DemoWorldStoriesTest, AnEnglishPlayerReadsTheEnglishVersionWithEnglishNam
     SaveFrame("demo_harbour_map_english.png");
     input->Tap();
     EXPECT_TRUE(driver.StepUntil([] { return Active("Map"); }, 300));
+}
+
+// The place picked on the map is read in the player's language; one without its own version reads the Japanese.
+TEST_F(DemoWorldStoriesTest, ThePlacePickedOnTheMapIsReadInThePlayersLanguage) {
+    const struct {
+        int language;
+        const char* first;
+        const char* last;
+    } kCases[] = {
+        {Config::English, "I got a map of the harbour. Where shall we go today?",
+         "The market is so lively. I can smell fresh bread."},
+        {Config::Japanese, "港の地図をもらったよ。今日はどこへ行こうか。",
+         "市場はにぎやかだね。焼きたてのパンのにおいがする。"},
+        {Config::Korean, "港の地図をもらったよ。今日はどこへ行こうか。",
+         "市場はにぎやかだね。焼きたてのパンのにおいがする。"},
+    };
+    bool first = true;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.language);
+        Config::languageType = c.language;
+        if (first)
+            StartAfterTheOnesBefore("sc_c04_003");
+        else
+            StartAsTheStoryScreenDoes("sc_c04_003");
+        first = false;
+        OpenStory();
+        EXPECT_EQ(Shown(), c.first);
+        input->Tap();
+        ASSERT_TRUE(driver.StepUntil([] { return Active("Map"); }, 300));
+        driver.Step(2);
+        driver.PressKey(engine::KeyCode::RightArrow);
+        driver.Step(2);
+        driver.PressKey(engine::KeyCode::Return);
+        driver.Step(2);
+        driver.PressKey(engine::KeyCode::Return);
+        ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
+        EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        ASSERT_TRUE(StepUntilWaiting());
+        EXPECT_EQ(Shown(), c.last);
+    }
 }
 
 TEST_F(DemoWorldStoriesTest, TwoRoadsHandsOverToTheRouteSelectionAfterItsText) {
