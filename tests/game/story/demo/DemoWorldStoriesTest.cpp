@@ -321,4 +321,64 @@ TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture)
                                             std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
 }
 
+// Each home banner carries its title in the player's language: the English picture for an English player,
+// the Japanese one for a Japanese player and for a language without pictures of its own.
+TEST_F(DemoWorldStoriesTest, HomeBannersShowTheirTitleInThePlayersLanguage) {
+    const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
+    const struct {
+        int language;
+        const char* folder;
+    } kCases[] = {
+        {Config::English, "banner_stage_en"}, {Config::Japanese, "banner_stage"}, {Config::Korean, "banner_stage"}};
+    for (const char* name : {"bn_event_01", "bn_gacha_01", "bn_trade_01", "bn_link_01", "bn_tech_01"})
+        for (const auto& c : kCases) {
+            Config::languageType = c.language;
+            MyAssetBundleManager::LoadedDataCacheClear();  // as the hub does on each pass
+            const engine::SpritePtr shown = MyAssetBundleManager::GetAssetBundleBANNER(name);
+            ASSERT_TRUE(shown && shown->texture) << name << " in " << c.language;
+            const auto bytes = engine::Files::ReadBytes(art + c.folder + "/" + name + ".png");
+            ASSERT_TRUE(bytes) << name << " in " << c.folder;
+            const auto drawn = engine::ImageCodec::Decode(*bytes, name);
+            ASSERT_TRUE(drawn) << name << " in " << c.folder;
+            EXPECT_EQ(shown->texture->RgbaPixels(), drawn->rgba) << name << " in " << c.language;
+        }
+}
+
+// The home banners' pictures carry their title (white letters on a plate across the middle the home strips
+// show) in Japanese and in English, each its own; the rest of the picture is the same drawing.
+TEST_F(DemoWorldStoriesTest, EachHomeBannersPictureIsDrawnWithItsTitleInEachLanguage) {
+    const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
+    const auto decode = [](const std::string& path) {
+        const auto bytes = engine::Files::ReadBytes(path);
+        return bytes ? engine::ImageCodec::Decode(*bytes, path) : std::nullopt;
+    };
+    for (const char* name : {"bn_event_01", "bn_gacha_01", "bn_trade_01", "bn_link_01", "bn_tech_01"}) {
+        const auto japanese = decode(art + "banner_stage/" + name + ".png");
+        const auto english = decode(art + "banner_stage_en/" + name + ".png");
+        ASSERT_TRUE(japanese && english) << name;
+        ASSERT_EQ(japanese->width, 1200);
+        ASSERT_EQ(japanese->height, 400);
+        ASSERT_EQ(japanese->channels, 4);
+        ASSERT_EQ(english->channels, 4);
+        int whiteJa = 0, whiteEn = 0, differ = 0, differOutside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 1200; ++x) {
+                const size_t at = (static_cast<size_t>(y) * 1200 + static_cast<size_t>(x)) * 4;
+                const auto white = [at](const engine::DecodedImage& d) {
+                    return d.rgba[at] == 255 && d.rgba[at + 1] == 255 && d.rgba[at + 2] == 255;
+                };
+                const bool inBand = x >= 250 && x < 950 && y >= 158 && y < 242;
+                const bool same = std::equal(japanese->rgba.begin() + static_cast<long>(at),
+                                             japanese->rgba.begin() + static_cast<long>(at + 4),
+                                             english->rgba.begin() + static_cast<long>(at));
+                (inBand ? differ : differOutside) += same ? 0 : 1;
+                if (inBand) whiteJa += white(*japanese) ? 1 : 0, whiteEn += white(*english) ? 1 : 0;
+            }
+        EXPECT_GT(whiteJa, 500) << name << ": no Japanese title";
+        EXPECT_GT(whiteEn, 500) << name << ": no English title";
+        EXPECT_GT(differ, 500) << name << ": the two titles are the same";
+        EXPECT_EQ(differOutside, 0) << name;
+    }
+}
+
 }  // namespace
