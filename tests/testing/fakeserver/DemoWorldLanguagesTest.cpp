@@ -5,36 +5,22 @@
 
 #include <tuple>
 
-#include "engine/core/Log.h"
 #include "testing/fakeserver/ContentPack.h"
-#include "testing/fakeserver/FakeGameServer.h"
-#include "tests/testing/fakeserver/ServerClient.h"
+#include "tests/testing/fakeserver/DemoWorldServerTest.h"
 
 namespace velq::testing {
 namespace {
 
 using nlohmann::json;
 
-class DemoWorldLanguagesTest : public ::testing::Test {
+class DemoWorldLanguagesTest : public server_test::DemoWorldServerTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetQuiet(true);
-        server = std::make_unique<FakeGameServer>(Model::FromFixture("demo"));
-        ASSERT_TRUE(server->Start());
-        client = std::make_unique<server_test::ServerClient>(server->port());
-        token = client->Register();
-        ASSERT_FALSE(token.empty());
-    }
     json Ok(const std::string& path, httplib::Params form, const std::string& lang) {
         form.emplace("lang", lang);
         const auto a = client->Post(path, std::move(form), token);
         EXPECT_EQ(a.status, 200) << path << ": " << a.body.dump();
         return a.body;
     }
-
-    std::unique_ptr<FakeGameServer> server;
-    std::unique_ptr<server_test::ServerClient> client;
-    std::string token;
 };
 
 struct Shown {

@@ -83,7 +83,7 @@ TEST_F(FirstStartFlowTest, TheDigestReportedThroughTheHubIsReadForThisPlayerOnly
 
 TEST_F(FirstStartFlowTest, AFinishedScenarioAdvancesTheStoryOnceHoweverOftenItIsReported) {
     const json start = Ok("user/scenario/start", {{"scenarioID", "prologue_01"}});
-    EXPECT_EQ(start["title"], "到着");  // a call without a language reads the plain (Japanese) record
+    EXPECT_EQ(start["title"], "到着");  // these calls are a Japanese player's
     EXPECT_EQ(start["route1RequiredMissionPoint"], 0);
     EXPECT_NE(start["route1ScenarioData"].get<std::string>().find("港町"), std::string::npos);
 

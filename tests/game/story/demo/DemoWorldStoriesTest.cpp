@@ -91,6 +91,15 @@ protected:
         ASSERT_NE(adv, nullptr);
         ASSERT_TRUE(StepUntilWaiting());
     }
+    // The second press on the market picked on the map: its story, waiting at its first block.
+    void ConfirmTheMarket() {
+        driver.PressKey(engine::KeyCode::Return);
+        ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
+        EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        ASSERT_TRUE(StepUntilWaiting());
+    }
     // Haru is the only one these stories put on the stage.
     bool HaruOnStage() const {
         for (size_t i = 0; i < display->slots.CharaObjects.size(); ++i)
@@ -214,12 +223,7 @@ TEST_F(DemoWorldStoriesTest, HarbourMapOffersTwoPlacesAndThePlaceConfirmedIsPlay
     driver.PressKey(engine::KeyCode::Return);
     driver.Step(2);
     EXPECT_EQ(map->decideCount, 1);
-    driver.PressKey(engine::KeyCode::Return);
-    ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
-    EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
-    adv = story::FindStoryController();
-    ASSERT_NE(adv, nullptr);
-    ASSERT_TRUE(StepUntilWaiting());
+    ASSERT_NO_FATAL_FAILURE(ConfirmTheMarket());
     EXPECT_EQ(Shown(), "市場はにぎやかだね。焼きたてのパンのにおいがする。");
     SaveFrame("demo_harbour_map_market.png");
     Advance();
@@ -272,12 +276,7 @@ TEST_F(DemoWorldStoriesTest, ThePlacePickedOnTheMapIsReadInThePlayersLanguage) {
         driver.Step(2);
         driver.PressKey(engine::KeyCode::Return);
         driver.Step(2);
-        driver.PressKey(engine::KeyCode::Return);
-        ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
-        EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
-        adv = story::FindStoryController();
-        ASSERT_NE(adv, nullptr);
-        ASSERT_TRUE(StepUntilWaiting());
+        ASSERT_NO_FATAL_FAILURE(ConfirmTheMarket());
         EXPECT_EQ(Shown(), c.last);
     }
 }
