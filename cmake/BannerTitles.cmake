@@ -1,5 +1,5 @@
-# Banner titles, drawn into the banner pictures at build time: the demo world's banner names ("bannerGet" of
-# testing/fakeserver/fixtures/demo.json, by the stem of each banner's picture). The plain picture
+# Banner titles, drawn into the banner pictures at build time: the demo world's banner and event names
+# ("bannerGet" and "eventGet" of testing/fakeserver/fixtures/demo.json, by the stem of each picture they name). The plain picture
 # ("banner_stage") carries the plain (Japanese) name and serves every language without a picture of its own;
 # each language version of a name gives a picture in that language's archive ("banner_stage_<code>"),
 # listed before the plain archive so that the picture lookup finds it first.
@@ -9,28 +9,37 @@ set(VELQ_BANNER_WORLD ${PROJECT_SOURCE_DIR}/testing/fakeserver/fixtures/demo.jso
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELQ_BANNER_WORLD})
 file(READ ${VELQ_BANNER_WORLD} velq_world)
 set(VELQ_BANNER_LANGS)
-string(JSON velq_count LENGTH "${velq_world}" bannerGet banners)
-math(EXPR velq_last "${velq_count} - 1")
-foreach(i RANGE ${velq_last})
-  string(JSON velq_path GET "${velq_world}" bannerGet banners ${i} imagePath)
-  get_filename_component(velq_stem "${velq_path}" NAME_WE)
-  string(JSON velq_title GET "${velq_world}" bannerGet banners ${i} description)
-  set(VELQ_BANNER_TITLE_${velq_stem}_plain "${velq_title}")
-  string(JSON velq_versions ERROR_VARIABLE velq_none GET "${velq_world}" bannerGet banners ${i} byLanguage)
-  if(velq_none)
-    continue()
-  endif()
-  string(JSON velq_langs LENGTH "${velq_versions}")
-  math(EXPR velq_lang_last "${velq_langs} - 1")
-  foreach(j RANGE ${velq_lang_last})
-    string(JSON velq_lang MEMBER "${velq_versions}" ${j})
-    string(JSON velq_title ERROR_VARIABLE velq_none GET "${velq_versions}" ${velq_lang} description)
-    if(NOT velq_none AND velq_lang MATCHES "^[a-z][a-z]$" AND NOT velq_lang STREQUAL "ja")
-      set(VELQ_BANNER_TITLE_${velq_stem}_${velq_lang} "${velq_title}")
-      list(APPEND VELQ_BANNER_LANGS ${velq_lang})
-    endif()
+# The titles of a list's records: each picture the record names (members `pictures`, ";"-separated) takes the
+# record's `key`, and each language version of it.
+macro(velq_banner_titles_of list pictures key)
+  string(JSON velq_count LENGTH "${velq_world}" ${list})
+  math(EXPR velq_last "${velq_count} - 1")
+  foreach(i RANGE ${velq_last})
+    string(JSON velq_record GET "${velq_world}" ${list} ${i})
+    string(JSON velq_paths GET "${velq_record}" ${pictures})
+    string(JSON velq_title GET "${velq_record}" ${key})
+    string(JSON velq_versions ERROR_VARIABLE velq_none GET "${velq_record}" byLanguage)
+    foreach(velq_path ${velq_paths})
+      get_filename_component(velq_stem "${velq_path}" NAME_WE)
+      set(VELQ_BANNER_TITLE_${velq_stem}_plain "${velq_title}")
+      if(velq_none)
+        continue()
+      endif()
+      string(JSON velq_langs LENGTH "${velq_versions}")
+      math(EXPR velq_lang_last "${velq_langs} - 1")
+      foreach(j RANGE ${velq_lang_last})
+        string(JSON velq_lang MEMBER "${velq_versions}" ${j})
+        string(JSON velq_version ERROR_VARIABLE velq_missing GET "${velq_versions}" ${velq_lang} ${key})
+        if(NOT velq_missing AND velq_lang MATCHES "^[a-z][a-z]$" AND NOT velq_lang STREQUAL "ja")
+          set(VELQ_BANNER_TITLE_${velq_stem}_${velq_lang} "${velq_version}")
+          list(APPEND VELQ_BANNER_LANGS ${velq_lang})
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
-endforeach()
+endmacro()
+velq_banner_titles_of("bannerGet;banners" imagePath description)
+velq_banner_titles_of("eventGet;events" eventMainImages title)
 list(REMOVE_DUPLICATES VELQ_BANNER_LANGS)
 
 # The titles are set in the font the program shows its texts in, which has the Japanese glyphs.

@@ -320,16 +320,21 @@ TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture)
                                             std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
 }
 
-// Each home banner carries its title in the player's language: the English picture for an English player,
+// The pictures that carry a title: the home banners and the events' cards and banners.
+constexpr const char* kTitledPictures[] = {"bn_event_01",    "bn_gacha_01",  "bn_trade_01",  "bn_link_01",
+                                           "bn_tech_01",     "lantern_list", "tide_list",    "autumn_list",
+                                           "lantern_banner", "tide_banner",  "autumn_banner"};
+
+// Each titled picture is shown in the player's language: the English picture for an English player,
 // the Japanese one for a Japanese player and for a language without pictures of its own.
-TEST_F(DemoWorldStoriesTest, HomeBannersShowTheirTitleInThePlayersLanguage) {
+TEST_F(DemoWorldStoriesTest, TitledBannersShowTheirTitleInThePlayersLanguage) {
     const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
     const struct {
         int language;
         const char* folder;
     } kCases[] = {
         {Config::English, "banner_stage_en"}, {Config::Japanese, "banner_stage"}, {Config::Korean, "banner_stage"}};
-    for (const char* name : {"bn_event_01", "bn_gacha_01", "bn_trade_01", "bn_link_01", "bn_tech_01"})
+    for (const char* name : kTitledPictures)
         for (const auto& c : kCases) {
             Config::languageType = c.language;
             MyAssetBundleManager::LoadedDataCacheClear();  // as the hub does on each pass
@@ -343,15 +348,15 @@ TEST_F(DemoWorldStoriesTest, HomeBannersShowTheirTitleInThePlayersLanguage) {
         }
 }
 
-// The home banners' pictures carry their title (white letters on a plate across the middle the home strips
-// show) in Japanese and in English, each its own; the rest of the picture is the same drawing.
-TEST_F(DemoWorldStoriesTest, EachHomeBannersPictureIsDrawnWithItsTitleInEachLanguage) {
+// The titled pictures carry their title (white letters on a plate across the middle the home strips show)
+// in Japanese and in English, each its own; the rest of the picture is the same drawing.
+TEST_F(DemoWorldStoriesTest, EachTitledBannerIsDrawnWithItsTitleInEachLanguage) {
     const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
     const auto decode = [](const std::string& path) {
         const auto bytes = engine::Files::ReadBytes(path);
         return bytes ? engine::ImageCodec::Decode(*bytes, path) : std::nullopt;
     };
-    for (const char* name : {"bn_event_01", "bn_gacha_01", "bn_trade_01", "bn_link_01", "bn_tech_01"}) {
+    for (const char* name : kTitledPictures) {
         const auto japanese = decode(art + "banner_stage/" + name + ".png");
         const auto english = decode(art + "banner_stage_en/" + name + ".png");
         ASSERT_TRUE(japanese && english) << name;
