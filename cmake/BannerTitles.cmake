@@ -1,5 +1,6 @@
-# Banner titles, drawn into the banner pictures at build time: the demo world's banner and event names
-# ("bannerGet" and "eventGet" of testing/fakeserver/fixtures/demo.json, by the stem of each picture they name). The plain picture
+# Banner titles, drawn into the banner pictures at build time: the demo world's banner, event and event story
+# names ("bannerGet", "eventGet" and "eventWorld" of testing/fakeserver/fixtures/demo.json, by the stem of each
+# picture they name). The plain picture
 # ("banner_stage") carries the plain (Japanese) name and serves every language without a picture of its own;
 # each language version of a name gives a picture in that language's archive ("banner_stage_<code>"),
 # listed before the plain archive so that the picture lookup finds it first.
@@ -40,6 +41,12 @@ macro(velq_banner_titles_of list pictures key)
 endmacro()
 velq_banner_titles_of("bannerGet;banners" imagePath description)
 velq_banner_titles_of("eventGet;events" eventMainImages title)
+string(JSON velq_events LENGTH "${velq_world}" eventWorld)
+math(EXPR velq_events "${velq_events} - 1")
+foreach(e RANGE ${velq_events})
+  string(JSON velq_event MEMBER "${velq_world}" eventWorld ${e})
+  velq_banner_titles_of("eventWorld;${velq_event};stories" imagePath storyTitle)
+endforeach()
 list(REMOVE_DUPLICATES VELQ_BANNER_LANGS)
 
 # The titles are set in the font the program shows its texts in, which has the Japanese glyphs.
