@@ -32,6 +32,12 @@ foreach(entry ${entries})
   endif()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/BannerTitles.cmake)
+foreach(lang ${VELQ_BANNER_LANGS})
+  file(MAKE_DIRECTORY ${art}/pack/banner_stage_${lang})
+  set(banner_${lang}_pngs)
+endforeach()
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELQ_STAGE_SRC}/pictures.txt)
 file(STRINGS ${VELQ_STAGE_SRC}/pictures.txt lines)
 foreach(kind ${kinds})
@@ -44,6 +50,22 @@ foreach(line ${lines})
   endif()
   string(REPLACE " " ";" words "${line}")
   list(POP_FRONT words where name drawing width height)
+  if(where STREQUAL "banner")
+    # A banner's title in each language that has one, over the same drawing.
+    foreach(lang ${VELQ_BANNER_LANGS})
+      if(DEFINED VELQ_BANNER_TITLE_${name}_${lang})
+        set(out ${art}/pack/banner_stage_${lang}/${name}.png)
+        list(APPEND banner_${lang}_pngs ${out})
+        velq_banner_title_args(${name} ${lang} title)
+        add_custom_command(OUTPUT ${out}
+          COMMAND velq_svg_render ${VELQ_STAGE_SRC}/${drawing} ${out} ${width} ${height} ${words} ${title}
+          DEPENDS velq_svg_render ${VELQ_STAGE_SRC}/${drawing} ${VELQ_STAGE_SRC}/pictures.txt
+          COMMENT "Rendering stage picture ${name} (${lang})" VERBATIM)
+      endif()
+    endforeach()
+    velq_banner_title_args(${name} plain title)
+    list(APPEND words ${title})
+  endif()
   if(where IN_LIST kinds)
     set(out ${art}/pack/${where}_stage/${name}.png)
     list(APPEND ${where}_pngs ${out})
@@ -71,8 +93,20 @@ foreach(line ${lines})
     COMMENT "Rendering stage picture ${name}" VERBATIM)
 endforeach()
 
-# One picture archive per category with its manifest, then the category's manifest archive.
+# One picture archive per category with its manifest, then the category's manifest archive; the banners'
+# language archives first.
 set(packed)
+set(banner_manifests)
+foreach(lang ${VELQ_BANNER_LANGS})
+  set(archive ${bundles}/banner_stage_${lang}${platform})
+  set(manifest ${art}/manifests/banner/banner_stage_${lang}.manifest)
+  add_custom_command(OUTPUT ${archive} ${manifest}
+    COMMAND velq_pack ${art}/pack/banner_stage_${lang} ${archive} --manifest ${manifest}
+    DEPENDS velq_pack ${banner_${lang}_pngs}
+    COMMENT "Packing banner_stage_${lang}" VERBATIM)
+  list(APPEND packed ${archive})
+  list(APPEND banner_manifests ${manifest})
+endforeach()
 foreach(kind ${kinds})
   set(archive ${bundles}/${kind}_stage${platform})
   set(manifest ${art}/manifests/${kind}/${kind}_stage.manifest)
@@ -83,13 +117,18 @@ foreach(kind ${kinds})
   set(list_archive ${bundles}/${kind}_assetbundlemanifestlist${platform})
   add_custom_command(OUTPUT ${list_archive}
     COMMAND velq_pack ${art}/manifests/${kind} ${list_archive}
-    DEPENDS velq_pack ${manifest}
+    DEPENDS velq_pack ${manifest} ${${kind}_manifests}
     COMMENT "Packing ${kind}_assetbundlemanifestlist" VERBATIM)
   list(APPEND packed ${archive} ${list_archive})
 endforeach()
 
 set(entries)
 foreach(kind ${kinds})
+  if(kind STREQUAL "banner")
+    foreach(lang ${VELQ_BANNER_LANGS})
+      list(APPEND entries "{\"fileName\":\"banner_stage_${lang}\",\"category\":\"banner\"}")
+    endforeach()
+  endif()
   list(APPEND entries "{\"fileName\":\"${kind}_stage\",\"category\":\"${kind}\"}")
 endforeach()
 list(JOIN entries "," entries)

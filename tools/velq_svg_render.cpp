@@ -23,6 +23,24 @@ std::string Substitute(std::string text, const std::string& name, const std::str
     return text;
 }
 
+// A value may be a text (a title): it stands in the drawing as character data.
+std::string XmlEscaped(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Cairo's pixels are premultiplied native-endian 0xAARRGGBB words.
 uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
     uint32_t p = 0;
@@ -100,7 +118,7 @@ int main(int argc, char** argv) {
         std::string pair = argv[i];
         size_t eq = pair.find('=');
         if (eq == std::string::npos) return Fail("not name=value: " + pair);
-        svg = Substitute(svg, pair.substr(0, eq), pair.substr(eq + 1));
+        svg = Substitute(svg, pair.substr(0, eq), XmlEscaped(pair.substr(eq + 1)));
     }
     if (svg.find("{{") != std::string::npos) return Fail(std::string(argv[1]) + " has a placeholder without a value");
     const int width = std::stoi(argv[3]), height = std::stoi(argv[4]);

@@ -614,11 +614,13 @@ Routine ADVManager::ReadScript(std::string filename) {
         } else if (auto rs = BoolDic.find("EventRoot_Scenario_Manager"); rs != BoolDic.end() && rs->second) {
             text = story::StorySources::routeScenarioText;
         } else {
-            std::string folder = engine::Files::Parent(filename);
-            std::string path = "scenario/" + (folder.empty() ? "" : folder + "/") + story::FileStem(filename);
-            text = engine::Resources::LoadText(path);
-            if (!text)
-                Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text " + path + ")");
+            text = story::StorySources::BuiltInText(filename);
+            if (!text) {
+                const std::string folder = engine::Files::Parent(filename);
+                Log::Error("script error: no script \"" + filename + "\" (looked for the built-in text scenario/" +
+                           (folder.empty() ? "" : folder + "/") + story::FileStem(filename) +
+                           " and its version in the player's language)");
+            }
         }
         if (!text) co_return;
         // The first block's pictures decode while the text is prepared and

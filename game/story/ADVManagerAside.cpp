@@ -60,7 +60,7 @@ Routine ADVManager::PlayMovie() {
 Routine ADVManager::LeaveTheCacheCheck(std::string filename) {
     std::optional<std::string> text;
     if (filemanager && filemanager->FileExists(filename)) text = filemanager->ReadText(filename);
-    if (!text) text = engine::Resources::LoadText("scenario/" + story::FileStem(filename));
+    if (!text) text = story::StorySources::BuiltInText(story::FileStem(filename));
     if (!text) {
         Log::Warning("story: the linked script \"" + filename + "\" does not exist; the walk ends there");
         co_return;

@@ -162,7 +162,7 @@ Routine ADVManager::SelectJump() {
     const std::string target = selJumpScenario;
     std::optional<std::string> text;
     if (filemanager->FileExists(target)) text = filemanager->ReadText(target);
-    if (!text) text = engine::Resources::LoadText("scenario/" + story::FileStem(target));
+    if (!text) text = story::StorySources::BuiltInText(story::FileStem(target));
     if (!text) {
         Log::Error("script error: the next choice is announced in \"" + target + "\", which does not exist");
         Routine refused = Refuse();

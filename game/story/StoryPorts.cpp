@@ -3,11 +3,13 @@
 #include "engine/app/World.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/assets/FileManager.h"
 #include "game/core/ADVManagerStatics.h"
+#include "game/core/Config.h"
 #include "game/core/services/ISceneChangeService.h"
 #include "game/story/ScriptText.h"
 
@@ -182,6 +184,15 @@ void StoryExit::Load(const std::string& scene) { SceneChangeService::Get().LoadS
 std::optional<std::string> StoryExitHub::NextScene() {
     if (StoryExit::nextScene.empty()) return std::nullopt;
     return StoryExit::nextScene;
+}
+
+std::optional<std::string> StorySources::BuiltInText(const std::string& filename) {
+    const std::string folder = engine::Files::Parent(filename);
+    const std::string inside = (folder.empty() ? "" : folder + "/") + FileStem(filename);
+    const std::string lang = Config::GetLanguageCode();
+    if (!lang.empty() && lang != "ja")
+        if (auto text = engine::Resources::LoadText("scenario_" + lang + "/" + inside)) return text;
+    return engine::Resources::LoadText("scenario/" + inside);
 }
 
 }  // namespace story

@@ -187,6 +187,9 @@ struct StorySources {
     // The route-scenario form's text (played while BoolDic["EventRoot_Scenario_Manager"]).
     static inline std::string routeScenarioText;
     enum Source { EventStory = 1, SideStory = 2, MainStory = 3 };
+    // A built-in script by its name ("folder/name.txt" or "name"): the player's language version
+    // ("scenario_<code>/") when there is one, else the plain (Japanese) text of "scenario/".
+    static std::optional<std::string> BuiltInText(const std::string& filename);
 };
 
 }  // namespace story

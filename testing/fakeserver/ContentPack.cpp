@@ -73,6 +73,17 @@ void DropLanguageVersions(json& record, const std::string& key) {
         if (version.is_object()) version.erase(key);
 }
 
+void CarryLanguageVersions(const json& from, json& to,
+                           std::initializer_list<std::pair<const char*, const char*>> keys) {
+    const auto versions = from.find(kLanguageVersions);
+    if (versions == from.end() || !versions->is_object() || !to.is_object()) return;
+    for (const auto& [lang, version] : versions->items()) {
+        if (!version.is_object()) continue;
+        for (const auto& [key, as] : keys)
+            if (auto text = version.find(key); text != version.end()) to[kLanguageVersions][lang][as] = *text;
+    }
+}
+
 void ApplyLanguage(Reply& reply, const std::string& lang) {
     if (reply.contentType != "application/json" || reply.body.find(kLanguageVersions) == std::string::npos) return;
     json value = json::parse(reply.body, nullptr, false);

@@ -7,7 +7,9 @@
 //                 "fileSize": 1234, "sha256": "<hex>"}, ...] }
 // Scripts under "scripts/" are the plain (Japanese) texts; "scripts/<code>/" holds
 // another language's version of the same file.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/Model.h"
@@ -30,6 +32,11 @@ void ApplyLanguage(Reply& reply, const std::string& lang);
 
 // Drops key from every language version of record: a script file read for it stands for all.
 void DropLanguageVersions(nlohmann::json& record, const std::string& key);
+
+// A record made from members of another keeps their versions: for each (from key, to key),
+// every language version of `from` that has the first gives `to` the same text under the second.
+void CarryLanguageVersions(const nlohmann::json& from, nlohmann::json& to,
+                           std::initializer_list<std::pair<const char*, const char*>> keys);
 
 bool UseContentPack(const std::string& folder, Model& model, std::string& error);
 

@@ -126,6 +126,8 @@ json RouteStatus(const Model& model, const json& story, const json& route) {
         s["story"] = readHere;
         s["currentStageID"] = stages[i].value("stageID", "");
         s["currentStageTitle"] = stages[i].value("title", "");
+        s.erase(kLanguageVersions);
+        CarryLanguageVersions(stages[i], s, {{"title", "currentStageTitle"}});
         s["currentStageStoryCount"] = static_cast<int>(ids.size());
         if (readHere < static_cast<int>(ids.size())) break;
     }

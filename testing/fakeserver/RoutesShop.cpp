@@ -7,11 +7,16 @@
 // "gachaPrizes": {"<gachaID>": [{"presentTitle", "presentDescription",
 // "imagePath", "items": [...]}]}, "shopItemGet" as the shop's list reply.
 // The player's owned prizes are kept under "gachaOwned".
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing::routes {
 
 namespace {
+
+// A prize's texts by language go with it into the present box and the box's list.
+constexpr std::initializer_list<std::pair<const char*, const char*>> kPrizeTexts = {
+    {"presentTitle", "presentTitle"}, {"presentDescription", "presentDescription"}};
 
 json* GachaEntry(json& player, const Model& model, const std::string& id) {
     json& get = Own(player, model, "gachaGet");
@@ -62,19 +67,21 @@ json Deliver(json& player, const Model& model, const json& prize) {
     player["gachaPresentSerial"] = serial;
     const int presentID = 9000 + serial;
     const json items = prize.value("items", json::array());
-    PresentBox(player, model)
-        .push_back({{"presentID", std::to_string(presentID)},
-                    {"presentTitle", prize.value("presentTitle", "")},
-                    {"presentDescription", prize.value("presentDescription", "")},
-                    {"presentImagePath", prize.value("imagePath", "")},
-                    {"presentDate", ""},
-                    {"status", 1},
-                    {"items", items}});
-    return {{"presentID", presentID},
-            {"presentTitle", prize.value("presentTitle", "")},
-            {"presentDescription", prize.value("presentDescription", "")},
-            {"presentImagePath", prize.value("imagePath", "")},
-            {"items", items}};
+    json kept = {{"presentID", std::to_string(presentID)},
+                 {"presentTitle", prize.value("presentTitle", "")},
+                 {"presentDescription", prize.value("presentDescription", "")},
+                 {"presentImagePath", prize.value("imagePath", "")},
+                 {"presentDate", ""},
+                 {"status", 1},
+                 {"items", items}};
+    json drawn = {{"presentID", presentID},
+                  {"presentTitle", prize.value("presentTitle", "")},
+                  {"presentDescription", prize.value("presentDescription", "")},
+                  {"presentImagePath", prize.value("imagePath", "")},
+                  {"items", items}};
+    for (json* record : {&kept, &drawn}) CarryLanguageVersions(prize, *record, kPrizeTexts);
+    PresentBox(player, model).push_back(std::move(kept));
+    return drawn;
 }
 
 Reply GachaPlay(const Call& call, Model& model, json& player) {
@@ -108,11 +115,13 @@ Reply GachaDetail(const Call& call, Model& model, json& player) {
     json items = json::array();
     for (int i = 0; i < IntOf(*gacha, "itemCount"); ++i) {
         const json prize = PrizeAt(prizes, i);
-        items.push_back({{"presentTitle", prize.value("presentTitle", "")},
-                         {"presentDescription", prize.value("presentDescription", "")},
-                         {"imagePath", prize.value("imagePath", "")},
-                         {"have", Has(owned, i)},
-                         {"items", prize.value("items", json::array())}});
+        json item = {{"presentTitle", prize.value("presentTitle", "")},
+                     {"presentDescription", prize.value("presentDescription", "")},
+                     {"imagePath", prize.value("imagePath", "")},
+                     {"have", Has(owned, i)},
+                     {"items", prize.value("items", json::array())}};
+        CarryLanguageVersions(prize, item, kPrizeTexts);
+        items.push_back(std::move(item));
     }
     json detail = *gacha;
     detail["items"] = items;

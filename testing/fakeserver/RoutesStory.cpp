@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing::routes {
@@ -262,9 +263,15 @@ Reply SideStoryStart(const Call& call, Model& model, json& player) {
                   {"characterIDs", entry.value("characterIDs", json::array())},
                   {"title", entry.value("title", "")},
                   {"route1ScenarioData", ScenarioScript(id)}};
+    CarryLanguageVersions(entry, reply, {{"title", "title"}});
     const json scripts = model.data.value("sideStoryScenarios", json::object());
     if (scripts.contains(id) && scripts[id].is_object())
-        for (const auto& [key, value] : scripts[id].items()) reply[key] = value;
+        for (const auto& [key, value] : scripts[id].items()) {
+            if (key == kLanguageVersions)
+                reply[key].merge_patch(value);  // the script's versions join the title's
+            else
+                reply[key] = value;
+        }
     return Reply::Json(reply);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/gfx/Texture.h"
+#include "game/core/Config.h"
 #include "game/story/StoryDemo.h"
 
 TEST_F(StoryTest, RuleTransitionBlendsOverTheGivenTime) {
@@ -37,7 +38,8 @@ TEST_F(StoryTest, SkipEndsTheBlendOnItsFirstStep) {
 }
 
 TEST_F(StoryTest, SampleScenarioPlaysToItsEnd) {
-    // The built-in sample and its macros, not the fixture folder.
+    // The built-in sample and its macros, not the fixture folder, as a Japanese player reads it.
+    Config::languageType = Config::Japanese;
     story::StoryServices::files = std::make_shared<story::FolderScriptFiles>();
     ADVManager::scenario = "story_demo.txt";
     engine::SceneManager::LoadScene("Main");

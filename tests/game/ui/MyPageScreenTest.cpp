@@ -174,4 +174,32 @@ TEST_F(MyPageScreenTest, TheShareControlEarnsTheSharePresentOnce) {
     engine::UI::SetRenderer(nullptr);
 }
 
+// A player reads the home character's line and the banners' names in their language: the Japanese world
+// with its English versions, the Japanese for a language without one.
+struct HomeLanguage {
+    int language;
+    const char* line;
+    const char* banner;
+};
+
+class MyPageLanguageTest : public MyPageScreenTest, public ::testing::WithParamInterface<HomeLanguage> {};
+
+TEST_P(MyPageLanguageTest, TheCharactersLineAndTheBannersAreInThePlayersLanguage) {
+    Config::SetLanguageType(GetParam().language);
+    ASSERT_TRUE(RunToHome());
+    flow_test::Driver().Step(5);
+    EXPECT_EQ(TextAt(mp::InScene(mp::kComment)), GetParam().line);
+    ASSERT_TRUE(VELQMainSystem::bannerGet);
+    ASSERT_FALSE(VELQMainSystem::bannerGet->banners.empty());
+    EXPECT_EQ(VELQMainSystem::bannerGet->banners[0].description, GetParam().banner);
+    ASSERT_TRUE(flow_test::Driver().SaveFrame(Frames(std::string("mypage_line_") + Config::GetLanguageCode())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MyPageLanguageTest,
+    ::testing::Values(HomeLanguage{Config::English, "Welcome back. The ferry is running on time today.",
+                                   "Summer festival"},
+                      HomeLanguage{Config::Japanese, "おかえり。今日はフェリーが時間どおりだよ。", "夏祭り"},
+                      HomeLanguage{Config::Korean, "おかえり。今日はフェリーが時間どおりだよ。", "夏祭り"}));
+
 }  // namespace

@@ -173,15 +173,16 @@ TEST_F(ContentPackTest, EachLanguageReadsItsOwnVersionOfAScriptAndOthersThePlain
     const struct {
         const char* lang;
         const char* script;
-    } cases[] = {{"en", "【ミナト/Minato】\nWelcome.\n"},
-                 {"ja", "【ミナト】\nようこそ。\n"},
-                 {"ko", "【ミナト】\nようこそ。\n"},  // no Korean version: the plain one
-                 {"", "【ミナト】\nようこそ。\n"}};
+        const char* title;
+    } cases[] = {{"en", "【ミナト/Minato】\nWelcome.\n", "Arrival"},
+                 {"ja", "【ミナト】\nようこそ。\n", "到着"},
+                 {"ko", "【ミナト】\nようこそ。\n", "到着"},  // no Korean version: the plain one
+                 {"", "【ミナト】\nようこそ。\n", "到着"}};
     for (const auto& c : cases) {
         auto start = client.Post("user/scenario/start", {{"scenarioID", "prologue_01"}, {"lang", c.lang}}, token);
         ASSERT_EQ(start.status, 200) << c.lang;
         EXPECT_EQ(start.body["route1ScenarioData"], c.script) << c.lang;
-        EXPECT_EQ(start.body["title"], "Arrival") << c.lang;
+        EXPECT_EQ(start.body["title"], c.title) << c.lang;
         EXPECT_FALSE(start.body.contains(kLanguageVersions)) << c.lang;
     }
 }

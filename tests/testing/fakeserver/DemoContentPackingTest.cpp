@@ -115,4 +115,23 @@ TEST_F(DemoContentPackingTest, PacksEveryOutputListsItByLanguageAndTheServerTake
     EXPECT_EQ(json::parse(*engine::Files::ReadText(out() + "/content.json")), index);
 }
 
+// A picture in both a language's archive and the plain one is looked up in list order: the language's comes first.
+TEST_F(DemoContentPackingTest, ALanguagesPictureArchiveIsListedBeforeThePlainOne) {
+    Write("stage-store/AssetBundles/banner_stage_android", "plain banners");
+    Write("stage-store/AssetBundles/banner_stage_en_android", "English banners");
+    Write(
+        "stage-art/list/AssetBundleList.json",
+        R"({"list":[{"fileName":"banner_stage","category":"banner"},{"fileName":"banner_stage_en","category":"banner"}]})");
+    ASSERT_EQ(Pack(), 0) << errors;
+    auto list = engine::ZipArchive::OpenFile(out() + "/android/assetbundlelist_android");
+    ASSERT_TRUE(list);
+    auto text = list->Read("AssetBundleList.json");
+    ASSERT_TRUE(text);
+    const json entries = json::parse(std::string(text->begin(), text->end()))["list"];
+    std::vector<std::string> banners;
+    for (const auto& e : entries)
+        if (e["category"] == "banner") banners.push_back(e["fileName"]);
+    EXPECT_EQ(banners, (std::vector<std::string>{"banner_stage_en", "banner_stage"}));
+}
+
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(FirstStartFlowTest, TheDigestReportedThroughTheHubIsReadForThisPlayerOnly
 
 TEST_F(FirstStartFlowTest, AFinishedScenarioAdvancesTheStoryOnceHoweverOftenItIsReported) {
     const json start = Ok("user/scenario/start", {{"scenarioID", "prologue_01"}});
-    EXPECT_EQ(start["title"], "Arrival");
+    EXPECT_EQ(start["title"], "到着");  // these calls are a Japanese player's
     EXPECT_EQ(start["route1RequiredMissionPoint"], 0);
     EXPECT_NE(start["route1ScenarioData"].get<std::string>().find("港町"), std::string::npos);
 
@@ -140,8 +140,8 @@ TEST_F(FirstStartFlowTest, ACharactersFirstScenarioBeginsItsStory) {
 
     // A finished story starts again from its first scenario, leaving the progress as it is.
     const json before = Status();
-    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_001"}})["title"], "Harbour");
-    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_002"}})["title"], "Lighthouse");
+    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_001"}})["title"], "港");
+    EXPECT_EQ(Ok("user/scenario/start", {{"scenarioID", "sc_c01_002"}})["title"], "灯台");
     EXPECT_EQ(Status(), before);
 }
 

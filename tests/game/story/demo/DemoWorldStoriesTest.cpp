@@ -70,6 +70,10 @@ protected:
             ASSERT_EQ(finish.body["nextScenarios"].size(), 1u);
             EXPECT_EQ(finish.body["nextScenarios"][0]["scenarioID"], kChain[i + 1]);
         }
+        StartAsTheStoryScreenDoes(id);
+    }
+    // Starts `id` in the player's language as the story screen does.
+    void StartAsTheStoryScreenDoes(const std::string& id) {
         auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
         engine::WWWForm form = MyWebRequest::LangForm();
         form.AddField("scenarioID", id);
@@ -83,6 +87,15 @@ protected:
     // The story scene over the started scenario, waiting at its first block.
     void OpenStory() {
         engine::SceneManager::LoadScene("Main");
+        adv = story::FindStoryController();
+        ASSERT_NE(adv, nullptr);
+        ASSERT_TRUE(StepUntilWaiting());
+    }
+    // The second press on the market picked on the map: its story, waiting at its first block.
+    void ConfirmTheMarket() {
+        driver.PressKey(engine::KeyCode::Return);
+        ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
+        EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
         adv = story::FindStoryController();
         ASSERT_NE(adv, nullptr);
         ASSERT_TRUE(StepUntilWaiting());
@@ -210,12 +223,7 @@ TEST_F(DemoWorldStoriesTest, HarbourMapOffersTwoPlacesAndThePlaceConfirmedIsPlay
     driver.PressKey(engine::KeyCode::Return);
     driver.Step(2);
     EXPECT_EQ(map->decideCount, 1);
-    driver.PressKey(engine::KeyCode::Return);
-    ASSERT_TRUE(driver.StepUntil([] { return Active("Main"); }, 300));
-    EXPECT_EQ(ADVManager::scenario, "haru_map_market.txt");
-    adv = story::FindStoryController();
-    ASSERT_NE(adv, nullptr);
-    ASSERT_TRUE(StepUntilWaiting());
+    ASSERT_NO_FATAL_FAILURE(ConfirmTheMarket());
     EXPECT_EQ(Shown(), "市場はにぎやかだね。焼きたてのパンのにおいがする。");
     SaveFrame("demo_harbour_map_market.png");
     Advance();
@@ -234,6 +242,43 @@ TEST_F(DemoWorldStoriesTest, AnEnglishPlayerReadsTheEnglishVersionWithEnglishNam
     SaveFrame("demo_harbour_map_english.png");
     input->Tap();
     EXPECT_TRUE(driver.StepUntil([] { return Active("Map"); }, 300));
+}
+
+// The place picked on the map is read in the player's language; one without its own version reads the Japanese.
+TEST_F(DemoWorldStoriesTest, ThePlacePickedOnTheMapIsReadInThePlayersLanguage) {
+    const struct {
+        int language;
+        const char* first;
+        const char* last;
+    } kCases[] = {
+        {Config::English, "I got a map of the harbour. Where shall we go today?",
+         "The market is so lively. I can smell fresh bread."},
+        {Config::Japanese, "港の地図をもらったよ。今日はどこへ行こうか。",
+         "市場はにぎやかだね。焼きたてのパンのにおいがする。"},
+        {Config::Korean, "港の地図をもらったよ。今日はどこへ行こうか。",
+         "市場はにぎやかだね。焼きたてのパンのにおいがする。"},
+    };
+    bool first = true;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.language);
+        Config::languageType = c.language;
+        if (first)
+            StartAfterTheOnesBefore("sc_c04_003");
+        else
+            StartAsTheStoryScreenDoes("sc_c04_003");
+        first = false;
+        OpenStory();
+        EXPECT_EQ(Shown(), c.first);
+        input->Tap();
+        ASSERT_TRUE(driver.StepUntil([] { return Active("Map"); }, 300));
+        driver.Step(2);
+        driver.PressKey(engine::KeyCode::RightArrow);
+        driver.Step(2);
+        driver.PressKey(engine::KeyCode::Return);
+        driver.Step(2);
+        ASSERT_NO_FATAL_FAILURE(ConfirmTheMarket());
+        EXPECT_EQ(Shown(), c.last);
+    }
 }
 
 TEST_F(DemoWorldStoriesTest, TwoRoadsHandsOverToTheRouteSelectionAfterItsText) {
@@ -273,6 +318,72 @@ TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture)
     engine::Files::CreateDirectories(std::string(VELQ_BINARY_DIR) + "/stage-frames");
     EXPECT_TRUE(engine::ImageCodec::SavePng(*picture->texture,
                                             std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
+}
+
+// The pictures that carry a title: the home banners, the events' cards and banners and their stories' cards.
+constexpr const char* kTitledPictures[] = {"bn_event_01",    "bn_gacha_01",  "bn_trade_01",   "bn_link_01",
+                                           "bn_tech_01",     "lantern_list", "tide_list",     "autumn_list",
+                                           "lantern_banner", "tide_banner",  "autumn_banner", "lantern_prologue",
+                                           "lantern_minato", "lantern_kai",  "tide_prologue", "tide_kai"};
+
+// Each titled picture is shown in the player's language: the English picture for an English player,
+// the Japanese one for a Japanese player and for a language without pictures of its own.
+TEST_F(DemoWorldStoriesTest, TitledBannersShowTheirTitleInThePlayersLanguage) {
+    const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
+    const struct {
+        int language;
+        const char* folder;
+    } kCases[] = {
+        {Config::English, "banner_stage_en"}, {Config::Japanese, "banner_stage"}, {Config::Korean, "banner_stage"}};
+    for (const char* name : kTitledPictures)
+        for (const auto& c : kCases) {
+            Config::languageType = c.language;
+            MyAssetBundleManager::LoadedDataCacheClear();  // as the hub does on each pass
+            const engine::SpritePtr shown = MyAssetBundleManager::GetAssetBundleBANNER(name);
+            ASSERT_TRUE(shown && shown->texture) << name << " in " << c.language;
+            const auto bytes = engine::Files::ReadBytes(art + c.folder + "/" + name + ".png");
+            ASSERT_TRUE(bytes) << name << " in " << c.folder;
+            const auto drawn = engine::ImageCodec::Decode(*bytes, name);
+            ASSERT_TRUE(drawn) << name << " in " << c.folder;
+            EXPECT_EQ(shown->texture->RgbaPixels(), drawn->rgba) << name << " in " << c.language;
+        }
+}
+
+// The titled pictures carry their title (white letters on a plate across the middle the home strips show)
+// in Japanese and in English, each its own; the rest of the picture is the same drawing.
+TEST_F(DemoWorldStoriesTest, EachTitledBannerIsDrawnWithItsTitleInEachLanguage) {
+    const std::string art = std::string(VELQ_BINARY_DIR) + "/stage-art/pack/";
+    const auto decode = [](const std::string& path) {
+        const auto bytes = engine::Files::ReadBytes(path);
+        return bytes ? engine::ImageCodec::Decode(*bytes, path) : std::nullopt;
+    };
+    for (const char* name : kTitledPictures) {
+        const auto japanese = decode(art + "banner_stage/" + name + ".png");
+        const auto english = decode(art + "banner_stage_en/" + name + ".png");
+        ASSERT_TRUE(japanese && english) << name;
+        ASSERT_EQ(japanese->width, 1200);
+        ASSERT_EQ(japanese->height, 400);
+        ASSERT_EQ(japanese->channels, 4);
+        ASSERT_EQ(english->channels, 4);
+        int whiteJa = 0, whiteEn = 0, differ = 0, differOutside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 1200; ++x) {
+                const size_t at = (static_cast<size_t>(y) * 1200 + static_cast<size_t>(x)) * 4;
+                const auto white = [at](const engine::DecodedImage& d) {
+                    return d.rgba[at] == 255 && d.rgba[at + 1] == 255 && d.rgba[at + 2] == 255;
+                };
+                const bool inBand = x >= 250 && x < 950 && y >= 158 && y < 242;
+                const bool same = std::equal(japanese->rgba.begin() + static_cast<long>(at),
+                                             japanese->rgba.begin() + static_cast<long>(at + 4),
+                                             english->rgba.begin() + static_cast<long>(at));
+                (inBand ? differ : differOutside) += same ? 0 : 1;
+                if (inBand) whiteJa += white(*japanese) ? 1 : 0, whiteEn += white(*english) ? 1 : 0;
+            }
+        EXPECT_GT(whiteJa, 500) << name << ": no Japanese title";
+        EXPECT_GT(whiteEn, 500) << name << ": no English title";
+        EXPECT_GT(differ, 500) << name << ": the two titles are the same";
+        EXPECT_EQ(differOutside, 0) << name;
+    }
 }
 
 }  // namespace
