@@ -129,13 +129,7 @@ void AddCamera(engine::GameObject* root) {
 
 bool RigBody(engine::GameObject* body, std::string_view rigJson, std::string& error) {
     json rig;
-    try {
-        rig = json::parse(rigJson);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    return RigBodyFromJson(body, rig, error);
+    return ParseRig(rigJson, rig, error) && RigBodyFromJson(body, rig, error);
 }
 
 bool RigBodyFromJson(engine::GameObject* body, const json& rig, std::string& error) {

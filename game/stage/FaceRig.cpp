@@ -104,15 +104,19 @@ bool RigFaceFromJson(engine::GameObject* root, const json& rig, std::string& err
     }
 }
 
-bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
-    json rig;
+bool ParseRig(std::string_view rigJson, json& rig, std::string& error) {
     try {
         rig = json::parse(rigJson);
+        return true;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
-    return RigFaceFromJson(root, rig, error);
+}
+
+bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
+    json rig;
+    return ParseRig(rigJson, rig, error) && RigFaceFromJson(root, rig, error);
 }
 
 bool RegisterFaceTemplate(const std::string& templatePath, const std::string& treePath, const std::string& rigPath) {
