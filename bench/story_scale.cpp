@@ -22,6 +22,20 @@
 // decodes none it replaces unseen (744 -> 2 in the frame at 11,840 lines);
 // what is left is per frame: about 2 frames a line at 38 us each, a fifth
 // of it the faces drawn into their textures.
+//
+// Then, before -> after, run side by side (load 12-21):
+//   real stage  11,840 lines    747-841 ms ->    316-345 ms  (14,100-15,800 -> 34,400-37,500 lines/s)
+//              118,393 lines  7,166-7,407 ms -> 4,946-5,023 ms  (16,000-16,500 -> 23,600-23,900 lines/s)
+//              473,424 lines  31.1-32.4 s  -> 15.7-19.7 s  (14,600-15,200 -> 24,000-30,100 lines/s)
+//   null stage 118,393 lines  2,598 ms -> 1,795 ms  (45,600 -> 66,000 lines/s)
+// The frames are the same (238,112 at 118,393 lines: three a block, a
+// second of frame time a choice, one after a character's side entry);
+// a skip frame no longer draws faces into their textures (they are drawn
+// for a frame the screen shows), a jump's look-ahead decodes nothing while
+// skipping, a character's rig is read once per template, not per copy, and
+// the macro file's check is one look a frame. Left per frame: the engine's
+// walk over every behaviour, the copies of the templates a character's
+// appearance makes, and the file checks of their pictures.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -6,6 +6,9 @@
 // On the shared build machine: 1,246 -> 12,854 lines/s and peak 66.6 ->
 // 45.5 MB once the stage pictures a skip replaces unseen are not decoded
 // and component look-ups cast once per type (95,640 frames either way).
+// Then (load 15-16): 12,530-12,640 -> 19,390-20,140 lines/s, peak 45.9-46.5
+// -> 40.1 MB, faces drawn into their textures 5,508 -> 0, once a skip frame
+// draws faces only for a frame the screen shows.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -5,6 +5,7 @@
 // A root canvas's transform is sized to the screen divided by its scale
 // factor and scaled by it, so its children are laid out in canvas units.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -95,6 +96,9 @@ public:
     static void PrepareFrame();
     // Draws every canvas into renderer, which must be between BeginFrame and EndFrame.
     static void DrawCanvases(Renderer& renderer);
+    // Runs before every DrawCanvases: pictures drawn from trees of their own
+    // (render-to-texture cameras) bring themselves up to date for the draw.
+    static void AddBeforeDraw(std::function<void()> fn);
     // Draws one object and its children as the canvas pass would (render-to-texture cameras).
     static void DrawTree(RectTransform* root, Renderer& renderer, float alpha = 1.0f);
     // A whole frame on the installed renderer: begin, draw, end.

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -12,6 +13,11 @@ namespace {
 
 Renderer* g_renderer = nullptr;
 bool g_installed = false;
+
+std::vector<std::function<void()>>& BeforeDraw() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
 
 bool HasEnabledMask(const GameObject* go, bool* hideGraphic) {
     bool any = false;
@@ -71,7 +77,10 @@ void UI::PrepareFrame() {
     LayoutRebuilder::RebuildChanged();
 }
 
+void UI::AddBeforeDraw(std::function<void()> fn) { BeforeDraw().push_back(std::move(fn)); }
+
 void UI::DrawCanvases(Renderer& renderer) {
+    for (const auto& step : BeforeDraw()) step();
     lastQuadCount = 0;
     for (Canvas* c : Canvas::SortedRootCanvases()) DrawNode(c->transform(), renderer, 1.0f);
 }

@@ -110,8 +110,9 @@ engine::Routine StageDisplay::CharaPreLoad(story::ScriptReader sr, std::shared_p
     aheadScript_ = whole;
     aheadFrom_ = sr.text() == whole ? sr.position() : 0;
     // Lines no block's look-ahead read (a story's start, a jump's label):
-    // their pictures decode beside the template loads.
-    decodeInScan_ = !lookedAhead_;
+    // their pictures decode beside the template loads. A skip shows none of
+    // the pictures ahead, so it decodes none early.
+    decodeInScan_ = !lookedAhead_ && !ADVManagerStatics::skip;
     lookedAhead_ = false;
     PreLoadReset();
     engine::Routine scan = PreLoadScan(std::move(sr), std::move(whole), 0);

@@ -50,7 +50,7 @@ void RigCommonFace(engine::GameObject* body, const json& face) {
     const std::string at = rig.at("at").get<std::string>();
     rig.erase("at");
     std::string error;
-    if (!RigFace(At(body, at), rig.dump(), error)) throw std::runtime_error("face: " + error);
+    if (!RigFaceFromJson(At(body, at), rig, error)) throw std::runtime_error("face: " + error);
 }
 
 void RigExtra(engine::GameObject* body, const json& extra) {
@@ -128,8 +128,12 @@ void AddCamera(engine::GameObject* root) {
 }  // namespace
 
 bool RigBody(engine::GameObject* body, std::string_view rigJson, std::string& error) {
+    json rig;
+    return ParseRig(rigJson, rig, error) && RigBodyFromJson(body, rig, error);
+}
+
+bool RigBodyFromJson(engine::GameObject* body, const json& rig, std::string& error) {
     try {
-        const json rig = json::parse(rigJson);
         if (!rig.is_object()) throw std::runtime_error("expected an object");
         for (auto it = rig.begin(); it != rig.end(); ++it) {
             if (it.key() == "charatest")
@@ -173,17 +177,19 @@ bool RegisterCharaTemplate(const std::string& stem) {
     // A rendered face's parts take the atlas its top's name gives.
     if (IsFaceRig(rig) && rig.contains("type") && rig["type"] == "Render")
         AddAtlasPicture(AtlasNameOf(node->name, true), pictures);
-    auto text = std::make_shared<const std::string>(rigText ? *rigText : std::string());
     const bool face = IsFaceRig(rig);
-    engine::Resources::RegisterTemplate(path, [node, text, path, face](engine::RectTransform* parent) {
+    // Read once here: every appearance of the character copies the template.
+    auto parsed = std::make_shared<const json>(std::move(rig));
+    engine::Resources::RegisterTemplate(path, [node, parsed, path, face](engine::RectTransform* parent) {
         engine::BuildScope scope;  // the parts wake once wired
         engine::GameObject* root = engine::ui::Build(*node, parent);
         std::string error;
         if (face) {
-            if (!RigFace(root, *text, error)) engine::Log::Warning("face rig " + path + ": " + error);
+            if (!RigFaceFromJson(root, *parsed, error)) engine::Log::Warning("face rig " + path + ": " + error);
             AddCamera(root);
         } else {
-            if (!text->empty() && !RigBody(root, *text, error)) engine::Log::Warning("body rig " + path + ": " + error);
+            if (!parsed->is_null() && !RigBodyFromJson(root, *parsed, error))
+                engine::Log::Warning("body rig " + path + ": " + error);
             if (!root->GetComponent<engine::CanvasGroup>()) root->AddComponent<engine::CanvasGroup>();
         }
         return root;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/GameObject.h"
 #include "game/stage/CharaTables.h"
 
@@ -37,5 +39,7 @@ std::vector<std::string> TemplatePictures(const std::string& stem);
 
 // Attaches a body rig's components to a built body; false with error when the rig is bad.
 bool RigBody(engine::GameObject* body, std::string_view rigJson, std::string& error);
+// The same from a rig read once, for a template copied many times.
+bool RigBodyFromJson(engine::GameObject* body, const nlohmann::json& rig, std::string& error);
 
 }  // namespace stage

@@ -94,14 +94,29 @@ ChangeEXTRAParts* RigLayer(engine::GameObject* root, const nlohmann::json& part,
 
 using nlohmann::json;
 
-bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
+bool RigFaceFromJson(engine::GameObject* root, const json& rig, std::string& error) {
     try {
-        Rig(root, json::parse(rigJson));
+        Rig(root, rig);
         return true;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+}
+
+bool ParseRig(std::string_view rigJson, json& rig, std::string& error) {
+    try {
+        rig = json::parse(rigJson);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error) {
+    json rig;
+    return ParseRig(rigJson, rig, error) && RigFaceFromJson(root, rig, error);
 }
 
 bool RegisterFaceTemplate(const std::string& templatePath, const std::string& treePath, const std::string& rigPath) {
@@ -112,12 +127,13 @@ bool RegisterFaceTemplate(const std::string& templatePath, const std::string& tr
         return false;
     }
     auto node = std::make_shared<const engine::ui::Node>(std::move(*tree));
-    auto text = std::make_shared<const std::string>(std::move(*rig));
-    engine::Resources::RegisterTemplate(templatePath, [node, text, templatePath](engine::RectTransform* parent) {
+    // Read once here: every copy of the template is rigged from it.
+    auto parsed = std::make_shared<const json>(json::parse(*rig));
+    engine::Resources::RegisterTemplate(templatePath, [node, parsed, templatePath](engine::RectTransform* parent) {
         engine::BuildScope scope;  // the parts wake once wired
         engine::GameObject* root = engine::ui::Build(*node, parent);
         std::string error;
-        if (!RigFace(root, *text, error)) engine::Log::Warning("face rig " + templatePath + ": " + error);
+        if (!RigFaceFromJson(root, *parsed, error)) engine::Log::Warning("face rig " + templatePath + ": " + error);
         return root;
     });
     return true;

@@ -33,6 +33,10 @@ namespace stage {
 // Adds the parts the rig text names to the built face root; false with error
 // set (and nothing half-wired left behind unnoticed) when the rig is bad.
 bool RigFace(engine::GameObject* root, std::string_view rigJson, std::string& error);
+// Reads a rig text; false with the parser's reason in error.
+bool ParseRig(std::string_view rigJson, nlohmann::json& rig, std::string& error);
+// The same from a rig read once, for a template copied many times.
+bool RigFaceFromJson(engine::GameObject* root, const nlohmann::json& rig, std::string& error);
 
 class ChangeEXTRAParts;
 // Adds the per-face layer a rig entry describes to the object at; paths are

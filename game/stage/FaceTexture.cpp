@@ -10,6 +10,7 @@
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/ADVManagerStatics.h"
 
 namespace stage {
 
@@ -80,13 +81,27 @@ uint64_t SignatureOf(engine::RectTransform* top) {
     return s.h;
 }
 
+// The faces were brought up to date in this frame's render step.
+bool g_upToDate = false;
+
 void InstallRenderStep() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // After every part has picked its sprite for the frame, before the canvases draw.
+    // After every part has picked its sprite for the frame, before the canvases
+    // draw. A skip frame is seldom drawn: its faces wait for a draw that needs them.
     engine::FrameLoop::AddServiceHook(
-        engine::FramePhase::Render, [] { CharacterRenderer::RenderChanged(); }, -100);
+        engine::FramePhase::Render,
+        [] {
+        if (ADVManagerStatics::skip) return;
+        CharacterRenderer::RenderChanged();
+        g_upToDate = true;
+        },
+        -100);
+    engine::FrameLoop::AddServiceHook(engine::FramePhase::EndOfFrame, [] { g_upToDate = false; });
+    engine::UI::AddBeforeDraw([] {
+        if (!g_upToDate) CharacterRenderer::RenderChanged();
+    });
 }
 
 }  // namespace

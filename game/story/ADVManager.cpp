@@ -424,7 +424,8 @@ bool ADVManager::CornerKeyDown(const CornerControl& control) const {
 bool ADVManager::PressCornerKeys() {
     for (const CornerControl& control : cornerControls) {
         engine::Button* button = control.button.get();
-        if (!button || !button->IsActive() || !button->IsInteractable() || !CornerKeyDown(control)) continue;
+        // The key first: most frames press none, and the button checks walk the tree.
+        if (!CornerKeyDown(control) || !button || !button->IsActive() || !button->IsInteractable()) continue;
         // The button's handler takes the frame's one action itself where it asks.
         button->Press();
         inputed = true;

@@ -1,27 +1,33 @@
 #include "game/story/MacroCache.h"
 
-#include <system_error>
+#include <sys/stat.h>
+
+#include <chrono>
 
 namespace story {
 namespace {
 
 struct Stamp {
     std::uintmax_t size;
-    std::filesystem::file_time_type modified;
+    std::int64_t modifiedNs;
 };
 
-std::optional<Stamp> StampOf(const std::string& path) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    auto modified = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    return Stamp{size, modified};
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-// `before` is taken ahead of the stamp and the read.
-bool Racy(std::filesystem::file_time_type modified, std::filesystem::file_time_type before) {
-    return modified > before - MacroFileCache::kRacyWindow;
+// One look at the file for both its size and its time: it runs once a frame.
+std::optional<Stamp> StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Stamp{static_cast<std::uintmax_t>(st.st_size),
+                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// `beforeNs` is taken ahead of the stamp and the read.
+bool Racy(std::int64_t modifiedNs, std::int64_t beforeNs) {
+    return modifiedNs > beforeNs - std::chrono::nanoseconds(MacroFileCache::kRacyWindow).count();
 }
 
 }  // namespace
@@ -33,11 +39,11 @@ std::string MacroFileCache::Body(const std::string& path, std::string_view name,
 
 MacroTable* MacroFileCache::Table(const std::string& path, const Reader& read) {
     // Stamp before reading: a write after the stamp then changes it again.
-    auto before = std::filesystem::file_time_type::clock::now();
+    const std::int64_t before = NowNs();
     auto stamp = StampOf(path);
     auto it = entries_.find(path);
     bool same = stamp && it != entries_.end() && it->second.size == stamp->size &&
-                it->second.modified == stamp->modified;
+                it->second.modifiedNs == stamp->modifiedNs;
     if (same && !it->second.racy) return &it->second.table;
 
     ++reads_;
@@ -47,7 +53,7 @@ MacroTable* MacroFileCache::Table(const std::string& path, const Reader& read) {
         return nullptr;
     }
     if (same && it->second.table.text() == *text) {
-        it->second.racy = Racy(stamp->modified, before);
+        it->second.racy = Racy(stamp->modifiedNs, before);
         return &it->second.table;
     }
     // Only the few macro sources of one game are ever kept.
@@ -55,8 +61,8 @@ MacroTable* MacroFileCache::Table(const std::string& path, const Reader& read) {
     Entry& entry = entries_[path];
     // A file that cannot be inspected is read again at every check.
     entry.size = stamp ? stamp->size : 0;
-    entry.modified = stamp ? stamp->modified : std::filesystem::file_time_type{};
-    entry.racy = !stamp || Racy(stamp->modified, before);
+    entry.modifiedNs = stamp ? stamp->modifiedNs : 0;
+    entry.racy = !stamp || Racy(stamp->modifiedNs, before);
     entry.table = MacroTable(std::move(*text));
     return &entry.table;
 }

@@ -39,7 +39,7 @@ public:
 private:
     struct Entry {
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type modified;
+        std::int64_t modifiedNs = 0;  // since the epoch of the system clock
         bool racy = true;
         MacroTable table;
     };

@@ -109,6 +109,28 @@ TEST_F(DecodeAheadTest, TheSetUpAfterAJumpsLabelIsDecodedWhileTheBlockBeforeTheJ
     EXPECT_EQ(Stats().decodedNow, decodedBefore);
 }
 
+// A skip shows none of the pictures after the blocks it passes, a jump's
+// set-up included: it decodes none of them early, and stops on the stage
+// visible play reaches.
+TEST_F(DecodeAheadTest, ASkipDecodesNothingAheadAndEndsOnTheSetUpAfterTheJump) {
+    PlayToText(
+        "[灯台 昼]\nFirst.\n\nSecond.\n\n[next target=*meet]\n*other\nNot read.\n\n*meet\n[ev file=cg_pier time=0]\n"
+        "[ミナト 作業着 正面 出 中]\nThird.\n\n[港 夜]\nUnread.\n");
+    for (const char* block : {"_1", "_2"})
+        ADVManager::AlreadyRead[std::to_string(ADVManager::ScenarioID["fixture"]) + block] = 1;
+    const long before = Stats().aheadStarted;
+    input->Press("Space");
+    driver.Step(1);
+    ASSERT_TRUE(ADVManager::skip);
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Unread."; }, 600));
+    ASSERT_TRUE(StepUntilWaiting());
+    EXPECT_FALSE(ADVManager::skip);
+    EXPECT_EQ(Stats().aheadStarted, before);
+    EXPECT_EQ(SpriteName(L().cgimage.get()), "cg_pier");
+    EXPECT_EQ(SpriteName(L().bgimage.get()), "harbor_c");
+    EXPECT_TRUE(driver.StepUntil([this] { return display->slots.CharaObjects[1].get() != nullptr; }, 300));
+}
+
 TEST_F(DecodeAheadTest, AJumpIsFollowedToItsOwnLabelAheadOrAboveInTheSameScript) {
     PlayToText(
         "[next target=*start]\nNot read.\n\n*above\n[ev file=cg_letter time=0]\nAbove.\n\n*start\n[灯台 昼]\nFirst.\n\n"

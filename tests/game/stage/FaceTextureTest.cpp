@@ -1,6 +1,7 @@
 // Rendered faces: the camera's texture, its size, when it is drawn again, and
 // the raw image on the body that shows it.
 #include "engine/core/Resources.h"
+#include "engine/gfx/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WidgetTree.h"
 #include "game/assets/AudioManager.h"
@@ -76,6 +77,40 @@ TEST_F(FaceTextureTest, TheTextureIsDrawnAgainOnlyWhenTheFaceChanges) {
     EXPECT_GE(afterBlink, first + 2 + 4);  // eye frames 1, 2, 1, 0
     driver.Step(30);
     EXPECT_EQ(camera->renderCount(), afterBlink);
+}
+
+// A skip runs far more frames than the screen shows: a face changes in
+// frames nobody draws without being drawn, and any draw shows it up to date.
+TEST_F(FaceTextureTest, WhileSkippingAFaceIsDrawnOnlyForAFrameThatIsShown) {
+    driver.Step(1);
+    const int first = camera->renderCount();
+    ADVManagerStatics::skip = true;
+    Root()->face_range = 1;
+    driver.Step(10);
+    EXPECT_EQ(camera->renderCount(), first);
+    driver.RenderFrame();  // a frame drawn to the screen
+    EXPECT_EQ(camera->renderCount(), first + 1);
+    EXPECT_NEAR(At(100, 130).g, 0.7f, 0.02f);
+    // A cheek change, then a picture of the stage taken outside the frame loop.
+    Child(face, "Canvas/chara/base/cheek")->GetComponent<ChangeCheek>()->cheek_range = 1;
+    driver.Step(1);
+    EXPECT_EQ(camera->renderCount(), first + 1);
+    engine::SoftwareRenderer screen;
+    screen.BeginFrame(480, 270, engine::Color::black());
+    engine::UI::DrawCanvases(screen);
+    screen.EndFrame();
+    EXPECT_EQ(camera->renderCount(), first + 2);
+    EXPECT_NEAR(At(100, 130).g, 0.7f, 0.02f);
+    // Visible play again: the texture is already what the face shows.
+    ADVManagerStatics::skip = false;
+    driver.Step(5);
+    EXPECT_EQ(camera->renderCount(), first + 2);
+    // Changed after the last frame: the picture taken then shows the change.
+    Child(face, "Canvas/chara/base/cheek")->SetActive(false);
+    screen.BeginFrame(480, 270, engine::Color::black());
+    engine::UI::DrawCanvases(screen);
+    screen.EndFrame();
+    EXPECT_EQ(camera->renderCount(), first + 3);
 }
 
 TEST_F(FaceTextureTest, ATemplateSetSizeIsTheSizeShownOnTheBody) {

@@ -1,3 +1,7 @@
+#include <map>
+#include <string>
+#include <vector>
+
 #include "StoryTestSupport.h"
 
 using story::StoryExit;
@@ -201,6 +205,86 @@ TEST_F(StoryTest, SkipStopsAtUnreadTextAndIndicatorHides) {
     EXPECT_FALSE(ADVManager::skip);  // block 2 was never read
     driver.Step(40);
     EXPECT_FLOAT_EQ(adv->autoskipscript->canvasgroup->alpha, 0.0f);
+}
+
+namespace {
+
+// After a start block, `read` read blocks of two lines each behind a tag and
+// a speaker, then an unread block that ends a skip.
+std::string ReadBlocksScript(int read) {
+    std::string script = "Start.\n\n";
+    for (int i = 0; i < read; ++i)
+        script += "@scenariotitle label=T" + std::to_string(i) + "\n[messageon]\n【ハル】\nRead " + std::to_string(i) +
+                  ".\nSecond line.\n\n";
+    return script + "Unread.\n";
+}
+
+// What a run leaves that a later screen reads.
+struct PlayRecord {
+    std::vector<std::string> backlogText, backlogName;
+    std::vector<int> backlogLine, backlogBlock;
+    std::map<std::string, int> marks;
+    int loadline = 0, loadblock = 0, saveloadline = 0;
+    std::string title, shown;
+    bool operator==(const PlayRecord&) const = default;
+};
+
+}  // namespace
+
+// A skip over read blocks with no waits of their own takes the frames the
+// block's steps give (the skip step's one yield and two at the block's end),
+// and stops where visible play stops with the same backlog and marks.
+TEST_F(StoryTest, ASkipTakesThreeFramesABlockAndEndsAsVisiblePlayDoes) {
+    auto record = [this] {
+        PlayRecord r;
+        r.backlogText = {ADVManager::backlogText.begin(), ADVManager::backlogText.end()};
+        r.backlogName = {ADVManager::backlogName.begin(), ADVManager::backlogName.end()};
+        r.backlogLine = {ADVManager::backlogLine.begin(), ADVManager::backlogLine.end()};
+        r.backlogBlock = {ADVManager::backlogBlock.begin(), ADVManager::backlogBlock.end()};
+        r.marks = {ADVManager::AlreadyRead.begin(), ADVManager::AlreadyRead.end()};
+        r.loadline = ADVManager::loadline;
+        r.loadblock = ADVManager::loadblock;
+        r.saveloadline = ADVManager::saveloadline;
+        r.title = ADVManager::scenarioTitle;
+        r.shown = Shown();
+        return r;
+    };
+    auto markRead = [](int read) {
+        ADVManager::AlreadyRead.clear();
+        for (int b = 1; b <= read; ++b)
+            ADVManager::AlreadyRead[std::to_string(ADVManager::ScenarioID["fixture"]) + "_" + std::to_string(b)] = 1;
+    };
+    // Frames from the skip's key to the unread block waiting.
+    auto skipFrames = [&](int read) {
+        ADVManager::InitBackLog();
+        markRead(read);
+        Play(ReadBlocksScript(read));
+        EXPECT_TRUE(StepUntilWaiting());
+        input->Press("Space");
+        const int from = engine::Time::frameCount;
+        EXPECT_TRUE(driver.StepUntil([this] { return Shown() == "Unread."; }, 3000));
+        EXPECT_TRUE(StepUntilWaiting());
+        EXPECT_FALSE(ADVManager::skip);
+        return engine::Time::frameCount - from;
+    };
+    const int ten = skipFrames(10);
+    const int twenty = skipFrames(20);
+    EXPECT_EQ(twenty - ten, 3 * 10);
+    const PlayRecord skipped = record();
+
+    ADVManager::InitBackLog();
+    markRead(20);
+    Play(ReadBlocksScript(20));
+    ASSERT_TRUE(StepUntilWaiting());
+    for (int b = 0; b <= 20; ++b) Advance();
+    ASSERT_EQ(Shown(), "Unread.");
+    const PlayRecord visible = record();
+    EXPECT_EQ(skipped.backlogText, visible.backlogText);
+    EXPECT_EQ(skipped.backlogLine, visible.backlogLine);
+    EXPECT_EQ(skipped.marks, visible.marks);
+    EXPECT_TRUE(skipped == visible);
+    EXPECT_EQ(visible.backlogText.size(), 22u);
+    EXPECT_EQ(visible.title, "T19");
 }
 
 TEST_F(StoryTest, ForceSkipRunsThroughUnreadText) {
