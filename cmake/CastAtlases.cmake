@@ -47,7 +47,7 @@ endforeach()
 add_custom_target(velq_cast_atlases ALL DEPENDS ${atlas_outputs})
 add_dependencies(velq_cast_atlases velq_cast_art)
 foreach(t velq test_game_stage test_game_ui test_game_investigation test_tools_cast stage_frame stage_block
-          story_scale story_restore story_skip_chara)
+          story_scale story_restore story_skip_chara face_atlas_memory)
   if(TARGET ${t})
     add_dependencies(${t} velq_cast_atlases)
   endif()

@@ -67,7 +67,18 @@ void Renderer::DrawTexture(const Texture& texture, const QuadCorners& corners, R
 
 void Renderer::DrawSprite(const Sprite& sprite, const QuadCorners& corners, Color tint, const Material* material) {
     if (!sprite.texture) return;
-    DrawTexture(*sprite.texture, corners, sprite.rect, tint, material);
+    if (!sprite.trimmed()) {
+        DrawTexture(*sprite.texture, corners, sprite.rect, tint, material);
+        return;
+    }
+    // The corners frame the whole picture; its pixels lie in the part over rect.
+    const Rect whole = sprite.paddedRect();
+    if (whole.width <= 0 || whole.height <= 0) return;
+    const float u0 = sprite.padding.left / whole.width, u1 = 1 - sprite.padding.right / whole.width;
+    const float v0 = sprite.padding.bottom / whole.height, v1 = 1 - sprite.padding.top / whole.height;
+    const Vector2 across = corners[3] - corners[0], up = corners[1] - corners[0];
+    auto at = [&](float u, float v) { return corners[0] + across * u + up * v; };
+    DrawTexture(*sprite.texture, {at(u0, v0), at(u0, v1), at(u1, v1), at(u1, v0)}, sprite.rect, tint, material);
 }
 
 void Renderer::DrawSliced(const Sprite& sprite, Rect target, Color tint, const Material* material, bool fillCenter) {

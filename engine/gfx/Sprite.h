@@ -29,11 +29,23 @@ public:
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
     SpriteBorder border;
+    // Clear pixels cut off the picture around rect when it was packed: the
+    // picture is rect grown by these, and draws as if it were still whole.
+    SpriteBorder padding;
     float pixelsPerUnit = 100.0f;
 
-    // Size in pixels (rect size), used for native size.
-    Vector2 size() const { return {rect.width, rect.height}; }
+    // The whole picture in texture pixels (it may reach past the texture).
+    Rect paddedRect() const {
+        return {rect.x - padding.left, rect.y - padding.bottom, rect.width + padding.left + padding.right,
+                rect.height + padding.bottom + padding.top};
+    }
+    // Size in pixels of the whole picture, used for native size.
+    Vector2 size() const {
+        const Rect whole = paddedRect();
+        return {whole.width, whole.height};
+    }
     bool hasBorder() const { return border.any(); }
+    bool trimmed() const { return padding.any(); }
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -22,6 +22,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromRects(const std::string& name, Tex
             continue;
         }
         sprite->name = r.name;
+        sprite->padding = r.padding;
         atlas->Add(sprite);
     }
     return atlas;

@@ -14,6 +14,7 @@ struct NamedRect {
     Rect rect;  // pixels, y up from the bottom row
     Vector2 pivot{0.5f, 0.5f};
     SpriteBorder border;
+    SpriteBorder padding;  // clear pixels cut off around rect (Sprite::padding)
 };
 
 class SpriteAtlas {

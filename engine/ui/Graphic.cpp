@@ -30,6 +30,17 @@ UIQuad QuadOf(Rect r, const Texture* tex, Rect src, Color tint) {
     return q;
 }
 
+// The quad r showing src of a picture whose pixels are only `held` (within
+// src; all clear around it): the part of r over held, or nothing.
+void PushHeldPart(std::vector<UIQuad>& out, Rect r, const Texture* tex, Rect src, Rect held) {
+    const float x0 = std::max(src.x, held.x), x1 = std::min(src.xMax(), held.xMax());
+    const float y0 = std::max(src.y, held.y), y1 = std::min(src.yMax(), held.yMax());
+    if (x1 <= x0 || y1 <= y0 || src.width <= 0 || src.height <= 0) return;
+    const float sx = r.width / src.width, sy = r.height / src.height;
+    const Rect part{r.x + (x0 - src.x) * sx, r.y + (y0 - src.y) * sy, (x1 - x0) * sx, (y1 - y0) * sy};
+    out.push_back(QuadOf(part, tex, {x0, y0, x1 - x0, y1 - y0}, Color::white()));
+}
+
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
@@ -117,7 +128,7 @@ void Image::SetNativeSize() {
     float k = 100.0f / (s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f);
     RectTransform* rt = transform();
     rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {s->rect.width * k, s->rect.height * k};
+    rt->sizeDelta = s->size() * k;
 }
 
 float Image::preferredWidth() const {
@@ -125,7 +136,7 @@ float Image::preferredWidth() const {
     if (!s) return 0;
     float k = 100.0f / (s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f);
     if (type == Type::Sliced || type == Type::Tiled) return (s->border.left + s->border.right) * k;
-    return s->rect.width * k;
+    return s->size().x * k;
 }
 
 float Image::preferredHeight() const {
@@ -133,7 +144,7 @@ float Image::preferredHeight() const {
     if (!s) return 0;
     float k = 100.0f / (s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f);
     if (type == Type::Sliced || type == Type::Tiled) return (s->border.bottom + s->border.top) * k;
-    return s->rect.height * k;
+    return s->size().y * k;
 }
 
 bool Image::Raycast(Vector2 screenPoint) const {
@@ -144,9 +155,11 @@ bool Image::Raycast(Vector2 screenPoint) const {
     Rect r = transform()->rect();
     if (r.width <= 0 || r.height <= 0) return false;
     float u = (local.x - r.x) / r.width, v = (local.y - r.y) / r.height;
-    int px = static_cast<int>(s->rect.x + u * s->rect.width);
-    int py = static_cast<int>(s->rect.y + v * s->rect.height);
-    return s->texture->GetPixelBottomUp(px, py).a >= alphaHitTestMinimumThreshold;
+    const Rect whole = s->paddedRect();
+    const Vector2 at{whole.x + u * whole.width, whole.y + v * whole.height};
+    if (s->trimmed() && !s->rect.Contains(at)) return false;  // a cut-off clear pixel
+    return s->texture->GetPixelBottomUp(static_cast<int>(at.x), static_cast<int>(at.y)).a >=
+           alphaHitTestMinimumThreshold;
 }
 
 void Image::Populate(std::vector<UIQuad>& out) const {
@@ -158,11 +171,7 @@ void Image::Populate(std::vector<UIQuad>& out) const {
     }
     const Texture* tex = s->texture.get();
     Rect src = s->rect;
-    if (type == Type::Sliced || type == Type::Tiled) {
-        if (!s->hasBorder()) {
-            out.push_back(QuadOf(r, tex, src, Color::white()));
-            return;
-        }
+    if ((type == Type::Sliced || type == Type::Tiled) && s->hasBorder()) {
         float k = 100.0f / (s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f);
         float l = s->border.left * k, rgt = s->border.right * k, b = s->border.bottom * k, t = s->border.top * k;
         // Borders shrink evenly when the rectangle is smaller than they are.
@@ -192,7 +201,9 @@ void Image::Populate(std::vector<UIQuad>& out) const {
             }
         return;
     }
-    if (preserveAspect && src.height > 0 && r.height > 0) {
+    // A trimmed picture is laid out whole and drawn where its pixels are.
+    src = s->paddedRect();
+    if (preserveAspect && (type == Type::Simple || type == Type::Filled) && src.height > 0 && r.height > 0) {
         float spriteRatio = src.width / src.height, rectRatio = r.width / r.height;
         Vector2 pivot = transform()->pivot;
         if (rectRatio > spriteRatio) {
@@ -223,7 +234,10 @@ void Image::Populate(std::vector<UIQuad>& out) const {
         else
             cut(r.y, r.height, src.y, src.height, fillOrigin == static_cast<int>(OriginVertical::Top));
     }
-    out.push_back(QuadOf(r, tex, src, Color::white()));
+    if (s->trimmed())
+        PushHeldPart(out, r, tex, src, s->rect);
+    else
+        out.push_back(QuadOf(r, tex, src, Color::white()));
 }
 
 // ---- RawImage ----

@@ -37,6 +37,37 @@ SpritePtr From(const SpriteAtlasPtr& atlas, const std::string& name) {
     return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
+// The n numbers of s[key]; nullopt when absent or not n numbers.
+template <size_t N>
+std::optional<std::array<float, N>> Numbers(const nlohmann::json& s, const char* key) {
+    if (!s.contains(key) || !s[key].is_array() || s[key].size() != N) return std::nullopt;
+    std::array<float, N> out{};
+    for (size_t i = 0; i < N; ++i) {
+        if (!s[key][i].is_number()) return std::nullopt;
+        out[i] = s[key][i].get<float>();
+    }
+    return out;
+}
+
+// A packer that cut a sprite's clear border off gives the whole picture's
+// "size" and the "offset" of rect's bottom-left corner in it; without them
+// (older descriptions) the rect is the whole picture.
+engine::SpriteBorder PaddingOf(const nlohmann::json& s, const engine::Rect& rect, const std::string& atlas) {
+    const auto offset = Numbers<2>(s, "offset");
+    const auto size = Numbers<2>(s, "size");
+    if (!offset && !size) return {};
+    const engine::SpriteBorder padding = offset && size ? engine::SpriteBorder{(*offset)[0], (*offset)[1],
+                                                                               (*size)[0] - (*offset)[0] - rect.width,
+                                                                               (*size)[1] - (*offset)[1] - rect.height}
+                                                        : engine::SpriteBorder{-1, 0, 0, 0};
+    if (padding.left < 0 || padding.bottom < 0 || padding.right < 0 || padding.top < 0) {
+        Log::Warning("SpriteAtlasManager: " + atlas + ": sprite " + s["name"].get<std::string>() +
+                     " has an offset or size its rect does not fit; drawn as its rect");
+        return {};
+    }
+    return padding;
+}
+
 // Builds an atlas from its description; textureOf turns the texture name
 // into a texture.
 template <class TextureOf>
@@ -59,11 +90,11 @@ SpriteAtlasPtr FromDescription(const std::string& text, const std::string& name,
         r.name = s["name"].get<std::string>();
         r.rect = engine::Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
         if (s.contains("rect") && s["rect"].is_array() && s["rect"].size() == 4) {
-            const auto& v = s["rect"];
-            bool numbers = v[0].is_number() && v[1].is_number() && v[2].is_number() && v[3].is_number();
-            if (!numbers) continue;
-            r.rect = engine::Rect{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+            const auto v = Numbers<4>(s, "rect");
+            if (!v) continue;
+            r.rect = engine::Rect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
         }
+        r.padding = PaddingOf(s, r.rect, name);
         rects.push_back(r);
     }
     return engine::SpriteAtlas::FromRects(name, texture, rects);

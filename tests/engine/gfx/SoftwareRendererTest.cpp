@@ -50,6 +50,24 @@ TEST(SoftwareRenderer, SourceRectSelectsPartOfTexture) {
     EXPECT_TRUE(Near(r.PixelAt(1, 1), tex->GetPixelBottomUp(5, 3)));
 }
 
+// A sprite cut to part of its picture draws that part where the whole
+// picture would have it; the cut-off rest of the texture stays out.
+TEST(SoftwareRenderer, ATrimmedSpriteDrawsItsPartWhereTheWholePictureHasIt) {
+    auto tex = gfxtest::Gradient(8, 8);
+    SpritePtr part = Sprite::Create(tex, Rect{4, 2, 3, 2});
+    part->padding = {4, 2, 1, 4};  // the whole picture is the texture's 8 x 8
+    SoftwareRenderer r;
+    r.BeginFrame(20, 20, kBg);
+    r.DrawSprite(*part, CornersOf({6, 3, 8, 8}));
+    r.EndFrame();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inPart = x >= 4 && x < 7 && y >= 2 && y < 4;
+            EXPECT_TRUE(Near(r.PixelAt(6 + x, 3 + y), inPart ? tex->GetPixelBottomUp(x, y) : kBg)) << x << "," << y;
+        }
+    EXPECT_EQ(CountChanged(r, {0, 0, 20, 20}), 6);
+}
+
 struct BlendCase {
     Color dst, src;
     Color expected;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <unistd.h>
@@ -153,4 +154,95 @@ TEST(GalleryTest, RendersHeadlessToAPng) {
     EXPECT_GT(lit, 600);
     UI::SetRenderer(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A 40 x 30 picture, clear but for a shaded box at 9..26 x 7..21 (image rows from the top).
+Texture WholePicture() {
+    Texture t(40, 30, Color::clear());
+    for (int y = 7; y < 22; ++y)
+        for (int x = 9; x < 27; ++x) t.SetPixel(x, y, Color(x / 40.0f, y / 30.0f, 0.5f, x == 9 ? 0.4f : 1.0f));
+    return t;
+}
+
+// The same picture as a packer leaves it: the box and a clear pixel round it
+// at (5, 3) of a larger texture among other pictures' pixels, the cut-off
+// rest as padding.
+SpritePtr TrimmedSprite() {
+    const Texture whole = WholePicture();
+    auto texture = std::make_shared<Texture>(30, 24, Color(1, 0, 1, 1));
+    for (int y = 6; y < 23; ++y)
+        for (int x = 8; x < 28; ++x) texture->SetPixel(5 + x - 8, 3 + y - 6, whole.GetPixel(x, y));
+    // 20 x 17 pixels from the bottom row 24 - 3 - 17 = 4; the picture is 8 left, 7 below (30 - 23).
+    SpritePtr s = Sprite::Create(texture, Rect{5, 4, 20, 17});
+    s->padding = {8, 7, 12, 6};
+    return s;
+}
+
+}  // namespace
+
+// Laid out, filled, hit and drawn, a trimmed sprite is its whole picture.
+TEST_F(RenderTest, ATrimmedSpriteDrawsAndHitsAsItsWholePicture) {
+    const SpritePtr whole = Sprite::Create(std::make_shared<Texture>(WholePicture()));
+    const SpritePtr trimmed = TrimmedSprite();
+    EXPECT_EQ(trimmed->size(), whole->size());
+    const struct {
+        const char* what;
+        Vector2 size;
+        std::function<void(Image*)> setUp;
+        int tolerance;
+    } cases[] =
+        {
+            {"simple", {40, 30}, nullptr, 0},
+            {"stretched", {130, 70}, nullptr, 1},
+            {"aspect kept", {120, 30}, [](Image* i) { i->preserveAspect = true; }, 0},
+            {"filled from the right",
+             {40, 30},
+             [](Image* i) {
+        i->type = Image::Type::Filled;
+        i->fillAmount = 0.6f;
+        i->fillOrigin = static_cast<int>(Image::OriginHorizontal::Right);
+             },
+             0},
+            {"filled upwards",
+             {40, 30},
+             [](Image* i) {
+        i->type = Image::Type::Filled;
+        i->fillMethod = Image::FillMethod::Vertical;
+        i->fillAmount = 0.5f;
+             },
+             0},
+      {"sliced without a border", {40, 30}, [](Image* i) { i->type = Image::Type::Sliced; }, 0},
+      };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            Image* img = MakeImage("pic", canvas, {0, 0}, c.size);
+            img->sprite = k == 0 ? whole : trimmed;
+            if (c.setUp) c.setUp(img);
+            if (img->type != Image::Type::Sliced) {
+                EXPECT_FLOAT_EQ(img->preferredWidth(), 40);
+                EXPECT_FLOAT_EQ(img->preferredHeight(), 30);
+            }
+            Render();
+            frames[k] = velq::testing::TestDriver().renderer().frame().RgbaPixels();
+            Destroy(img->gameObject());
+        }
+        int most = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) most = std::max(most, std::abs(frames[0][i] - frames[1][i]));
+        EXPECT_LE(most, c.tolerance);
+    }
+    // Hits that need alpha: the cut-off border is clear, the box is not.
+    Image* img = MakeImage("hit", canvas, {0, 0}, {40, 30});  // spans 940..980 x 525..555
+    img->sprite = trimmed;
+    img->alphaHitTestMinimumThreshold = 0.5f;
+    img->SetNativeSize();
+    EXPECT_EQ(img->transform()->sizeDelta, (Vector2{40, 30}));
+    Frame();
+    EXPECT_TRUE(img->Raycast({940 + 15.5f, 555 - 10.5f}));
+    EXPECT_FALSE(img->Raycast({940 + 9.5f, 555 - 10.5f})) << "the rim is see-through";
+    EXPECT_FALSE(img->Raycast({940 + 3.5f, 555 - 10.5f})) << "cut off";
+    EXPECT_FALSE(img->Raycast({940 + 30.5f, 555 - 25.5f})) << "cut off";
 }

@@ -415,6 +415,9 @@ TEST_F(CastOnStageTest, TheCastDrawnFromAtlasesMatchesTheLooseSpritePictures) {
                     });
         return out;
     };
+    // The atlases keep only the box of each part that is not clear; the
+    // frames they give equal the whole loose pictures' to the last bit.
+    std::vector<engine::Texture> looseFrames;
     for (const bool loose : {true, false}) {
         SCOPED_TRACE(loose ? "loose pictures" : "atlases");
         std::vector<BustUp::Objects> cast = {Show(first("ハル"), -560, 0, 0), Show(first("ミナト"), 0, 0, 0),
@@ -438,6 +441,15 @@ TEST_F(CastOnStageTest, TheCastDrawnFromAtlasesMatchesTheLooseSpritePictures) {
                 driver.CompareFrame(FramePath(std::string(loose ? "golden/loose_" : "golden/") + shot.picture),
                                     std::string(VELQ_SOURCE_DIR) + "/tests/game/stage/golden/" + shot.picture);
             EXPECT_TRUE(compared.same) << compared.message;
+            const engine::Texture frame = Frame();
+            if (loose) {
+                looseFrames.push_back(frame);
+                continue;
+            }
+            const engine::Texture& whole = looseFrames.at(static_cast<size_t>(&shot - shots));
+            const Box differing = DifferenceBox(frame, whole);
+            EXPECT_EQ(frame.RgbaPixels(), whole.RgbaPixels()) << "differs in " << differing.x0 << "," << differing.y0
+                                                              << " .. " << differing.x1 << "," << differing.y1;
         }
         for (const BustUp::Objects& made : cast) Remove(made);
         FileManager::spriteDic.clear();

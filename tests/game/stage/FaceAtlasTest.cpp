@@ -1,9 +1,12 @@
 // Face parts from sprite atlases: the atlas a rendered face's object name
 // gives, the template's and the shared one, the per-face layer's atlas by
 // name, its fixed pictures, and what a missing atlas or sprite shows.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "game/assets/FileManager.h"
 #include "game/assets/SpriteAtlasManager.h"
 #include "game/stage/FaceParts.h"
+#include "game/stage/FaceTexture.h"
 #include "tests/game/stage/BustUpFixture.h"
 
 using namespace stage;
@@ -34,6 +38,44 @@ engine::SpriteAtlasPtr LooseAtlas(const std::string& name, const std::vector<std
         atlas->Add(sprite);
     }
     return atlas;
+}
+
+// A face part of w x h with a soft-edged blot of colour i (partly see-through
+// at its rim) off its centre, and a clear border all round.
+engine::Texture SoftPart(int i, int w, int h) {
+    engine::Texture t(w, h, engine::Color::clear());
+    const float cx = 0.35f * w + i, cy = 0.6f * h - 0.5f * (i % 3), r = 3.5f + i % 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float a = std::clamp(r - d, 0.0f, 1.0f);
+            if (a > 0) t.SetPixel(x, y, engine::Color(ColourOf(i).r, 0.3f + 0.05f * (x % 5), 0.8f, a));
+        }
+    return t;
+}
+
+// The description an older packer wrote: the pictures whole in one row,
+// rects only.
+void WriteWholeAtlas(const std::string& folder, const std::string& atlas, const std::vector<std::string>& names,
+                     const std::vector<engine::Texture>& pictures) {
+    int width = 2, height = 0;
+    for (const engine::Texture& p : pictures) {
+        width += p.width() + 2;
+        height = std::max(height, p.height() + 4);
+    }
+    engine::Texture texture(width, height, engine::Color::clear());
+    nlohmann::json sprites = nlohmann::json::array();
+    int x = 2;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const engine::Texture& p = pictures[i];
+        for (int py = 0; py < p.height(); ++py)
+            for (int px = 0; px < p.width(); ++px) texture.SetPixel(x + px, 2 + py, p.GetPixel(px, py));
+        sprites.push_back({{"name", names[i]}, {"rect", {x, height - 2 - p.height(), p.width(), p.height()}}});
+        x += p.width() + 2;
+    }
+    ASSERT_TRUE(engine::ImageCodec::SavePng(texture, folder + "/" + atlas + "_tex.png"));
+    ASSERT_TRUE(engine::Files::WriteText(folder + "/" + atlas + ".json",
+                                         nlohmann::json{{"texture", atlas + "_tex"}, {"sprites", sprites}}.dump()));
 }
 
 }  // namespace
@@ -272,6 +314,105 @@ TEST_F(FaceAtlasTest, ALayerFindsItsAtlasByNameFromTheLoadedAtlasesThenTheStore)
     EXPECT_TRUE(FileManager::spriteDic.count("k1"));
 }
 
+// The same parts drawn into a rendered face's texture from a description of
+// whole pictures and from the packer's, which keeps only the box of each
+// that is not clear: the same to the last bit at the face's own size on whole
+// pixels; placed between pixels and enlarged unevenly, so that every edge is
+// filtered, within one level (the sums start from other corners).
+TEST_F(FaceAtlasTest, TrimmedPartsDrawTheFaceOfTheWholePictures) {
+    const std::vector<std::string> names = {"e0_0", "e0_1", "e0_2", "e1_0", "e1_1", "e1_2",
+                                            "m0",   "m1",   "m2",   "m3",   "k0",   "k1"};
+    std::vector<engine::Texture> whole;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int n = static_cast<int>(i);
+        whole.push_back(SoftPart(n, 30 + 2 * n, 20 + 2 * (n % 3)));
+        files.push_back(pictures + "/" + names[i] + ".png");
+        ASSERT_TRUE(engine::ImageCodec::SavePng(whole.back(), files.back()));
+    }
+    WriteWholeAtlas(store + "/Atlas", "aa_bb_cc_Atlas", names, whole);
+    ASSERT_TRUE(engine::AtlasPacker::PackFiles("dd_ee_ff_Atlas", store + "/Atlas", files));
+
+    const struct {
+        const char* what;
+        engine::Vector2 eyeAt;
+        int width, height;  // of the face's texture, the face being 100 x 80
+        int tolerance;
+    } cases[] = {{"own size", {3, 7}, 100, 80, 0}, {"enlarged", {3.3f, 7.1f}, 173, 109, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rendered = [&](const std::string& top) {
+            Face f = MakeFace(top, ChangeFace::Type::Render);
+            engine::BuildScope scope;
+            f.top->transform()->sizeDelta = {100, 80};
+            auto* camera = engine::GameObject::Create("Camera", f.top->transform())->AddComponent<CharacterRenderer>();
+            camera->RenderTextureWidth = c.width;
+            camera->RenderTextureHeight = c.height;
+            f.eye->transform()->anchoredPosition = c.eyeAt;
+            return std::pair{f, camera};
+        };
+        auto [old, oldCamera] = rendered("aa_bb_cc");
+        auto [trimmed, trimmedCamera] = rendered("dd_ee_ff");
+        for (int face = 0; face < 2; ++face) {
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE("face " + std::to_string(face) + " frame " + std::to_string(frame));
+                for (const Face& f : {old, trimmed}) {
+                    f.face->face_range = face;
+                    f.eye->eye_range = frame;
+                }
+                driver.Step(1);
+                const engine::Sprite& part = *ImageOf(trimmed.eye)->sprite;
+                EXPECT_EQ(TextureOf(trimmed.eye), "dd_ee_ff_Atlas_tex");
+                EXPECT_TRUE(part.trimmed());
+                EXPECT_LT(part.rect.width * part.rect.height, part.size().x * part.size().y);
+                EXPECT_EQ(part.size(), ImageOf(old.eye)->sprite->size());
+                EXPECT_EQ(trimmed.eye->transform()->sizeDelta, old.eye->transform()->sizeDelta);  // native size
+                const std::vector<uint8_t> drawn = trimmedCamera->GetRenderTexture()->RgbaPixels();
+                const std::vector<uint8_t> expected = oldCamera->GetRenderTexture()->RgbaPixels();
+                ASSERT_EQ(drawn.size(), expected.size());
+                int most = 0;
+                for (size_t k = 0; k < drawn.size(); ++k) most = std::max(most, std::abs(drawn[k] - expected[k]));
+                EXPECT_LE(most, c.tolerance);
+                EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](uint8_t v) { return v > 0; }), 200)
+                    << "a face is drawn";
+            }
+        }
+        EXPECT_EQ(TextureOf(old.eye), "aa_bb_cc_Atlas_tex");
+        EXPECT_FALSE(ImageOf(old.eye)->sprite->trimmed()) << "a description of rects only gives whole pictures";
+        engine::Destroy(old.top);
+        engine::Destroy(trimmed.top);
+        driver.Step(1);
+    }
+    for (const std::string& line : logged) ADD_FAILURE() << line;
+}
+
+// A description whose offset and size do not hold its rect shows the rect
+// alone, and says so.
+TEST_F(FaceAtlasTest, AnOffsetOrSizeThatDoesNotHoldTheRectIsIgnored) {
+    PackAtlas("aa_bb_cc_Atlas", kParts);
+    ASSERT_TRUE(engine::ImageCodec::SavePng(engine::Texture(16, 8, ColourOf(2)), store + "/Atlas/bad_tex.png"));
+    const char* cases[] = {
+        R"({"name": "e0_0", "rect": [0, 0, 8, 4], "offset": [2, 1], "size": [9, 8]})",  // too narrow
+        R"({"name": "e0_0", "rect": [0, 0, 8, 4], "offset": [-1, 0], "size": [12, 8]})",
+        R"({"name": "e0_0", "rect": [0, 0, 8, 4], "offset": [2, 1]})",  // no size
+        R"({"name": "e0_0", "rect": [0, 0, 8, 4], "offset": [2, 1], "size": ["12", 8]})",
+    };
+    for (const char* sprite : cases) {
+        SCOPED_TRACE(sprite);
+        logged.clear();
+        ASSERT_TRUE(engine::Files::WriteText(store + "/Atlas/bad.json",
+                                             std::string(R"({"texture": "bad_tex", "sprites": [)") + sprite + "]}"));
+        const engine::SpriteAtlasPtr atlas = SpriteAtlasManager::LoadAtlasResource("Atlas/bad");
+        ASSERT_TRUE(atlas);
+        const engine::SpritePtr s = atlas->GetSprite("e0_0");
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->trimmed());
+        EXPECT_EQ(s->size(), (engine::Vector2{8, 4}));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("e0_0"), std::string::npos) << logged[0];
+    }
+}
+
 TEST(AtlasPacker, PicturesLieApartWithinTheTextureInTheirOrder) {
     std::vector<engine::AtlasPacker::Picture> pictures;
     for (int i = 0; i < 12; ++i) {
@@ -300,6 +441,50 @@ TEST(AtlasPacker, PicturesLieApartWithinTheTextureInTheirOrder) {
             const bool apart = a.x >= b.x + b.width + g || b.x >= a.x + a.width + g || a.y >= b.y + b.height + g ||
                                b.y >= a.y + a.height + g;
             EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
+    }
+}
+
+TEST(AtlasPacker, EachPictureKeepsItsBoxThatIsNotClearAndOnePixelMore) {
+    struct Dot {
+        int x, y;
+        uint8_t r, a;
+    };
+    const struct {
+        const char* what;
+        int width, height;
+        std::vector<Dot> dots;
+        engine::PixelBox kept;
+    } cases[] = {
+        {"inside", 20, 10, {{5, 3, 255, 255}, {12, 6, 9, 40}}, {4, 2, 10, 6}},
+        {"at the edges", 20, 10, {{0, 0, 1, 255}, {19, 9, 1, 1}}, {0, 0, 20, 10}},
+        {"clear but coloured counts", 20, 10, {{7, 7, 200, 0}}, {6, 6, 3, 3}},
+        {"all clear", 20, 10, {}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::DecodedImage image;
+        image.width = c.width;
+        image.height = c.height;
+        image.rgba.assign(static_cast<size_t>(c.width) * c.height * 4, 0);
+        for (const Dot& d : c.dots) {
+            const size_t at = (static_cast<size_t>(d.y) * c.width + d.x) * 4;
+            image.rgba[at] = d.r;
+            image.rgba[at + 3] = d.a;
+        }
+        EXPECT_EQ(engine::AtlasPacker::KeptBox(image), c.kept);
+        // Packed, the box is what lands in the texture; the rest is said by offset and size.
+        const engine::AtlasPacker::Packed packed = engine::AtlasPacker::Pack({{"p", image}});
+        const auto& placed = packed.placements.at(0);
+        EXPECT_EQ(placed.kept, c.kept);
+        EXPECT_EQ(placed.width, c.kept.width);
+        EXPECT_EQ(placed.height, c.kept.height);
+        EXPECT_EQ(placed.trimmed(), c.kept != (engine::PixelBox{0, 0, c.width, c.height}));
+        for (const Dot& d : c.dots) {
+            const size_t at =
+                (static_cast<size_t>(placed.y + d.y - c.kept.y) * packed.width + placed.x + d.x - c.kept.x) * 4;
+            EXPECT_EQ(packed.rgba[at], d.r);
+            EXPECT_EQ(packed.rgba[at + 3], d.a);
         }
     }
 }
