@@ -6,6 +6,7 @@
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
+#include "game/events/MiniGameLabels.h"
 #include "game/events/StressCheckHistory.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -14,10 +15,6 @@ using VMS = VELQMainSystem;
 namespace {
 
 constexpr const char* kCategories[] = {"A", "B", "C", "all"};
-constexpr const char* kNoHistory =
-    "ストレスチェックの結果は、最大３回分記録されます。"
-    "\n結果と合せてメモを登録することができるので、感じたことやその時の状況などを記入して、ストレス状況の改善に役立てて"
-    "ください。";
 
 void FitHeight(const engine::Ref<engine::Text>& t) {
     if (t) t->gameObject()->transform()->sizeDelta.y = t->preferredHeight();
@@ -119,7 +116,8 @@ engine::Routine StressCheckManager::HistoryRoutine() {
     busy_ = false;
     MyWebRequest::SetInputActive(true);
     if (MyDialog* dialog = MyDialog::Instance()) {
-        engine::Routine told = dialog->ShowDialogCLOSE(kNoHistory, "", MyDialog::M);
+        engine::Routine told =
+            dialog->ShowDialogCLOSE(events::MiniGameCaption("StressCheckNoHistory"), "", MyDialog::M);
         co_await std::move(told);
     }
 }

@@ -2,6 +2,7 @@
 // version, the filter of categories not yet done, the history labels and
 // comments, and the memo of a stored result.
 #include "engine/ui/InputField.h"
+#include "game/core/Config.h"
 #include "game/events/StressCheckHistory.h"
 #include "tests/game/minigame/StressCheckTestSupport.h"
 
@@ -114,6 +115,18 @@ TEST_F(StressCheckTopTest, WithoutResultsTheHistoryExplainsItself) {
               "\n結果と合せてメモを登録することができるので、感じたことやその時の状況などを記入して、ストレス状況の改善"
               "に役立ててください。");
     EXPECT_FALSE(Shown(T(sp::kHistoryPOP)));
+}
+
+TEST_F(StressCheckTopTest, WithoutResultsTheHistoryExplainsItselfInThePlayersLanguage) {
+    Config::SetLanguageType(Config::English);
+    History(json::array());
+    ASSERT_TRUE(OpenTop());
+    ASSERT_TRUE(TapAndSettle(T(sp::kHistoryButton)));
+    ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty() && !MyDialog::Instance()->GetShowDialog(); }));
+    EXPECT_EQ(seenDialogs[0],
+              "Up to 3 stress check results are kept.\nYou can add a note to each result, so write down how you felt "
+              "and what was happening at the time, and use it to ease your stress.");
+    Config::SetLanguageType(Config::Japanese);
 }
 
 TEST_F(StressCheckTopTest, AMemoIsSentForTheShownResult) {
