@@ -4,11 +4,13 @@
 #include "engine/gfx/SpriteLoader.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/album/AlbumWidgets.h"
 #include "game/album/CGGallery.h"
 #include "game/assets/FileManager.h"
 #include "game/assets/GetTexture2DorSprite.h"
 #include "game/core/ADVManagerStatics.h"
 #include "game/core/MyDialog.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/core/services/ISoundService.h"
 
 namespace {
@@ -218,7 +220,7 @@ engine::Routine CGmode::SceneReplay(std::vector<std::string> strArray) {
     MyDialog* dialog = MyDialog::Instance();
     bool yes = false;
     if (dialog) {
-        engine::Routine ask = dialog->ShowDialogYESNO("スチルシーン再生を開始します。\nよろしいですか？", "",
+        engine::Routine ask = dialog->ShowDialogYESNO(screens::LabelFrom(album_widgets::kLabels, "StillReplayAsk"), "",
                                                       MyDialog::M, 26, 1.0f, 36, 1.0f);
         co_await std::move(ask);
         dialog = MyDialog::Instance();

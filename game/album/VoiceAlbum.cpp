@@ -4,11 +4,13 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "game/album/AlbumWidgets.h"
 #include "game/album/VoiceAlbumPaths.h"
 #include "game/assets/AtlasPicture.h"
 #include "game/assets/AudioManager.h"
 #include "game/core/MyDialog.h"
 #include "game/core/MyWebRequest.h"
+#include "game/core/screens/LabelFile.h"
 #include "game/core/widgets/LayoutHelpers.h"
 #include "game/flow/ServerCall.h"
 
@@ -16,8 +18,6 @@ namespace {
 
 namespace paths = voice_paths;
 using Line = VELQMainSystem::AlbumVoiceData;
-
-constexpr const char* kWaitForStory = "メインストーリー配信開始までお待ちください";
 
 std::vector<Line>* Lines() {
     auto& record = VELQMainSystem::albumVoiceGet;
@@ -107,7 +107,8 @@ void VoiceAlbum::Update() {
     }
     if (commingSoonText) {
         const int tab = TAB1 ? TAB1->tabNo : tab1No;
-        commingSoonText->text = tab == 3 || tab == 5 ? kWaitForStory : "";
+        commingSoonText->text = tab == 3 || tab == 5 ? screens::LabelFrom(album_widgets::kLabels, "VoiceWaitForStory")
+                                                     : "";
     }
 }
 

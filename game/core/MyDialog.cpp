@@ -44,6 +44,19 @@ void RestoreSelection(const engine::Ref<engine::GameObject>& before) {
     es->SetSelectedGameObject(before.get());
 }
 
+// The message takes the hidden title bar's room, so no empty band stays above it.
+void PlaceMessageBox(const MyDialog::DialogClass& panel, bool titleShown) {
+    engine::Text* text = panel.text.get();
+    if (!text) return;
+    engine::RectTransform* box = panel.scrollRect ? text->transform()->parent() : text->rectTransform();
+    engine::RectTransform* window = box ? box->parent() : nullptr;
+    if (!window) return;
+    const dialog_paths::Band band = dialog_paths::MessageBand(window->sizeDelta.y, titleShown);
+    box->anchoredPosition.y = band.centerY;
+    box->sizeDelta.y = band.height;
+    box->MarkChanged();
+}
+
 }  // namespace
 
 MyDialog* MyDialog::Instance() { return TheInstance().get(); }
@@ -108,6 +121,7 @@ engine::Routine MyDialog::RunPanel(DialogClass panel, std::string text, std::str
             t->text = titleText;
             // A dialog asked without a title shows no empty bar where it would be.
             if (engine::RectTransform* bar = t->transform()->parent()) bar->gameObject()->SetActive(!titleText.empty());
+            PlaceMessageBox(panel, !titleText.empty());
             if (style.setFonts) {
                 t->fontSize = style.titleFontSize;
                 t->lineSpacing = style.titleLineSpacing;

@@ -16,4 +16,16 @@ constexpr const char* kOkButton = "Window/OkButton";
 constexpr const char* kCloseButton = "Window/CloseButton";
 constexpr const char* kButtonCaption = "Text";
 
+// The message box's band in a window of this height: below the title bar when
+// it shows, up to near the window's top when it does not, above the buttons.
+struct Band {
+    float centerY;
+    float height;
+};
+constexpr Band MessageBand(float windowHeight, bool titleShown) {
+    const float top = windowHeight / 2 - (titleShown ? 110 : 40);
+    const float bottom = -windowHeight / 2 + 150;
+    return {(top + bottom) / 2, top - bottom};
+}
+
 }  // namespace dialog_paths

@@ -105,9 +105,8 @@ ui::Node PanelNode(const PanelSpec& p) {
              .children = {{.name = "Title",
                            .place = {ui::Anchor::Center, {0, 0}, {size.x - 60, 90}},
                            .text = ui::TextSpec{.size = 36, .align = TextAnchor::MiddleCenter}}}});
-    const float top = size.y / 2 - (p.titled ? 110 : 40);
-    const float bottom = -size.y / 2 + 150;
-    window.children.push_back(Message({0, (top + bottom) / 2}, {size.x - 120, top - bottom}, p.scrolling));
+    const paths::Band band = paths::MessageBand(size.y, p.titled);
+    window.children.push_back(Message({0, band.centerY}, {size.x - 120, band.height}, p.scrolling));
     for (const ButtonSpec& b : ButtonsOf(p.buttons))
         window.children.push_back(
             {.name = b.name,

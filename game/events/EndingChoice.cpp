@@ -1,6 +1,8 @@
 #include "game/events/EndingChoice.h"
 
 #include "engine/core/Log.h"
+#include "game/core/SystemTextManager.h"
+#include "game/events/EventEndScenes.h"
 
 namespace events {
 
@@ -20,9 +22,7 @@ std::string EventEndRoute::RowScenarioID(const std::vector<NextScenario>& rows, 
 }
 
 std::string EventEndRoute::NeedPointText(const std::optional<int>& point) {
-    std::string text = "必要ポイント\u3000";
-    if (point) text += std::to_string(*point);
-    return text;
+    return SystemTextManager::TextReplace(EndLabel("NeedPoint"), "[num]", {point ? std::to_string(*point) : ""});
 }
 
 bool EventEndRoute::CanStart(const std::optional<int>& required, int currentMissionPoint) {

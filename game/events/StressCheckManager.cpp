@@ -7,6 +7,7 @@
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/LabelFile.h"
+#include "game/events/MiniGameLabels.h"
 #include "game/events/StressCheckHistory.h"
 #include "game/flow/ChangeSceneAsync.h"
 
@@ -113,7 +114,8 @@ engine::Routine StressCheckManager::HistoryRoutine() {
     busy_ = false;
     MyWebRequest::SetInputActive(true);
     if (MyDialog* dialog = MyDialog::Instance()) {
-        engine::Routine told = dialog->ShowDialogCLOSE(Label("NoHistory"), "", MyDialog::M);
+        engine::Routine told =
+            dialog->ShowDialogCLOSE(events::MiniGameCaption("StressCheckNoHistory"), "", MyDialog::M);
         co_await std::move(told);
     }
 }

@@ -336,7 +336,6 @@ engine::Routine StageDisplay::VerbChain(TagRun r) {
             co_await std::move(show);
         }
         if (HasSideWord(tmp, "出右")) {
-            engine::Log::Info(std::to_string(frames));
             const float f = SideAppearFrames(tmp, "出右", frames, fps);
             engine::Routine show = BustUpShow(this, AppearArgs(r, r.posx - 15, 15 / f, f));
             co_await std::move(show);

@@ -10,12 +10,12 @@
 #include "game/core/VELQMainSystem.h"
 #include "game/story/ADVManagerRun.h"
 #include "game/story/NextChoice.h"
+#include "game/story/SystemMenuLabels.h"
 
 namespace {
 
 constexpr const char* kQuickSaveText = "クイックセーブしますか？";
 constexpr const char* kQuickLoadText = "クイックロードしますか？\n（保存していないデータは失われます）";
-constexpr const char* kJumpText = "次の選択肢までジャンプしますか？";
 constexpr const char* kJumpMarker = "選択肢スキップ";
 
 MyDialog* Dialog() {
@@ -171,7 +171,7 @@ Routine ADVManager::SelectJump() {
     }
     // A choice panel stays as it is.
     ClearForDialog(false);
-    Routine ask = AskYesNo(kJumpText);
+    Routine ask = AskYesNo(story::StoryLabel("JumpAsk"));
     co_await std::move(ask);
     if (!dialogYes_) {
         PutBackAfterDialog();

@@ -15,7 +15,6 @@ namespace story {
 // Texts of the marker entries; a marker has line and block -1.
 inline constexpr const char* kRewindMarker = "巻き戻し";
 inline constexpr const char* kJumpMarker = "選択肢スキップ";
-inline constexpr const char* kRewindQuestion = "選択したシーンまで巻き戻します。\nよろしいですか？";
 
 struct BackLogEntries {
     static int Count();

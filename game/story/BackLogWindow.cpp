@@ -14,6 +14,7 @@
 #include "game/story/BackLog.h"
 #include "game/story/BackLogWindowPaths.h"
 #include "game/story/StoryPaths.h"
+#include "game/story/SystemMenuLabels.h"
 
 namespace story {
 
@@ -397,7 +398,7 @@ engine::Routine BackLogOnMoveAction::BackScene() {
         engine::Log::Error("story: no dialog to ask before the rewind");
         co_return;
     }
-    co_await dialog->ShowDialogYESNO(kRewindQuestion, "", MyDialog::M, 26, 1, 36, 1);
+    co_await dialog->ShowDialogYESNO(StoryLabel("RewindAsk"), "", MyDialog::M, 26, 1, 36, 1);
     BackLogWindow* w = window.get();
     ADVManager* adv = w ? w->advmanager.get() : nullptr;
     if (dialog->GetReturnYESNO() && adv) {

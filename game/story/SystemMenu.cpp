@@ -289,7 +289,7 @@ std::string SystemMenu::BackQuestion(const std::string& scene, bool normalPlay, 
         return normalPlay ? "タイトル画面に戻ります。よろしいですか？\n（進行状況をセーブしていない場合は続きからプレイ"
                             "ができません）"
                           : "タイトル画面に戻ります。\nよろしいですか？";
-    return stillReplay ? "画像集に戻ります。\nよろしいですか？" : "シーン再生に戻ります。\nよろしいですか？";
+    return StoryLabel(stillReplay ? "BackToStillsAsk" : "BackToReplayAsk");
 }
 
 void DropPendingStoryResults() {

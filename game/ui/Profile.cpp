@@ -1,6 +1,7 @@
 #include "game/ui/Profile.h"
 
 #include "game/core/SystemTextManager.h"
+#include "game/ui/HomeLabels.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ void MyDataManager::Awake() {
     if (const auto& status = VELQMainSystem::userStatus) {
         if (userNameText) userNameText->text = status->lastName + " " + status->firstName;
         if (idText) idText->text = status->userID ? std::to_string(*status->userID) : std::string();
-        if (birthDayText) birthDayText->text = status->birthday.empty() ? "未登録" : status->birthday;
+        if (birthDayText)
+            birthDayText->text = status->birthday.empty() ? home::HomeLabel("BirthdayUnset") : status->birthday;
     } else if (birthDayText) {
-        birthDayText->text = "未登録";
+        birthDayText->text = home::HomeLabel("BirthdayUnset");
     }
     const auto& characters = VELQMainSystem::characterGet;
     const auto& stories = VELQMainSystem::storyStatus;

@@ -109,6 +109,7 @@ TEST_F(PadCGGalleryTest, TriangleAsksAndReplaysTheStillsSceneFromItsLabel) {
     Press("Triangle", 2);
     ASSERT_TRUE(StepUntil([this] { return nextAnswer == 1 && !MyDialog::Instance()->GetShowDialog(); }));
     EXPECT_EQ(ActiveName(), pp::kScene) << "NO stays";
+    EXPECT_EQ(seenDialogs.back(), "The still scene will start playing.\nIs that all right?");
     EXPECT_TRUE(Shows(pp::kView));
     flow_test::Driver().Step(2);
     answers = {false, true};

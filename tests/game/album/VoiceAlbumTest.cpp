@@ -106,7 +106,7 @@ TEST_F(VoiceAlbumTest, EachTabListsItsCharactersLinesWithTheNewMarks) {
     EXPECT_EQ(notice->text, "");
     for (int k : {3, 5}) {
         Tab(k);
-        EXPECT_EQ(notice->text, "メインストーリー配信開始までお待ちください") << k;
+        EXPECT_EQ(notice->text, "Please wait for the main story to be released") << k;
         Tab(4);
         EXPECT_EQ(notice->text, "");
     }

@@ -88,6 +88,66 @@ TEST_F(MyDialogTest, TheTitleBarShowsOnlyWithATitle) {
     }
 }
 
+// Without a title the message reaches up where the bar would be, leaving no empty band above the text;
+// with a title it sits wholly below the bar. Every titled panel, asked in turn without, with and without a title.
+TEST_F(MyDialogTest, TheMessageTakesTheRoomOfAHiddenTitleBar) {
+    using Ask = std::function<engine::Routine(const char*)>;
+    struct Case {
+        const char* name;
+        MyDialog::DialogClass MyDialog::*panel;
+        Ask ask;
+    };
+    const Case cases[] = {
+        {"YesNo", &MyDialog::yesno,
+         [&](const char* t) { return dialog->ShowDialogYESNO("Sure?", t, MyDialog::M, 26, 1, 36, 1); }},
+        {"YesNo_SS", &MyDialog::yesno_SS,
+         [&](const char* t) { return dialog->ShowDialogYESNO("Sure?", t, MyDialog::SS, 26, 1, 36, 1); }},
+        {"YesNo_LL", &MyDialog::yesno_LL,
+         [&](const char* t) { return dialog->ShowDialogYESNO("Sure?", t, MyDialog::LL, 26, 1, 36, 1); }},
+        {"SureNo_SS", &MyDialog::sureno_SS,
+         [&](const char* t) { return dialog->ShowDialogSURENO("Sure?", t, MyDialog::SS, 26, 1, 36, 1); }},
+        {"Close", &MyDialog::close, [&](const char* t) { return dialog->ShowDialogCLOSE("Note.", t, MyDialog::M); }},
+        {"Close_SS", &MyDialog::close_SS,
+         [&](const char* t) { return dialog->ShowDialogCLOSE("Note.", t, MyDialog::SS); }},
+        {"Close_LL", &MyDialog::close_LL,
+         [&](const char* t) { return dialog->ShowDialogCLOSE("Note.", t, MyDialog::LL); }},
+    };
+    const auto top = [](engine::GameObject* o) {
+        engine::Vector2 corners[4];
+        o->transform()->GetWorldCorners(corners);
+        return std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    };
+    const auto bottom = [](engine::GameObject* o) {
+        engine::Vector2 corners[4];
+        o->transform()->GetWorldCorners(corners);
+        return std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    };
+    for (const Case& c : cases) {
+        const engine::ui::Binder panel((dialog->*c.panel).obj.get());
+        engine::GameObject* box = panel.Object(dialog_paths::kScrollView);
+        if (!box) box = panel.Object(dialog_paths::kMessage);
+        engine::GameObject* bar = panel.Object(dialog_paths::kTitle)->transform()->parent()->gameObject();
+        engine::GameObject* window = panel.Object(dialog_paths::kWindow);
+        ASSERT_NE(box, nullptr) << c.name;
+        for (const char* title : {"", "Notice", ""}) {
+            SCOPED_TRACE(std::string(c.name) + " title \"" + title + "\"");
+            engine::Coroutine shown = host->StartCoroutine(c.ask(title));
+            driver.Step(12);
+            if (*title) {
+                EXPECT_LE(top(box), bottom(bar) + 0.5f) << "the message lies below the bar";
+            } else {
+                EXPECT_GT(top(box), bottom(bar) + 20) << "no empty band where the bar would be";
+                EXPECT_LT(top(box), top(window)) << "the message stays inside the window";
+            }
+            if (c.name[0] == 'C')
+                dialog->DecideCLOSE();
+            else
+                dialog->DecideYESNO(true);
+            ASSERT_TRUE(driver.StepUntil([&] { return shown.IsDone(); }, 40));
+        }
+    }
+}
+
 TEST_F(MyDialogTest, APressDuringTheFadeInFadesOutFromTheAlphaReached) {
     engine::Coroutine c = AskMiddle("Quit?");
     driver.Step(4);
@@ -260,10 +320,11 @@ TEST_F(MyDialogTest, TheYesNoPanelInSizeMIsDrawnHeadless) {
     EXPECT_LT(corner.r, 0.1f);
     engine::Color yes = renderer.PixelAt(960 + 220, 540 - 300 + 80);
     EXPECT_GT(yes.r, yes.g + 0.2f);
-    // Some pixels of the message text are dark ink on the light window.
+    // Some pixels of the message text are dark ink on the light window, in the rows it may wrap to.
     int ink = 0;
-    for (int x = 500; x < 1420; ++x)
-        if (renderer.PixelAt(x, 560).r < 0.5f) ++ink;
+    for (int y = 440; y < 600; y += 4)
+        for (int x = 500; x < 1420; ++x)
+            if (renderer.PixelAt(x, y).r < 0.5f) ++ink;
     EXPECT_GT(ink, 10);
     dialog->DecideYESNO(true);
 }

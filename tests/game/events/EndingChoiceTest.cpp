@@ -2,6 +2,7 @@
 // id for a row out of range), the required-point label and the point gate.
 #include <gtest/gtest.h>
 
+#include "game/core/Config.h"
 #include "game/events/EndingChoice.h"
 
 namespace {
@@ -31,9 +32,20 @@ TEST(EndingChoiceTest, DecideTakesTheLastScenarioOfTheStage) {
     EXPECT_EQ(EventEndRoute::RowScenarioID({}, 0), "");
 }
 
+// The label reads as written in Japanese and in the player's language elsewhere.
 TEST(EndingChoiceTest, RequiredPointLabel) {
-    EXPECT_EQ(EventEndRoute::NeedPointText(30), "必要ポイント\u300030");
-    EXPECT_EQ(EventEndRoute::NeedPointText(std::nullopt), "必要ポイント\u3000");
+    const struct {
+        int language;
+        const char *thirty, *none;
+    } cases[] = {{Config::Japanese, "必要ポイント\u300030", "必要ポイント\u3000"},
+                 {Config::English, "Points needed: 30", "Points needed: "},
+                 {Config::Korean, "필요 포인트 30", "필요 포인트 "}};
+    for (const auto& c : cases) {
+        Config::SetLanguageType(c.language);
+        EXPECT_EQ(EventEndRoute::NeedPointText(30), c.thirty);
+        EXPECT_EQ(EventEndRoute::NeedPointText(std::nullopt), c.none);
+    }
+    Config::SetLanguageType(Config::English);
 }
 
 TEST(EndingChoiceTest, GateOpensAtTheRequiredPoint) {

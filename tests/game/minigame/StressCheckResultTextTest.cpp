@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/PlayerPrefs.h"
+#include "game/core/Config.h"
 #include "game/events/StressCheckResultText.h"
 #include "tests/game/core/ClientTestSupport.h"
 
@@ -34,6 +35,7 @@ TEST_F(StressCheckResultTextTest, CommentsInGroupOrderSkippingMissing) {
 }
 
 TEST_F(StressCheckResultTextTest, DisclaimerOncePerDeviceThenHearts) {
+    Config::SetLanguageType(Config::Japanese);
     engine::PlayerPrefs::DeleteKey("velq_mental_alert");
     CheckFinish f;
     f.addPoint = 5;
@@ -47,6 +49,32 @@ TEST_F(StressCheckResultTextTest, DisclaimerOncePerDeviceThenHearts) {
     auto later = events::StressCheckResultPopups(f);
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].text, "ストレスチェックの実施によりハートを5個獲得しました");
+    Config::SetLanguageType(Config::English);
+}
+
+// Other players read both dialogs in their own language, the hearts counted as the language counts them.
+TEST_F(StressCheckResultTextTest, TheDialogsReadInThePlayersLanguage) {
+    const struct {
+        int language;
+        int hearts;
+        const char *disclaimerStart, *hearted;
+    } cases[] = {
+        {Config::English, 1, "• Taking this app's stress check", "You earned 1 heart for taking the stress check"},
+        {Config::English, 5, "• Taking this app's stress check", "You earned 5 hearts for taking the stress check"},
+        {Config::Korean, 5, "• 이 앱의 스트레스 체크를", "스트레스 체크를 실시하여 하트를 5개 획득했습니다"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hearted);
+        Config::SetLanguageType(c.language);
+        engine::PlayerPrefs::DeleteKey("velq_mental_alert");
+        CheckFinish f;
+        f.addPoint = c.hearts;
+        const auto popups = events::StressCheckResultPopups(f);
+        ASSERT_EQ(popups.size(), 2u);
+        EXPECT_EQ(popups[0].text.rfind(c.disclaimerStart, 0), 0u) << popups[0].text;
+        EXPECT_EQ(popups[1].text, c.hearted);
+    }
+    Config::SetLanguageType(Config::English);
 }
 
 TEST_F(StressCheckResultTextTest, NoHeartMessageWithoutHearts) {

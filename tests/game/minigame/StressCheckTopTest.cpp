@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ui/InputField.h"
+#include "game/core/Config.h"
 #include "game/events/StressCheckHistory.h"
 #include "tests/game/minigame/StressCheckTestSupport.h"
 
@@ -134,17 +135,36 @@ TEST_F(StressCheckTopTest, HistoryTabsAreLabelledByTheirDates) {
     EXPECT_FALSE(Shown(Tab(0) + "/On"));
 }
 
-TEST_F(StressCheckTopTest, WithoutResultsTheHistoryExplainsItself) {
+struct NoHistoryCase {
+    int language;
+    const char* text;
+};
+
+class StressCheckNoHistoryTest : public StressCheckTopTest, public ::testing::WithParamInterface<NoHistoryCase> {};
+
+// Read as written for a Japanese player and in the player's own language elsewhere.
+TEST_P(StressCheckNoHistoryTest, WithoutResultsTheHistoryExplainsItself) {
+    Config::SetLanguageType(GetParam().language);
     History(json::array());
     ASSERT_TRUE(OpenTop());
     ASSERT_TRUE(TapAndSettle(T(sp::kHistoryButton)));
     ASSERT_TRUE(StepUntil([this] { return !seenDialogs.empty() && !MyDialog::Instance()->GetShowDialog(); }));
-    EXPECT_EQ(seenDialogs[0],
-              "ストレスチェックの結果は、最大３回分記録されます。"
-              "\n結果と合せてメモを登録することができるので、感じたことやその時の状況などを記入して、ストレス状況の改善"
-              "に役立ててください。");
+    EXPECT_EQ(seenDialogs[0], GetParam().text);
     EXPECT_FALSE(Shown(T(sp::kHistoryPOP)));
+    Config::SetLanguageType(Config::Japanese);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StressCheckNoHistoryTest,
+    ::testing::Values(
+        NoHistoryCase{Config::Japanese,
+                      "ストレスチェックの結果は、最大３回分記録されます。"
+                      "\n結果と合せてメモを登録することができるので、感じたことやその時の状況などを記入して、ストレス"
+                      "状況の改善に役立ててください。"},
+        NoHistoryCase{
+            Config::English,
+            "Up to 3 stress check results are kept.\nYou can add a note to each result, so write down how you "
+            "felt and what was happening at the time, and use it to ease your stress."}));
 
 TEST_F(StressCheckTopTest, AMemoIsSentForTheShownResult) {
     History(json::array({{{"id", 11}, {"date", "2020-03-07 05:00:00"}, {"memo", ""}, {"all", {{"comment", "fine"}}}}}));

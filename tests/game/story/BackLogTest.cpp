@@ -160,8 +160,7 @@ TEST_F(BackLogTest, RewindAsksFirstAndNoLeavesTheStoryAlone) {
     ASSERT_EQ(FocusedPanel(), 0);
     Press("F12", 1);
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), story::kRewindQuestion);
-    EXPECT_EQ(DialogText(), "選択したシーンまで巻き戻します。\nよろしいですか？");
+    EXPECT_EQ(DialogText(), "Go back to the chosen scene?\nIs that all right?");
     ASSERT_TRUE(Answer(false));
     driver.Step(2);
     EXPECT_EQ(BackLogEntries::Count(), 5);

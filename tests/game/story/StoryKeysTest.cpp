@@ -43,7 +43,7 @@ TEST_F(StoryKeysTest, EachCornerControlOpensByItsKeyAndByItsPadButton) {
     const auto menu = [this] { return adv->systemmenuobj.get() != nullptr; };
     const auto log = [this] { return WindowOpen(); };
     const auto help = [this] { return HelpView() != nullptr; };
-    const auto jump = [this] { return DialogText() == "次の選択肢までジャンプしますか？"; };
+    const auto jump = [this] { return DialogText() == "Jump to the next choice?"; };
     const auto left = [this] { return Ended(); };
     const struct {
         const char* name;
@@ -202,7 +202,7 @@ TEST_F(StoryKeysTest, TheNextChoiceButtonSkipsToTheChoiceAndStopsThere) {
     ASSERT_TRUE(NextChoiceButton()->activeInHierarchy());
     TapScreen(story::paths::kNextChoiceButton);
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), "次の選択肢までジャンプしますか？");
+    EXPECT_EQ(DialogText(), "Jump to the next choice?");
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(driver.StepUntil([this] { return AtChoice(); }, 600));
     EXPECT_EQ(adv->seltextList, (std::vector<std::string>{"Left", "Right"}));

@@ -6,6 +6,7 @@
 
 #include "OverlayTestSupport.h"
 #include "engine/net/StepFrames.h"
+#include "game/core/Config.h"
 #include "game/core/MyWebRequest.h"
 #include "game/core/VELQMainSystem.h"
 #include "game/core/screens/ScreenScenes.h"
@@ -228,11 +229,25 @@ TEST_F(SystemMenuTest, TitleAsksAndNoSlidesTheMenuBack) {
     EXPECT_FALSE(S::initbacklog);
 }
 
+// Back to the title asks in Japanese in every language; back to a room asks in the player's language.
 TEST(SystemMenuQuestionTest, EachBackDialogAsksWithItsOwnText) {
     using story::SystemMenu;
-    EXPECT_EQ(SystemMenu::BackQuestion("Title", false, false), "タイトル画面に戻ります。\nよろしいですか？");
-    EXPECT_EQ(SystemMenu::BackQuestion("SceneReplayRoom", false, true), "画像集に戻ります。\nよろしいですか？");
-    EXPECT_EQ(SystemMenu::BackQuestion("SceneReplayRoom", false, false), "シーン再生に戻ります。\nよろしいですか？");
+    const struct {
+        int language;
+        const char *stills, *replay;
+    } cases[] = {{Config::Japanese, "画像集に戻ります。\nよろしいですか？", "シーン再生に戻ります。\nよろしいですか？"},
+                 {Config::English, "Return to the picture gallery?\nIs that all right?",
+                  "Return to the scene replay?\nIs that all right?"},
+                 {Config::Korean, "이미지 갤러리로 돌아갑니다.\n괜찮으시겠습니까?",
+                  "장면 재생으로 돌아갑니다.\n괜찮으시겠습니까?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stills);
+        Config::SetLanguageType(c.language);
+        EXPECT_EQ(SystemMenu::BackQuestion("Title", false, false), "タイトル画面に戻ります。\nよろしいですか？");
+        EXPECT_EQ(SystemMenu::BackQuestion("SceneReplayRoom", false, true), c.stills);
+        EXPECT_EQ(SystemMenu::BackQuestion("SceneReplayRoom", false, false), c.replay);
+    }
+    Config::SetLanguageType(Config::English);
 }
 
 TEST_F(SystemMenuTest, BackToTheTitleMidStoryReportsNothingAsFinished) {
@@ -296,7 +311,7 @@ TEST_F(SystemMenuTest, InAGalleryReplayTheRoomEntryLeadsBackToTheGallery) {
     EXPECT_EQ(Entry(menu_paths::kSave), nullptr) << "replays offer no save";
     TapAt(Entry(menu_paths::kReplayRoom));
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), "画像集に戻ります。\nよろしいですか？");
+    EXPECT_EQ(DialogText(), "Return to the picture gallery?\nIs that all right?");
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(driver.StepUntil([this] { return ActiveScene() == "CGmode"; }, 120));
     EXPECT_EQ(story::StoryExit::nextScene, "CGmode");

@@ -81,6 +81,25 @@ TEST_F(ProfileTest, ARegisteredBirthdayIsShown) {
     EXPECT_EQ(TextAt(pp::kBirthday), "1985-03-07");
 }
 
+// Without a birthday, and without the player's status at all, the field says so in the player's language.
+TEST_F(ProfileTest, AMissingBirthdayReadsInThePlayersLanguage) {
+    for (auto [lang, shown] : {std::pair{Config::Japanese, "未登録"}, std::pair{Config::English, "Not registered"},
+                               std::pair{Config::Korean, "미등록"}}) {
+        SCOPED_TRACE(shown);
+        Config::languageType = lang;
+        engine::SceneManager::LoadScene(pp::kSceneName);
+        Driver().Step();
+        EXPECT_EQ(TextAt(pp::kBirthday), shown);
+        const auto status = VELQMainSystem::userStatus;
+        VELQMainSystem::userStatus = nullptr;
+        engine::SceneManager::LoadScene(pp::kSceneName);
+        Driver().Step();
+        EXPECT_EQ(TextAt(pp::kBirthday), shown) << "without a status";
+        VELQMainSystem::userStatus = status;
+    }
+    Config::languageType = Config::English;
+}
+
 TEST_F(ProfileTest, PicturesOfTheProfileAndBirthdayScreens) {
     for (auto [lang, tag] : {std::pair{Config::Japanese, "ja"}, std::pair{Config::English, "en"}}) {
         Config::languageType = lang;
