@@ -220,6 +220,7 @@ StateStore::StateStore(sqlite3* db, std::string path) : db_(db), path_(std::move
 StateStore::~StateStore() { sqlite3_close(db_); }
 
 bool StateStore::LoadInto(Model& model, std::string& error) {
+    std::lock_guard lock(mutex_);
     std::map<int64_t, std::string> players;
     std::map<std::string, std::string> meta;
     json list = json::array();
@@ -273,6 +274,7 @@ bool StateStore::Save(const Model& model, std::string& error) {
         }
         players[id] = RecordText(p);
     }
+    std::lock_guard lock(mutex_);
     std::map<std::string, std::string> meta = savedMeta_;
     meta["nextUserID"] = state["nextUserID"].dump();
     meta["retiredTokens"] = state["retiredTokens"].dump();
@@ -285,16 +287,17 @@ bool StateStore::Save(const Model& model, std::string& error) {
 
 bool StateStore::SavePlayer(const json& player, std::string& error) {
     const int64_t id = UserID(player);
+    std::string text = RecordText(player);
+    const std::string hash = player.contains("userToken") ? Model::TokenHash(player["userToken"].get<std::string>())
+                                                          : player.value("userTokenHash", "");
+    std::lock_guard lock(mutex_);
     const auto saved = savedPlayers_.find(id);
     if (id < 0 || saved == savedPlayers_.end()) {
         error = "a player the file does not hold cannot be saved alone";
         return false;
     }
-    std::string text = RecordText(player);
     if (text == saved->second) return true;
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
-    const std::string hash = player.contains("userToken") ? Model::TokenHash(player["userToken"].get<std::string>())
-                                                          : player.value("userTokenHash", "");
     if (!PutPlayer(id, hash, text, error) || !Exec(db_, "COMMIT", error)) {
         std::string ignored;
         Exec(db_, "ROLLBACK", ignored);
@@ -305,9 +308,14 @@ bool StateStore::SavePlayer(const json& player, std::string& error) {
 }
 
 bool StateStore::RestorePlayer(int64_t userID, json& player) const {
-    const auto saved = savedPlayers_.find(userID);
-    if (saved == savedPlayers_.end()) return false;
-    json record = json::parse(saved->second, nullptr, false);
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        const auto saved = savedPlayers_.find(userID);
+        if (saved == savedPlayers_.end()) return false;
+        text = saved->second;
+    }
+    json record = json::parse(text, nullptr, false);
     if (!record.is_object()) return false;
     player = std::move(record);
     return true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "testing/fakeserver/Model.h"
@@ -39,7 +40,9 @@ public:
     // on failure nothing of it is kept and the next save tries again.
     bool Save(const Model& model, std::string& error);
     // Writes one player's record (a player the file already holds), alone in
-    // its transaction; what the file holds of the others is not read.
+    // its transaction; what the file holds of the others is not read. Calls
+    // on different players may come at once: the record is written as text
+    // before the file is taken, and only the file's writes wait for each other.
     bool SavePlayer(const nlohmann::json& player, std::string& error);
     // Puts back the record the file holds of this player (its token as a
     // hash); false when it holds none.
@@ -51,6 +54,8 @@ private:
     bool Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
                std::string& error);
 
+    // The file and what it holds, for calls from many threads.
+    mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::string path_;
     bool empty_ = true;
