@@ -1,6 +1,7 @@
 #include "testing/fakeserver/FakeGameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <shared_mutex>
@@ -87,6 +88,8 @@ httplib::Server::HandlerResponse ExplainRefusal(const httplib::Request& req, htt
     return httplib::Server::HandlerResponse::Handled;
 }
 
+constexpr int kListenBacklog = 1024;
+
 }  // namespace
 
 // --- Call / Reply ------------------------------------------------------------
@@ -162,11 +165,19 @@ bool FakeGameServer::Listen(int port) {
     server_->set_keep_alive_max_count(1);
     server_->set_payload_max_length(maxBodyBytes_);
     server_->set_error_handler(httplib::Server::HandlerWithResponse(ExplainRefusal));
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
         port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     }
+    // The library queues 5 connections: a burst of clients beyond that waits
+    // a second for the retry of its connect.
+    if (port_ > 0 && listening >= 0) ::listen(listening, kListenBacklog);
     if (port_ <= 0) {
         server_.reset();
         port_ = 0;
