@@ -7,12 +7,6 @@
 
 namespace velq::testing {
 
-namespace {
-
-constexpr const char* kAnswers = "keptAnswers";
-
-}  // namespace
-
 bool IsUtf8(std::string_view text) {
     try {
         (void)nlohmann::json(text).dump();
@@ -88,7 +82,7 @@ Reply ReusedIdRefusal(const Call& call) {
 }
 
 std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) {
-    const auto answers = player.find(kAnswers);
+    const auto answers = player.find(kKeptAnswersKey);
     if (answers == player.end() || !answers->is_array()) return std::nullopt;
     for (const auto& a : *answers) {
         if (a.value("id", "") != call.requestId || a.value("path", "") != call.path) continue;
@@ -101,7 +95,7 @@ std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) 
 
 void KeepAnswer(nlohmann::json& player, const Call& call, const Reply& reply) {
     if (!IsUtf8(reply.body)) return;  // the state is JSON text
-    nlohmann::json& answers = player[kAnswers];
+    nlohmann::json& answers = player[kKeptAnswersKey];
     if (!answers.is_array()) answers = nlohmann::json::array();
     answers.push_back({{"id", call.requestId},
                        {"path", call.path},

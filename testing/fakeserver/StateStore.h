@@ -1,7 +1,8 @@
 #pragma once
 // The game server's lasting state in an SQLite file: the players (one row per
-// account, its whole record as JSON), the next account ID and the tokens of
-// accounts that moved away. A file that is not such a store is refused and
+// account, its record as JSON), the answers each keeps for resends (a row
+// each, so that a call writes the one it adds, not all of them), the next
+// account ID and the tokens of accounts that moved away. A file that is not such a store is refused and
 // left as it is; one server at a time holds a store (exclusive lock).
 //
 //   std::string error;
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "testing/fakeserver/Model.h"
 
@@ -49,18 +51,40 @@ public:
     bool RestorePlayer(int64_t userID, nlohmann::json& player) const;
 
 private:
+    // A kept answer as the file holds it: its place in the player's order,
+    // what tells it apart (path and id) and its text.
+    struct AnswerRow {
+        int64_t seq = 0;
+        std::string key;
+        std::string text;
+    };
+    // What one player's save writes: the record (when it changed) and the
+    // answers added and dropped since the file last took them.
+    struct PlayerChange {
+        int64_t id = -1;
+        std::string tokenHash;
+        std::string text;
+        bool textChanged = false;
+        std::vector<AnswerRow> added;
+        std::vector<int64_t> dropped;
+        bool empty() const { return !textChanged && added.empty() && dropped.empty(); }
+    };
     StateStore(sqlite3* db, std::string path);
-    bool PutPlayer(int64_t id, const std::string& tokenHash, const std::string& text, std::string& error);
-    bool Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
-               std::string& error);
+    // Caller holds mutex_ for these.
+    PlayerChange Diff(int64_t id, const nlohmann::json& player, std::string text) const;
+    bool WriteChange(const PlayerChange& change, std::string& error);
+    void Took(PlayerChange change);
+    bool Write(const std::vector<PlayerChange>& players, const std::vector<int64_t>& gone,
+               const std::map<std::string, std::string>& meta, std::string& error);
 
     // The file and what it holds, for calls from many threads.
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::string path_;
     bool empty_ = true;
-    // What the file holds now: each player's record text by ID, and the counters.
+    // What the file holds now: each player's record text and answers by ID, and the counters.
     std::map<int64_t, std::string> savedPlayers_;
+    std::map<int64_t, std::vector<AnswerRow>> savedAnswers_;
     std::map<std::string, std::string> savedMeta_;
 };
 

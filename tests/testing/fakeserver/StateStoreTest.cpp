@@ -220,6 +220,78 @@ TEST_F(StateStoreTest, AStoreFromBeforeTheLogKeepsItsPlayersAndTakesTheLog) {
     EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "Mio");
 }
 
+// The first column of each row a query gives, read outside the store.
+std::vector<std::string> QuerySql(const std::string& path, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(StateStoreTest, EachKeptAnswerIsARowOfItsOwnAndOutlivesARestart) {
+    Open();
+    const std::string token = client->Register();
+    auto play = [&](const std::string& id) {
+        return client->Post("user/randomgame/play", {}, token, {{"X-REQUEST-ID", id}}).body.value("randomgameID", "");
+    };
+    for (int i = 1; i <= 70; ++i) ASSERT_EQ(play("play-" + std::to_string(i)), "rg" + std::to_string(i));
+    Close();
+    // The record is written without them; the oldest went past the bound.
+    for (const auto& record : QuerySql(file, "SELECT record FROM players"))
+        EXPECT_EQ(record.find("keptAnswers"), std::string::npos) << record;
+    EXPECT_EQ(QuerySql(file, "SELECT COUNT(*) FROM answers"), std::vector<std::string>{"64"});
+    const auto oldest = QuerySql(file, "SELECT answer FROM answers ORDER BY seq LIMIT 1");
+    ASSERT_EQ(oldest.size(), 1u);
+    EXPECT_NE(oldest[0].find("\"play-7\""), std::string::npos) << oldest[0];
+    Open();
+    EXPECT_EQ(play("play-70"), "rg70") << "a resend after the restart is answered, not played again";
+    EXPECT_EQ(play("play-7"), "rg7");
+    EXPECT_EQ(play("play-71"), "rg71");
+}
+
+TEST_F(StateStoreTest, AnswersKeptInsideAnOlderStoresRecordsMoveToRowsOfTheirOwn) {
+    const std::string token = "00112233445566778899aabbccddeeff00112233";
+    const json kept = {{"id", "old-1"},
+                       {"path", "user/randomgame/play"},
+                       {"status", 200},
+                       {"body", R"({"randomgameID":"rg9"})"},
+                       {"type", "application/json"}};
+    const json player = {{"deviceID", "old-device"},
+                         {"transferCode", "0123456789"},
+                         {"userTokenHash", Model::TokenHash(token)},
+                         {"randomGameNext", 9},
+                         {"keptAnswers", json::array({kept})},
+                         {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}};
+    RunSql(file, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                  "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
+                  "record TEXT NOT NULL)",
+                  "INSERT INTO meta VALUES ('format', 'velq-server-state'), ('version', '1'), "
+                  "('nextUserID', '121'), ('retiredTokens', '[]')",
+                  "INSERT INTO players VALUES (120, '" + Model::TokenHash(token) + "', '" + player.dump() + "')"});
+    auto play = [&](const std::string& id) {
+        return client->Post("user/randomgame/play", {}, token, {{"X-REQUEST-ID", id}}).body.value("randomgameID", "");
+    };
+    Open();
+    EXPECT_EQ(play("old-1"), "rg9");
+    EXPECT_EQ(play("new-1"), "rg10");
+    Close();
+    EXPECT_EQ(QuerySql(file, "SELECT value FROM meta WHERE key = 'version'"), std::vector<std::string>{"2"});
+    EXPECT_EQ(QuerySql(file, "SELECT record FROM players")[0].find("keptAnswers"), std::string::npos);
+    EXPECT_EQ(QuerySql(file, "SELECT COUNT(*) FROM answers"), std::vector<std::string>{"2"});
+    Open();
+    EXPECT_EQ(play("old-1"), "rg9");
+    EXPECT_EQ(play("new-1"), "rg10");
+    EXPECT_EQ(play("new-2"), "rg11");
+}
+
 TEST_F(StateStoreTest, OnlyOneServerHoldsTheFile) {
     Open();
     std::string error;
