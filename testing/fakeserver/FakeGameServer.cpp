@@ -228,7 +228,7 @@ void FakeGameServer::ClearFaults() {
 }
 
 std::optional<Fault> FakeGameServer::TakeFault(const std::string& path) {
-    // Caller holds the lock.
+    // Caller holds mutex_.
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (!it->path.empty() && it->path != path) continue;
         Fault f = it->fault;
@@ -320,7 +320,7 @@ void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePl
 }
 
 bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
-    // Caller holds the lock. A change that throws is undone like one that
+    // Caller holds the state alone. A change that throws is undone like one that
     // cannot be saved, so one bad call never leaves the state unsaveable.
     nlohmann::json before = model_.Persisted();
     std::string error;
@@ -340,7 +340,7 @@ bool FakeGameServer::NotSaved(const std::string& error) {
 }
 
 bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change) {
-    // Caller holds the lock. What a call may change besides its player are
+    // Caller holds the state alone. What a call may change besides its player are
     // the lists' ends (new players, retired tokens) and the next ID.
     nlohmann::json& players = model_.data["players"];
     const nlohmann::json& status = std::as_const(players[player]).value("status", nlohmann::json::object());

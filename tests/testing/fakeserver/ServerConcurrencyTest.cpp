@@ -24,6 +24,7 @@
 #include "testing/fakeserver/StateStore.h"
 #include "tests/testing/fakeserver/ServerClient.h"
 #include "tests/testing/fakeserver/ServerProcess.h"
+#include "tests/testing/fakeserver/StoredServer.h"
 
 namespace velq::testing {
 namespace {
@@ -68,13 +69,8 @@ protected:
         std::string error;
         store = StateStore::Open(folder + "/state.sqlite", error);
         ASSERT_TRUE(store) << error;
-        Model model = Model::FromFixture("demo");
-        ASSERT_TRUE(store->LoadInto(model, error)) << error;
-        ASSERT_TRUE(store->Save(model, error)) << error;
-        server = std::make_unique<FakeGameServer>(std::move(model));
-        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); },
-                            [this](const json& p, std::string& why) { return store->SavePlayer(p, why); },
-                            [this](int64_t id, json& p) { return store->RestorePlayer(id, p); });
+        server = server_test::ServerOnStore(*store, "demo", error);
+        ASSERT_TRUE(server) << error;
         ASSERT_TRUE(server->Start());
     }
     void Close() {

@@ -12,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/testing/fakeserver/ServerClient.h"
+#include "tests/testing/fakeserver/StoredServer.h"
 
 namespace velq::testing {
 namespace {
@@ -36,13 +37,8 @@ public:
         std::string error;
         store = StateStore::Open(file, error);
         ASSERT_TRUE(store) << error;
-        Model model = Model::FromFixture(fixture);
-        ASSERT_TRUE(store->LoadInto(model, error)) << error;
-        ASSERT_TRUE(store->Save(model, error)) << error;
-        server = std::make_unique<FakeGameServer>(std::move(model));
-        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); },
-                            [this](const json& p, std::string& why) { return store->SavePlayer(p, why); },
-                            [this](int64_t id, json& p) { return store->RestorePlayer(id, p); });
+        server = server_test::ServerOnStore(*store, fixture, error);
+        ASSERT_TRUE(server) << error;
         ASSERT_TRUE(server->Start());
         client = std::make_unique<ServerClient>(server->port());
     }
@@ -185,18 +181,24 @@ TEST_F(StateStoreTest, AFailedSaveOfTheCallersPlayerUndoesThatPlayerOnly) {
     EXPECT_EQ(client->Post("user/status", {}, other).body["firstName"], "Rin");
 }
 
-// A store written before it kept a write-ahead log (a rollback journal).
-void MakeJournalledStore(const std::string& file, const std::string& token) {
-    const json player = {{"deviceID", "old-device"},
-                         {"transferCode", "0123456789"},
-                         {"userTokenHash", Model::TokenHash(token)},
-                         {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}};
+// A store of the first version (a rollback journal, answers inside the
+// records) holding one player, user ID 120, who signs in with the token.
+void MakeFirstVersionStore(const std::string& file, const std::string& token, json player) {
+    player["userTokenHash"] = Model::TokenHash(token);
     RunSql(file, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
                   "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
                   "record TEXT NOT NULL)",
                   "INSERT INTO meta VALUES ('format', 'velq-server-state'), ('version', '1'), "
                   "('nextUserID', '121'), ('retiredTokens', '[]')",
                   "INSERT INTO players VALUES (120, '" + Model::TokenHash(token) + "', '" + player.dump() + "')"});
+}
+
+// A store written before it kept a write-ahead log.
+void MakeJournalledStore(const std::string& file, const std::string& token) {
+    MakeFirstVersionStore(file, token,
+                          {{"deviceID", "old-device"},
+                           {"transferCode", "0123456789"},
+                           {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}});
 }
 
 TEST_F(StateStoreTest, AStoreFromBeforeTheLogKeepsItsPlayersAndTakesTheLog) {
@@ -264,18 +266,12 @@ TEST_F(StateStoreTest, AnswersKeptInsideAnOlderStoresRecordsMoveToRowsOfTheirOwn
                        {"status", 200},
                        {"body", R"({"randomgameID":"rg9"})"},
                        {"type", "application/json"}};
-    const json player = {{"deviceID", "old-device"},
-                         {"transferCode", "0123456789"},
-                         {"userTokenHash", Model::TokenHash(token)},
-                         {"randomGameNext", 9},
-                         {"keptAnswers", json::array({kept})},
-                         {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}};
-    RunSql(file, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                  "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
-                  "record TEXT NOT NULL)",
-                  "INSERT INTO meta VALUES ('format', 'velq-server-state'), ('version', '1'), "
-                  "('nextUserID', '121'), ('retiredTokens', '[]')",
-                  "INSERT INTO players VALUES (120, '" + Model::TokenHash(token) + "', '" + player.dump() + "')"});
+    MakeFirstVersionStore(file, token,
+                          {{"deviceID", "old-device"},
+                           {"transferCode", "0123456789"},
+                           {"randomGameNext", 9},
+                           {"keptAnswers", json::array({kept})},
+                           {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}});
     auto play = [&](const std::string& id) {
         return client->Post("user/randomgame/play", {}, token, {{"X-REQUEST-ID", id}}).body.value("randomgameID", "");
     };
