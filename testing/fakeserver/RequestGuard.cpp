@@ -84,8 +84,13 @@ Reply ReusedIdRefusal(const Call& call) {
 std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) {
     const auto answers = player.find(kKeptAnswersKey);
     if (answers == player.end() || !answers->is_array()) return std::nullopt;
+    // Read in place: a player keeps up to kKeptAnswers of them.
+    const auto is = [](const nlohmann::json& a, const char* key, const std::string& value) {
+        const auto it = a.find(key);
+        return it != a.end() && it->is_string() && it->get_ref<const std::string&>() == value;
+    };
     for (const auto& a : *answers) {
-        if (a.value("id", "") != call.requestId || a.value("path", "") != call.path) continue;
+        if (!a.is_object() || !is(a, "id", call.requestId) || !is(a, "path", call.path)) continue;
         // Answers kept before they carried a digest stay what they were.
         if (a.contains("digest") && a.value("digest", "") != RequestDigest(call)) return ReusedIdRefusal(call);
         return Reply{a.value("status", 200), a.value("body", ""), a.value("type", "application/json")};

@@ -382,25 +382,43 @@ StateStore::PlayerChange StateStore::Diff(int64_t id, const json& player, std::s
         change.tokenHash = token != player.end() && token->is_string() ? Model::TokenHash(token->get<std::string>())
                                                                        : player.value("userTokenHash", "");
     }
-    // Answers are only added at the end and dropped from the front: each is
-    // told apart by its path and id, and only the new ones are written out.
     static const std::vector<AnswerRow> none;
     const auto rows = savedAnswers_.find(id);
     const std::vector<AnswerRow>& had = rows == savedAnswers_.end() ? none : rows->second;
-    std::unordered_set<std::string> now;
+    static const json noAnswers = json::array();
+    const json* kept = KeptAnswers(player);
+    const json& answers = kept ? *kept : noAnswers;
+    DiffAnswers(had, answers, change);
+    return change;
+}
+
+void StateStore::DiffAnswers(const std::vector<AnswerRow>& had, const json& answers, PlayerChange& change) {
+    // Answers are only added at the end and dropped from the front, each
+    // told apart by its path and id: where the file's newest one stands
+    // says which are new and how many old ones went, reading a few keys.
     int64_t seq = had.empty() ? 0 : had.back().seq;
-    if (const json* answers = KeptAnswers(player)) {
-        std::unordered_set<std::string_view> old;
-        for (const auto& row : had) old.insert(row.key);
-        for (const auto& answer : *answers) {
-            std::string key = AnswerKey(answer);
-            if (!old.count(key)) change.added.push_back({++seq, key, answer.dump()});
-            now.insert(std::move(key));
-        }
+    const size_t n = answers.size();
+    size_t newest = n;  // none of the last two
+    for (size_t back = 1; !had.empty() && back <= std::min<size_t>(n, 2) && newest == n; ++back)
+        if (AnswerKey(answers[n - back]) == had.back().key) newest = n - back;
+    if (had.empty() ||
+        (newest < n && newest < had.size() && AnswerKey(answers[0]) == had[had.size() - newest - 1].key)) {
+        const size_t stay = had.empty() ? 0 : newest + 1;  // answers the file holds already
+        for (size_t i = 0; i + stay < had.size(); ++i) change.dropped.push_back(had[i].seq);
+        for (size_t i = stay; i < n; ++i) change.added.push_back({++seq, AnswerKey(answers[i]), answers[i].dump()});
+        return;
+    }
+    // Anything else (answers put back or changed from outside): key by key.
+    std::unordered_set<std::string_view> old;
+    for (const auto& row : had) old.insert(row.key);
+    std::unordered_set<std::string> now;
+    for (const auto& answer : answers) {
+        std::string key = AnswerKey(answer);
+        if (!old.count(key)) change.added.push_back({++seq, key, answer.dump()});
+        now.insert(std::move(key));
     }
     for (const auto& row : had)
         if (!now.count(row.key)) change.dropped.push_back(row.seq);
-    return change;
 }
 
 bool StateStore::WriteChange(const PlayerChange& change, std::string& error) {

@@ -72,6 +72,7 @@ private:
     StateStore(sqlite3* db, std::string path);
     // Caller holds mutex_ for these.
     PlayerChange Diff(int64_t id, const nlohmann::json& player, std::string text) const;
+    static void DiffAnswers(const std::vector<AnswerRow>& had, const nlohmann::json& answers, PlayerChange& change);
     bool WriteChange(const PlayerChange& change, std::string& error);
     void Took(PlayerChange change);
     bool Write(const std::vector<PlayerChange>& players, const std::vector<int64_t>& gone,
