@@ -170,8 +170,9 @@ public:
     // With savePlayer (which writes the player's record when it changed) and
     // restorePlayer (which puts back the record last saved of a user ID), a
     // call that changes only its caller's player saves and undoes just that
-    // player, so a call costs the same however many players there are. Those
-    // two are called from many calls at once (each on another player).
+    // player instead, beside other players' calls, so a call costs the same
+    // however many players there are: those two are called from many calls
+    // at once (each on another player).
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
     using SavePlayerFn = std::function<bool(const nlohmann::json& player, std::string& error)>;
     using RestorePlayerFn = std::function<bool(int64_t userID, nlohmann::json& player)>;
