@@ -1,7 +1,7 @@
 // Calls a second the local server answers with its state in a file, at 20,
 // 200 and 2000 players: the game's ordinary calls (status, presents, notices,
 // gacha, event) from 16 clients at once, each call as a random player.
-//   server_calls [seconds per size, default 3]
+//   server_calls [seconds per size, default 3] [clients, default 16]
 #include <httplib.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -103,6 +104,13 @@ Result Run(int players, double seconds, int clients) {
     return {static_cast<double>(calls) / took, refused.load()};
 }
 
+// The machine's load over the last minute: the rate means little on a busy machine.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string minute;
+    return in >> minute ? minute : "unknown";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,8 +120,9 @@ int main(int argc, char** argv) {
     for (int players : {20, 200, 2000}) {
         const Result r = Run(players, seconds > 0 ? seconds : 3.0, clients);
         if (players == 20) at20 = r.callsPerSecond;
-        std::printf("%5d players: %8.0f calls/s (%.0f%% of the rate at 20; %llu not 200)\n", players, r.callsPerSecond,
-                    at20 > 0 ? 100.0 * r.callsPerSecond / at20 : 0.0, static_cast<unsigned long long>(r.refused));
+        std::printf("%5d players: %8.0f calls/s (%.0f%% of the rate at 20; %llu not 200; load %s)\n", players,
+                    r.callsPerSecond, at20 > 0 ? 100.0 * r.callsPerSecond / at20 : 0.0,
+                    static_cast<unsigned long long>(r.refused), LoadAverage().c_str());
         std::fflush(stdout);
     }
     return 0;

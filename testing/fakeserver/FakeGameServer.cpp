@@ -1,8 +1,10 @@
 #include "testing/fakeserver/FakeGameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <shared_mutex>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -86,6 +88,8 @@ httplib::Server::HandlerResponse ExplainRefusal(const httplib::Request& req, htt
     return httplib::Server::HandlerResponse::Handled;
 }
 
+constexpr int kListenBacklog = 1024;
+
 }  // namespace
 
 // --- Call / Reply ------------------------------------------------------------
@@ -116,7 +120,10 @@ Reply Reply::Error(int status, const std::string& errors, std::optional<int> hou
 
 // --- server ------------------------------------------------------------------
 
-FakeGameServer::FakeGameServer(Model model) : model_(std::move(model)) { RegisterDefaultRoutes(*this); }
+FakeGameServer::FakeGameServer(Model model) : model_(std::move(model)) {
+    RegisterDefaultRoutes(*this);
+    ownRoutes_ = false;
+}
 
 FakeGameServer::~FakeGameServer() { Stop(); }
 
@@ -145,6 +152,10 @@ bool FakeGameServer::StartHttps(const std::string& certFile, const std::string& 
 
 bool FakeGameServer::Listen(int port) {
     {
+        std::lock_guard state(state_);
+        Settle();
+    }
+    {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
@@ -154,11 +165,19 @@ bool FakeGameServer::Listen(int port) {
     server_->set_keep_alive_max_count(1);
     server_->set_payload_max_length(maxBodyBytes_);
     server_->set_error_handler(httplib::Server::HandlerWithResponse(ExplainRefusal));
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
         port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     }
+    // The library queues 5 connections: a burst of clients beyond that waits
+    // a second for the retry of its connect.
+    if (port_ > 0 && listening >= 0) ::listen(listening, kListenBacklog);
     if (port_ <= 0) {
         server_.reset();
         port_ = 0;
@@ -185,7 +204,7 @@ bool FakeGameServer::running() const { return server_ && server_->is_running(); 
 
 void FakeGameServer::Route(const std::string& path, Handler handler) {
     std::lock_guard lock(mutex_);
-    routes_[path] = std::move(handler);
+    routes_[path] = {std::move(handler), ownRoutes_};
 }
 
 bool FakeGameServer::HasRoute(const std::string& path) const {
@@ -209,7 +228,7 @@ void FakeGameServer::ClearFaults() {
 }
 
 std::optional<Fault> FakeGameServer::TakeFault(const std::string& path) {
-    // Caller holds the lock.
+    // Caller holds mutex_.
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (!it->path.empty() && it->path != path) continue;
         Fault f = it->fault;
@@ -281,19 +300,27 @@ bool FakeGameServer::WaitForCalls(size_t n, double timeoutSeconds) const {
 }
 
 void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard state(state_);
     ChangeAndSave(fn);
+    model_.ForgetCaches();  // fn may have changed anything
+    Settle();
+}
+
+void FakeGameServer::Settle() {
+    model_.RefreshCaches();
+    const size_t players = std::as_const(model_.data).at("players").size();
+    while (playerLocks_.size() < players) playerLocks_.emplace_back();
 }
 
 void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePlayerFn restorePlayer) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard state(state_);
     save_ = std::move(save);
     savePlayer_ = std::move(savePlayer);
     restorePlayer_ = std::move(restorePlayer);
 }
 
 bool FakeGameServer::ChangeAndSave(const std::function<void(Model&)>& change) {
-    // Caller holds the lock. A change that throws is undone like one that
+    // Caller holds the state alone. A change that throws is undone like one that
     // cannot be saved, so one bad call never leaves the state unsaveable.
     nlohmann::json before = model_.Persisted();
     std::string error;
@@ -313,7 +340,7 @@ bool FakeGameServer::NotSaved(const std::string& error) {
 }
 
 bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change) {
-    // Caller holds the lock. What a call may change besides its player are
+    // Caller holds the state alone. What a call may change besides its player are
     // the lists' ends (new players, retired tokens) and the next ID.
     nlohmann::json& players = model_.data["players"];
     const nlohmann::json& status = std::as_const(players[player]).value("status", nlohmann::json::object());
@@ -341,10 +368,83 @@ bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void
     end(retired, retiredCount);
     model_.data["nextUserID"] = nextUserID;
     if (!restorePlayer_(userID, players[player])) error += "; the player was not put back";
+    model_.ForgetCaches();  // the record put back may carry another token
     return NotSaved(error);
 }
 
-Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, const Handler& handler) {
+namespace {
+
+int64_t UserIDOf(const nlohmann::json& player) {
+    const auto status = player.find("status");
+    if (status == player.end() || !status->is_object()) return -1;
+    const auto id = status->find("userID");
+    return id != status->end() && id->is_number_integer() ? id->get<int64_t>() : -1;
+}
+
+}  // namespace
+
+bool FakeGameServer::ChangeOwnPlayerAndSave(size_t place, const std::function<void(Model&)>& change) {
+    // Caller holds the state shared and this player's lock: nothing else of
+    // the model may change, and only this player is saved or put back.
+    nlohmann::json& player = model_.data.at("players").at(place);
+    const int64_t userID = UserIDOf(player);
+    // Without a store the copy is what undoes a change that throws.
+    std::optional<nlohmann::json> before;
+    if (!save_) before = player;
+    std::string error;
+    try {
+        change(model_);
+        if (!save_ || savePlayer_(player, error)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (before)
+        player = std::move(*before);
+    else if (!restorePlayer_(userID, player))
+        error += "; the player was not put back";
+    return NotSaved(error);
+}
+
+bool FakeGameServer::AnswerBeside(const Call& call, const Handler& handler, Reply& reply) {
+    if (HandsOutToken(call.path)) return false;
+    std::shared_lock state(state_);
+    if ((save_ && (!savePlayer_ || !restorePlayer_)) || !model_.CachesFresh()) return false;
+    const std::string hash = call.token.empty() ? std::string() : Model::TokenHash(call.token);
+    const auto place = hash.empty() ? std::nullopt : model_.IndexedPlace(hash);
+    if (!place) {
+        // No player of its own (a version check, an unknown or retired
+        // token): such a route reads shared records and changes nothing.
+        try {
+            reply = Answer(call, handler);
+        } catch (const std::exception& e) {
+            NotSaved(e.what());
+            reply = Reply::Error(500, "state not saved");
+        }
+        return true;
+    }
+    if (*place >= playerLocks_.size()) return false;
+    std::lock_guard own(playerLocks_[*place]);
+    if (!model_.HoldsTokenHash(*place, hash)) return false;
+    if (save_ && UserIDOf(std::as_const(model_.data).at("players").at(*place)) < 0) return false;
+    if (!ChangeOwnPlayerAndSave(*place, [&](Model&) { reply = Answer(call, handler); }))
+        reply = Reply::Error(500, "state not saved");
+    return true;
+}
+
+Reply FakeGameServer::AnswerAlone(const Call& call, const Handler& handler) {
+    std::lock_guard state(state_);
+    Reply reply;
+    auto answer = [&](Model&) { reply = Answer(call, handler); };
+    // Calls that hand out an account may change any player.
+    const auto player = HandsOutToken(call.path) ? std::nullopt : model_.PlayerIndex(call.token);
+    if (!(player ? ChangePlayerAndSave(*player, answer) : ChangeAndSave(answer)))
+        reply = Reply::Error(500, "state not saved");
+    Settle();
+    return reply;
+}
+
+Reply FakeGameServer::Answer(const Call& call, const Handler& handler) {
+    const std::string& requestId = call.requestId;
     if (nlohmann::json* player = model_.PlayerByToken(call.token)) Model::ForgetAccountRequest(*player);
     // Their replies carry a token, which the state never keeps in the clear;
     // those routes answer their own resends.
@@ -365,7 +465,7 @@ Reply FakeGameServer::Answer(const Call& call, const std::string& requestId, con
 }
 
 void FakeGameServer::AddFile(const std::string& name, std::string content) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard state(state_);
     model_.AddFile(name, std::move(content));
 }
 
@@ -383,12 +483,12 @@ void FakeGameServer::Install() {
         Call call = MakeCall(req, baseUrl());
         const auto notText = NotUtf8Part(call);
         std::optional<Fault> fault;
-        Handler handler;
+        RouteEntry route;
         {
             std::lock_guard lock(mutex_);
             KeepCall(call);
             if (!notText) fault = TakeFault(call.path);
-            if (auto it = routes_.find(call.path); it != routes_.end()) handler = it->second;
+            if (auto it = routes_.find(call.path); it != routes_.end()) route = it->second;
         }
         cv_.notify_all();
         if (notText) {
@@ -422,16 +522,9 @@ void FakeGameServer::Install() {
                 }
             }
         }
-        if (!handler) return Send(res, Reply::Error(404, "not found: " + call.path));
+        if (!route.handler) return Send(res, Reply::Error(404, "not found: " + call.path));
         Reply reply;
-        {
-            std::lock_guard lock(mutex_);
-            auto answer = [&](Model&) { reply = Answer(call, call.requestId, handler); };
-            // Calls that hand out an account may change any player.
-            const auto player = HandsOutToken(call.path) ? std::nullopt : model_.PlayerIndex(call.token);
-            if (!(player ? ChangePlayerAndSave(*player, answer) : ChangeAndSave(answer)))
-                reply = Reply::Error(500, "state not saved");
-        }
+        if (!route.ownPlayer || !AnswerBeside(call, route.handler, reply)) reply = AnswerAlone(call, route.handler);
         if (fault && fault->kind == Fault::Kind::Trickle) {
             res.status = reply.status;
             return SendTrickled(res, std::make_shared<const std::string>(std::move(reply.body)), reply.contentType,
@@ -450,6 +543,9 @@ void FakeGameServer::Install() {
             std::lock_guard lock(mutex_);
             KeepCall(call);
             fault = TakeFault(call.path);
+        }
+        {
+            std::shared_lock state(state_);
             content = model_.File(name);
             if (content) tag = model_.FileTag(name, *content);
         }

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/fakeserver/Model.h"
+#include "testing/fakeserver/WriterFirstLock.h"
 
 namespace httplib {
 class Server;
@@ -134,7 +135,8 @@ public:
     std::string apiUrl() const { return baseUrl(); }
     std::string fileUrl(const std::string& name) const { return baseUrl() + "files/" + name; }
 
-    // Adds or replaces the handler of a POST path ("user/status").
+    // Adds or replaces the handler of a POST path ("user/status"). One added
+    // after creation may touch anything: its calls run with all others held off.
     void Route(const std::string& path, Handler handler);
     bool HasRoute(const std::string& path) const;
 
@@ -159,16 +161,18 @@ public:
     // Blocks (real time) until at least n calls arrived.
     bool WaitForCalls(size_t n, double timeoutSeconds) const;
 
-    // Runs fn on the model under the server's lock.
+    // Runs fn on the model with every call held off.
     void WithModel(const std::function<void(Model&)>& fn);
 
-    // Keeps the model's lasting part somewhere: save runs under the lock after
-    // every call and WithModel; when it fails (false and the reason) that
-    // call's changes are undone and the call is answered 500. With savePlayer
-    // (which writes the player's record when it changed) and restorePlayer
-    // (which puts back the record last saved of a user ID), a call that
-    // changes only its caller's player saves and undoes just that player, so a
-    // call costs the same however many players there are.
+    // Keeps the model's lasting part somewhere: save runs after every call
+    // and WithModel, with calls held off; when it fails (false and the
+    // reason) that call's changes are undone and the call is answered 500.
+    // With savePlayer (which writes the player's record when it changed) and
+    // restorePlayer (which puts back the record last saved of a user ID), a
+    // call that changes only its caller's player saves and undoes just that
+    // player instead, beside other players' calls, so a call costs the same
+    // however many players there are: those two are called from many calls
+    // at once (each on another player).
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
     using SavePlayerFn = std::function<bool(const nlohmann::json& player, std::string& error)>;
     using RestorePlayerFn = std::function<bool(int64_t userID, nlohmann::json& player)>;
@@ -184,11 +188,24 @@ private:
         int remaining;  // -1: always
     };
     bool Listen(int port);
-    // Caller holds the lock.
+    struct RouteEntry {
+        Handler handler;
+        // One of the game's own routes, which changes no player but the
+        // caller's and no shared record: it runs beside other players' calls.
+        bool ownPlayer = false;
+    };
+    // Caller holds mutex_.
     void KeepCall(const Call& call);
     // Runs the route, or answers a resend of a call with a request id from
-    // what the first one got. Caller holds the lock.
-    Reply Answer(const Call& call, const std::string& requestId, const Handler& handler);
+    // what the first one got. Caller holds the state (and the player's) lock.
+    Reply Answer(const Call& call, const Handler& handler);
+    // Runs the call beside other players' calls, holding its player's lock
+    // alone; false when it needs every call held off.
+    bool AnswerBeside(const Call& call, const Handler& handler, Reply& reply);
+    Reply AnswerAlone(const Call& call, const Handler& handler);
+    // After a change with calls held off: the model's caches fresh (calls
+    // beside each other only read them) and a lock for every player.
+    void Settle();
     void Install();
     std::optional<Fault> TakeFault(const std::string& path);
     bool SleepUnlessStopped(double seconds);
@@ -197,6 +214,8 @@ private:
     // The same for a call by the player at this place, which changes that
     // player alone; what else it changed is saved (and undone) whole.
     bool ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change);
+    // The same for a call beside others, which may change its player alone.
+    bool ChangeOwnPlayerAndSave(size_t player, const std::function<void(Model&)>& change);
     // Logs why a change was undone; false.
     bool NotSaved(const std::string& error);
     void SendTrickled(httplib::Response& res, std::shared_ptr<const std::string> body, const std::string& type,
@@ -207,11 +226,19 @@ private:
     int port_ = 0;
     bool https_ = false;
 
+    // The model and the save functions: held shared by a call on its own
+    // player (with that player's lock), alone by every other change. Taken
+    // before mutex_, never while holding it.
+    WriterFirstLock state_;
+    Model model_;
+    // One per place in the players' list; grown with calls held off.
+    std::deque<std::mutex> playerLocks_;
+    // The recorded calls, faults, routes and stopping.
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
     bool stopping_ = false;
-    Model model_;
-    std::map<std::string, Handler> routes_;
+    std::map<std::string, RouteEntry> routes_;
+    bool ownRoutes_ = true;  // while the game's routes are being added
     std::vector<FaultRule> faults_;
     std::deque<Call> calls_;
     size_t keptCallBytes_ = 0;

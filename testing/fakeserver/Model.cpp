@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace velq::testing {
 
@@ -61,51 +62,99 @@ std::string PlayerTokenHash(const nlohmann::json& p) {
 
 }  // namespace
 
+void Model::Reindex() {
+    const nlohmann::json& players = std::as_const(data).at("players");
+    byTokenHash_.clear();
+    for (size_t i = 0; i < players.size(); ++i) byTokenHash_[PlayerTokenHash(players[i])] = i;
+    indexedPlayers_ = players.size();
+}
+
 std::optional<size_t> Model::PlayerIndex(const std::string& token) {
     if (token.empty()) return std::nullopt;
     const std::string hash = TokenHash(token);
-    const nlohmann::json& players = data["players"];
-    // The index is a cache: a stale entry or a miss reads the players again.
+    const size_t count = std::as_const(data).at("players").size();
+    if (indexedPlayers_ != count) Reindex();
+    // The index follows every change the model makes itself; a place that no
+    // longer holds the token (a record changed from outside) reads them again.
     for (int pass = 0; pass < 2; ++pass) {
-        if (const auto it = byTokenHash_.find(hash);
-            it != byTokenHash_.end() && it->second < players.size() && PlayerTokenHash(players[it->second]) == hash)
-            return it->second;
-        if (pass == 0) {
-            byTokenHash_.clear();
-            for (size_t i = 0; i < players.size(); ++i) byTokenHash_[PlayerTokenHash(players[i])] = i;
-        }
+        const auto it = byTokenHash_.find(hash);
+        if (it == byTokenHash_.end()) return std::nullopt;
+        if (HoldsTokenHash(it->second, hash)) return it->second;
+        if (pass == 0) Reindex();
     }
     return std::nullopt;
 }
 
+std::optional<size_t> Model::IndexedPlace(const std::string& tokenHash) const {
+    if (indexedPlayers_ != std::as_const(data).at("players").size()) return std::nullopt;
+    const auto it = byTokenHash_.find(tokenHash);
+    if (it == byTokenHash_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Model::HoldsTokenHash(size_t place, const std::string& tokenHash) const {
+    const nlohmann::json& players = data.at("players");
+    return place < players.size() && PlayerTokenHash(players[place]) == tokenHash;
+}
+
+void Model::RefreshCaches() {
+    if (indexedPlayers_ != std::as_const(data).at("players").size()) Reindex();
+    RefreshRetired();
+}
+
+bool Model::CachesFresh() const {
+    return indexedPlayers_ == std::as_const(data).at("players").size() &&
+           retiredCount_ == std::as_const(data).at("retiredTokens").size();
+}
+
+void Model::ForgetCaches() {
+    indexedPlayers_ = SIZE_MAX;
+    retiredCount_ = SIZE_MAX;
+}
+
 nlohmann::json* Model::PlayerByToken(const std::string& token) {
     const auto i = PlayerIndex(token);
-    return i ? &data["players"][*i] : nullptr;
+    return i ? &data.at("players").at(*i) : nullptr;
 }
 
 std::string Model::TokenHash(const std::string& token) { return Sha256Hex(token); }
 
-bool Model::IsRetiredToken(const std::string& token) {
-    // Retired tokens are only ever added; a list of another length is read again.
-    const nlohmann::json& list = data["retiredTokens"];
-    if (list.size() != retiredCount_) {
+void Model::RefreshRetired() {
+    // Retired tokens are only ever added (an undone call takes its own off
+    // the end): a longer list adds its tail, a shorter one is read again.
+    const nlohmann::json& list = std::as_const(data).at("retiredTokens");
+    if (list.size() == retiredCount_) return;
+    size_t from = retiredCount_;
+    if (retiredCount_ == SIZE_MAX || list.size() < retiredCount_) {
         retired_.clear();
-        for (const auto& t : list)
-            if (t.is_string()) retired_.insert(t.get<std::string>());
-        retiredCount_ = list.size();
+        from = 0;
     }
+    for (size_t i = from; i < list.size(); ++i)
+        if (list[i].is_string()) retired_.insert(list[i].get<std::string>());
+    retiredCount_ = list.size();
+}
+
+bool Model::IsRetiredToken(const std::string& token) {
+    RefreshRetired();
     return retired_.count(TokenHash(token)) != 0;
 }
 
 void Model::RetireToken(const std::string& token) { data["retiredTokens"].push_back(TokenHash(token)); }
 
 void Model::ReplaceToken(nlohmann::json& player, const std::string& token) {
+    const std::string old = PlayerTokenHash(player);
     if (player.contains("userToken"))
         RetireToken(player["userToken"].get<std::string>());
     else if (player.contains("userTokenHash"))
         data["retiredTokens"].push_back(player["userTokenHash"]);
     player.erase("userTokenHash");
     player["userToken"] = token;
+    // The index moves the place to the new token at once.
+    const auto it = byTokenHash_.find(old);
+    if (it == byTokenHash_.end() || !HoldsTokenHash(it->second, TokenHash(token))) return ForgetCaches();
+    const size_t place = it->second;
+    byTokenHash_.erase(it);
+    byTokenHash_[TokenHash(token)] = place;
 }
 
 nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::string& platform) {
@@ -137,8 +186,14 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
         }
         player["status"]["userID"] = id;
     }
-    data["players"].push_back(std::move(player));
-    return data["players"].back();
+    const std::string hash = TokenHash(player["userToken"].get<std::string>());
+    nlohmann::json& players = data["players"];
+    players.push_back(std::move(player));
+    if (indexedPlayers_ == players.size() - 1) {
+        byTokenHash_[hash] = players.size() - 1;
+        indexedPlayers_ = players.size();
+    }
+    return players.back();
 }
 
 namespace {
@@ -179,8 +234,7 @@ nlohmann::json Model::Persisted() const {
 
 void Model::RestorePersisted(nlohmann::json state) {
     for (const char* key : {"players", "nextUserID", "retiredTokens"}) data[key] = std::move(state[key]);
-    byTokenHash_.clear();
-    retiredCount_ = SIZE_MAX;
+    ForgetCaches();
 }
 
 namespace {

@@ -45,6 +45,16 @@ public:
     nlohmann::json* PlayerByToken(const std::string& token);
     // Its place in data["players"]; found through an index, not a scan.
     std::optional<size_t> PlayerIndex(const std::string& token);
+    // The place the index gives a token's hash, read without a change to the
+    // index or a look at any player (nullopt when the index is stale), and
+    // whether that place holds it: for callers that may read one player only.
+    std::optional<size_t> IndexedPlace(const std::string& tokenHash) const;
+    bool HoldsTokenHash(size_t place, const std::string& tokenHash) const;
+    // Brings the token index and the retired tokens' set up to date, so that
+    // lookups change neither; ForgetCaches makes them read everything again.
+    void RefreshCaches();
+    void ForgetCaches();
+    bool CachesFresh() const;
     static std::string TokenHash(const std::string& token);
     // True when the token belonged to an account that was moved to another device.
     bool IsRetiredToken(const std::string& token);
@@ -85,7 +95,10 @@ public:
 
 private:
     // Caches over data, read again when stale: players by token hash, retired hashes.
+    void Reindex();
+    void RefreshRetired();
     std::unordered_map<std::string, size_t> byTokenHash_;
+    size_t indexedPlayers_ = SIZE_MAX;  // the players' count the index was made over
     std::unordered_set<std::string> retired_;
     size_t retiredCount_ = SIZE_MAX;
     std::map<std::string, std::shared_ptr<const std::string>> files_;

@@ -7,12 +7,6 @@
 
 namespace velq::testing {
 
-namespace {
-
-constexpr const char* kAnswers = "keptAnswers";
-
-}  // namespace
-
 bool IsUtf8(std::string_view text) {
     try {
         (void)nlohmann::json(text).dump();
@@ -88,10 +82,15 @@ Reply ReusedIdRefusal(const Call& call) {
 }
 
 std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) {
-    const auto answers = player.find(kAnswers);
+    const auto answers = player.find(kKeptAnswersKey);
     if (answers == player.end() || !answers->is_array()) return std::nullopt;
+    // Read in place: a player keeps up to kKeptAnswers of them.
+    const auto is = [](const nlohmann::json& a, const char* key, const std::string& value) {
+        const auto it = a.find(key);
+        return it != a.end() && it->is_string() && it->get_ref<const std::string&>() == value;
+    };
     for (const auto& a : *answers) {
-        if (a.value("id", "") != call.requestId || a.value("path", "") != call.path) continue;
+        if (!a.is_object() || !is(a, "id", call.requestId) || !is(a, "path", call.path)) continue;
         // Answers kept before they carried a digest stay what they were.
         if (a.contains("digest") && a.value("digest", "") != RequestDigest(call)) return ReusedIdRefusal(call);
         return Reply{a.value("status", 200), a.value("body", ""), a.value("type", "application/json")};
@@ -101,7 +100,7 @@ std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call) 
 
 void KeepAnswer(nlohmann::json& player, const Call& call, const Reply& reply) {
     if (!IsUtf8(reply.body)) return;  // the state is JSON text
-    nlohmann::json& answers = player[kAnswers];
+    nlohmann::json& answers = player[kKeptAnswersKey];
     if (!answers.is_array()) answers = nlohmann::json::array();
     answers.push_back({{"id", call.requestId},
                        {"path", call.path},

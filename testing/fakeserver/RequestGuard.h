@@ -39,5 +39,7 @@ std::optional<Reply> KeptAnswer(const nlohmann::json& player, const Call& call);
 // Keeps the answer; the oldest go once a player has kKeptAnswers of them.
 void KeepAnswer(nlohmann::json& player, const Call& call, const Reply& reply);
 inline constexpr size_t kKeptAnswers = 64;
+// Where a player keeps them, oldest first, each with its "id" and "path".
+inline constexpr const char* kKeptAnswersKey = "keptAnswers";
 
 }  // namespace velq::testing

@@ -1,7 +1,8 @@
 #pragma once
 // The game server's lasting state in an SQLite file: the players (one row per
-// account, its whole record as JSON), the next account ID and the tokens of
-// accounts that moved away. A file that is not such a store is refused and
+// account, its record as JSON), the answers each keeps for resends (a row
+// each, so that a call writes the one it adds, not all of them), the next
+// account ID and the tokens of accounts that moved away. A file that is not such a store is refused and
 // left as it is; one server at a time holds a store (exclusive lock).
 //
 //   std::string error;
@@ -11,7 +12,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "testing/fakeserver/Model.h"
 
@@ -39,23 +42,50 @@ public:
     // on failure nothing of it is kept and the next save tries again.
     bool Save(const Model& model, std::string& error);
     // Writes one player's record (a player the file already holds), alone in
-    // its transaction; what the file holds of the others is not read.
+    // its transaction; what the file holds of the others is not read. Calls
+    // on different players may come at once: the record is written as text
+    // before the file is taken, and only the file's writes wait for each other.
     bool SavePlayer(const nlohmann::json& player, std::string& error);
     // Puts back the record the file holds of this player (its token as a
     // hash); false when it holds none.
     bool RestorePlayer(int64_t userID, nlohmann::json& player) const;
 
 private:
+    // A kept answer as the file holds it: its place in the player's order,
+    // what tells it apart (path and id) and its text.
+    struct AnswerRow {
+        int64_t seq = 0;
+        std::string key;
+        std::string text;
+    };
+    // What one player's save writes: the record (when it changed) and the
+    // answers added and dropped since the file last took them.
+    struct PlayerChange {
+        int64_t id = -1;
+        std::string tokenHash;
+        std::string text;
+        bool textChanged = false;
+        std::vector<AnswerRow> added;
+        std::vector<int64_t> dropped;
+        bool empty() const { return !textChanged && added.empty() && dropped.empty(); }
+    };
     StateStore(sqlite3* db, std::string path);
-    bool PutPlayer(int64_t id, const std::string& tokenHash, const std::string& text, std::string& error);
-    bool Write(const std::map<int64_t, std::string>& players, const std::map<std::string, std::string>& meta,
-               std::string& error);
+    // Caller holds mutex_ for these.
+    PlayerChange Diff(int64_t id, const nlohmann::json& player, std::string text) const;
+    static void DiffAnswers(const std::vector<AnswerRow>& had, const nlohmann::json& answers, PlayerChange& change);
+    bool WriteChange(const PlayerChange& change, std::string& error);
+    void Took(PlayerChange change);
+    bool Write(const std::vector<PlayerChange>& players, const std::vector<int64_t>& gone,
+               const std::map<std::string, std::string>& meta, std::string& error);
 
+    // The file and what it holds, for calls from many threads.
+    mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::string path_;
     bool empty_ = true;
-    // What the file holds now: each player's record text by ID, and the counters.
+    // What the file holds now: each player's record text and answers by ID, and the counters.
     std::map<int64_t, std::string> savedPlayers_;
+    std::map<int64_t, std::vector<AnswerRow>> savedAnswers_;
     std::map<std::string, std::string> savedMeta_;
 };
 

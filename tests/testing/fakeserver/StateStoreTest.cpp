@@ -12,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "testing/fakeserver/FakeGameServer.h"
 #include "tests/testing/fakeserver/ServerClient.h"
+#include "tests/testing/fakeserver/StoredServer.h"
 
 namespace velq::testing {
 namespace {
@@ -36,13 +37,8 @@ public:
         std::string error;
         store = StateStore::Open(file, error);
         ASSERT_TRUE(store) << error;
-        Model model = Model::FromFixture(fixture);
-        ASSERT_TRUE(store->LoadInto(model, error)) << error;
-        ASSERT_TRUE(store->Save(model, error)) << error;
-        server = std::make_unique<FakeGameServer>(std::move(model));
-        server->PersistWith([this](const Model& m, std::string& why) { return store->Save(m, why); },
-                            [this](const json& p, std::string& why) { return store->SavePlayer(p, why); },
-                            [this](int64_t id, json& p) { return store->RestorePlayer(id, p); });
+        server = server_test::ServerOnStore(*store, fixture, error);
+        ASSERT_TRUE(server) << error;
         ASSERT_TRUE(server->Start());
         client = std::make_unique<ServerClient>(server->port());
     }
@@ -185,18 +181,24 @@ TEST_F(StateStoreTest, AFailedSaveOfTheCallersPlayerUndoesThatPlayerOnly) {
     EXPECT_EQ(client->Post("user/status", {}, other).body["firstName"], "Rin");
 }
 
-// A store written before it kept a write-ahead log (a rollback journal).
-void MakeJournalledStore(const std::string& file, const std::string& token) {
-    const json player = {{"deviceID", "old-device"},
-                         {"transferCode", "0123456789"},
-                         {"userTokenHash", Model::TokenHash(token)},
-                         {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}};
+// A store of the first version (a rollback journal, answers inside the
+// records) holding one player, user ID 120, who signs in with the token.
+void MakeFirstVersionStore(const std::string& file, const std::string& token, json player) {
+    player["userTokenHash"] = Model::TokenHash(token);
     RunSql(file, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
                   "CREATE TABLE players (user_id INTEGER PRIMARY KEY NOT NULL, token_hash TEXT NOT NULL, "
                   "record TEXT NOT NULL)",
                   "INSERT INTO meta VALUES ('format', 'velq-server-state'), ('version', '1'), "
                   "('nextUserID', '121'), ('retiredTokens', '[]')",
                   "INSERT INTO players VALUES (120, '" + Model::TokenHash(token) + "', '" + player.dump() + "')"});
+}
+
+// A store written before it kept a write-ahead log.
+void MakeJournalledStore(const std::string& file, const std::string& token) {
+    MakeFirstVersionStore(file, token,
+                          {{"deviceID", "old-device"},
+                           {"transferCode", "0123456789"},
+                           {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}});
 }
 
 TEST_F(StateStoreTest, AStoreFromBeforeTheLogKeepsItsPlayersAndTakesTheLog) {
@@ -218,6 +220,72 @@ TEST_F(StateStoreTest, AStoreFromBeforeTheLogKeepsItsPlayersAndTakesTheLog) {
     EXPECT_EQ(bytes[19], 2);
     Open();
     EXPECT_EQ(client->Post("user/status", {}, token).body["firstName"], "Mio");
+}
+
+// The first column of each row a query gives, read outside the store.
+std::vector<std::string> QuerySql(const std::string& path, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(StateStoreTest, EachKeptAnswerIsARowOfItsOwnAndOutlivesARestart) {
+    Open();
+    const std::string token = client->Register();
+    auto play = [&](const std::string& id) {
+        return client->Post("user/randomgame/play", {}, token, {{"X-REQUEST-ID", id}}).body.value("randomgameID", "");
+    };
+    for (int i = 1; i <= 70; ++i) ASSERT_EQ(play("play-" + std::to_string(i)), "rg" + std::to_string(i));
+    Close();
+    // The record is written without them; the oldest went past the bound.
+    for (const auto& record : QuerySql(file, "SELECT record FROM players"))
+        EXPECT_EQ(record.find("keptAnswers"), std::string::npos) << record;
+    EXPECT_EQ(QuerySql(file, "SELECT COUNT(*) FROM answers"), std::vector<std::string>{"64"});
+    const auto oldest = QuerySql(file, "SELECT answer FROM answers ORDER BY seq LIMIT 1");
+    ASSERT_EQ(oldest.size(), 1u);
+    EXPECT_NE(oldest[0].find("\"play-7\""), std::string::npos) << oldest[0];
+    Open();
+    EXPECT_EQ(play("play-70"), "rg70") << "a resend after the restart is answered, not played again";
+    EXPECT_EQ(play("play-7"), "rg7");
+    EXPECT_EQ(play("play-71"), "rg71");
+}
+
+TEST_F(StateStoreTest, AnswersKeptInsideAnOlderStoresRecordsMoveToRowsOfTheirOwn) {
+    const std::string token = "00112233445566778899aabbccddeeff00112233";
+    const json kept = {{"id", "old-1"},
+                       {"path", "user/randomgame/play"},
+                       {"status", 200},
+                       {"body", R"({"randomgameID":"rg9"})"},
+                       {"type", "application/json"}};
+    MakeFirstVersionStore(file, token,
+                          {{"deviceID", "old-device"},
+                           {"transferCode", "0123456789"},
+                           {"randomGameNext", 9},
+                           {"keptAnswers", json::array({kept})},
+                           {"status", {{"userID", 120}, {"firstName", "Aoi"}, {"coin", 7}}}});
+    auto play = [&](const std::string& id) {
+        return client->Post("user/randomgame/play", {}, token, {{"X-REQUEST-ID", id}}).body.value("randomgameID", "");
+    };
+    Open();
+    EXPECT_EQ(play("old-1"), "rg9");
+    EXPECT_EQ(play("new-1"), "rg10");
+    Close();
+    EXPECT_EQ(QuerySql(file, "SELECT value FROM meta WHERE key = 'version'"), std::vector<std::string>{"2"});
+    EXPECT_EQ(QuerySql(file, "SELECT record FROM players")[0].find("keptAnswers"), std::string::npos);
+    EXPECT_EQ(QuerySql(file, "SELECT COUNT(*) FROM answers"), std::vector<std::string>{"2"});
+    Open();
+    EXPECT_EQ(play("old-1"), "rg9");
+    EXPECT_EQ(play("new-1"), "rg10");
+    EXPECT_EQ(play("new-2"), "rg11");
 }
 
 TEST_F(StateStoreTest, OnlyOneServerHoldsTheFile) {

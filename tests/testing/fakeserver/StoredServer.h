@@ -1,0 +1,25 @@
+#pragma once
+// A game server whose state lives in a store, as the stand-alone program runs
+// it: seeded from the fixture when the store is new, saving a call's player alone.
+#include <memory>
+#include <string>
+
+#include "testing/fakeserver/FakeGameServer.h"
+#include "testing/fakeserver/StateStore.h"
+
+namespace server_test {
+
+// Null with the reason when the store cannot be read or written.
+inline std::unique_ptr<velq::testing::FakeGameServer> ServerOnStore(velq::testing::StateStore& store,
+                                                                    const std::string& fixture, std::string& error) {
+    using velq::testing::Model;
+    Model model = Model::FromFixture(fixture);
+    if (!store.LoadInto(model, error) || !store.Save(model, error)) return nullptr;
+    auto server = std::make_unique<velq::testing::FakeGameServer>(std::move(model));
+    server->PersistWith([&store](const Model& m, std::string& why) { return store.Save(m, why); },
+                        [&store](const nlohmann::json& p, std::string& why) { return store.SavePlayer(p, why); },
+                        [&store](int64_t id, nlohmann::json& p) { return store.RestorePlayer(id, p); });
+    return server;
+}
+
+}  // namespace server_test
