@@ -1,6 +1,7 @@
-# Banner titles, drawn into the banner pictures at build time: the demo world's banner, event and event story
-# names ("bannerGet", "eventGet" and "eventWorld" of testing/fakeserver/fixtures/demo.json, by the stem of each
-# picture they name). The plain picture
+# Banner titles, drawn into the banner pictures at build time: the demo world's banner, event, event story and
+# ending names ("bannerGet", "eventGet" and "eventWorld" of testing/fakeserver/fixtures/demo.json, by the stem of
+# each picture they name). Gacha boxes and trade items have no title drawn: their screens write the name under
+# the picture. The plain picture
 # ("banner_stage") carries the plain (Japanese) name and serves every language without a picture of its own;
 # each language version of a name gives a picture in that language's archive ("banner_stage_<code>"),
 # listed before the plain archive so that the picture lookup finds it first.
@@ -15,7 +16,10 @@ set(VELQ_BANNER_LANGS)
 macro(velq_banner_titles_of list pictures key)
   string(JSON velq_count LENGTH "${velq_world}" ${list})
   math(EXPR velq_last "${velq_count} - 1")
-  foreach(i RANGE ${velq_last})
+  foreach(i RANGE 0 ${velq_last})
+    if(velq_last LESS 0)
+      break()
+    endif()
     string(JSON velq_record GET "${velq_world}" ${list} ${i})
     string(JSON velq_paths GET "${velq_record}" ${pictures})
     string(JSON velq_title GET "${velq_record}" ${key})
@@ -46,6 +50,12 @@ math(EXPR velq_events "${velq_events} - 1")
 foreach(e RANGE ${velq_events})
   string(JSON velq_event MEMBER "${velq_world}" eventWorld ${e})
   velq_banner_titles_of("eventWorld;${velq_event};stories" imagePath storyTitle)
+  # An ending's picture is named by its endID; the ending screen shows no other name of it.
+  string(JSON velq_stories LENGTH "${velq_world}" eventWorld ${velq_event} stories)
+  math(EXPR velq_stories "${velq_stories} - 1")
+  foreach(s RANGE ${velq_stories})
+    velq_banner_titles_of("eventWorld;${velq_event};stories;${s};ends" endID endTitle)
+  endforeach()
 endforeach()
 list(REMOVE_DUPLICATES VELQ_BANNER_LANGS)
 

@@ -104,8 +104,10 @@ void EventRouteManager::SetEventRouteList(int charaNo) {
             }
         }
         if (!appended) continue;
-        if (ThumnailScript* row = AddRow(eventRouteContent.get(), eventRouteThumnailObject))
+        if (ThumnailScript* row = AddRow(eventRouteContent.get(), eventRouteThumnailObject)) {
             row->SetThumnailImage(economy::PictureName(route.imagePath));
+            row->SetText(route.currentStageTitle);  // the stage the route is at, under its card
+        }
     }
     EndRows(eventRouteContent.get(), eventRouteHeaderFooterObject);
     if (decideButton) decideButton->set_interactable(!scenarioStatusList.empty());

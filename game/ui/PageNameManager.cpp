@@ -188,9 +188,21 @@ float HeaderPagenameManager::DescriptionWidth() const {
     return pageDescription ? pageDescription->preferredWidth() : 0;
 }
 
+// A description wider than its view is shown smaller rather than cut at a side; only one still too wide
+// at the smallest size runs.
+void HeaderPagenameManager::FitDescription() {
+    if (descriptionSize_ == 0) descriptionSize_ = pageDescription->fontSize;
+    pageDescription->fontSize = descriptionSize_;
+    const engine::RectTransform* view = pageDescription->gameObject()->transform()->parent();
+    const float room = view ? view->rect().width : 0;
+    while (room > 0 && pageDescription->fontSize > kDescriptionMinSize && DescriptionWidth() > room)
+        --pageDescription->fontSize;
+}
+
 void HeaderPagenameManager::SetPageDescription(const std::string& text) {
     if (!pageDescription) return;
     pageDescription->text = text;
+    FitDescription();
     const float width = DescriptionWidth();
     engine::RectTransform* rect = pageDescription->gameObject()->transform();
     rect->sizeDelta = {width, rect->sizeDelta.y};

@@ -20,6 +20,8 @@ public:
     // Text scrolled per frame, in canvas units, and the frames it rests at its start.
     static constexpr float kScrollStep = 5.0f;
     static constexpr float kRestFrames = 120.0f;
+    // The smallest size a description shrinks to so that it fits its view before it has to scroll.
+    static constexpr int kDescriptionMinSize = 20;
 
     Type type = Type_A;
     engine::Ref<engine::GameObject> statusUI, pageNameUI, pagenameOnlyUI;
@@ -52,6 +54,8 @@ protected:
 private:
     void Show(const std::string& name);
     float DescriptionWidth() const;
+    void FitDescription();
+    int descriptionSize_ = 0;  // the size the header gives the description
     engine::ScopedListener<engine::Scene*, engine::LoadSceneMode> loads_;
     engine::ScopedListener<engine::Scene*, engine::Scene*> activeChanges_;
 };

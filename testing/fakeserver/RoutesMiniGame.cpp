@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/RouteSupport.h"
 
 namespace velq::testing::routes {
@@ -146,7 +147,8 @@ Reply CheckStart(const Call& call, Model& model, json& player) {
         const bool taken = category == "all" || category == kParts[g];
         set[kGroups[g]] = taken ? all.value(kGroups[g], json::array()) : json::array();
     }
-    player["checkStarted"] = {{"category", category}, {"questions", set}};
+    // The answers come as JSON, without a language: the start call names it.
+    player["checkStarted"] = {{"category", category}, {"questions", set}, {"lang", call.Field("lang")}};
     return Reply::Json(set);
 }
 
@@ -156,14 +158,16 @@ std::string Band(int score, int questions) {
     return perQuestion >= 30 ? "high" : perQuestion >= 20 ? "middle" : "low";
 }
 
-// The world's comment for a level, or the level itself.
-std::string BandComment(const Model& model, const std::string& band) {
-    return model.data.value("stressCheckBands", json::object()).value(band, band);
-}
-
+// The world's comment for a level, or the level itself; its versions by language go along.
 json Part(const Model& model, int score, int questions, const std::string& prefix) {
     const std::string band = Band(score, questions);
-    return {{"score", score}, {"level", band}, {"comment", prefix + BandComment(model, band)}};
+    const json bands = model.data.value("stressCheckBands", json::object());
+    json part = {{"score", score}, {"level", band}, {"comment", prefix + bands.value(band, band)}};
+    if (auto versions = bands.find(kLanguageVersions); versions != bands.end() && versions->is_object())
+        for (const auto& [lang, version] : versions->items())
+            if (version.is_object() && version.contains(band) && version[band].is_string())
+                part[kLanguageVersions][lang]["comment"] = prefix + version[band].get<std::string>();
+    return part;
 }
 
 std::string Now() {
@@ -260,7 +264,8 @@ Reply CheckFinish(const Call& call, Model& model, json& player) {
     result = numbered;
     KeepResult(player, model, result);
     player.erase("checkStarted");
-    json reply = result;
+    json reply = result;  // the kept result keeps its versions for the history
+    ApplyLanguage(reply, started.value("lang", ""));
     reply["addPoint"] = PayIncentive(player, model, category);
     return Reply::Json(reply);
 }

@@ -61,16 +61,6 @@ Band RoomFor(const engine::GameObject* root, Band band) {
     return band;
 }
 
-// The content itself of a view that scrolls it sideways (a running line): its end is meant to run out of
-// the view. A card in such a view is not: half of it in view cuts its text.
-bool ScrollsSideways(const engine::GameObject* go) {
-    for (const engine::RectTransform* t = go->transform()->parent(); t; t = t->parent()) {
-        auto* view = t->gameObject()->GetComponent<engine::ScrollRect>();
-        if (view && view->enabled() && view->horizontal && view->content.get() == go->transform()) return true;
-    }
-    return false;
-}
-
 std::string Quoted(const std::u32string& cps, size_t from, size_t to) {
     std::string out = "\"";
     for (size_t i = from; i < to && i < cps.size(); ++i) engine::Utf8::Append(out, cps[i]);
@@ -87,7 +77,6 @@ void CheckText(engine::GameObject* go, const engine::Text& text, std::vector<std
     const std::u32string cps = engine::Utf8::Decode(layout.plainText()).text;
     const Box box = BoxOf(go), seen = VisibleBox(go);
     const float scale = (box.right - box.left) / width;
-    const bool scrolls = ScrollsSideways(go);
     const std::vector<engine::LineBreaker::Break> breaks = engine::LineBreaker::Compute(cps);
     const std::string path = PathOf(go) + ": ";
     for (size_t i = 0; i < layout.lines().size(); ++i) {
@@ -100,7 +89,8 @@ void CheckText(engine::GameObject* go, const engine::Text& text, std::vector<std
         const float left = box.left + line.x * scale, right = left + line.width * scale;
         if (!seen.Empty() && seen.right > left && seen.left < right) {
             if (left < seen.left - 0.5f) out.push_back(path + shown + " is cut at the left");
-            if (!scrolls && right > seen.right + 0.5f) out.push_back(path + shown + " is cut at the right");
+            // A running line wider than its view too: at every moment one of its sides is cut.
+            if (right > seen.right + 0.5f) out.push_back(path + shown + " is cut at the right");
         }
         // A line that its paragraph goes on after ends where a word ends.
         const size_t end = line.endChar;

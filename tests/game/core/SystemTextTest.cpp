@@ -328,6 +328,41 @@ TEST(SystemTextResource, CountedTextsReadWithoutBraces) {
               "Use 1 gem to refill?");
 }
 
+// The counts of the table as a person writes them: English, and Russian with its three forms.
+struct TableCount {
+    int language;
+    STM::SystemLanguage STM::SystemTextItem_ETC::*entry;
+    long long n;
+    const char* expected;
+};
+
+TEST(SystemTextResource, CountsOfTheTableAgreeWithTheirNoun) {
+    ASSERT_TRUE(STM::InitSystemText());
+    using E = STM::SystemTextItem_ETC;
+    const TableCount cases[] = {
+        {Config::English, &E::youHaveUsedGemsToReplenish, 1, "Use 1 gem to refill?"},
+        {Config::English, &E::youHaveUsedGemsToReplenish, 3, "Use 3 gems to refill?"},
+        {Config::English, &E::toParticipateTheEventYouWillNeedGems, 1, "You need 1 gem to join the event."},
+        {Config::English, &E::toParticipateTheEventYouWillNeedGems, 10, "You need 10 gems to join the event."},
+        {Config::English, &E::youCanTakeOverAgainAfterHoursSinceTheLastTakeover, 1,
+         "You can transfer again in 1 hour."},
+        {Config::English, &E::youCanTakeOverAgainAfterHoursSinceTheLastTakeover, 24,
+         "You can transfer again in 24 hours."},
+        {Config::Russian, &E::youHaveUsedGemsToReplenish, 1, "Потратить 1 самоцвет на восстановление?"},
+        {Config::Russian, &E::youHaveUsedGemsToReplenish, 3, "Потратить 3 самоцвета на восстановление?"},
+        {Config::Russian, &E::youHaveUsedGemsToReplenish, 5, "Потратить 5 самоцветов на восстановление?"},
+        {Config::Russian, &E::toParticipateTheEventYouWillNeedGems, 21, "Для участия нужно 21 самоцвет."},
+        {Config::Russian, &E::toParticipateTheEventYouWillNeedGems, 11, "Для участия нужно 11 самоцветов."},
+        {Config::Russian, &E::toParticipateTheEventYouWillNeedGems, 22, "Для участия нужно 22 самоцвета."},
+    };
+    for (const TableCount& c : cases) {
+        Config::languageType = c.language;
+        const std::string text = STM::GetSystemTextAutoLanguageSelect(STM::systemTextJson.etc.*c.entry);
+        EXPECT_EQ(STM::CountReplace(text, "[num]", c.n), c.expected);
+    }
+    Config::languageType = Config::English;
+}
+
 }  // namespace
 
 namespace {

@@ -49,6 +49,7 @@ TEST_F(EventRouteTest, TheFirstRoutesCharacterOpensWithItsRoutesOnly) {
     ASSERT_EQ(route->scenarioStatusList.size(), 1u);
     EXPECT_EQ(route->scenarioStatusList[0].eventStoryID, "ev_lantern_chara01");  // the prologue is not listed
     EXPECT_EQ(Rows(), 1u);
+    EXPECT_EQ(RowCaption(rp::kContent, 1), "The Quay at Dusk");  // under the card: the stage it is at
     EXPECT_TRUE(Shown(Tab(1)));  // Kai has a route
     EXPECT_EQ(TextAt(rp::kProgressText), "0%");
     SavePicture("event_route");

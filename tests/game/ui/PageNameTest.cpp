@@ -1,6 +1,7 @@
 // The header's page names: which object and description each screen shows,
 // the home screen's status block, the page-name-only layout and the
 // sideways scroll of a long description.
+#include "game/core/Config.h"
 #include "game/core/SystemTextManager.h"
 #include "game/ui/PageNameManager.h"
 #include "tests/game/ui/HomeTestSupport.h"
@@ -165,6 +166,28 @@ TEST_F(PageNameTest, ALongDescriptionRestsThenScrollsToItsEndRestsAndStartsAgain
     flow_test::Driver().Step(3);
     EXPECT_FLOAT_EQ(position(), 0.0f);  // back to the start
     EXPECT_LT(names->countf, 0.0f);
+}
+
+// Every screen's description fits its view in every language, smaller where it has to be, so no side of
+// it is cut ("ストーリーを読み進めましょう。…" is wider than the view at the header's size); a short one
+// after it is shown at the header's size again.
+TEST_F(PageNameTest, EveryDescriptionFitsItsViewInEveryLanguage) {
+    const engine::RectTransform* view = names->pageDescription->gameObject()->transform()->parent();
+    const int size = names->pageDescription->fontSize;
+    for (int lang = Config::German; lang <= Config::Italian; ++lang) {
+        Config::languageType = lang;
+        for (const Row& row : kRows)
+            for (const std::string& scene : row.scenes) {
+                Show(scene);
+                EXPECT_LE(names->pageDescription->preferredWidth(), view->rect().width) << scene << " in " << lang;
+            }
+    }
+    Config::languageType = Config::Japanese;
+    Show("Story");
+    EXPECT_LT(names->pageDescription->fontSize, size);
+    names->SetPageDescription("短い");
+    EXPECT_EQ(names->pageDescription->fontSize, size);
+    Config::languageType = Config::English;
 }
 
 TEST_F(PageNameTest, AnEmptyDescriptionDoesNotMove) {

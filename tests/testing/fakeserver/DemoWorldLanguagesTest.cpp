@@ -3,7 +3,9 @@
 // English one, and Japanese for a language without a version of its own.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <tuple>
+#include <vector>
 
 #include "testing/fakeserver/ContentPack.h"
 #include "tests/testing/fakeserver/DemoWorldServerTest.h"
@@ -43,13 +45,23 @@ const Shown kShown[] = {
     {"user/homevoice/get", "/voices/0/comment", "おかえり。今日はフェリーが時間どおりだよ。",
      "Welcome back. The ferry is running on time today."},
     {"event/get", "/events/0/title", "ランタンの夜", "Lantern Night"},
+    {"user/loginbonus/get", "/loginBonus/0/presentDescription", "ジェム1個", "1 gem"},
+    {"user/loginbonus/get", "/loginLoop/1/presentTitle", "ハート100個", "100 hearts"},
+    {"user/present/get", "/presents/0/presentTitle", "ようこそギフト", "Welcome gift"},
+    {"user/present/get", "/presents/2/presentDescription", "ジェム1個", "1 gem"},
+    {"user/present/get", "/presents/1/items/0/itemName", "ハート", "Heart"},
+    {"character/get", "/characters/1/firstName", "ミナト", "Minato"},
+    {"character/get", "/characters/4/nickname", "ハル", "Haru"},
+    {"character/get", "/characters/1/lastName", "青葉", "Aoba"},
+    {"user/check/start", "/questionA/0/item", "非常にたくさんの仕事をしなければならない", "I have too much to do."},
+    {"user/check/start", "/questionB/1/selections/3/title", "ほとんどいつもあった", "Almost always"},
 };
 
 TEST_F(DemoWorldLanguagesTest, EachPlayerReadsTheNamesAndLinesInTheirLanguageAndOthersTheJapanese) {
     for (const Shown& s : kShown)
         for (const auto& [lang, expected] :
              {std::pair{"ja", s.japanese}, std::pair{"en", s.english}, std::pair{"ko", s.japanese}}) {
-            const json reply = Ok(s.path, {}, lang);
+            const json reply = Ok(s.path, {{"category", "all"}}, lang);
             const json::json_pointer at(s.pointer);
             ASSERT_TRUE(reply.contains(at)) << s.path << s.pointer;
             EXPECT_EQ(reply[at], expected) << s.path << s.pointer << " in " << lang;
@@ -88,6 +100,46 @@ TEST_F(DemoWorldLanguagesTest, TitlesTakenFromTheWorldsRecordsKeepTheirLanguages
         EXPECT_EQ(status["scenarioStatus"][1]["currentStageTitle"], stage) << lang;
         const std::string id = Ok("user/sidestory/get", {}, lang)["sideStories"][1]["sideStoryID"];
         EXPECT_EQ(Ok("user/sidestory/start", {{"sideStoryID", id}}, lang)["title"], side) << lang;
+    }
+}
+
+// The answers come as JSON without a language: the result reads in the language the check was started in,
+// and the history in the language of the call that lists it.
+TEST_F(DemoWorldLanguagesTest, AStressCheckResultReadsInThePlayersLanguage) {
+    for (const auto& [lang, comment] :
+         {std::pair{"en", "Your stress is high. Rest, and talk to someone you trust."},
+          std::pair{"ja", "ストレスが高めです。休んで、信頼できる人に話してみましょう。"},
+          std::pair{"ko", "ストレスが高めです。休んで、信頼できる人に話してみましょう。"}}) {
+        Ok("user/check/start", {{"category", "all"}}, lang);
+        const json answers = {{"answerA", {4, 4}}, {"answerB", {4, 4}}, {"answerC", {4}}, {"answerD", {4}}};
+        const auto done = client->PostJson("user/check/finish", answers.dump(), token);
+        ASSERT_EQ(done.status, 200) << done.body.dump();
+        EXPECT_EQ(done.body["all"]["comment"], comment) << lang;
+        EXPECT_EQ(done.body["A"]["comment"], std::string("A: ") + comment) << lang;
+        EXPECT_EQ(done.body.dump().find(kLanguageVersions), std::string::npos) << lang;
+        EXPECT_EQ(Ok("user/check/get", {}, lang)["history"][0]["all"]["comment"], comment) << lang;
+    }
+}
+
+// English counts agree with their noun in every text of the world: no "1 gems", no "3 heart".
+TEST_F(DemoWorldLanguagesTest, EnglishCountsAgreeWithTheirNoun) {
+    const std::regex one(R"((^|[^0-9.])1 (gems|hearts|days|hours|prizes|points)\b)");
+    const std::regex many(R"((^|[^0-9.])([02-9]|[0-9]{2,}) (gem|heart|day|hour|prize|point)\b)");
+    for (const char* path : {"user/loginbonus/get", "user/present/get", "user/gacha/get", "shopitem/get", "event/get",
+                             "user/check/start"}) {
+        const json reply = Ok(path, {{"category", "all"}}, "en");
+        std::vector<const json*> open{&reply};
+        while (!open.empty()) {
+            const json* v = open.back();
+            open.pop_back();
+            if (v->is_string()) {
+                const std::string text = v->get<std::string>();
+                EXPECT_FALSE(std::regex_search(text, one)) << path << ": " << text;
+                EXPECT_FALSE(std::regex_search(text, many)) << path << ": " << text;
+            }
+            if (v->is_structured())
+                for (const auto& member : *v) open.push_back(&member);
+        }
     }
 }
 

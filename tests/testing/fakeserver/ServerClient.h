@@ -29,6 +29,15 @@ public:
         return {res->status, nlohmann::json::parse(res->body, nullptr, false)};
     }
 
+    // A JSON body, as the game posts the answers of a form it fills in.
+    Answer PostJson(const std::string& path, const std::string& body, const std::string& token = "") {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("X-USER-TOKEN", token);
+        auto res = client_->Post(("/" + path).c_str(), headers, body, "application/json");
+        if (!res) return {};
+        return {res->status, nlohmann::json::parse(res->body, nullptr, false)};
+    }
+
     // A new account's token ("" when the registration failed).
     std::string Register(const std::string& deviceID = "0123456789abcdef") {
         Answer a = Post("user/register", {{"deviceID", deviceID}, {"platform", "android"}});

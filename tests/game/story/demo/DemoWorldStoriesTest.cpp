@@ -320,11 +320,13 @@ TEST_F(DemoWorldStoriesTest, HomeBannersOfferTheTechniquesShopWithItsOwnPicture)
                                             std::string(VELQ_BINARY_DIR) + "/stage-frames/demo_banner_tech.png"));
 }
 
-// The pictures that carry a title: the home banners, the events' cards and banners and their stories' cards.
-constexpr const char* kTitledPictures[] = {"bn_event_01",    "bn_gacha_01",  "bn_trade_01",   "bn_link_01",
-                                           "bn_tech_01",     "lantern_list", "tide_list",     "autumn_list",
-                                           "lantern_banner", "tide_banner",  "autumn_banner", "lantern_prologue",
-                                           "lantern_minato", "lantern_kai",  "tide_prologue", "tide_kai"};
+// The pictures that carry a title: the home banners, the events' cards and banners, their stories' cards and
+// their endings' pictures.
+constexpr const char* kTitledPictures[] = {
+    "bn_event_01",   "bn_gacha_01",       "bn_trade_01",        "bn_link_01",        "bn_tech_01",
+    "lantern_list",  "tide_list",         "autumn_list",        "lantern_banner",    "tide_banner",
+    "autumn_banner", "lantern_prologue",  "lantern_minato",     "lantern_kai",       "tide_prologue",
+    "tide_kai",      "evl_c01_end_happy", "evl_c01_end_normal", "evl_c02_end_happy", "evl_c02_end_normal"};
 
 // Each titled picture is shown in the player's language: the English picture for an English player,
 // the Japanese one for a Japanese player and for a language without pictures of its own.
