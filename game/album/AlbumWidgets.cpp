@@ -72,15 +72,20 @@ void DestroyRows(engine::GameObject* content) {
     }
 }
 
-eui::Node StillViewer(std::vector<eui::Node> over) {
+eui::Node StillViewer(const std::string& control, std::vector<eui::Node> over) {
     std::vector<eui::Node> children = {{.name = "cgimage_prev",
                                         .place = {eui::Anchor::Center, {0, 0}, {1920, 1080}},
                                         .image = eui::ImageSpec{.raycast = false}},
                                        {.name = "cgimage",
                                         .place = {eui::Anchor::Center, {0, 0}, {1920, 1080}},
-                                        .image = eui::ImageSpec{.color = Color(1, 1, 1, 0), .raycast = false}}};
+                                        .image = eui::ImageSpec{.color = Color(1, 1, 1, 0), .raycast = false}},
+                                       {.name = control,
+                                        .place = {eui::Anchor::Fill},
+                                        .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
+                                        .parts = {eui::ButtonPart{}}}};
     for (auto& node : over) children.push_back(std::move(node));
     eui::Node view = Box("CGView", {eui::Anchor::Fill}, Color(0, 0, 0, 1), std::move(children));
+    view.parts.push_back(eui::ModalPart{.first = control});
     view.active = false;
     return view;
 }

@@ -46,8 +46,11 @@ private:
 void DestroyRows(engine::GameObject* content);
 
 // The full-screen still viewer "CGView" (hidden): the outgoing picture
-// "cgimage_prev" under the picture "cgimage", then `over`.
-engine::ui::Node StillViewer(std::vector<engine::ui::Node> over = {});
+// "cgimage_prev" under the picture "cgimage", the control `control` over the
+// whole picture, then `over`. The viewer is a modal layer: its control takes
+// the selection and the taps while it is up (the screen reads which input
+// goes on and which closes) and the selection goes back on close.
+engine::ui::Node StillViewer(const std::string& control, std::vector<engine::ui::Node> over = {});
 
 engine::ui::Node ListView(std::string name, engine::ui::Place place, float spacing = 16);
 

@@ -46,19 +46,6 @@ eui::Node Row() {
 
 engine::GameObject* BuildRow(engine::RectTransform* parent) { return eui::Build(Row(), parent); }
 
-// The viewer lies over the list and holds the keys while it is up; its
-// control over the whole picture takes the selection and the taps, and the
-// viewer itself reads which input goes on and which closes.
-eui::Node Viewer() {
-    eui::Node next{.name = paths::kNextName,
-                   .place = {eui::Anchor::Fill},
-                   .image = eui::ImageSpec{.color = Color(0, 0, 0, 0)},
-                   .parts = {eui::ButtonPart{}}};
-    eui::Node view = album_widgets::StillViewer({std::move(next)});
-    view.parts.push_back(eui::ModalPart{.first = paths::kNextName});
-    return view;
-}
-
 eui::Node Tree() {
     std::vector<std::string> captions;
     for (int i = 0; i < paths::kTabCount; ++i) captions.push_back(album_widgets::CharacterTabCaption(i + 1));
@@ -67,7 +54,7 @@ eui::Node Tree() {
                         {album_widgets::TabStrip("Tabs", At({120, Below(0)}, {1680, 80}), captions, 270),
                          album_widgets::ListView(
                              "Scroll", At({(1920 - listW) / 2, Below(100)}, {listW, kBottom - kTop - 100}), kCellGap),
-                         Viewer()});
+                         album_widgets::StillViewer(paths::kNextName)});
 }
 
 void Build(engine::Scene& scene) {

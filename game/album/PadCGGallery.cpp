@@ -142,9 +142,6 @@ void CGmode::StepStill(int add) {
     buttonNo = add < 0 ? ShowCGLeftCheck(files, buttonNo) : ShowCGRightCheck(files, buttonNo);
     wait = false;
     CGShowStart(files[buttonNo]);
-    if (pageNo < static_cast<int>(SetFocusButtons.size()) && SetFocusButtons[pageNo] &&
-        buttonNo < static_cast<int>(pages[pageNo].buttons.size()))
-        SetFocusButtons[pageNo]->SetfocusValue(pages[pageNo].buttons[buttonNo].get());
 }
 
 void CGmode::CGShowStart(const std::string& _filename) {
@@ -154,8 +151,12 @@ void CGmode::CGShowStart(const std::string& _filename) {
         return;
     }
     Sound("sysse_ok");
+    // The page's still buttons come back focused on the still shown last.
+    if (pageNo < static_cast<int>(SetFocusButtons.size()) && SetFocusButtons[pageNo] &&
+        buttonNo < static_cast<int>(pages[pageNo].buttons.size()))
+        SetFocusButtons[pageNo]->SetfocusValue(pages[pageNo].buttons[buttonNo].get());
+    // The viewer, a modal layer, takes the selection as it shows and gives it back on close.
     if (CGView) CGView->SetActive(true);
-    if (engine::EventSystem* events = engine::EventSystem::current.get()) events->SetSelectedGameObject(nullptr);
     if (commonui) commonui->set_enabled(false);
     if (pageNo < static_cast<int>(Buttons.size()) && Buttons[pageNo]) Buttons[pageNo]->SetActive(false);
     StartCoroutine(Viewer(_filename));

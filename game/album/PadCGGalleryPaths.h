@@ -16,6 +16,9 @@ constexpr const char* kView = "CGmodeCanvas/CGView";
 constexpr const char* kImage = "CGmodeCanvas/CGView/cgimage";
 constexpr const char* kImagePrev = "CGmodeCanvas/CGView/cgimage_prev";
 constexpr const char* kSetumei = "CGmodeCanvas/CGView/Setumei";
+// The viewer's control over the whole picture: it holds the selection while the viewer is up.
+constexpr const char* kNextName = "NextButton";
+constexpr const char* kNext = "CGmodeCanvas/CGView/NextButton";
 
 inline std::string Page(int p) { return std::string(kShow) + "/Page" + std::to_string(p); }
 inline std::string Buttons(int p) { return Page(p) + "/Buttons"; }

@@ -73,7 +73,7 @@ eui::Node Tree() {
     eui::Node setumei = Box("Setumei", At({0, -880}, {1920, 200}), Color(0, 0, 0, 0.6f),
                             {Label("Text", {eui::Anchor::Fill, {0, 0}, {-120, 0}}, L("PadViewerHelp"), 34, kText)});
     setumei.image->raycast = false;
-    eui::Node view = album_widgets::StillViewer({setumei});
+    eui::Node view = album_widgets::StillViewer(paths::kNextName, {setumei});
     return ScreenCanvas(paths::kCanvas, {show, album::ExtrasBackButton(At({10, -160}, {135, 80})), hide, view});
 }
 

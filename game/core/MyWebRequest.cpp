@@ -86,6 +86,16 @@ engine::Routine MyWebRequest::TellUnreadable(ErrorDialogType type, bool eventSys
     co_await std::move(notice);
 }
 
+engine::Routine MyWebRequest::TellRefusal(bool eventSystemActiveChange, std::optional<std::string> dialogText,
+                                          std::string serverMessage) {
+    if (eventSystemActiveChange) SetInputActive(true);
+    std::string text = dialogText              ? *dialogText
+                       : serverMessage.empty() ? EtcText(Etc().errorOrCanceled)
+                                               : std::move(serverMessage);
+    engine::Routine notice = ShowOK(std::move(text));
+    co_await std::move(notice);
+}
+
 engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogType,
                                    std::optional<engine::WWWForm> form, bool eventSystemActiveChange,
                                    std::optional<std::string> dialogText, std::optional<std::string> postJson,
@@ -199,6 +209,17 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
             break;
         }
 
+        // The server said no: the network text would send the player to check a connection that works.
+        const bool tells = errorDialogType == YESNO || errorDialogType == OK || errorDialogType == OK_RETRY;
+        if (IsRefusal(responseCode) && tells) {
+            const auto& body = VELQMainSystem::apiError;
+            engine::Routine told = TellRefusal(eventSystemActiveChange, dialogText,
+                                               body && body->errors != AUTO_RETRY ? body->errors : "");
+            co_await std::move(told);
+            ret = false;
+            break;
+        }
+
         bool resend = false;
         switch (errorDialogType) {
             case YESNO: {
@@ -217,7 +238,7 @@ engine::Routine MyWebRequest::Post(std::string url, ErrorDialogType errorDialogT
                 engine::Routine notice =
                     ShowOK(dialogText ? *dialogText : EtcText(Etc().networkConnectionIsRequiredForGameProgress));
                 co_await std::move(notice);
-                resend = errorDialogType == OK_RETRY && !IsRefusal(responseCode);
+                resend = errorDialogType == OK_RETRY;
                 if (!resend) ret = false;
                 break;
             }

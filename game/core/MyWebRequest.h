@@ -55,4 +55,9 @@ private:
     // yields true when the call is to be sent again.
     static engine::Routine TellUnreadable(ErrorDialogType type, bool eventSystemActiveChange,
                                           std::optional<std::string> dialogText);
+    // After a refusal (a 4xx other than 429): the caller's text, else the
+    // server's message, else the general error text; sending again would
+    // bring the same answer, so the player is told, not asked.
+    static engine::Routine TellRefusal(bool eventSystemActiveChange, std::optional<std::string> dialogText,
+                                       std::string serverMessage);
 };

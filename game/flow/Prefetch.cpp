@@ -204,6 +204,12 @@ Routine EventMainChain(ResultPtr r) {
     } else {
         startID = VELQMainSystem::GetEventCurrentCommonFirstScenarioID();
     }
+    if (startID.empty()) {
+        // No scenario to ask for: the screen opens without a started one rather than an old one.
+        engine::Log::Warning("event main: the route names no scenario to start");
+        VELQMainSystem::eventScenarioStart.reset();
+        co_return;
+    }
     co_await Checked(r, "event/scenario/start", MyWebRequest::YESNO,
                      Form("eventID", JoiningEventID(), "scenarioID", startID));
 }

@@ -138,13 +138,15 @@ TEST_F(NameEntryTest, ASaveSendsTheNamesInJapaneseAndRecordsTheEventOnce) {
 TEST_F(NameEntryTest, ANameTheServerRefusesStoresNothing) {
     server->WithModel([](velq::testing::Model& m) { m.data["refusedNames"] = {"bad"}; });
     Open(NameInput_InputField::kSceneName);
-    answers = {true, false};  // send again once, then give up
+    answers = {true, false};  // a YES would send the refused name again
     std::string lastBefore;
     server->WithModel([&](velq::testing::Model& m) { lastBefore = m.data["players"][0]["status"]["lastName"]; });
     Save("Xbad", "Yui");
     EXPECT_FALSE(result);
-    EXPECT_EQ(server->CallsTo("user/name/save").size(), 2u);
-    EXPECT_EQ(seenDialogs.size(), 2u);
+    // A refusal is told with the server's message, once: sending the same name again brings the same answer.
+    EXPECT_EQ(server->CallsTo("user/name/save").size(), 1u);
+    ASSERT_EQ(seenDialogs.size(), 1u);
+    EXPECT_EQ(seenDialogs[0], "name error");
     EXPECT_EQ(ADVManagerStatics::playername, "Mio");
     EXPECT_EQ(ADVManagerStatics::playerlastnames, "Aoba");
     EXPECT_TRUE(analytics->tokens.empty());

@@ -189,6 +189,45 @@ TEST_F(PrefetchTest, EventMainOfAnEndedEventGoesHomeWithoutTheRewardStatus) {
     EXPECT_EQ(ActiveName(), "MyPage");
 }
 
+// A route whose next scenario, or whose common first scenario, has no id
+// asks the server for nothing: the screen opens without a started scenario.
+TEST_F(PrefetchTest, EventMainPostsNoScenarioStartWithoutAnId) {
+    struct Case {
+        const char* what;
+        json routeStatus;
+        json endStories;
+    };
+    const Case cases[] = {
+        {"a next scenario without an id",
+         {{"eventStoryID", "route1"},
+          {"currentEventScenarioID", "ev_001"},
+          {"nextScenarios", json::array({{{"eventScenarioID", ""}}})}},
+         json::array()},
+        {"a common first scenario without an id",
+         {{"eventStoryID", "route1"}, {"currentEventScenarioID", ""}},
+         json::array({{{"eventStoryID", "route1"},
+                       {"stages", json::array({{{"stageID", "common"}, {"firstScenarioID", ""}}})}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WithPlayer([&c](json& p) {
+            p["eventGet"] = {{"events", json::array({{{"eventID", "ev01"}, {"status", 1}}})}};
+            p["eventStatus"] = {
+                {"eventID", "ev01"}, {"status", "open"}, {"scenarioStatus", json::array({c.routeStatus})}};
+            p["eventEndGet"] = {{"eventStories", c.endStories}};
+        });
+        engine::PlayerPrefs::SetString("velq_event_route_id", "route1");
+        ASSERT_TRUE(Change("ScenarioAlbum"));
+        server->ClearCalls();
+        ASSERT_TRUE(Change("EventMain")) << ::testing::PrintToString(CallPaths());
+        EXPECT_EQ(ActiveName(), "EventMain");
+        for (const auto& call : server->CallsTo("event/scenario/start"))
+            EXPECT_FALSE(call.Field("scenarioID").empty()) << "a start posted with an empty scenario id";
+        EXPECT_EQ(server->CallsTo("event/scenario/start").size(), 0u);
+        EXPECT_EQ(VELQMainSystem::eventScenarioStart, nullptr);
+    }
+}
+
 TEST_F(PrefetchTest, LoginBonusNotDueMakesOneCallAndOpensTheScreen) {
     VELQMainSystem::SaveLoginBonusTime();  // claimed today
     ASSERT_TRUE(Change("LoginBonus"));
