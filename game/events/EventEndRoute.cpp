@@ -1,5 +1,7 @@
 #include "game/events/EventEndRoute.h"
 
+#include <utility>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/core/ADVManagerStatics.h"
@@ -44,12 +46,7 @@ void EventEndRoute::Start() {
     if (type == Type::Pair) {
         UpdateButton();
         SetCurrentEventPoint();
-        if (const auto* ends = VMS::GetEventCurrentEnds())
-            for (const auto& end : *ends)
-                if (end.endType == "happy") {
-                    if (thumnail) thumnail->SetThumnailImage(engine::Files::Stem(end.endID));
-                    break;
-                }
+        ShowPictures();
         return;
     }
     SetEventRouteList(kHappyStage);
@@ -73,6 +70,19 @@ void EventEndRoute::Update() {
         prevMyScrollNum = thumnailMyScroll->GetNum();
         SetScoreText(prevMyScrollNum);
     }
+}
+
+// Each card shows the first ending of its type.
+void EventEndRoute::ShowPictures() {
+    const auto* ends = VMS::GetEventCurrentEnds();
+    if (!ends) return;
+    for (const auto& [endType, picture] :
+         {std::pair{"happy", thumnail.get()}, std::pair{"normal", thumnail_Normal.get()}})
+        for (const auto& end : *ends)
+            if (end.endType == endType) {
+                if (picture) picture->SetThumnailImage(engine::Files::Stem(end.endID));
+                break;
+            }
 }
 
 void EventEndRoute::SetCurrentEventPoint() {

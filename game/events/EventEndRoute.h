@@ -22,6 +22,7 @@ public:
     Type type = Type::Pair;
     engine::Ref<engine::Image> banner;
     engine::Ref<ThumnailScript> thumnail;
+    engine::Ref<ThumnailScript> thumnail_Normal;  // the normal ending's picture beside the happy one
     engine::Ref<ChangeSceneAsync> changeSceneAsync;
     engine::Ref<engine::Button> decideButton, decideHappyButton, decideNormalButton;
     engine::Ref<engine::Button> gainWithGemsButton, gainWithGems_N_Button, gainWithMiniGameButton;
@@ -60,4 +61,5 @@ private:
     void ShowEnding(int stage, engine::Text* need, engine::Button* decide, engine::Button* gems,
                     engine::Button* miniGame);
     void FillRow(ThumnailScript* row, int stage);
+    void ShowPictures();
 };

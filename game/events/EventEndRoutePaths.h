@@ -14,6 +14,7 @@ constexpr const char* kHappyNeed = "Happy/Need";
 constexpr const char* kDecideHappy = "Happy/DecideButton";
 constexpr const char* kGems = "Happy/GemsButton";
 constexpr const char* kMiniGame = "Happy/MiniGameButton";
+constexpr const char* kNormalPicture = "Normal/Thumnail";
 constexpr const char* kNormalNeed = "Normal/Need";
 constexpr const char* kDecideNormal = "Normal/DecideButton";
 constexpr const char* kGemsNormal = "Normal/GemsButton";

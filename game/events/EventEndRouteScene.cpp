@@ -32,8 +32,8 @@ ui::Node Ending(const char* name, float x, const char* caption, bool happy) {
         Label("Need", At({340, -285}, {380, 80}), "", 40, kAccent, TextAnchor::MiddleRight),
         TextButton("DecideButton", At({180, -380}, {400, 120}), EndLabel("Decide"), kAccent, 38, kDarkText),
         TextButton("GemsButton", At({20, -380}, {350, 120}), EndLabel("EarnWithGems"), kButton, 32)};
+    nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -75}, {400, 200}), widgets::kPictureGround));
     if (happy) {
-        nodes.insert(nodes.begin() + 1, Box("Thumnail", At({180, -75}, {400, 200}), widgets::kPictureGround));
         nodes.push_back(
             TextButton("MiniGameButton", At({390, -380}, {350, 120}), EndLabel("EarnInMiniGames"), kButton, 32));
     } else {
@@ -88,14 +88,19 @@ EndRoute* Screen(Scene& scene, const ui::Binder& bind, EndRoute::Type type) {
     return e;
 }
 
+ThumnailScript* Picture(const ui::Binder& bind, const char* path) {
+    GameObject* picture = bind.Object(path);
+    auto* thumnail = picture->AddComponent<ThumnailScript>();
+    thumnail->thumnail = picture->GetComponent<Image>();
+    return thumnail;
+}
+
 void BuildPair(Scene& scene) {
     BuildScope scope;
     const ui::Binder bind(ui::Build(PairTree(), scene));
     EndRoute* e = Screen(scene, bind, EndRoute::Type::Pair);
-    GameObject* picture = bind.Object(paths::kHappyPicture);
-    auto* thumnail = picture->AddComponent<ThumnailScript>();
-    thumnail->thumnail = picture->GetComponent<Image>();
-    e->thumnail = thumnail;
+    e->thumnail = Picture(bind, paths::kHappyPicture);
+    e->thumnail_Normal = Picture(bind, paths::kNormalPicture);
     e->currentEventPointText = bind.Get<Text>(paths::kPoint);
     e->needPointText_Happy = bind.Get<Text>(paths::kHappyNeed);
     e->needPointText_Normal = bind.Get<Text>(paths::kNormalNeed);

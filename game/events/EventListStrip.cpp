@@ -110,17 +110,7 @@ MyScroll* BindStrip(engine::GameObject* strip) {
     if (!view) return nullptr;
     auto* scroll = view->AddComponent<MyScroll>();
     scroll->Content = bind.Object(kStripContent);
-    scroll->leftButton = bind.Get<engine::Button>(kStripPrev);
-    scroll->rightButton = bind.Get<engine::Button>(kStripNext);
-    engine::Ref<MyScroll> self = scroll;
-    if (scroll->leftButton)
-        scroll->leftButton->onClick.AddListener([self] {
-            if (self) self->DecNum();
-        });
-    if (scroll->rightButton)
-        scroll->rightButton->onClick.AddListener([self] {
-            if (self) self->AddNum();
-        });
+    scroll->BindArrows(bind.Get<engine::Button>(kStripPrev), bind.Get<engine::Button>(kStripNext));
     return scroll;
 }
 

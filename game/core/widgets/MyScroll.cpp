@@ -9,6 +9,14 @@ void ShowArrow(engine::Button* arrow, bool shown) {
     if (arrow) arrow->gameObject()->SetActive(shown);
 }
 
+// An arrow that hides while keys or a pad have it selected hands the selection to the arrow that stays,
+// so the player is not left on nothing at either end.
+void PassSelection(engine::Button* hiding, engine::Button* staying) {
+    engine::EventSystem* es = engine::EventSystem::current.get();
+    if (!es || !hiding || !staying || !hiding->gameObject()->activeSelf()) return;
+    if (es->currentSelectedGameObject() == hiding->gameObject()) es->SetSelectedGameObject(staying->gameObject());
+}
+
 }  // namespace
 
 void MyScroll::Awake() {
@@ -67,6 +75,14 @@ void MyScroll::ButtonUpdate() {
     }
     const bool back = Loop || num > 0;
     const bool forward = Loop || num < max;
+    if (!back && forward) {
+        PassSelection(leftButton.get(), rightButton.get());
+        PassSelection(topButton.get(), bottomButton.get());
+    }
+    if (!forward && back) {
+        PassSelection(rightButton.get(), leftButton.get());
+        PassSelection(bottomButton.get(), topButton.get());
+    }
     ShowArrow(leftButton.get(), back);
     ShowArrow(topButton.get(), back);
     ShowArrow(rightButton.get(), forward);

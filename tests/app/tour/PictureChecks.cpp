@@ -140,6 +140,54 @@ bool PictureSlotAt(engine::GameObject* go) {
     return (NamesAPicture(go->name) && !bar) || LooksLikeAnIcon(go);
 }
 
+constexpr float kCardPicture = 0.125f;  // a picture this share of its card's area is the card's own
+constexpr float kSameSize = 1;
+
+// The card's own picture slot (one of its descendants), or null.
+engine::GameObject* CardPicture(engine::GameObject* card) {
+    const auto [cw, ch] = SizeOf(card);
+    engine::GameObject* found = nullptr;
+    card->transform()->ForEachDescendant(
+        [&](engine::RectTransform* t) {
+        engine::GameObject* go = t->gameObject();
+        if (found || !go->activeInHierarchy() || !PictureSlotAt(go) || Labelled(go)) return;
+        const auto [w, h] = SizeOf(go);
+        if (w * h >= kCardPicture * cw * ch) found = go;
+        },
+        false);
+    return found;
+}
+
+// A panel of its own, smaller than half the screen, with something in it: a layer or a bare image is no card.
+bool IsACard(const engine::GameObject* go) {
+    if (!go->activeInHierarchy() || go->transform()->childCount() == 0 || !OnScreen(go)) return false;
+    const auto* panel = go->GetComponent<engine::Graphic>();
+    if (!Drawn(go, panel) || panel->color.a < kOpaque) return false;
+    const auto [w, h] = SizeOf(go);
+    return w * h <= 0.5f * static_cast<float>(engine::Screen::width * engine::Screen::height);
+}
+
+// Cards side by side of one size: one without the picture its twin shows has a slot missing.
+void LookAtTwins(engine::GameObject* parent, std::vector<std::string>& out) {
+    std::vector<engine::GameObject*> cards;
+    for (engine::RectTransform* c : parent->transform()->children()) {
+        engine::GameObject* go = c->gameObject();
+        if (IsACard(go)) cards.push_back(go);
+    }
+    for (engine::GameObject* card : cards) {
+        if (CardPicture(card)) continue;
+        for (engine::GameObject* twin : cards) {
+            const auto [w, h] = SizeOf(card);
+            const auto [tw, th] = SizeOf(twin);
+            if (twin == card || std::abs(w - tw) > kSameSize || std::abs(h - th) > kSameSize) continue;
+            if (engine::GameObject* picture = CardPicture(twin)) {
+                out.push_back(PathOf(card) + ": no picture where " + PathOf(picture) + " shows one");
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool NamesAPicture(const std::string& name) {
@@ -172,6 +220,7 @@ std::vector<std::string> BlankPictures(const engine::GameObject* within) {
     const auto look = [&](engine::RectTransform* t) {
         engine::GameObject* go = t->gameObject();
         if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
+        LookAtTwins(go, out);
         if (!PictureSlotAt(go) || !OnScreen(go)) return;
         if (std::string why = WhyBlank(go); !why.empty() && !HoldsAPicture(go) && !Labelled(go))
             out.push_back(PathOf(go) + ": " + why);

@@ -5,7 +5,9 @@
 // in it) drawn with no picture at all, or with a plain fill of one colour
 // standing in for one. A frame that holds a real picture and a badge with a
 // text of its own are not blank; a control's own look (its background, a
-// toggle's mark), a bar and a see-through highlight are no slots. Each
+// toggle's mark), a bar and a see-through highlight are no slots. A card
+// beside a twin of its size that shows a picture of its own, with none in
+// it, has its picture slot missing. Each
 // fault is one line naming the object and why.
 #include <string>
 #include <vector>

@@ -43,6 +43,16 @@ eui::Node Image(const char* name, eui::Place place, Color color = Color::white()
     return {.name = name, .place = place, .image = eui::ImageSpec{.color = color}, .children = std::move(kids)};
 }
 
+// After a frame, exactly `fault` is found below root ("" for none).
+void ExpectFaults(const engine::GameObject* root, const std::string& fault) {
+    velq::testing::TestDriver().Step();
+    const std::vector<std::string> faults = tour::BlankPictures(root);
+    if (fault.empty())
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    else
+        EXPECT_EQ(faults, std::vector<std::string>{fault});
+}
+
 std::vector<Case> Cases() {
     const eui::Place big = At({100, -100}, {300, 200}), icon = At({100, -100}, {48, 48});
     eui::Node button = TextButton("ImageAlbumButton", big, "Album");
@@ -88,12 +98,45 @@ TEST(PictureChecksTest, BlankSlotsAreFoundAndWhatIsNoPictureOrShowsOneIsNot) {
         if (c.looks == Looks::Flat) image->sprite = Flat();
         if (c.looks == Looks::Picture) image->sprite = Picture();
         if (c.marked) MarkPictureSlot(bind.Object(name));
-        velq::testing::TestDriver().Step();
-        const std::vector<std::string> faults = tour::BlankPictures(bind.root());
-        if (c.fault.empty())
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        else
-            EXPECT_EQ(faults, std::vector<std::string>{c.fault});
+        ExpectFaults(bind.root(), c.fault);
+    }
+}
+
+// Two cards side by side: the left one shows a picture; the right one is built from `right`.
+struct TwinCase {
+    const char* what;
+    eui::Place place;  // of the right card
+    std::vector<eui::Node> right;
+    std::string fault;
+};
+
+TEST(PictureChecksTest, ACardWithoutThePictureItsTwinShowsIsFound) {
+    if (!engine::SceneManager::IsRegistered("Checks")) engine::SceneManager::Register("Checks", [](engine::Scene&) {});
+    const eui::Place twin = At({1000, -300}, {760, 515});
+    const auto caption = [] { return Label("Title", At({0, -10}, {760, 60}), "Normal", 40, Color::white()); };
+    const std::vector<TwinCase> cases = {
+        {"no picture beside a twin's",
+         twin,
+         {caption()},
+         "Canvas/Right: no picture where Canvas/Left/Thumnail shows one"},
+        {"a picture of its own", twin, {caption(), Image("Thumnail", At({180, -75}, {400, 200}))}, ""},
+        {"a card of another size", At({1000, -300}, {600, 300}), {caption()}, ""},
+        {"only a small badge",
+         twin,
+         {caption(), Image("Icon", At({10, -10}, {40, 40}), Color(1, 0, 0), {caption()})},
+         "Canvas/Right: no picture where Canvas/Left/Thumnail shows one"},
+    };
+    for (const TwinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneManager::LoadScene("Checks");
+        eui::Node left = Image("Left", At({100, -300}, {760, 515}), Color(0.2f, 0.2f, 0.3f),
+                               {caption(), Image("Thumnail", At({180, -75}, {400, 200}))});
+        eui::Node right = Image("Right", c.place, Color(0.2f, 0.2f, 0.3f), c.right);
+        eui::Binder bind(eui::Build(ScreenCanvas("Canvas", {std::move(left), std::move(right)}),
+                                    *engine::SceneManager::GetActiveScene()));
+        bind.Get<engine::Image>("Left/Thumnail")->sprite = Picture();
+        if (auto* own = engine::HeadlessDriver::Get<engine::Image>("Canvas/Right/Thumnail")) own->sprite = Picture();
+        ExpectFaults(bind.root(), c.fault);
     }
 }
 

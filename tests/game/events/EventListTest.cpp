@@ -2,8 +2,13 @@
 // their texts, the first join with its prologue, the paid join again through
 // the refill panel, the refusal for too few gems, and the warning while
 // another event is joined.
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/widgets/MyScroll.h"
 #include "game/economy/RefillPanelPaths.h"
 #include "game/economy/ReplenishManager.h"
 #include "game/events/EventList.h"
@@ -57,6 +62,64 @@ TEST_F(EventListTest, TheHeldEventsAreListedWithTheSelectedOnesTexts) {
     EXPECT_EQ(TextAt(lp::kNeedCoin), "20");  // played: joining again costs
     EXPECT_EQ(TextAt(lp::kProgress), "CLEAR!");
     EXPECT_EQ(TextAt(lp::kLimit), "Available for 2 days 7 hours");  // 200000 s
+}
+
+// A keyboard or pad player steps through every card and back with the strip's arrows, reached by arrows.
+struct StepInput {
+    const char* what;
+    std::vector<std::function<void()>> arrows;
+    std::function<void()> press;
+};
+
+TEST_F(EventListTest, KeysAndPadReachEveryCardAndBack) {
+    auto& d = flow_test::Driver();
+    const auto key = [&d](engine::KeyCode k) { return [&d, k] { d.PressKey(k); }; };
+    const auto pad = [&d](const char* b) { return [&d, b] { d.PressButton(b); }; };
+    using K = engine::KeyCode;
+    const std::vector<StepInput> inputs = {
+        {"keys", {key(K::UpArrow), key(K::DownArrow), key(K::LeftArrow), key(K::RightArrow)}, key(K::Return)},
+        {"pad", {pad("Dup"), pad("Ddown"), pad("Dleft"), pad("Dright")}, pad("Circle")},
+    };
+    for (const StepInput& in : inputs) {
+        SCOPED_TRACE(in.what);
+        ASSERT_TRUE(OpenList());
+        auto* es = engine::EventSystem::current.get();
+        auto* scroll = engine::HeadlessDriver::Get<MyScroll>(lp::kView);
+        ASSERT_TRUE(es && scroll);
+        ASSERT_NE(es->currentSelectedGameObject(), nullptr) << "the screen selects a control when it opens";
+        // The arrows lead from the selection to target, as a player would walk.
+        const auto reach = [&](const char* path) {
+            engine::GameObject* target = Find(path);
+            std::vector<engine::GameObject*> seen = {es->currentSelectedGameObject()};
+            for (size_t i = 0; i < seen.size() && target; ++i)
+                for (const auto& arrow : in.arrows) {
+                    es->SetSelectedGameObject(seen[i]);
+                    arrow();
+                    engine::GameObject* now = es->currentSelectedGameObject();
+                    if (now == target) return true;
+                    if (now && std::find(seen.begin(), seen.end(), now) == seen.end()) seen.push_back(now);
+                }
+            return false;
+        };
+        const int last = static_cast<int>(scroll->GetMax());
+        ASSERT_GE(last, 1);
+        while (scroll->GetNum() < last) {
+            const int was = scroll->GetNum();
+            ASSERT_TRUE(reach(lp::kNext)) << "from card " << was;
+            in.press();
+            d.Step(2);
+            ASSERT_EQ(scroll->GetNum(), was + 1);
+        }
+        EXPECT_EQ(TextAt(lp::kProgress), "CLEAR!") << "the last card's details";
+        while (scroll->GetNum() > 0) {
+            const int was = scroll->GetNum();
+            ASSERT_TRUE(reach(lp::kPrev)) << "from card " << was;
+            in.press();
+            d.Step(2);
+            ASSERT_EQ(scroll->GetNum(), was - 1);
+        }
+        EXPECT_EQ(TextAt(lp::kProgress), "0%");
+    }
 }
 
 TEST_F(EventListTest, ACharacterTabListsItsOwnEventsAndThoseForAll) {

@@ -3,6 +3,7 @@
 // which buttons each ending shows, the refill that opens the happy ending,
 // the scenario each decide posts, and the list form's rows.
 #include "engine/ui/ScrollRect.h"
+#include "game/core/widgets/PictureSlot.h"
 #include "game/events/EventEndRoute.h"
 #include "game/events/EventEndRoutePaths.h"
 #include "game/ui/Thumbnail.h"
@@ -88,6 +89,17 @@ TEST_F(EventEndRouteTest, ShortPointsOfferTheEarnButtonsAndARefillOpensTheEnding
     EXPECT_FALSE(Shown(paths::kGems));
     EXPECT_FALSE(Shown(paths::kMiniGame));
     KeepFrame("event_end_route_pair_open");
+}
+
+// Both cards hold a picture slot that their ending fills (the tour looks at the pictures themselves).
+TEST_F(EventEndRouteTest, BothEndingsCardsHoldTheirEndingsPicture) {
+    Open();
+    for (const char* path : {paths::kHappyPicture, paths::kNormalPicture}) {
+        engine::GameObject* slot = Find(engine::ui::Join(paths::kCanvas, path));
+        ASSERT_NE(slot, nullptr) << path;
+        EXPECT_TRUE(slot->activeInHierarchy()) << path;
+        EXPECT_NE(slot->GetComponent<PictureSlot>(), nullptr) << path << " is filled as a picture";
+    }
 }
 
 TEST_F(EventEndRouteTest, DecidePostsTheChosenEndingAndPlaysIt) {
