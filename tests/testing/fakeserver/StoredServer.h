@@ -16,9 +16,7 @@ inline std::unique_ptr<velq::testing::FakeGameServer> ServerOnStore(velq::testin
     Model model = Model::FromFixture(fixture);
     if (!store.LoadInto(model, error) || !store.Save(model, error)) return nullptr;
     auto server = std::make_unique<velq::testing::FakeGameServer>(std::move(model));
-    server->PersistWith([&store](const Model& m, std::string& why) { return store.Save(m, why); },
-                        [&store](const nlohmann::json& p, std::string& why) { return store.SavePlayer(p, why); },
-                        [&store](int64_t id, nlohmann::json& p) { return store.RestorePlayer(id, p); });
+    velq::testing::KeepStateIn(*server, store);
     return server;
 }
 
