@@ -24,33 +24,14 @@ using server_test::ServerClient;
 
 constexpr int kPlayers = 120;
 
-class AccountSaveTest : public ::testing::Test {
+class AccountSaveTest : public server_test::StoredServerTest {
 protected:
     void SetUp() override {
-        engine::Log::SetQuiet(true);
-        folder = engine::Paths::MakeTempFolder("account-save");
+        StoredServerTest::SetUp();
         Open();
         for (int i = 0; i < kPlayers; ++i) tokens.push_back(client->Register("device-" + std::to_string(i)));
         ASSERT_FALSE(tokens.back().empty());
         Watch();
-    }
-    void TearDown() override {
-        Close();
-        engine::Files::RemoveAll(folder);
-    }
-    void Open() {
-        std::string error;
-        store = StateStore::Open(folder + "/state.sqlite", error);
-        ASSERT_TRUE(store) << error;
-        server = server_test::ServerOnStore(*store, "demo", error);
-        ASSERT_TRUE(server) << error;
-        ASSERT_TRUE(server->Start());
-        client = std::make_unique<ServerClient>(server->port());
-    }
-    void Close() {
-        client.reset();
-        server.reset();
-        store.reset();
     }
     // Saves as the program does, noting which players each save writes.
     void Watch() {
@@ -89,10 +70,6 @@ protected:
         return code;
     }
 
-    std::string folder;
-    std::unique_ptr<StateStore> store;
-    std::unique_ptr<FakeGameServer> server;
-    std::unique_ptr<ServerClient> client;
     std::vector<std::string> tokens;
     int wholeSaves = 0;
     std::set<int64_t> saved;
