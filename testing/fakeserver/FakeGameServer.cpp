@@ -307,6 +307,7 @@ void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
 }
 
 void FakeGameServer::Settle() {
+    model_.TakeNewTokenPlaces();  // only a save of the call that gave them reads them
     model_.RefreshCaches();
     const size_t players = std::as_const(model_.data).at("players").size();
     while (playerLocks_.size() < players) playerLocks_.emplace_back();
