@@ -307,13 +307,16 @@ void FakeGameServer::WithModel(const std::function<void(Model&)>& fn) {
 }
 
 void FakeGameServer::Settle() {
+    model_.TakeNewTokenPlaces();  // only a save of the call that gave them reads them
     model_.RefreshCaches();
     const size_t players = std::as_const(model_.data).at("players").size();
     while (playerLocks_.size() < players) playerLocks_.emplace_back();
 }
 
-void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePlayerFn restorePlayer) {
+void FakeGameServer::PersistWith(SaveFn save, SavePlayerFn savePlayer, RestorePlayerFn restorePlayer,
+                                 SavePlayersFn savePlayers) {
     std::lock_guard state(state_);
+    savePlayers_ = std::move(savePlayers);
     save_ = std::move(save);
     savePlayer_ = std::move(savePlayer);
     restorePlayer_ = std::move(restorePlayer);
@@ -339,39 +342,6 @@ bool FakeGameServer::NotSaved(const std::string& error) {
     return false;
 }
 
-bool FakeGameServer::ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change) {
-    // Caller holds the state alone. What a call may change besides its player are
-    // the lists' ends (new players, retired tokens) and the next ID.
-    nlohmann::json& players = model_.data["players"];
-    const nlohmann::json& status = std::as_const(players[player]).value("status", nlohmann::json::object());
-    const auto id = status.is_object() ? status.find("userID") : status.end();
-    if (!save_ || !savePlayer_ || !restorePlayer_ || id == status.end() || !id->is_number_integer())
-        return ChangeAndSave(change);
-    const int64_t userID = id->get<int64_t>();
-    const size_t playerCount = players.size();
-    nlohmann::json& retired = model_.data["retiredTokens"];
-    const size_t retiredCount = retired.size();
-    const nlohmann::json nextUserID = model_.data["nextUserID"];
-    std::string error;
-    try {
-        change(model_);
-        const bool shared = players.size() != playerCount || retired.size() != retiredCount ||
-                            model_.data["nextUserID"] != nextUserID;
-        if (shared ? save_(model_, error) : savePlayer_(players[player], error)) return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    const auto end = [](nlohmann::json& list, size_t count) {
-        if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
-    };
-    end(players, playerCount);
-    end(retired, retiredCount);
-    model_.data["nextUserID"] = nextUserID;
-    if (!restorePlayer_(userID, players[player])) error += "; the player was not put back";
-    model_.ForgetCaches();  // the record put back may carry another token
-    return NotSaved(error);
-}
-
 namespace {
 
 int64_t UserIDOf(const nlohmann::json& player) {
@@ -382,6 +352,63 @@ int64_t UserIDOf(const nlohmann::json& player) {
 }
 
 }  // namespace
+
+bool FakeGameServer::ChangePlayersAndSave(std::optional<size_t> caller, bool accounts,
+                                          const std::function<void(Model&)>& change) {
+    // Caller holds the state alone. What a call may change besides its player are
+    // the lists' ends (new players, retired tokens), the next ID and, for a
+    // call that hands out accounts, the players it gives a new token.
+    nlohmann::json& players = model_.data["players"];
+    const int64_t callerID = caller ? UserIDOf(players[*caller]) : -1;
+    if (!save_ || !savePlayer_ || !restorePlayer_ || (caller && callerID < 0) || (!caller && !accounts))
+        return ChangeAndSave(change);
+    const size_t playerCount = players.size();
+    nlohmann::json& retired = model_.data["retiredTokens"];
+    const size_t retiredCount = retired.size();
+    const nlohmann::json nextUserID = model_.data["nextUserID"];
+    model_.TakeNewTokenPlaces();
+    std::string error;
+    bool saved = false;
+    bool changed = false;
+    try {
+        change(model_);
+        changed = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    std::vector<size_t> places = model_.TakeNewTokenPlaces();
+    if (caller) places.push_back(*caller);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    try {
+        const bool shared = players.size() != playerCount || retired.size() != retiredCount ||
+                            model_.data["nextUserID"] != nextUserID;
+        if (changed && !shared && caller && places.size() == 1) {
+            saved = savePlayer_(players[*caller], error);
+        } else if (changed && accounts && savePlayers_) {
+            std::vector<const nlohmann::json*> these;
+            for (const size_t place : places) these.push_back(&players[place]);
+            for (size_t place = playerCount; place < players.size(); ++place) these.push_back(&players[place]);
+            saved = savePlayers_(model_, these, error);
+        } else if (changed) {
+            saved = save_(model_, error);
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (saved) return true;
+    const auto end = [](nlohmann::json& list, size_t count) {
+        if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    };
+    end(players, playerCount);
+    end(retired, retiredCount);
+    model_.data["nextUserID"] = nextUserID;
+    for (const size_t place : places)
+        if (place < playerCount && !restorePlayer_(UserIDOf(players[place]), players[place]))
+            error += "; a player was not put back";
+    model_.ForgetCaches();  // the records put back may carry other tokens
+    return NotSaved(error);
+}
 
 bool FakeGameServer::ChangeOwnPlayerAndSave(size_t place, const std::function<void(Model&)>& change) {
     // Caller holds the state shared and this player's lock: nothing else of
@@ -431,14 +458,16 @@ bool FakeGameServer::AnswerBeside(const Call& call, const Handler& handler, Repl
     return true;
 }
 
-Reply FakeGameServer::AnswerAlone(const Call& call, const Handler& handler) {
+Reply FakeGameServer::AnswerAlone(const Call& call, const Handler& handler, bool ownRoute) {
     std::lock_guard state(state_);
     Reply reply;
     auto answer = [&](Model&) { reply = Answer(call, handler); };
-    // Calls that hand out an account may change any player.
-    const auto player = HandsOutToken(call.path) ? std::nullopt : model_.PlayerIndex(call.token);
-    if (!(player ? ChangePlayerAndSave(*player, answer) : ChangeAndSave(answer)))
-        reply = Reply::Error(500, "state not saved");
+    // The game's own calls that hand out an account change the players they
+    // give a token; one added by hand may change any player.
+    const bool accounts = HandsOutToken(call.path);
+    const auto player = accounts && !ownRoute ? std::nullopt : model_.PlayerIndex(call.token);
+    const bool saved = accounts && !ownRoute ? ChangeAndSave(answer) : ChangePlayersAndSave(player, accounts, answer);
+    if (!saved) reply = Reply::Error(500, "state not saved");
     Settle();
     return reply;
 }
@@ -524,7 +553,8 @@ void FakeGameServer::Install() {
         }
         if (!route.handler) return Send(res, Reply::Error(404, "not found: " + call.path));
         Reply reply;
-        if (!route.ownPlayer || !AnswerBeside(call, route.handler, reply)) reply = AnswerAlone(call, route.handler);
+        if (!route.ownPlayer || !AnswerBeside(call, route.handler, reply))
+            reply = AnswerAlone(call, route.handler, route.ownPlayer);
         if (fault && fault->kind == Fault::Kind::Trickle) {
             res.status = reply.status;
             return SendTrickled(res, std::make_shared<const std::string>(std::move(reply.body)), reply.contentType,

@@ -176,7 +176,13 @@ public:
     using SaveFn = std::function<bool(const Model&, std::string& error)>;
     using SavePlayerFn = std::function<bool(const nlohmann::json& player, std::string& error)>;
     using RestorePlayerFn = std::function<bool(int64_t userID, nlohmann::json& player)>;
-    void PersistWith(SaveFn save, SavePlayerFn savePlayer = {}, RestorePlayerFn restorePlayer = {});
+    // With savePlayers too (which writes the given players' records and the
+    // counters), a register or a transfer saves the players it hands out or
+    // moves and the caller's own, reading none of the others.
+    using SavePlayersFn =
+        std::function<bool(const Model&, const std::vector<const nlohmann::json*>& players, std::string& error)>;
+    void PersistWith(SaveFn save, SavePlayerFn savePlayer = {}, RestorePlayerFn restorePlayer = {},
+                     SavePlayersFn savePlayers = {});
     void AddFile(const std::string& name, std::string content);
     // Body bytes of "files/..." replies handed to the network so far.
     uint64_t fileBytesSent() const { return fileBytesSent_; }
@@ -202,7 +208,7 @@ private:
     // Runs the call beside other players' calls, holding its player's lock
     // alone; false when it needs every call held off.
     bool AnswerBeside(const Call& call, const Handler& handler, Reply& reply);
-    Reply AnswerAlone(const Call& call, const Handler& handler);
+    Reply AnswerAlone(const Call& call, const Handler& handler, bool ownRoute);
     // After a change with calls held off: the model's caches fresh (calls
     // beside each other only read them) and a lock for every player.
     void Settle();
@@ -211,9 +217,11 @@ private:
     bool SleepUnlessStopped(double seconds);
     // Runs a change of the model and saves it; false when it was undone.
     bool ChangeAndSave(const std::function<void(Model&)>& change);
-    // The same for a call by the player at this place, which changes that
-    // player alone; what else it changed is saved (and undone) whole.
-    bool ChangePlayerAndSave(size_t player, const std::function<void(Model&)>& change);
+    // The same for a call by the player at this place (if any), which changes
+    // that player alone or, when it hands out accounts, the players given a
+    // new token and the new ones: those are saved and undone alone. What else
+    // a call changed is saved whole.
+    bool ChangePlayersAndSave(std::optional<size_t> caller, bool accounts, const std::function<void(Model&)>& change);
     // The same for a call beside others, which may change its player alone.
     bool ChangeOwnPlayerAndSave(size_t player, const std::function<void(Model&)>& change);
     // Logs why a change was undone; false.
@@ -245,6 +253,7 @@ private:
     SaveFn save_;
     SavePlayerFn savePlayer_;
     RestorePlayerFn restorePlayer_;
+    SavePlayersFn savePlayers_;
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     std::atomic<uint64_t> fileBytesSent_{0};
     int requestReadSeconds_ = 15;

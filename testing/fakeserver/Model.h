@@ -24,6 +24,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,9 @@ public:
     void RetireToken(const std::string& token);
     // Retires the player's token and gives it a new one.
     void ReplaceToken(nlohmann::json& player, const std::string& token);
+    // The places of the players given a new token since the last take, so
+    // that a save writes them without looking at the others.
+    std::vector<size_t> TakeNewTokenPlaces() { return std::exchange(newTokenPlaces_, {}); }
     // A new player with a fresh token, ID and transfer code.
     nlohmann::json& RegisterPlayer(const std::string& deviceID, const std::string& platform);
     // Calls that hand out an account (register, transfer) under a request id:
@@ -104,6 +109,7 @@ private:
     std::map<std::string, std::shared_ptr<const std::string>> files_;
     std::map<std::string, std::string> tags_;  // of files_, made once
     std::string folder_;
+    std::vector<size_t> newTokenPlaces_;
 };
 
 }  // namespace velq::testing

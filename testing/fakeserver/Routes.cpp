@@ -76,12 +76,16 @@ Reply TransferDo(const Call& call, Model& model) {
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
         if (!TransferPasswordMatches(p, call.Field("password"))) break;
+        // The account's own hash is of the password just checked: a resend is
+        // checked against it without a second (slow) hash with all calls held off.
+        const auto own = p.find("transferPasswordHash");
+        const std::string passwordHash = own != p.end() && own->is_string() ? own->get<std::string>()
+                                                                            : HashPassword(call.Field("password"));
         model.ReplaceToken(p, RandomSecretHex(40));
         p["transferCode"] = RandomSecretHex(10);
         p.erase("transferPassword");
         p.erase("transferPasswordHash");
-        if (!call.requestId.empty())
-            model.NoteAccountRequest(p, RequestIdKey(call), RequestDigest(call), HashPassword(call.Field("password")));
+        if (!call.requestId.empty()) model.NoteAccountRequest(p, RequestIdKey(call), RequestDigest(call), passwordHash);
         return Reply::Json(Credentials(p));
     }
     return Reply::Error(400, "transfer error");

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/RequestGuard.h"
 
 namespace velq::testing {
@@ -340,6 +341,35 @@ bool StateStore::Save(const Model& model, std::string& error) {
     std::vector<int64_t> gone;
     for (const auto& [id, text] : savedPlayers_)
         if (!players.count(id)) gone.push_back(id);
+    return Commit(std::move(changes), gone, std::move(meta), error);
+}
+
+bool StateStore::SavePlayers(const Model& model, const std::vector<const json*>& players, std::string& error) {
+    std::vector<std::pair<int64_t, std::string>> texts;
+    for (const json* p : players) {
+        const int64_t id = UserID(*p);
+        if (id < 0) {
+            error = "a player without its own user ID cannot be saved";
+            return false;
+        }
+        texts.emplace_back(id, RecordText(*p));
+    }
+    std::string next = model.data.at("nextUserID").dump();
+    std::string retired = model.data.at("retiredTokens").dump();
+    std::lock_guard lock(mutex_);
+    std::map<std::string, std::string> meta = savedMeta_;
+    meta["nextUserID"] = std::move(next);
+    meta["retiredTokens"] = std::move(retired);
+    std::vector<PlayerChange> changes;
+    for (size_t i = 0; i < players.size(); ++i) {
+        PlayerChange change = Diff(texts[i].first, *players[i], std::move(texts[i].second));
+        if (!change.empty()) changes.push_back(std::move(change));
+    }
+    return Commit(std::move(changes), {}, std::move(meta), error);
+}
+
+bool StateStore::Commit(std::vector<PlayerChange> changes, const std::vector<int64_t>& gone,
+                        std::map<std::string, std::string> meta, std::string& error) {
     if (changes.empty() && gone.empty() && meta == savedMeta_) return true;
     if (!Write(changes, gone, meta, error)) return false;
     for (auto& change : changes) Took(std::move(change));
@@ -492,6 +522,15 @@ bool StateStore::Write(const std::vector<PlayerChange>& players, const std::vect
     }
     if (!Exec(db_, "COMMIT", error)) return fail();
     return true;
+}
+
+void KeepStateIn(FakeGameServer& server, StateStore& store) {
+    server.PersistWith([&store](const Model& m, std::string& why) { return store.Save(m, why); },
+                       [&store](const json& p, std::string& why) { return store.SavePlayer(p, why); },
+                       [&store](int64_t id, json& p) { return store.RestorePlayer(id, p); },
+                       [&store](const Model& m, const std::vector<const json*>& players, std::string& why) {
+        return store.SavePlayers(m, players, why);
+    });
 }
 
 }  // namespace velq::testing

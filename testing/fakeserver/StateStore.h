@@ -22,6 +22,8 @@ struct sqlite3;
 
 namespace velq::testing {
 
+class FakeGameServer;
+
 class StateStore {
 public:
     // Opens (or creates) the store; null with the reason when the file is
@@ -46,6 +48,10 @@ public:
     // on different players may come at once: the record is written as text
     // before the file is taken, and only the file's writes wait for each other.
     bool SavePlayer(const nlohmann::json& player, std::string& error);
+    // Writes these players' records (new ones too) and the counters in one
+    // transaction, reading none of the others: what a register or a
+    // transfer changes.
+    bool SavePlayers(const Model& model, const std::vector<const nlohmann::json*>& players, std::string& error);
     // Puts back the record the file holds of this player (its token as a
     // hash); false when it holds none.
     bool RestorePlayer(int64_t userID, nlohmann::json& player) const;
@@ -75,6 +81,9 @@ private:
     static void DiffAnswers(const std::vector<AnswerRow>& had, const nlohmann::json& answers, PlayerChange& change);
     bool WriteChange(const PlayerChange& change, std::string& error);
     void Took(PlayerChange change);
+    // Writes the changes and takes them as what the file holds.
+    bool Commit(std::vector<PlayerChange> changes, const std::vector<int64_t>& gone,
+                std::map<std::string, std::string> meta, std::string& error);
     bool Write(const std::vector<PlayerChange>& players, const std::vector<int64_t>& gone,
                const std::map<std::string, std::string>& meta, std::string& error);
 
@@ -88,5 +97,8 @@ private:
     std::map<int64_t, std::vector<AnswerRow>> savedAnswers_;
     std::map<std::string, std::string> savedMeta_;
 };
+
+// Has the server save every change in the store, each call's players alone.
+void KeepStateIn(FakeGameServer& server, StateStore& store);
 
 }  // namespace velq::testing

@@ -108,10 +108,7 @@ int Run(const Options& o) {
     FakeGameServer server(std::move(model));
     server.SetMaxBodyBytes(o.maxBodyBytes);
     server.SetRequestReadSeconds(o.requestSeconds);
-    if (store)
-        server.PersistWith([&store](const Model& m, std::string& why) { return store->Save(m, why); },
-                           [&store](const nlohmann::json& p, std::string& why) { return store->SavePlayer(p, why); },
-                           [&store](int64_t id, nlohmann::json& p) { return store->RestorePlayer(id, p); });
+    if (store) velq::testing::KeepStateIn(server, *store);
     if (!o.devStore.empty() && !velq::testing::InstallDevServer(server, o.devStore))
         return Fail("cannot make the development store " + o.devStore);
     if (!o.devStore.empty() &&

@@ -53,29 +53,11 @@ void OnThreads(int threads, const std::function<void(int)>& fn) {
     for (auto& t : running) t.join();
 }
 
-class ServerConcurrencyTest : public ::testing::Test {
+class ServerConcurrencyTest : public server_test::StoredServerTest {
 protected:
     void SetUp() override {
-        engine::Log::SetQuiet(true);
-        folder = engine::Paths::MakeTempFolder("server-concurrency");
+        StoredServerTest::SetUp();
         Open();
-    }
-    void TearDown() override {
-        Close();
-        engine::Files::RemoveAll(folder);
-    }
-
-    void Open() {
-        std::string error;
-        store = StateStore::Open(folder + "/state.sqlite", error);
-        ASSERT_TRUE(store) << error;
-        server = server_test::ServerOnStore(*store, "demo", error);
-        ASSERT_TRUE(server) << error;
-        ASSERT_TRUE(server->Start());
-    }
-    void Close() {
-        server.reset();
-        store.reset();
     }
     std::vector<std::string> Register(int players) {
         ServerClient client(server->port());
@@ -83,10 +65,6 @@ protected:
         for (int i = 0; i < players; ++i) tokens.push_back(client.Register("device-" + std::to_string(i)));
         return tokens;
     }
-
-    std::string folder;
-    std::unique_ptr<StateStore> store;
-    std::unique_ptr<FakeGameServer> server;
 };
 
 struct Interleaving {

@@ -20,39 +20,7 @@ namespace {
 using nlohmann::json;
 using server_test::ServerClient;
 
-class StateStoreTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        engine::Log::SetQuiet(true);
-        folder = engine::Paths::MakeTempFolder("state-store");
-        file = folder + "/state.sqlite";
-    }
-    void TearDown() override {
-        Close();
-        engine::Files::RemoveAll(folder);
-    }
-
-    // A server on the state file, seeded from the fixture when the file is new.
-    void Open(const std::string& fixture = "demo") {
-        std::string error;
-        store = StateStore::Open(file, error);
-        ASSERT_TRUE(store) << error;
-        server = server_test::ServerOnStore(*store, fixture, error);
-        ASSERT_TRUE(server) << error;
-        ASSERT_TRUE(server->Start());
-        client = std::make_unique<ServerClient>(server->port());
-    }
-    void Close() {
-        client.reset();
-        server.reset();
-        store.reset();
-    }
-
-    std::string folder, file;
-    std::unique_ptr<StateStore> store;
-    std::unique_ptr<FakeGameServer> server;
-    std::unique_ptr<ServerClient> client;
-};
+using StateStoreTest = server_test::StoredServerTest;
 
 TEST_F(StateStoreTest, ASecondServerOnTheFileContinuesEveryPlayer) {
     Open();
