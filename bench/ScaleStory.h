@@ -140,15 +140,27 @@ inline void ForEachScaleSizeApart(std::vector<std::string> args) {
     }
 }
 
-inline std::string GenerateScaleStory(int wanted, bool real) {
-    std::string s;
-    int lines = 0;
-    for (int n = 0; lines + 60 < wanted; ++n) AppendScaleChapter(s, n, lines, real);
-    while (lines < wanted) {
-        s += "; end\n";
-        ++lines;
+// Writes the story to `path` a chapter at a time: a whole story built in
+// one string first would raise this process's peak memory by its size, and
+// the peak the scale benches show is to be the game's own.
+inline void WriteScaleStoryFile(const std::string& path, int wanted, bool real) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::perror(path.c_str());
+        std::exit(1);
     }
-    return s;
+    std::string chapter;
+    int lines = 0;
+    for (int n = 0; lines + 60 < wanted; ++n) {
+        chapter.clear();
+        AppendScaleChapter(chapter, n, lines, real);
+        std::fwrite(chapter.data(), 1, chapter.size(), out);
+    }
+    for (; lines < wanted; ++lines) std::fputs("; end\n", out);
+    if (std::fclose(out) != 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
 }
 
 // A fresh folder under the temporary one holding the generated story as
@@ -156,7 +168,7 @@ inline std::string GenerateScaleStory(int wanted, bool real) {
 inline std::string WriteScaleStory(const std::string& prefix, int lines, bool real) {
     const std::string dir = (std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), GenerateScaleStory(lines, real));
+    WriteScaleStoryFile(engine::Files::Join(dir, "scale.txt"), lines, real);
     engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), ScaleMacros(real));
     if (real) UseStageStore(dir);
     return dir;
