@@ -144,12 +144,12 @@ inline void ForEachScaleSizeApart(std::vector<std::string> args) {
 // one string first would raise this process's peak memory by its size, and
 // the peak the scale benches show is to be the game's own.
 //
-// Peak memory of story_scale --real (1080p), runs on the shared machine,
-// before -> after the generation written straight to its file and the read
-// marks kept a bit per block instead of a map node per block:
-//    11,840 lines  72.3-73.6 MB -> 72.2 MB
-//   118,393 lines  75.3-76.1 MB -> 75.0-77.0 MB
-//   473,424 lines  86.5-90.6 MB -> 83.4-84.9 MB
+// Peak memory of story_scale --real (1080p), runs on the shared machine:
+// before; with the story written straight to its file; with the read marks
+// also kept a bit per block instead of a map node and key per block:
+//    11,840 lines  73.1 MB -> 72.3 MB       -> 72.2 MB
+//   118,393 lines  75.3 MB -> 76.1 MB       -> 75.0-77.0 MB
+//   473,424 lines  86.8 MB -> 86.5-90.6 MB  -> 83.4-84.9 MB
 // At 473,424 lines the skip now adds 2-5 MB to the peak of the reading
 // (was 5-7). What is left (heap profile): pictures 30-38 MB (the picture
 // cache's budget for visible play), the script text 10.2 MB, the 1080p
