@@ -150,6 +150,8 @@ inline void ForEachScaleSizeApart(std::vector<std::string> args) {
 //    11,840 lines  73.1 MB -> 72.3 MB       -> 72.2 MB
 //   118,393 lines  75.3 MB -> 76.1 MB       -> 75.0-77.0 MB
 //   473,424 lines  86.8 MB -> 86.5-90.6 MB  -> 83.4-84.9 MB
+// With a skip also letting go of pictures no layer shows: 72.2-75.7,
+// 75.0-77.0 and 82.9 MB (the peak of the reading varies by 3 MB run to run).
 // At 473,424 lines the skip now adds 2-5 MB to the peak of the reading
 // (was 5-7). What is left (heap profile): pictures 30-38 MB (the picture
 // cache's budget for visible play), the script text 10.2 MB, the 1080p
