@@ -140,15 +140,40 @@ inline void ForEachScaleSizeApart(std::vector<std::string> args) {
     }
 }
 
-inline std::string GenerateScaleStory(int wanted, bool real) {
-    std::string s;
-    int lines = 0;
-    for (int n = 0; lines + 60 < wanted; ++n) AppendScaleChapter(s, n, lines, real);
-    while (lines < wanted) {
-        s += "; end\n";
-        ++lines;
+// Writes the story to `path` a chapter at a time: a whole story built in
+// one string first would raise this process's peak memory by its size, and
+// the peak the scale benches show is to be the game's own.
+//
+// Peak memory of story_scale --real (1080p), runs on the shared machine:
+// before; with the story written straight to its file; with the read marks
+// also kept a bit per block instead of a map node and key per block:
+//    11,840 lines  73.1 MB -> 72.3 MB       -> 72.2 MB
+//   118,393 lines  75.3 MB -> 76.1 MB       -> 75.0-77.0 MB
+//   473,424 lines  86.8 MB -> 86.5-90.6 MB  -> 83.4-84.9 MB
+// With a skip also letting go of pictures no layer shows: 72.2-75.7,
+// 75.0-77.0 and 82.9 MB (the peak of the reading varies by 3 MB run to run).
+// At 473,424 lines the skip now adds 2-5 MB to the peak of the reading
+// (was 5-7). What is left (heap profile): pictures 30-38 MB (the picture
+// cache's budget for visible play), the script text 10.2 MB, the 1080p
+// frame 8.3 MB, the label index 1.7 MB, and ~22 MB of libraries and fonts.
+inline void WriteScaleStoryFile(const std::string& path, int wanted, bool real) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::perror(path.c_str());
+        std::exit(1);
     }
-    return s;
+    std::string chapter;
+    int lines = 0;
+    for (int n = 0; lines + 60 < wanted; ++n) {
+        chapter.clear();
+        AppendScaleChapter(chapter, n, lines, real);
+        std::fwrite(chapter.data(), 1, chapter.size(), out);
+    }
+    for (; lines < wanted; ++lines) std::fputs("; end\n", out);
+    if (std::fclose(out) != 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
 }
 
 // A fresh folder under the temporary one holding the generated story as
@@ -156,7 +181,7 @@ inline std::string GenerateScaleStory(int wanted, bool real) {
 inline std::string WriteScaleStory(const std::string& prefix, int lines, bool real) {
     const std::string dir = (std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    engine::Files::WriteText(engine::Files::Join(dir, "scale.txt"), GenerateScaleStory(lines, real));
+    WriteScaleStoryFile(engine::Files::Join(dir, "scale.txt"), lines, real);
     engine::Files::WriteText(engine::Files::Join(dir, "macro.txt"), ScaleMacros(real));
     if (real) UseStageStore(dir);
     return dir;

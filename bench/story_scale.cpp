@@ -109,6 +109,7 @@ ADVManager* Load(const std::string& dir) {
 
 Figures Measure(int lines, double limitSeconds) {
     Figures f;
+    // Written to its file a chapter at a time, never whole in memory: the peak is the game's.
     const std::string dir = bench::WriteScaleStory("story_scale_", lines, real);
     // Start to the first block (the process's loading, the driver, the
     // scene), then 1,000 blocks read by taps.

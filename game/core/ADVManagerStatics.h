@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/core/ReadMarks.h"
 
 struct ADVManagerStatics {
     enum class TextType : int { Normal = 0, Center = 1 };
@@ -99,7 +100,7 @@ struct ADVManagerStatics {
 
     // --- marks and indexes --------------------------------------------------
     static inline std::map<std::string, int> ScenarioID;
-    static inline std::map<std::string, int> AlreadyRead;
+    static inline ReadMarks AlreadyRead;
     static inline std::map<std::string, int> AlreadyRead_Select;
     static inline std::map<std::string, int> AlreadyRead_SelectJump;
     static inline std::map<std::string, int> AlreadyRead_CG;

@@ -9,6 +9,7 @@
 #include "game/assets/GetTexture2DorSprite.h"
 #include "game/assets/MyAssetBundleManager.h"
 #include "game/assets/WebPreViewScript.h"
+#include "game/core/ADVManagerStatics.h"
 #include "game/stage/CharaPictures.h"
 #include "game/story/ScriptText.h"
 
@@ -123,19 +124,39 @@ Texture2D_Sprite GetTexture2D_Sprite_CG(const std::string& filename) { return CG
 
 Texture2D_Sprite GetTexture2D_Sprite_Cutin(const std::string& filename) { return CGKind(filename, "cutin/"); }
 
+namespace {
+
+// A skip shows no more than the stage holds: the full-screen pictures no
+// layer shows any longer (the big ones go first) are let go down to a share
+// of the budget kept for visible play's look-ahead. The share left keeps the
+// cast's small pictures, which a skip asks for again and again.
+constexpr size_t kSkipShare = 2;
+
+void LetGoOfUnshownWhileSkipping() {
+    if (!ADVManagerStatics::skip) return;
+    const size_t budget = engine::PictureCache::Budget();
+    engine::PictureCache::SetBudget(budget / kSkipShare);
+    engine::PictureCache::SetBudget(budget);
+}
+
+}  // namespace
+
 // The stage's full-screen pictures are decoded once drawn: skipping
 // replaces most of them before they are ever shown.
 engine::SpritePtr BackgroundPicture(const std::string& withTime, const std::string& plain) {
+    LetGoOfUnshownWhileSkipping();
     engine::PictureCache::DecodeWhenDrawn later;
     return Shown(GetTexture2D_Sprite_BG(withTime, plain));
 }
 
 engine::SpritePtr CGPicture(const std::string& name) {
+    LetGoOfUnshownWhileSkipping();
     engine::PictureCache::DecodeWhenDrawn later;
     return Shown(GetTexture2D_Sprite_CG(name));
 }
 
 engine::SpritePtr CutinPicture(const std::string& name) {
+    LetGoOfUnshownWhileSkipping();
     engine::PictureCache::DecodeWhenDrawn later;
     return Shown(GetTexture2D_Sprite_Cutin(name));
 }

@@ -75,4 +75,31 @@ TEST_F(SkipPicturesTest, PicturesReplacedWhileSkippingAreNotDecodedAndTheStageEn
     EXPECT_TRUE(skipped == visible);
 }
 
+// Visible play keeps pictures no longer shown within its budget; a skip that
+// has replaced them keeps no more than a share of it.
+TEST_F(SkipPicturesTest, PicturesShownBeforeASkipAreLetGoOnceTheSkipReplacesThem) {
+    PlayToText(kScript);
+    Frame();
+    ASSERT_EQ(SpriteName(L().bgimage.get()), "lighthouse_a");
+    ASSERT_TRUE(L().bgimage->sprite->texture->decoded());
+    const size_t firstBytes = L().bgimage->sprite->texture->pixels().size();
+    // Room to keep the first picture after it is replaced, as visible play would.
+    const size_t budget = firstBytes * 3 / 2;
+    engine::PictureCache::SetBudget(budget);
+    for (const char* block : {"_1", "_2"})
+        ADVManager::AlreadyRead[std::to_string(ADVManager::ScenarioID["fixture"]) + block] = 1;
+    input->Press("Space");
+    driver.Step(1);
+    ASSERT_TRUE(ADVManager::skip);
+    ASSERT_TRUE(driver.StepUntil([this] { return Shown() == "Unread."; }, 600));
+    ASSERT_TRUE(StepUntilWaiting());
+    Settle();
+    Frame();
+    const engine::TexturePtr shownBg = L().bgimage->sprite->texture, shownCg = L().cgimage->sprite->texture;
+    // What the skip replaced unseen holds only its file's bytes, far less than a decoded picture.
+    EXPECT_LT(engine::PictureCache::BytesHeld(), shownBg->pixels().size() + shownCg->pixels().size() + firstBytes);
+    EXPECT_EQ(engine::PictureCache::Budget(), budget);
+    engine::PictureCache::SetBudget(engine::PictureCache::kDefaultBudget);
+}
+
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(StoryTest, ASkipTakesThreeFramesABlockAndEndsAsVisiblePlayDoes) {
         r.backlogName = {ADVManager::backlogName.begin(), ADVManager::backlogName.end()};
         r.backlogLine = {ADVManager::backlogLine.begin(), ADVManager::backlogLine.end()};
         r.backlogBlock = {ADVManager::backlogBlock.begin(), ADVManager::backlogBlock.end()};
-        r.marks = {ADVManager::AlreadyRead.begin(), ADVManager::AlreadyRead.end()};
+        r.marks = ADVManager::AlreadyRead;
         r.loadline = ADVManager::loadline;
         r.loadblock = ADVManager::loadblock;
         r.saveloadline = ADVManager::saveloadline;
