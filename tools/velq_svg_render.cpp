@@ -104,6 +104,11 @@ int Fail(const std::string& what) {
 
 }  // namespace
 
+// Titles go through fontconfig, whose caches live until exit: a sanitizer
+// build of this tool would count them as leaks and stop the art build.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     if (argc < 5) {
         std::cerr << "usage: velq_svg_render <in.svg> <out.png> <width> <height> [name=value ...]\n";
