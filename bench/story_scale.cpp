@@ -73,6 +73,7 @@ using bench::NullStage;
 bool real = false;  // --real: the real stage
 double loadMs = 0;  // from exec to main: libraries loaded and relocated, static set-up
 constexpr int kDrawnBlocks = 200;
+int readBlocks = 1000;  // STORY_SCALE_SKIP_ONLY: none, to profile the skip alone
 
 struct Figures {
     double startMs = 0;
@@ -126,7 +127,7 @@ Figures Measure(int lines, double limitSeconds) {
     bool wasWaiting = true;
     engine::SoftwareRenderer renderer;
     auto readStart = Clock::now();
-    while (f.readBlocks < 1000 && story::StoryExit::nextScene.empty()) {
+    while (f.readBlocks < readBlocks && story::StoryExit::nextScene.empty()) {
         if (waiting() && !ADVManager::enterkey) ADVManager::enterkey = true;
         PressChoice(adv);
         auto a = Clock::now();
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
     loadMs = static_cast<double>(mainNs - *stamp) / 1e6;
     engine::Log::SetQuiet(true);
     real = bench::TakeRealFlag(argc, argv);
+    if (std::getenv("STORY_SCALE_SKIP_ONLY")) readBlocks = 0;
     // Each phase stops after this many seconds (marked DNF for the skip).
     const double limit = std::getenv("STORY_SCALE_LIMIT_S") ? std::atof(std::getenv("STORY_SCALE_LIMIT_S")) : 120.0;
     if (argc > 1) {

@@ -111,7 +111,18 @@ void BehaviourList::Compact() {
     g_stale = 0;
 }
 
-void BehaviourList::Take(Phase& phase) {
+// Whether the phase has anything to call on c.
+bool BehaviourList::Steps(const Component* c, Step step) {
+    switch (step) {
+        case Step::Fixed: return !(c->noStep_ & Component::kNoFixedUpdate);
+        case Step::StartAndUpdate: return !c->started_ || !(c->noStep_ & Component::kNoUpdate);
+        case Step::Late: return !(c->noStep_ & Component::kNoLateUpdate);
+        case Step::All: break;
+    }
+    return true;
+}
+
+void BehaviourList::Take(Phase& phase, Step step) {
     // Inside another phase (a frame stepped from a behaviour) or an open
     // build scope, the list may not be tidied: walk the tree as before.
     if (!g_running.empty() || ObjectRegistry::InBuild()) {
@@ -126,14 +137,14 @@ void BehaviourList::Take(Phase& phase) {
     phase.items_.reserve(g_reachable);
     for (size_t i = 0; i < g_reachable; ++i) {
         Component* c = g_list[i];
-        if (c && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
+        if (c && Steps(c, step) && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
             c->gameObject()->activeInHierarchy())
             phase.items_.push_back(c);
     }
 }
 
-BehaviourList::Phase::Phase() {
-    Take(*this);
+BehaviourList::Phase::Phase(Step step) {
+    Take(*this, step);
     g_running.push_back(this);
 }
 
