@@ -36,6 +36,19 @@
 // the macro file's check is one look a frame. Left per frame: the engine's
 // walk over every behaviour, the copies of the templates a character's
 // appearance makes, and the file checks of their pictures.
+//
+// Then, before -> after, run alternately (load 13-16):
+//   real stage  11,840 lines    503-541 ms ->    432-492 ms  (21,900-23,500 -> 24,100-27,400 lines/s)
+//              118,393 lines  5,490-5,671 ms -> 4,274-4,539 ms  (20,900-21,600 -> 26,100-27,700 lines/s)
+//              473,424 lines  21.8-23.6 s  -> 18.8 s       (20,100-21,700 -> 25,200 lines/s)
+// The frames are the same (238,112 at 118,393 lines). A frame's phases
+// leave out the behaviours whose class does nothing in that step (most of
+// the stage's), so the walk over them fell from a fifth of a skip frame to
+// about a sixteenth. Per line the sizes cost alike; what is left is per
+// frame: component casts in the interface's lookups, allocations, the
+// behaviour list's rebuild after each appearance reorders the tree, and
+// the copies of the templates a character's appearance makes.
+// STORY_SCALE_SKIP_ONLY=1 leaves out the read-through, to profile the skip.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
