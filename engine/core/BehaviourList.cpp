@@ -18,6 +18,8 @@ size_t g_stale = 0;
 bool g_dirty = false;
 bool g_rescan = false;  // after a reset: find every enabled behaviour again
 std::vector<BehaviourList::Phase*> g_running;
+// Lists of finished phases, kept so a frame's phases allocate nothing.
+std::vector<std::vector<Component*>> g_spare;
 
 void WalkObjects(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -62,7 +64,8 @@ void BehaviourList::Reset() {
 
 // One walk of every loaded scene puts the enabled entries in hierarchy order.
 void BehaviourList::Rebuild() {
-    std::vector<GameObject*> objects;
+    static std::vector<GameObject*> objects;  // kept: rebuilt after every reorder
+    objects.clear();
     for (Scene* s : SceneManager::AllScenes())
         for (GameObject* root : s->GetRootGameObjects()) WalkObjects(root, objects);
     std::vector<Component*> next;
@@ -134,6 +137,10 @@ void BehaviourList::Take(Phase& phase, Step step) {
         Rebuild();
     else if (g_stale > 32 && g_stale * 4 > g_list.size())
         Compact();
+    if (!g_spare.empty()) {
+        phase.items_ = std::move(g_spare.back());
+        g_spare.pop_back();
+    }
     phase.items_.reserve(g_reachable);
     for (size_t i = 0; i < g_reachable; ++i) {
         Component* c = g_list[i];
@@ -148,7 +155,13 @@ BehaviourList::Phase::Phase(Step step) {
     g_running.push_back(this);
 }
 
-BehaviourList::Phase::~Phase() { std::erase(g_running, this); }
+BehaviourList::Phase::~Phase() {
+    std::erase(g_running, this);
+    if (!walked_ && g_spare.size() < 4) {
+        items_.clear();
+        g_spare.push_back(std::move(items_));
+    }
+}
 
 Component* BehaviourList::Phase::at(size_t i) const { return walked_ ? refs_[i].get() : items_[i]; }
 
