@@ -4,7 +4,6 @@
 // as strings. The pointer's offset to its T part is the same for every
 // object of one most-derived type, so the table keeps that offset.
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
@@ -23,26 +22,15 @@ T* ComponentAs(Component* c) {
         constexpr std::ptrdiff_t kNotOne = std::numeric_limits<std::ptrdiff_t>::min();
         // The type's own type_info object, so the key compares addresses only.
         thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-        // Recent answers first: plain slots need no map lookup nor guarded set-up.
-        struct Slot {
-            const std::type_info* type;
-            std::ptrdiff_t offset;
-        };
-        thread_local Slot recent[64] = {};
         const std::type_info* type = &typeid(*c);
-        Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-        std::ptrdiff_t offset = slot.offset;
-        if (slot.type != type) {
-            auto [it, added] = offsets.try_emplace(type, kNotOne);
-            if (added) {
-                T* t = dynamic_cast<T*>(c);
-                if (t) it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
-            }
-            offset = it->second;
-            slot = Slot{type, offset};
+        auto [it, added] = offsets.try_emplace(type, kNotOne);
+        if (added) {
+            T* t = dynamic_cast<T*>(c);
+            if (t) it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+            return t;
         }
-        if (offset == kNotOne) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        if (it->second == kNotOne) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
     }
 }
 
