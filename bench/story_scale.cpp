@@ -36,6 +36,19 @@
 // the macro file's check is one look a frame. Left per frame: the engine's
 // walk over every behaviour, the copies of the templates a character's
 // appearance makes, and the file checks of their pictures.
+//
+// Then, before -> after, run alternately (load 13-16):
+//   real stage  11,840 lines    503-541 ms ->    432-492 ms  (21,900-23,500 -> 24,100-27,400 lines/s)
+//              118,393 lines  5,490-5,671 ms -> 4,274-4,539 ms  (20,900-21,600 -> 26,100-27,700 lines/s)
+//              473,424 lines  21.8-23.6 s  -> 18.8 s       (20,100-21,700 -> 25,200 lines/s)
+// The frames are the same (238,112 at 118,393 lines). A frame's phases
+// leave out the behaviours whose class does nothing in that step (most of
+// the stage's), so the walk over them fell from a fifth of a skip frame to
+// about a sixteenth. Per line the sizes cost alike; what is left is per
+// frame: component casts in the interface's lookups, allocations, the
+// behaviour list's rebuild after each appearance reorders the tree, and
+// the copies of the templates a character's appearance makes.
+// STORY_SCALE_SKIP_ONLY=1 leaves out the read-through, to profile the skip.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +86,7 @@ using bench::NullStage;
 bool real = false;  // --real: the real stage
 double loadMs = 0;  // from exec to main: libraries loaded and relocated, static set-up
 constexpr int kDrawnBlocks = 200;
+int readBlocks = 1000;  // STORY_SCALE_SKIP_ONLY: none, to profile the skip alone
 
 struct Figures {
     double startMs = 0;
@@ -127,7 +141,7 @@ Figures Measure(int lines, double limitSeconds) {
     bool wasWaiting = true;
     engine::SoftwareRenderer renderer;
     auto readStart = Clock::now();
-    while (f.readBlocks < 1000 && story::StoryExit::nextScene.empty()) {
+    while (f.readBlocks < readBlocks && story::StoryExit::nextScene.empty()) {
         if (waiting() && !ADVManager::enterkey) ADVManager::enterkey = true;
         PressChoice(adv);
         auto a = Clock::now();
@@ -212,6 +226,7 @@ int main(int argc, char** argv) {
     loadMs = static_cast<double>(mainNs - *stamp) / 1e6;
     engine::Log::SetQuiet(true);
     real = bench::TakeRealFlag(argc, argv);
+    if (std::getenv("STORY_SCALE_SKIP_ONLY")) readBlocks = 0;
     // Each phase stops after this many seconds (marked DNF for the skip).
     const double limit = std::getenv("STORY_SCALE_LIMIT_S") ? std::atof(std::getenv("STORY_SCALE_LIMIT_S")) : 120.0;
     if (argc > 1) {

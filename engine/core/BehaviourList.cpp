@@ -18,6 +18,8 @@ size_t g_stale = 0;
 bool g_dirty = false;
 bool g_rescan = false;  // after a reset: find every enabled behaviour again
 std::vector<BehaviourList::Phase*> g_running;
+// Lists of finished phases, kept so a frame's phases allocate nothing.
+std::vector<std::vector<Component*>> g_spare;
 
 void WalkObjects(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -62,7 +64,8 @@ void BehaviourList::Reset() {
 
 // One walk of every loaded scene puts the enabled entries in hierarchy order.
 void BehaviourList::Rebuild() {
-    std::vector<GameObject*> objects;
+    static std::vector<GameObject*> objects;  // kept: rebuilt after every reorder
+    objects.clear();
     for (Scene* s : SceneManager::AllScenes())
         for (GameObject* root : s->GetRootGameObjects()) WalkObjects(root, objects);
     std::vector<Component*> next;
@@ -111,7 +114,18 @@ void BehaviourList::Compact() {
     g_stale = 0;
 }
 
-void BehaviourList::Take(Phase& phase) {
+// Whether the phase has anything to call on c.
+bool BehaviourList::Steps(const Component* c, Step step) {
+    switch (step) {
+        case Step::Fixed: return !(c->noStep_ & Component::kNoFixedUpdate);
+        case Step::StartAndUpdate: return !c->started_ || !(c->noStep_ & Component::kNoUpdate);
+        case Step::Late: return !(c->noStep_ & Component::kNoLateUpdate);
+        case Step::All: break;
+    }
+    return true;
+}
+
+void BehaviourList::Take(Phase& phase, Step step) {
     // Inside another phase (a frame stepped from a behaviour) or an open
     // build scope, the list may not be tidied: walk the tree as before.
     if (!g_running.empty() || ObjectRegistry::InBuild()) {
@@ -123,21 +137,31 @@ void BehaviourList::Take(Phase& phase) {
         Rebuild();
     else if (g_stale > 32 && g_stale * 4 > g_list.size())
         Compact();
+    if (!g_spare.empty()) {
+        phase.items_ = std::move(g_spare.back());
+        g_spare.pop_back();
+    }
     phase.items_.reserve(g_reachable);
     for (size_t i = 0; i < g_reachable; ++i) {
         Component* c = g_list[i];
-        if (c && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
+        if (c && Steps(c, step) && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
             c->gameObject()->activeInHierarchy())
             phase.items_.push_back(c);
     }
 }
 
-BehaviourList::Phase::Phase() {
-    Take(*this);
+BehaviourList::Phase::Phase(Step step) {
+    Take(*this, step);
     g_running.push_back(this);
 }
 
-BehaviourList::Phase::~Phase() { std::erase(g_running, this); }
+BehaviourList::Phase::~Phase() {
+    std::erase(g_running, this);
+    if (!walked_ && g_spare.size() < 4) {
+        items_.clear();
+        g_spare.push_back(std::move(items_));
+    }
+}
 
 Component* BehaviourList::Phase::at(size_t i) const { return walked_ ? refs_[i].get() : items_[i]; }
 

@@ -26,12 +26,17 @@ public:
     // Forgets every entry (world reset).
     static void Reset();
 
+    // Which calls a phase makes. Behaviours whose class does nothing in
+    // them (found on the first call) are left out; one not started yet is
+    // always in a Start phase.
+    enum class Step { Fixed, StartAndUpdate, Late, All };
+
     // The behaviours one phase calls, taken at its start: every awoken,
     // enabled, not destroyed behaviour on an active object of a loaded
     // scene, in hierarchy order. Entries freed while the phase runs read null.
     class Phase {
     public:
-        Phase();
+        explicit Phase(Step step = Step::All);
         ~Phase();
         Phase(const Phase&) = delete;
         Phase& operator=(const Phase&) = delete;
@@ -48,7 +53,8 @@ public:
 private:
     static void Rebuild();
     static void Compact();
-    static void Take(Phase& phase);
+    static bool Steps(const Component* c, Step step);
+    static void Take(Phase& phase, Step step);
 };
 
 }  // namespace engine

@@ -39,16 +39,18 @@ protected:
     friend class ObjectRegistry;
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame steps a class leaves as they are mark the component, so later
+    // frames leave it out of those steps instead of calling them for nothing.
+    virtual void Start() { noStep_ |= kNoStart; }
+    virtual void Update() { noStep_ |= kNoUpdate; }
+    virtual void LateUpdate() { noStep_ |= kNoLateUpdate; }
+    virtual void FixedUpdate() { noStep_ |= kNoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 public:
     // Plain components (like the transform) are always "enabled".
-    virtual bool IsBehaviourEnabled() const { return true; }
+    bool IsBehaviourEnabled() const { return enabled_; }
     // Only behaviours get the per-frame calls.
     virtual bool IsBehaviour() const { return false; }
 
@@ -56,7 +58,10 @@ private:
     friend class Behaviour;
     friend class MonoBehaviour;
     friend class BehaviourList;
+    enum : unsigned char { kNoStart = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoFixedUpdate = 8 };
     GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;  // a behaviour's switch; held here so the frame's checks need no virtual call
+    unsigned char noStep_ = 0;  // kNo* of the steps found to do nothing
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
@@ -70,11 +75,7 @@ public:
     void set_enabled(bool value);
     bool isActiveAndEnabled() const;
 
-    bool IsBehaviourEnabled() const override { return enabled_; }
     bool IsBehaviour() const override { return true; }
-
-private:
-    bool enabled_ = true;
 };
 
 // A behaviour that runs routines. Routines belong to it: they stop when its

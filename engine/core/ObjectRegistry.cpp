@@ -232,13 +232,13 @@ bool Live(Component* c) {
 }  // namespace
 
 void ObjectRegistry::RunFixedUpdate() {
-    BehaviourList::Phase list;
+    BehaviourList::Phase list(BehaviourList::Step::Fixed);
     for (size_t i = 0; i < list.size(); ++i)
         if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
 }
 
 void ObjectRegistry::RunStartAndUpdate() {
-    BehaviourList::Phase list;
+    BehaviourList::Phase list(BehaviourList::Step::StartAndUpdate);
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list.at(i);
         if (!Live(c) || c->started_) continue;
@@ -250,7 +250,7 @@ void ObjectRegistry::RunStartAndUpdate() {
 }
 
 void ObjectRegistry::RunLateUpdate() {
-    BehaviourList::Phase list;
+    BehaviourList::Phase list(BehaviourList::Step::Late);
     for (size_t i = 0; i < list.size(); ++i)
         if (Component* c = list.at(i); Live(c) && c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
 }

@@ -3,6 +3,9 @@
 // another object, interfaces under virtual inheritance, and misses.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 
@@ -29,6 +32,13 @@ public:
 class Button : public Padding, public MonoBehaviour, public Clicks, public Drags {};
 class Toggle : public MonoBehaviour, public Clicks {};
 class Label : public Component {};
+
+// More types than the look-up keeps recent answers for, half of them
+// clickable, at offsets that differ with their padding.
+template <int N>
+class Numbered : public Padding, public MonoBehaviour, public std::conditional_t<N % 2 == 1, Clicks, Drags> {
+    char extra[N % 5 * 8 + 1] = {};
+};
 
 template <class T>
 void ExpectLikeDynamicCast(const GameObject* go) {
@@ -66,5 +76,20 @@ TEST(ComponentCast, AnswersAsDynamicCastForEveryObjectAfterTheFirstOfItsType) {
     EXPECT_EQ(last->GetComponents<Clicks>().size(), 2u);
     EXPECT_EQ(last->GetComponents<Drags>().size(), 1u);
     EXPECT_EQ(objects.front()->GetComponent<Button>()->handled, 0);
+    SceneManager::Reset();
+}
+
+TEST(ComponentCast, ManyTypesSharingRecentAnswersStillAnswerEachAsDynamicCast) {
+    SceneManager::Reset();
+    GameObject* go = GameObject::Create("many");
+    [go]<int... N>(std::integer_sequence<int, N...>) { (go->AddComponent<Numbered<N>>(), ...); }
+    (std::make_integer_sequence<int, 160>{});
+    // Interleaved kinds of question, three passes: each must evict the others' answers correctly.
+    for (int pass = 0; pass < 3; ++pass) {
+        ExpectLikeDynamicCast<Clicks>(go);
+        ExpectLikeDynamicCast<Drags>(go);
+        ExpectLikeDynamicCast<Handler>(go);
+    }
+    EXPECT_EQ(go->GetComponents<Clicks>().size(), 80u);
     SceneManager::Reset();
 }

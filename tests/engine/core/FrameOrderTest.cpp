@@ -204,3 +204,59 @@ TEST(FrameOrder, AnUnloadedScenesBehavioursStopAndTheRestKeepTheirOrder) {
     SceneManager::LoadScene("Two", LoadSceneMode::Additive);
     EXPECT_EQ(Updates(), (Names{"a", "c", "b"}));
 }
+
+namespace {
+
+// Behaviours that take only some of the frame's calls.
+class StartOnly : public MonoBehaviour {
+public:
+    void Start() override { g_log.push_back("s.S"); }
+};
+class UpdateOnly : public MonoBehaviour {
+public:
+    void Update() override { g_log.push_back("u.U"); }
+};
+class LateOnly : public MonoBehaviour {
+public:
+    void LateUpdate() override { g_log.push_back("l.L"); }
+};
+class FixedOnly : public MonoBehaviour {
+public:
+    void FixedUpdate() override { g_log.push_back("f.F"); }
+};
+class Idle : public MonoBehaviour {};
+
+}  // namespace
+
+TEST(FrameOrder, BehavioursWithSomeStepsGetEachOfThemInOrderEveryFrame) {
+    auto* root = GameObject::Create("Root");
+    root->AddComponent<Probe>("a");
+    root->AddComponent<Idle>();
+    root->AddComponent<LateOnly>();
+    GameObject::Create("B", root->transform())->AddComponent<StartOnly>();
+    auto* c = GameObject::Create("C", root->transform());
+    c->AddComponent<UpdateOnly>();
+    c->AddComponent<FixedOnly>();
+    GameObject::Create("D")->AddComponent<Probe>("d");
+    EXPECT_EQ(Frame(), (Names{"a.S", "s.S", "d.S", "a.U", "u.U", "d.U", "a.L", "l.L", "d.L"}));
+    const Names steady{"a.F", "f.F", "d.F", "a.U", "u.U", "d.U", "a.L", "l.L", "d.L"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), steady) << "frame " << i + 2;
+}
+
+TEST(FrameOrder, ABehaviourWithoutUpdateAddedLaterIsStartedBeforeItsOtherSteps) {
+    auto* root = GameObject::Create("Root");
+    root->AddComponent<Probe>("a");
+    Frame();
+    Frame();
+    auto* late = root->AddComponent<LateOnly>();
+    auto* fixed = root->AddComponent<FixedOnly>();
+    EXPECT_EQ(Frame(), (Names{"a.F", "a.U", "a.L", "l.L"}));
+    EXPECT_EQ(Frame(), (Names{"a.F", "f.F", "a.U", "a.L", "l.L"}));
+    // Switched off and on again, they keep their steps.
+    late->set_enabled(false);
+    fixed->set_enabled(false);
+    EXPECT_EQ(Frame(), (Names{"a.F", "a.U", "a.L"}));
+    late->set_enabled(true);
+    fixed->set_enabled(true);
+    EXPECT_EQ(Frame(), (Names{"a.F", "f.F", "a.U", "a.L", "l.L"}));
+}
