@@ -145,14 +145,16 @@ constexpr float kSameSize = 1;
 
 // The card's own picture slot (one of its descendants), or null.
 engine::GameObject* CardPicture(engine::GameObject* card) {
-    const auto [cw, ch] = SizeOf(card);
+    // A plain value: clang does not let a lambda capture a structured binding.
+    const engine::Vector2 cardSize = SizeOf(card);
+    const float cardArea = cardSize.x * cardSize.y;
     engine::GameObject* found = nullptr;
     card->transform()->ForEachDescendant(
         [&](engine::RectTransform* t) {
         engine::GameObject* go = t->gameObject();
         if (found || !go->activeInHierarchy() || !PictureSlotAt(go) || Labelled(go)) return;
         const auto [w, h] = SizeOf(go);
-        if (w * h >= kCardPicture * cw * ch) found = go;
+        if (w * h >= kCardPicture * cardArea) found = go;
         },
         false);
     return found;
