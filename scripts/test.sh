@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 BUILD=build
+# A test's limit in seconds; the sanitizers make every test several times slower.
+TIMEOUT=300
 # VELQ_JOBS limits the parallel build and test jobs (default: every core).
 JOBS=${VELQ_JOBS:-$(nproc)}
 if [ "${1:-}" = "--sanitize" ]; then
   source scripts/asan-build.sh
   BUILD=$ASAN_BUILD
+  TIMEOUT=900
   configure_asan_build
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -31,7 +34,7 @@ timed build cmake --build "$BUILD" -j "$JOBS"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELQ_AUDIO=null
 # The slowest tests go first (ctest keeps their times in the build folder),
 # so that the last minutes are not spent on one long test alone.
-timed ctest ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300
+timed ctest ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout "$TIMEOUT"
 
 # Each test program also passes run whole, as one process, as under a
 # debugger; the programs run side by side.

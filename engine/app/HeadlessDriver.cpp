@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/SoftwareRenderer.h"
+#include "engine/net/WebRequest.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -43,7 +44,11 @@ bool HeadlessDriver::StepUntilWithin(const std::function<bool()>& cond, double r
     while (!cond()) {
         if (Clock::now() >= deadline) return false;
         FrameLoop::Step(frameSeconds_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Only a call on the wire needs time to pass; other frames go on at once.
+        if (WebRequest::RunningCount() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            std::this_thread::yield();
     }
     return true;
 }

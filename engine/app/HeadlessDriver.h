@@ -38,8 +38,9 @@ public:
     bool StepUntil(const std::function<bool()>& cond, int maxFrames);
     // Steps for the given seconds of frame time.
     void StepSeconds(double seconds);
-    // Steps until cond() holds, sleeping a millisecond between frames so that
-    // servers and transfers on other threads move; false after realSeconds.
+    // Steps until cond() holds, sleeping a millisecond between frames while a
+    // web request runs so that servers and transfers on other threads move;
+    // false after realSeconds.
     bool StepUntilWithin(const std::function<bool()>& cond, double realSeconds);
 
     // "Root/child/grandchild" in any loaded scene or among the kept objects;

@@ -110,12 +110,15 @@ const std::vector<Share>& Shares() {
          {"LanguageSelect", "PrivacyPolicy", "Top", "SelectCharacter", "DownloadAssets", "Loading", "Stopover", "Story",
           "Main", "LoginBonus", "MyPage", "Menu", "Config_Main", "Help", "FAQ", "BirthDayRegist", "DateTransfer",
           "OsusumeGame"}},
-        // The shops and what home's banners and notices lead to.
+        // The footer's shops.
         {"Shops",
-         {.within = {Footer(ui_paths::footer::kGachaButton), Footer(ui_paths::footer::kFreeButton),
-                     ui_paths::mypage::InScene(ui_paths::mypage::kBanner),
+         {.within = {Footer(ui_paths::footer::kGachaButton), Footer(ui_paths::footer::kFreeButton)}},
+         {"Gacha", "GachaGet", "FREE"}},
+        // What home's banners and notices lead to.
+        {"Banners",
+         {.within = {ui_paths::mypage::InScene(ui_paths::mypage::kBanner),
                      ui_paths::mypage::InScene(ui_paths::mypage::kLinkBanner), "InfoCanvas", "MailCanvas"}},
-         {"Gacha", "GachaGet", "FREE", "Trade", "Tech", "Info", "Mail"}},
+         {"Trade", "Tech", "Info", "Mail"}},
         // Home's menu of albums, rooms and the character choice.
         {"Albums",
          {.within = {ui_paths::mypage::InScene("Menu/")},
