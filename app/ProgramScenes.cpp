@@ -5,7 +5,6 @@
 #include "game/events/EventEndScenes.h"
 #include "game/events/EventScenes.h"
 #include "game/events/MiniGameScenes.h"
-#include "game/flow/PlaceholderScenes.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/TapEffect.h"
 #include "game/ui/UiScenes.h"
@@ -20,7 +19,6 @@ void RegisterProgramScenes() {
     events::RegisterMiniGameScenes();
     events::RegisterEventScenes();
     tools::RegisterToolScenes();
-    flow::ScenesAreComplete();
     // The tap effect follows every tap of the run.
     TapEffect::Instance();
 }

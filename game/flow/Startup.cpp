@@ -27,7 +27,6 @@
 #include "game/core/widgets/SelectionFrame.h"
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Loading.h"
-#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Stopover.h"
 #include "game/flow/TitleScene.h"
@@ -94,7 +93,6 @@ void Startup::RegisterScenes(ScenePack higherScenes) {
     flow::RegisterStopoverScene();
     flow::RegisterTitleScenes();
     if (higherScenes) higherScenes();
-    flow::RegisterPlaceholderScenes();
 }
 
 void Startup::RuntimeInit(ScenePack higherScenes) {

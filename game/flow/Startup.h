@@ -17,8 +17,7 @@ public:
 
     static void RuntimeInit(ScenePack higherScenes = nullptr);
     // Registers the builders of every scene and template the flow has
-    // (idempotent); RuntimeInit runs it first, then `higherScenes`, and the
-    // placeholders last for every name still without a builder.
+    // (idempotent); RuntimeInit runs it first, then `higherScenes`.
     static void RegisterScenes(ScenePack higherScenes = nullptr);
 };
 

@@ -1,6 +1,4 @@
-#include "game/flow/PlaceholderScenes.h"
-
-#include <utility>
+#include "testing/standins/StandInScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -12,7 +10,7 @@
 #include "game/flow/ChangeSceneAsync.h"
 #include "game/flow/Stopover.h"
 
-namespace flow {
+namespace velq::testing {
 
 namespace {
 
@@ -121,19 +119,8 @@ std::vector<std::string>& StandIns() {
 }
 }  // namespace
 
-namespace {
-bool& Complete() {
-    static bool complete = false;
-    return complete;
-}
-}  // namespace
-
-void ScenesAreComplete() { Complete() = true; }
-
 void RegisterPlaceholderScenes() {
     StandIns().clear();
-    const bool complete = std::exchange(Complete(), false);
-    if (complete) return;
     for (const std::string& name : PlaceholderSceneNames())
         if (!engine::SceneManager::IsRegistered(name)) {
             engine::SceneManager::Register(name, [name](engine::Scene& scene) { Build(scene, name); });
@@ -143,4 +130,4 @@ void RegisterPlaceholderScenes() {
 
 const std::vector<std::string>& StandInSceneNames() { return StandIns(); }
 
-}  // namespace flow
+}  // namespace velq::testing

@@ -12,11 +12,11 @@
 #include "game/core/services/IRefillOffer.h"
 #include "game/economy/PresentBox.h"
 #include "game/economy/RefillOfferPanel.h"
-#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
 #include "game/tools/ToolScenes.h"
 #include "game/ui/HeaderFooterBars.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -72,14 +72,16 @@ TEST_F(ProgramBindingsTest, StartUpReachesNoStandIn) {
     }
 }
 
-// Every screen the flow leads to has its own builder in the program: a
-// stand-in fills only a staff tool's name, which a player's build has no road to.
+// Every screen the flow leads to has its own builder in the program (the program
+// links no stand-in): only a staff tool's name may be left out of a player's build,
+// which has no road to it.
 TEST_F(ProgramBindingsTest, EveryScreenTheFlowLeadsToIsBuilt) {
     Startup::RuntimeInit(&app::RegisterProgramScenes);
     const std::vector<std::string> staff = tools::StartableToolSceneNames();
     std::vector<std::string> unbuilt;
-    for (const std::string& name : flow::StandInSceneNames())
-        if (std::find(staff.begin(), staff.end(), name) == staff.end()) unbuilt.push_back(name);
+    for (const std::string& name : velq::testing::PlaceholderSceneNames())
+        if (!engine::SceneManager::IsRegistered(name) && std::find(staff.begin(), staff.end(), name) == staff.end())
+            unbuilt.push_back(name);
     EXPECT_EQ(unbuilt, std::vector<std::string>{});
 }
 

@@ -1,5 +1,6 @@
 // The libraries the programs ask the loader for before main: libcurl is not
-// among them (it is opened at run time, beside the first frames).
+// among them (it is opened at run time, beside the first frames). The program
+// holds no stand-in screen.
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ TEST(ProgramLinkTest, NoProgramAsksForLibcurlBeforeMain) {
         EXPECT_NE(std::find(needed->begin(), needed->end(), "libSDL2-2.0.so.0"), needed->end()) << program;
         for (const std::string& name : *needed) EXPECT_EQ(name.find("libcurl"), std::string::npos) << program;
     }
+}
+
+// The stand-ins' message is in this test program, which links them, and not in the program.
+TEST(ProgramLinkTest, TheProgramHoldsNoStandInScreen) {
+    auto holds = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.find("This screen is not built yet.") != std::string::npos;
+    };
+    EXPECT_TRUE(holds("/proc/self/exe"));
+    EXPECT_FALSE(holds(VELQ_PROGRAM));
 }
 
 }  // namespace

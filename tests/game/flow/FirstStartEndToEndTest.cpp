@@ -12,7 +12,7 @@
 #include "game/assets/DownloadGauge.h"
 #include "game/assets/Encrypt_Decrypt.h"
 #include "game/assets/MyAssetBundleManager.h"
-#include "game/flow/PlaceholderScenes.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -70,7 +70,7 @@ protected:
         answered = nullptr;
         engine::SceneManager::sceneLoaded.AddListener(
             [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
-        Startup::RuntimeInit();
+        Startup::RuntimeInit(&velq::testing::RegisterPlaceholderScenes);
         VELQMainSystem::apiURL = server->apiUrl();
     }
 

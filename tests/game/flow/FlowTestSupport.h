@@ -34,6 +34,7 @@
 #include "game/flow/TitlePaths.h"
 #include "testing/driver/TestDriver.h"
 #include "testing/fakeserver/FakeGameServer.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/core/DialogAnswers.h"
 
 namespace flow_test {
@@ -99,7 +100,7 @@ protected:
         input->AddComponent<engine::EventSystem>();
         engine::DontDestroyOnLoad(input);
         VELQMainSystem::eventSystemObj = input;
-        Startup::RegisterScenes();
+        Startup::RegisterScenes(&velq::testing::RegisterPlaceholderScenes);
         flow::BindServices();
         FileManager::Instance();
         Driver().Step();  // the file store makes the common dialog

@@ -7,7 +7,6 @@
 #include "game/assets/SpriteAtlasService.h"
 #include "game/core/services/IAtlasService.h"
 #include "game/flow/ChangeSceneAsync.h"
-#include "game/flow/PlaceholderScenes.h"
 #include "game/flow/ServiceBindings.h"
 #include "game/flow/Startup.h"
 #include "game/stage/StageDisplay.h"
@@ -34,7 +33,8 @@ TEST(ServiceBindings, TheHubsNextSceneIsTheStorysHandOverTarget) {
 }
 
 // What main runs: start-up binds the real scene change and hub, puts the
-// story on the stage display, and registers every scene the flow can reach.
+// story on the stage display, and registers the flow's own scenes (the
+// layers above register theirs; the program's are checked beside it).
 TEST(ServiceBindings, StartUpReachesNoStandIn) {
     Startup::RuntimeInit();
     for (const auto& b : flow::ServiceBindings()) EXPECT_TRUE(b.bound) << b.name << " is left on its stand-in";
@@ -45,6 +45,5 @@ TEST(ServiceBindings, StartUpReachesNoStandIn) {
     EXPECT_NE(dynamic_cast<stage::StageDisplay*>(story::StoryServices::stage.get()), nullptr);
     std::vector<std::string> scenes = {"LanguageSelect", "Config_Main", "DateTransfer", "DownloadAssets",
                                        "Loading",        "Stopover",    "Main",         "Map"};
-    for (const auto& name : flow::PlaceholderSceneNames()) scenes.push_back(name);
     for (const auto& name : scenes) EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
 }

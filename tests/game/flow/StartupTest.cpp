@@ -6,6 +6,7 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/PortObjects.h"
 #include "game/core/ADVManagerStatics.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
     void Start() {
         engine::SceneManager::sceneLoaded.AddListener(
             [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
-        Startup::RuntimeInit();
+        Startup::RuntimeInit(&velq::testing::RegisterPlaceholderScenes);
         ASSERT_TRUE(StepUntil([this] { return !loaded.empty(); }, 10));
     }
 };
@@ -59,7 +60,7 @@ TEST_F(StartupTest, ASecondStartAfterTheLanguageChoiceStartsTheLoadingScene) {
 }
 
 TEST_F(StartupTest, TheKeptObjectsExistBeforeTheFirstSceneShows) {
-    Startup::RuntimeInit();
+    Startup::RuntimeInit(&velq::testing::RegisterPlaceholderScenes);
     for (const char* name : {"Header", "Footer"}) {
         engine::GameObject* go = Kept(name);
         ASSERT_NE(go, nullptr) << name;
@@ -90,7 +91,7 @@ TEST_F(StartupTest, TheKeptObjectsExistBeforeTheFirstSceneShows) {
 TEST_F(StartupTest, ThePlatformClientsObjectsHearTheirClients) {
     auto wall = std::make_shared<engine::RecordingOfferWallClient>();
     engine::OfferWallClient::SetCurrent(wall);
-    Startup::RuntimeInit();
+    Startup::RuntimeInit(&velq::testing::RegisterPlaceholderScenes);
     flow_test::Driver().Step();
     EXPECT_EQ(wall->inits, std::vector<std::string>{"velq-ads"});
     // Start-up binds the stand-in clip client; its answer reaches the receiver.

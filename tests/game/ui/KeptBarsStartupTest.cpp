@@ -2,6 +2,7 @@
 // footer through their seam; without it they stay empty stand-ins.
 #include "game/ui/HeaderFooterBars.h"
 #include "game/ui/PageNameManager.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/ui/HomeTestSupport.h"
 
 namespace {
@@ -12,7 +13,7 @@ protected:
 };
 
 TEST_F(KeptBarsStartupTest, StartUpMakesTheDrawnBarsInactiveKeptAndListening) {
-    Startup::RuntimeInit(&ui::RegisterUiScenes);
+    Startup::RuntimeInit(&velq::testing::WithStandIns<&ui::RegisterUiScenes>);
     EXPECT_NE(dynamic_cast<home::KeptHeaderFooter*>(&KeptBarsService::Get()), nullptr);
     engine::GameObject* header = home_test::Find(ui_paths::header::kRoot);
     engine::GameObject* footer = home_test::Find(ui_paths::footer::kRoot);
@@ -31,7 +32,7 @@ TEST_F(KeptBarsStartupTest, StartUpMakesTheDrawnBarsInactiveKeptAndListening) {
 }
 
 TEST_F(KeptBarsStartupTest, WithoutTheHomeLayerTheBarsAreEmptyStandIns) {
-    Startup::RuntimeInit();
+    Startup::RuntimeInit(&velq::testing::RegisterPlaceholderScenes);
     engine::GameObject* header = home_test::Find(ui_paths::header::kRoot);
     ASSERT_NE(header, nullptr);
     EXPECT_FALSE(header->activeSelf());

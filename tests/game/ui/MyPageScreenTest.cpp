@@ -16,6 +16,7 @@
 #include "game/ui/MyPagePaths.h"
 #include "game/ui/ScreenCapture.h"
 #include "game/ui/Share.h"
+#include "testing/standins/StandInScenes.h"
 #include "tests/game/ui/HomeTestSupport.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         engine::Paths::SetResourcesPath(std::string(VELQ_BINARY_DIR) + "/stage-store");
         engine::SceneManager::sceneLoaded.AddListener(
             [this](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
-        Startup::RuntimeInit(&ui::RegisterUiScenes);
+        Startup::RuntimeInit(&velq::testing::WithStandIns<&ui::RegisterUiScenes>);
         VELQMainSystem::apiURL = server->apiUrl();
     }
 
