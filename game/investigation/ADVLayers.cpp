@@ -58,18 +58,22 @@ ui::Node Tree() {
                                              .place = {ui::Anchor::Fill, {0, 0}, {-40, -160}},
                                              .parts = {ui::LayoutPart{
                                                  .spacing = 16, .expandHeight = false, .controlHeight = false}}}}}}},
+                // Above the message window, so that neither its text nor its wait mark lies under them.
                 {.name = paths::kItemListButton,
-                 .place = {ui::Anchor::BottomRight, {-30, 30}, {140, 140}},
+                 .place = {ui::Anchor::BottomRight, {-30, 330}, {140, 140}},
                  .image = ui::ImageSpec{.color = tab},
                  .parts = {ui::ButtonPart{}},
                  .children = {{.name = "Bag",
                                .place = {ui::Anchor::Center, {0, 0}, {100, 100}},
                                .image = ui::ImageSpec{.raycast = false}}}},
                 {.name = paths::kEquipButton,
-                 .place = {ui::Anchor::BottomRight, {-190, 30}, {140, 140}},
+                 .place = {ui::Anchor::BottomRight, {-190, 330}, {140, 140}},
                  .image = ui::ImageSpec{.color = tab},
                  .parts = {ui::ButtonPart{}},
-                 .children = {{.name = "Equip",
+                 .children = {{.name = "Empty",
+                               .place = {ui::Anchor::Center, {0, 0}, {100, 100}},
+                               .image = ui::ImageSpec{.raycast = false}},
+                              {.name = "Equip",
                                .place = {ui::Anchor::Center, {0, 0}, {110, 110}},
                                .image = ui::ImageSpec{.color = engine::Color::white(), .raycast = false}}}},
                 // A choice's shade lies over the scene's own buttons.
@@ -103,6 +107,7 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
         });
     ShowAtlasPicture(b.Object(std::string(paths::kMoveSelect) + "/Pin"), "icon_pin");
     ShowAtlasPicture(b.Object(std::string(paths::kItemListButton) + "/Bag"), "icon_bag");
+    ShowAtlasPicture(b.Object(paths::kEquipEmpty), "icon_equip");
     auto* moveSelect = b.Object(paths::kMoveSelect)->AddComponent<ADVMoveSelect>();
     moveSelect->advSelectPlace = place;
     b.Get<engine::Button>(paths::kMoveSelect)->onClick.AddListener([ref = engine::Ref<ADVMoveSelect>(moveSelect)] {
@@ -118,6 +123,7 @@ GameObject* BuildADVLayers(ADVManagerEx* ex) {
         ex->buttonItemList = b.Object(paths::kItemListButton);
         ex->buttonItemEquip = b.Object(paths::kEquipButton);
         ex->imageSpriteEquipItem = investigation::AddPicture(b.Object(paths::kEquipPicture));
+        ex->equipEmptyMark = b.Object(paths::kEquipEmpty);
         // Nothing is equipped yet: no picture until something is.
         b.Get<engine::Image>(paths::kEquipPicture)->set_enabled(false);
         auto bindTap = [ex](GameObject* go, void (ADVManagerEx::*handler)()) {

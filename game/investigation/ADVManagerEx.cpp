@@ -133,6 +133,7 @@ void ADVManagerEx::UpdateEquipItem() {
     const auto id = GetEquipItemId();
     const auto* item = id ? GetItemData(*id) : nullptr;
     if (imageSpriteEquipItem) imageSpriteEquipItem->UpdateSprite(item ? item->icon : "", false);
+    if (auto* mark = equipEmptyMark.get()) mark->SetActive(item == nullptr);
 }
 
 void ADVManagerEx::SetSelectAttackItemId(const std::string& itemId) { SetValue(VALUE::SELECT_ATTACK_ITEM_ID, itemId); }

@@ -78,6 +78,7 @@ public:
     engine::Ref<engine::GameObject> buttonItemList;
     engine::Ref<engine::GameObject> buttonItemEquip;
     engine::Ref<SpriteAtlasManager> imageSpriteEquipItem;
+    engine::Ref<engine::GameObject> equipEmptyMark;  // the slot's mark while nothing is equipped
     engine::Ref<ADVItemListWindow> advItemListWindow;
     engine::Ref<ADVItemListWindow> advItemEquipWindow;
 

@@ -89,5 +89,7 @@ inline constexpr const char* kPlaceContent = "SelectPlace/Base/Content";
 inline constexpr const char* kItemListButton = "ItemListButton";
 inline constexpr const char* kEquipButton = "EquipButton";
 inline constexpr const char* kEquipPicture = "EquipButton/Equip";
+// Shown in the slot while nothing is equipped.
+inline constexpr const char* kEquipEmpty = "EquipButton/Empty";
 
 }  // namespace adv_paths

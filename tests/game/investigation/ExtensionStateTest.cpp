@@ -90,13 +90,18 @@ TEST(ADVManagerExState, BlockSkipCommands) {
     for (auto [text, blocks] : cases) EXPECT_EQ(ADVManagerEx::IsExistBlockSkipCommand(text), blocks) << text;
 }
 
-// The equipment button of the layers: no picture (not a white box) until
-// something is equipped.
+// The equipment button of the layers: the empty slot's mark (not a white box,
+// not a blank button) until something is equipped, then the item's picture.
 TEST_F(InvestigationTest, EquipmentButtonShowsNoPictureUntilSomethingIsEquipped) {
     ex->ShowItemEquipButton(true);
     auto* image = Find(adv_paths::kEquipPicture)->GetComponent<engine::Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->enabled());
+    engine::GameObject* empty = Find(adv_paths::kEquipEmpty);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->activeInHierarchy());
+    ASSERT_NE(empty->GetComponent<SpriteAtlasManager>(), nullptr);
+    EXPECT_EQ(empty->GetComponent<SpriteAtlasManager>()->filename, "icon_equip");
     VELQMainSystem::StoryItemData key;
     key.id = "key";
     key.icon = "icon_key";
@@ -105,6 +110,9 @@ TEST_F(InvestigationTest, EquipmentButtonShowsNoPictureUntilSomethingIsEquipped)
     EXPECT_TRUE(image->enabled());
     ASSERT_NE(image->activeSprite(), nullptr);
     EXPECT_EQ(image->activeSprite()->name, "icon_key");
+    EXPECT_FALSE(empty->activeSelf());
+    ex->SetEquipItemId("unknown");
+    EXPECT_TRUE(empty->activeSelf());
 }
 
 TEST_F(InvestigationTest, EquipmentShowsTheItemIcon) {
