@@ -95,12 +95,13 @@ void ShowMemory(const char* when) {
     if (memorySplits) bench::PrintMemorySplit(stdout, when, bench::TakeMemorySplit());
 }
 
-// The split when the memory was highest, sampled every `every` frames.
+// The split when the memory was highest, sampled every `every` frames after the first ones.
 struct HighestMemory {
     int every = 2048;
     bench::MemorySplit highest;
     void Sample(int frame) {
-        if (!memorySplits || frame % every != 0) return;
+        // Every frame at first: a scene's start reads its script.
+        if (!memorySplits || (frame > 256 && frame % every != 0)) return;
         const bench::MemorySplit now = bench::TakeMemorySplit();
         if (now.rssMb > highest.rssMb) highest = now;
     }

@@ -315,6 +315,11 @@ void SetBudget(size_t bytes) {
 
 size_t Budget() { return S().budget; }
 
+void LetGoUnshown() {
+    TrimTo(0);
+    UpdateRoom(S());
+}
+
 size_t BytesHeld() {
     for (auto& [key, p] : S().pending) Await(p.result);
     Collect();

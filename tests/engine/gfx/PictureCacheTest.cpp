@@ -416,3 +416,18 @@ TEST_F(PictureCacheTest, ADecodeAheadKeepsRoomForTheBufferItIsToTake) {
     PictureCache::Clear();
     PixelBuffers::Clear();
 }
+
+TEST_F(PictureCacheTest, LettingGoOfUnshownPicturesKeepsThoseShownAndThoseDecodedAhead) {
+    PictureCache::Clear();
+    int reads = 0;
+    const Texture picture(16, 16, Color(0, 1, 0, 1));
+    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(picture, &reads));
+    PictureCache::Get("left", "left", BytesOf(picture, &reads)).reset();
+    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    PictureCache::LetGoUnshown();
+    EXPECT_TRUE(PictureCache::Has("shown"));
+    EXPECT_TRUE(PictureCache::Has("next"));
+    EXPECT_FALSE(PictureCache::Has("left"));
+    EXPECT_EQ(PictureCache::Budget(), PictureCache::kDefaultBudget);
+    PictureCache::Clear();
+}
