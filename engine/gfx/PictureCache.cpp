@@ -48,6 +48,8 @@ constexpr size_t kKeptFresh = kMaxPending;
 // Below this a picture costs less to keep than to decode again: the big ones
 // no longer shown go first.
 constexpr size_t kSmallPicture = 64u << 10;
+// A 720p screen's pixels without alpha: backgrounds and CGs are this big or bigger.
+constexpr size_t kScreenPicture = size_t{1280} * 720 * 3;
 
 struct State {
     std::map<std::string, Entry> entries;
@@ -316,8 +318,20 @@ void SetBudget(size_t bytes) {
 size_t Budget() { return S().budget; }
 
 void LetGoUnshown() {
-    TrimTo(0);
-    UpdateRoom(S());
+    State& s = S();
+    Recount(s);
+    for (auto it = s.entries.begin(); it != s.entries.end();) {
+        const Entry& e = it->second;
+        if (e.bytes < kScreenPicture || e.texture.use_count() != 1 || e.fresh || e.wanted) {
+            ++it;
+            continue;
+        }
+        s.held -= e.bytes;
+        if (e.later) --s.later;
+        Release(std::move(it->second.texture));
+        it = s.entries.erase(it);
+    }
+    UpdateRoom(s);
 }
 
 size_t BytesHeld() {

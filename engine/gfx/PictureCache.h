@@ -51,9 +51,10 @@ size_t UnderWay();
 inline constexpr size_t kDefaultBudget = 30u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();
-// Lets go of every picture no one shows (those decoded ahead and not asked
-// for yet stay, as past the budget): before something big is read, such as
-// a new story's text, which they would otherwise be held with.
+// Lets go of the screen-sized pictures (720p or more) no one shows and no
+// look-ahead waits for: before something big is read, such as a new
+// story's text, which they would otherwise be held with. The small ones
+// (buttons, faces) stay: the next scene asks for them again at once.
 void LetGoUnshown();
 // Once the decodes under way have ended.
 size_t BytesHeld();

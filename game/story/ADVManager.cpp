@@ -604,7 +604,7 @@ Routine ADVManager::ReadScript(std::string filename) {
     std::shared_ptr<const story::ScriptWithLabels> script;
     if (auto known = scripts_.find(key); known != scripts_.end()) script = known->second;
     if (!script) {
-        // The last story's pictures no one shows would be held with the new text.
+        // The last story's screen pictures no one shows would be held with the new text.
         engine::PictureCache::LetGoUnshown();
         std::optional<std::string> text;
         if (fromRecord) {

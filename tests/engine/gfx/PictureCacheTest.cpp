@@ -417,17 +417,18 @@ TEST_F(PictureCacheTest, ADecodeAheadKeepsRoomForTheBufferItIsToTake) {
     PixelBuffers::Clear();
 }
 
-TEST_F(PictureCacheTest, LettingGoOfUnshownPicturesKeepsThoseShownAndThoseDecodedAhead) {
+TEST_F(PictureCacheTest, LettingGoOfUnshownScreenPicturesKeepsThoseShownDecodedAheadOrSmall) {
     PictureCache::Clear();
     int reads = 0;
-    const Texture picture(16, 16, Color(0, 1, 0, 1));
-    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(picture, &reads));
-    PictureCache::Get("left", "left", BytesOf(picture, &reads)).reset();
-    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    const Texture screen(1280, 720, Color(0, 1, 0, 1));
+    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(screen, &reads));
+    PictureCache::Get("left", "left", BytesOf(screen, &reads)).reset();
+    PictureCache::Get("button", "button", BytesOf(Texture(64, 64, Color(0, 0, 1, 1)), &reads)).reset();
+    PictureCache::DecodeAhead("next", "next", BytesOf(screen, &reads));
     PictureCache::LetGoUnshown();
     EXPECT_TRUE(PictureCache::Has("shown"));
     EXPECT_TRUE(PictureCache::Has("next"));
+    EXPECT_TRUE(PictureCache::Has("button"));
     EXPECT_FALSE(PictureCache::Has("left"));
-    EXPECT_EQ(PictureCache::Budget(), PictureCache::kDefaultBudget);
     PictureCache::Clear();
 }

@@ -1,5 +1,6 @@
-// A story's text is read once the last story's pictures no one shows are
-// let go: both held at once would be the peak of a long story's start.
+// A story's text is read once the last story's screen-sized pictures no
+// one shows are let go: both held at once would be the peak of a long
+// story's start.
 #include <string>
 
 #include "StoryTestSupport.h"
@@ -9,14 +10,14 @@
 namespace {
 
 engine::PictureCache::ReadBytes Picture() {
-    return [bytes = *engine::ImageCodec::EncodePng(engine::Texture(16, 16, engine::Color(1, 0, 0, 1)))] {
+    return [bytes = *engine::ImageCodec::EncodePng(engine::Texture(1280, 720, engine::Color(1, 0, 0, 1)))] {
         return std::optional<engine::PictureCache::Bytes>(bytes);
     };
 }
 
 }  // namespace
 
-TEST_F(StoryTest, ANewStoryIsReadAfterTheLastStorysUnshownPicturesAreLetGo) {
+TEST_F(StoryTest, ANewStoryIsReadAfterTheLastStorysUnshownScreenPicturesAreLetGo) {
     engine::PictureCache::Clear();
     engine::TexturePtr shown = engine::PictureCache::Get("still shown", "still shown", Picture());
     engine::PictureCache::Get("last story's", "last story's", Picture()).reset();
