@@ -48,6 +48,20 @@
 // frame: component casts in the interface's lookups, allocations, the
 // behaviour list's rebuild after each appearance reorders the tree, and
 // the copies of the templates a character's appearance makes.
+//
+// Peak memory (--real, 1080p), before -> after, run side by side (3 runs):
+//    11,840 lines  72.5-72.7 MB -> 69.5-70.3 MB
+//   118,393 lines  72.8-73.1 MB -> 72.4-72.9 MB
+//   473,424 lines  81.4-83.3 MB -> 80.6-81.2 MB
+// The peak is in visible play, while blocks are drawn at 1080p; at 473,424
+// lines it was the skip's start, where the last story's pictures were
+// still held as the new text was read (now the skip's highest is 73 MB).
+// A pixel buffer kept for the next decode now waits only in the room the
+// held pictures leave in the budget. At the peak (473,424 lines, RSS 81.8
+// MB): files 21.9 (libraries, 1.5 of the font), heap in use 57.0: pictures
+// 26.9 with the decodes under way (the budget's four screen pictures and a
+// cast), kept buffers 2.1, the frame 8.3, the script text 10.2 and its
+// label index 1.1, the rest 8 in small blocks; 2 MB freed but kept.
 // STORY_SCALE_SKIP_ONLY=1 leaves out the read-through, to profile the skip.
 // STORY_SCALE_MEMORY=1 shows where the memory is at each step.
 #include <sys/resource.h>
