@@ -48,7 +48,22 @@
 // frame: component casts in the interface's lookups, allocations, the
 // behaviour list's rebuild after each appearance reorders the tree, and
 // the copies of the templates a character's appearance makes.
+//
+// Peak memory (--real, 1080p), before -> after, run side by side (3 runs):
+//    11,840 lines  72.5-72.7 MB -> 69.5-70.3 MB
+//   118,393 lines  72.8-73.1 MB -> 72.4-72.9 MB
+//   473,424 lines  81.4-83.3 MB -> 80.6-81.2 MB
+// The peak is in visible play, while blocks are drawn at 1080p; at 473,424
+// lines it was the skip's start, where the last story's pictures were
+// still held as the new text was read (now the skip's highest is 73 MB).
+// A pixel buffer kept for the next decode now waits only in the room the
+// held pictures leave in the budget. At the peak (473,424 lines, RSS 81.8
+// MB): files 21.9 (libraries, 1.5 of the font), heap in use 57.0: pictures
+// 26.9 with the decodes under way (the budget's four screen pictures and a
+// cast), kept buffers 2.1, the frame 8.3, the script text 10.2 and its
+// label index 1.1, the rest 8 in small blocks; 2 MB freed but kept.
 // STORY_SCALE_SKIP_ONLY=1 leaves out the read-through, to profile the skip.
+// STORY_SCALE_MEMORY=1 shows where the memory is at each step.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +76,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MemorySplit.h"
 #include "bench/NullStage.h"
 #include "bench/ScaleStory.h"
 #include "bench/StoryHandOver.h"
@@ -87,6 +103,23 @@ bool real = false;  // --real: the real stage
 double loadMs = 0;  // from exec to main: libraries loaded and relocated, static set-up
 constexpr int kDrawnBlocks = 200;
 int readBlocks = 1000;  // STORY_SCALE_SKIP_ONLY: none, to profile the skip alone
+bool memorySplits = false;  // STORY_SCALE_MEMORY: where the memory is at each step
+
+void ShowMemory(const char* when) {
+    if (memorySplits) bench::PrintMemorySplit(stdout, when, bench::TakeMemorySplit());
+}
+
+// The split when the memory was highest, sampled every `every` frames after the first ones.
+struct HighestMemory {
+    int every = 2048;
+    bench::MemorySplit highest;
+    void Sample(int frame) {
+        // Every frame at first: a scene's start reads its script.
+        if (!memorySplits || (frame > 256 && frame % every != 0)) return;
+        const bench::MemorySplit now = bench::TakeMemorySplit();
+        if (now.rssMb > highest.rssMb) highest = now;
+    }
+};
 
 struct Figures {
     double startMs = 0;
@@ -137,9 +170,11 @@ Figures Measure(int lines, double limitSeconds) {
         ++f.startFrames;
     }
     f.startMs = loadMs + Ms(Clock::now() - t0);
+    ShowMemory("at the first block");
     std::vector<double> frames, blockSlowest{0};
     bool wasWaiting = true;
     engine::SoftwareRenderer renderer;
+    HighestMemory readMemory{8};
     auto readStart = Clock::now();
     while (f.readBlocks < readBlocks && story::StoryExit::nextScene.empty()) {
         if (waiting() && !ADVManager::enterkey) ADVManager::enterkey = true;
@@ -147,13 +182,17 @@ Figures Measure(int lines, double limitSeconds) {
         auto a = Clock::now();
         driver.Step(1);
         frames.push_back(Ms(Clock::now() - a));
+        readMemory.Sample(static_cast<int>(frames.size()));
         blockSlowest.back() = std::max(blockSlowest.back(), frames.back());
         bool now = waiting();
         const bool shown = now && !wasWaiting;
         if (shown) {
             ++f.readBlocks;
             blockSlowest.push_back(0);
-            if (f.readBlocks == kDrawnBlocks) f.drawnPeakMb = bench::PeakRssMb();
+            if (f.readBlocks == kDrawnBlocks) {
+                f.drawnPeakMb = bench::PeakRssMb();
+                ShowMemory("after the blocks drawn");
+            }
         }
         wasWaiting = now;
         // Each of the first blocks is drawn once, as it waits for the player.
@@ -167,6 +206,8 @@ Figures Measure(int lines, double limitSeconds) {
         if (Ms(Clock::now() - readStart) > limitSeconds * 1000) break;
     }
     f.readMs = Ms(Clock::now() - readStart);
+    if (memorySplits) bench::PrintMemorySplit(stdout, "highest in the read-through", readMemory.highest);
+    ShowMemory("after the read-through");
     auto p99 = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
@@ -181,17 +222,22 @@ Figures Measure(int lines, double limitSeconds) {
     // The whole story in skip mode, unread text included.
     adv = Load(dir);
     ADVManager::forceskip = true;
+    ShowMemory("at the skip's start");
+    HighestMemory skipMemory;
     auto s0 = Clock::now();
     while (story::StoryExit::nextScene.empty()) {
         ADVManager::skip = true;
         PressChoice(adv);
         driver.Step(1);
         ++f.skipFrames;
+        skipMemory.Sample(f.skipFrames);
         if (Ms(Clock::now() - s0) > limitSeconds * 1000) break;
     }
     f.skipDone = !story::StoryExit::nextScene.empty();
     f.skipMs = Ms(Clock::now() - s0);
     f.peakMb = bench::PeakRssMb();
+    if (memorySplits) bench::PrintMemorySplit(stdout, "highest in the skip", skipMemory.highest);
+    ShowMemory("after the skip");
     std::filesystem::remove_all(dir);
     return f;
 }
@@ -227,6 +273,7 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     real = bench::TakeRealFlag(argc, argv);
     if (std::getenv("STORY_SCALE_SKIP_ONLY")) readBlocks = 0;
+    memorySplits = std::getenv("STORY_SCALE_MEMORY") != nullptr;
     // Each phase stops after this many seconds (marked DNF for the skip).
     const double limit = std::getenv("STORY_SCALE_LIMIT_S") ? std::atof(std::getenv("STORY_SCALE_LIMIT_S")) : 120.0;
     if (argc > 1) {

@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "engine/gfx/DecodeWorkers.h"
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/PixelBuffers.h"
 
 namespace engine::PictureCache {
 
@@ -32,6 +34,7 @@ struct Pending {
     std::string name;
     std::shared_future<Decoded> result;
     size_t bytes = 0;  // the pixels it will make, from the picture's header
+    size_t reuses = 0;  // the kept pixel buffer it is to decode into, when one fits
 };
 
 // A look-ahead starts a background, a CG and the bodies, face atlases and
@@ -45,6 +48,8 @@ constexpr size_t kKeptFresh = kMaxPending;
 // Below this a picture costs less to keep than to decode again: the big ones
 // no longer shown go first.
 constexpr size_t kSmallPicture = 64u << 10;
+// A 720p screen's pixels without alpha: backgrounds and CGs are this big or bigger.
+constexpr size_t kScreenPicture = size_t{1280} * 720 * 3;
 
 struct State {
     std::map<std::string, Entry> entries;
@@ -53,6 +58,7 @@ struct State {
     size_t budget = kDefaultBudget;
     size_t held = 0;
     size_t coming = 0;  // the pixels of the decodes under way
+    size_t reusing = 0;  // the kept pixel buffers they are to take
     size_t later = 0;  // entries left to be decoded once drawn
     uint64_t clock = 0;
     Counts counts;
@@ -84,6 +90,17 @@ void Release(TexturePtr texture) {
     });
     if (!texture || texture.use_count() != 1 || SizeOf(*texture) < kReleasedApart) return;
     s.releases.push_back(DecodeWorkers::Run([t = std::move(texture)]() mutable { t.reset(); }));
+}
+
+// A pixel buffer kept for the next decode is memory no picture shows: it
+// may wait only in the budget's room left by the held pictures and the
+// decodes under way, less the buffers those are to take. The ones that no
+// longer fit are freed off the frame.
+void UpdateRoom(State& s) {
+    const size_t used = s.held + s.coming - std::min(s.coming, s.reusing);
+    std::vector<std::vector<uint8_t>> freed = PixelBuffers::SetRoom(s.budget > used ? s.budget - used : 0);
+    if (freed.empty()) return;
+    s.releases.push_back(DecodeWorkers::Run([b = std::move(freed)]() mutable { b.clear(); }));
 }
 
 // Pictures left to be decoded count their pixels once drawn.
@@ -129,7 +146,10 @@ void TrimTo(size_t limit, std::vector<TexturePtr>* room = nullptr) {
     }
 }
 
-void Trim() { TrimTo(S().budget); }
+void Trim() {
+    TrimTo(S().budget);
+    UpdateRoom(S());
+}
 
 // One left to be decoded counts `encoded`, the bytes it keeps to decode from.
 TexturePtr Keep(const std::string& key, TexturePtr texture, bool fresh, size_t encoded = 0) {
@@ -180,6 +200,7 @@ void Collect() {
         Pending p = std::move(it->second);
         const std::string key = it->first;
         s.coming -= p.bytes;
+        s.reusing -= p.reuses;
         it = s.pending.erase(it);
         Finish(key, std::move(p), true);
     }
@@ -200,6 +221,7 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
     if (auto it = s.pending.find(key); it != s.pending.end()) {
         Pending p = std::move(it->second);
         s.coming -= p.bytes;
+        s.reusing -= p.reuses;
         s.pending.erase(it);
         ++s.counts.aheadUsed;
         if (TexturePtr t = Finish(key, std::move(p), false)) return t;
@@ -220,8 +242,9 @@ TexturePtr Get(const std::string& key, const std::string& name, const ReadBytes&
 DecodeWhenDrawn::DecodeWhenDrawn() { ++whenDrawn; }
 DecodeWhenDrawn::~DecodeWhenDrawn() { --whenDrawn; }
 
-void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
-    Collect();
+namespace {
+
+void StartAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
     State& s = S();
     if (auto it = s.entries.find(key);
         it != s.entries.end() && !it->second.texture->decoded() && it->second.texture.use_count() == 1) {
@@ -252,6 +275,11 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
         for (TexturePtr& t : room) Release(std::move(t));
         return;
     }
+    // Its first buffer is the whole decode's, in the size the header gives:
+    // a kept one, or that of a picture let go for it.
+    size_t reuses = PixelBuffers::Fits(size);
+    for (const TexturePtr& t : room)
+        if (const size_t c = std::as_const(*t).pixels().capacity(); !reuses && PixelBuffers::Suits(c, size)) reuses = c;
     auto source = std::make_shared<const Bytes>(std::move(*bytes));
     std::string what = name.empty() ? "image" : name;
     // The pictures let go for it are given back on its thread before its
@@ -261,9 +289,18 @@ void DecodeAhead(const std::string& key, const std::string& name, const ReadByte
         std::optional<DecodedImage> image = ImageCodec::Decode(*source, what, kLayout);
         return Decoded{image ? std::make_shared<DecodedImage>(std::move(*image)) : nullptr, source};
     };
-    s.pending[key] = {name, DecodeWorkers::Run(std::move(decode)).share(), size};
+    s.pending[key] = {name, DecodeWorkers::Run(std::move(decode)).share(), size, reuses};
     s.coming += size;
+    s.reusing += reuses;
     ++s.counts.aheadStarted;
+}
+
+}  // namespace
+
+void DecodeAhead(const std::string& key, const std::string& name, const ReadBytes& read) {
+    Collect();
+    StartAhead(key, name, read);
+    UpdateRoom(S());
 }
 
 size_t UnderWay() {
@@ -280,11 +317,34 @@ void SetBudget(size_t bytes) {
 
 size_t Budget() { return S().budget; }
 
+void LetGoUnshown() {
+    State& s = S();
+    Recount(s);
+    for (auto it = s.entries.begin(); it != s.entries.end();) {
+        const Entry& e = it->second;
+        if (e.bytes < kScreenPicture || e.texture.use_count() != 1 || e.fresh || e.wanted) {
+            ++it;
+            continue;
+        }
+        s.held -= e.bytes;
+        if (e.later) --s.later;
+        Release(std::move(it->second.texture));
+        it = s.entries.erase(it);
+    }
+    UpdateRoom(s);
+}
+
 size_t BytesHeld() {
     for (auto& [key, p] : S().pending) Await(p.result);
     Collect();
     Recount(S());
     return S().held;
+}
+
+size_t HeldNow() {
+    Collect();
+    Recount(S());
+    return S().held + S().coming;
 }
 
 Counts Stats() { return S().counts; }
@@ -294,12 +354,14 @@ void Clear() {
     AwaitAll(s);
     s.pending.clear();
     s.coming = 0;
+    s.reusing = 0;
     s.entries.clear();
     s.releases.clear();
     s.held = 0;
     s.later = 0;
     s.counts = {};
     s.budget = kDefaultBudget;
+    PixelBuffers::SetRoom(PixelBuffers::kMaxKeptBytes);
 }
 
 }  // namespace engine::PictureCache

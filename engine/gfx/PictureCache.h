@@ -46,12 +46,20 @@ size_t UnderWay();
 // use, and those decoded ahead until asked for, stay however many there are.
 // A decode ahead counts the pixels it will make (read from the picture's
 // header) with those held and under way: past the budget it first lets go
-// of pictures no longer shown, else it does not start.
+// of pictures no longer shown, else it does not start. A pixel buffer kept
+// for the next decode waits only in the room left (PixelBuffers::SetRoom).
 inline constexpr size_t kDefaultBudget = 30u << 20;
 void SetBudget(size_t bytes);
 size_t Budget();
+// Lets go of the screen-sized pictures (720p or more) no one shows and no
+// look-ahead waits for: before something big is read, such as a new
+// story's text, which they would otherwise be held with. The small ones
+// (buttons, faces) stay: the next scene asks for them again at once.
+void LetGoUnshown();
 // Once the decodes under way have ended.
 size_t BytesHeld();
+// Now, without waiting: the held pixels and what the decodes under way will make.
+size_t HeldNow();
 
 struct Counts {
     long hits = 0;  // found decoded

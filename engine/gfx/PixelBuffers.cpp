@@ -10,6 +10,7 @@ namespace {
 struct Pool {
     std::mutex lock;
     std::vector<std::vector<uint8_t>> kept;
+    size_t room = kMaxKeptBytes;
 };
 
 Pool& P() {
@@ -23,6 +24,14 @@ size_t Bytes(const std::vector<std::vector<uint8_t>>& kept) {
     return total;
 }
 
+// The smallest that fits and wastes little: a picture keeps its buffer's whole capacity.
+std::vector<std::vector<uint8_t>>::iterator BestFor(Pool& p, size_t size) {
+    auto best = p.kept.end();
+    for (auto it = p.kept.begin(); it != p.kept.end(); ++it)
+        if (Suits(it->capacity(), size) && (best == p.kept.end() || it->capacity() < best->capacity())) best = it;
+    return best;
+}
+
 }  // namespace
 
 std::vector<uint8_t> Take(size_t size) {
@@ -30,13 +39,7 @@ std::vector<uint8_t> Take(size_t size) {
     if (size >= kSmallest) {
         Pool& p = P();
         std::lock_guard<std::mutex> hold(p.lock);
-        // The smallest that fits and wastes little: a picture keeps its buffer's whole capacity.
-        auto best = p.kept.end();
-        for (auto it = p.kept.begin(); it != p.kept.end(); ++it)
-            if (it->capacity() >= size && it->capacity() <= size + size / 4 &&
-                (best == p.kept.end() || it->capacity() < best->capacity()))
-                best = it;
-        if (best != p.kept.end()) {
+        if (auto best = BestFor(p, size); best != p.kept.end()) {
             out = std::move(*best);
             p.kept.erase(best);
         }
@@ -51,7 +54,7 @@ void Give(std::vector<uint8_t>&& buffer) {
     std::vector<uint8_t> freed;  // let go outside the lock
     Pool& p = P();
     std::lock_guard<std::mutex> hold(p.lock);
-    if (p.kept.size() < kMaxKept && Bytes(p.kept) + buffer.capacity() <= kMaxKeptBytes)
+    if (p.kept.size() < kMaxKept && Bytes(p.kept) + buffer.capacity() <= p.room)
         p.kept.push_back(std::move(buffer));
     else
         freed = std::move(buffer);
@@ -63,11 +66,39 @@ size_t KeptBytes() {
     return Bytes(p.kept);
 }
 
+size_t Fits(size_t size) {
+    Pool& p = P();
+    std::lock_guard<std::mutex> hold(p.lock);
+    auto best = BestFor(p, size);
+    return best == p.kept.end() ? 0 : best->capacity();
+}
+
+std::vector<std::vector<uint8_t>> SetRoom(size_t bytes) {
+    std::vector<std::vector<uint8_t>> out;
+    Pool& p = P();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.room = std::min(bytes, kMaxKeptBytes);
+    // The biggest go first: they free the most.
+    std::sort(p.kept.begin(), p.kept.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+    while (!p.kept.empty() && Bytes(p.kept) > p.room) {
+        out.push_back(std::move(p.kept.back()));
+        p.kept.pop_back();
+    }
+    return out;
+}
+
+size_t Room() {
+    Pool& p = P();
+    std::lock_guard<std::mutex> hold(p.lock);
+    return p.room;
+}
+
 void Clear() {
     std::vector<std::vector<uint8_t>> freed;
     Pool& p = P();
     std::lock_guard<std::mutex> hold(p.lock);
     freed.swap(p.kept);
+    p.room = kMaxKeptBytes;
 }
 
 }  // namespace engine::PixelBuffers

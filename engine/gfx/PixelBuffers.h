@@ -23,6 +23,19 @@ std::vector<uint8_t> Take(size_t size);
 // Safe from any thread.
 void Give(std::vector<uint8_t>&& buffer);
 size_t KeptBytes();
+// Whether Take(size) would hand out a kept buffer of this capacity.
+constexpr bool Suits(size_t capacity, size_t size) {
+    return size >= kSmallest && capacity >= size && capacity <= size + size / 4;
+}
+// The capacity of the kept buffer Take(size) would hand out; 0 when none fits.
+size_t Fits(size_t size);
+// A kept buffer is memory no picture shows: its owner (the picture cache)
+// counts it within its budget and sets how many bytes may wait at most
+// (never more than kMaxKeptBytes). The buffers that no longer fit are
+// returned, for the caller to free off the frame.
+std::vector<std::vector<uint8_t>> SetRoom(size_t bytes);
+size_t Room();
+// Frees what is kept; the room is kMaxKeptBytes again.
 void Clear();
 
 }  // namespace engine::PixelBuffers

@@ -13,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/PictureCache.h"
 #include "game/assets/AudioManager.h"
 #include "game/assets/FileManager.h"
 #include "game/core/MyDialog.h"
@@ -603,6 +604,8 @@ Routine ADVManager::ReadScript(std::string filename) {
     std::shared_ptr<const story::ScriptWithLabels> script;
     if (auto known = scripts_.find(key); known != scripts_.end()) script = known->second;
     if (!script) {
+        // The last story's screen pictures no one shows would be held with the new text.
+        engine::PictureCache::LetGoUnshown();
         std::optional<std::string> text;
         if (fromRecord) {
             text = record(source);

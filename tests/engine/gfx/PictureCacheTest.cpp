@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/PixelBuffers.h"
 #include "engine/gfx/SoftwareRenderer.h"
 #include "engine/gfx/SpriteLoader.h"
 #include "tests/engine/gfx/GfxTestUtil.h"
@@ -357,4 +360,75 @@ TEST_F(PictureCacheTest, PicturesLeftForTheirDrawStayWithinTheBudgetByTheBytesTh
     EXPECT_LE(PictureCache::BytesHeld(), encoded * 3);
     EXPECT_FALSE(PictureCache::Has("p0"));
     EXPECT_TRUE(PictureCache::Has("p9"));
+}
+
+// A pixel buffer kept for the next decode is memory no picture shows: it
+// waits only in the room the held pictures leave in the budget.
+TEST_F(PictureCacheTest, AKeptPixelBufferWaitsOnlyInTheRoomTheHeldPicturesLeave) {
+    PictureCache::Clear();
+    PixelBuffers::Clear();
+    int reads = 0;
+    const Texture picture(1024, 512, Color(1, 0, 0, 0.5f));  // 2 MiB as RGBA, nothing trimmed
+    constexpr size_t kPixels = size_t{1024} * 512 * 4;
+    PictureCache::SetBudget(kPixels * 3);
+    // Too big for the pictures' decodes to take.
+    PixelBuffers::Give(std::vector<uint8_t>(kPixels * 3 / 2, 1));
+    ASSERT_EQ(PixelBuffers::KeptBytes(), kPixels * 3 / 2);
+    TexturePtr a = PictureCache::Get("a", "a", BytesOf(picture, &reads));
+    EXPECT_EQ(PixelBuffers::KeptBytes(), kPixels * 3 / 2);  // two pictures' room left
+    TexturePtr b = PictureCache::Get("b", "b", BytesOf(picture, &reads));
+    EXPECT_EQ(PixelBuffers::KeptBytes(), 0u);  // one picture's room left: it went
+    EXPECT_EQ(PixelBuffers::Room(), kPixels);
+    a.reset();
+    b.reset();
+    // Past the budget "a" is let go: its buffer may wait only in what is left.
+    TexturePtr c = PictureCache::Get("c", "c", BytesOf(picture, &reads));
+    TexturePtr d = PictureCache::Get("d", "d", BytesOf(picture, &reads));
+    EXPECT_FALSE(PictureCache::Has("a"));
+    EXPECT_EQ(PixelBuffers::Room(), 0u);
+    PictureCache::Clear();
+    EXPECT_EQ(PixelBuffers::Room(), PixelBuffers::kMaxKeptBytes);
+    PixelBuffers::Clear();
+}
+
+TEST_F(PictureCacheTest, ADecodeAheadKeepsRoomForTheBufferItIsToTake) {
+    PictureCache::Clear();
+    PixelBuffers::Clear();
+    int reads = 0;
+    const Texture picture(1024, 512, Color(1, 0, 0, 0.5f));
+    constexpr size_t kPixels = size_t{1024} * 512 * 4;
+    PictureCache::SetBudget(kPixels * 2);
+    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(picture, &reads));
+    // A kept buffer the next decode fits, and another held for it.
+    PixelBuffers::Give(std::vector<uint8_t>(kPixels, 1));
+    ASSERT_EQ(PixelBuffers::KeptBytes(), kPixels);
+    PictureCache::DecodeAhead("next", "next", BytesOf(picture, &reads));
+    EXPECT_GE(PixelBuffers::Room(), kPixels);  // counted once, as the decode's pixels
+    // Let go for a decode ahead, a picture's buffer is kept for it too.
+    PictureCache::Get("next", "next", BytesOf(picture, &reads)).reset();
+    PictureCache::SetBudget(kPixels * 2);
+    EXPECT_EQ(PictureCache::BytesHeld(), kPixels * 2);
+    PictureCache::DecodeAhead("after", "after", BytesOf(picture, &reads));
+    EXPECT_FALSE(PictureCache::Has("next"));
+    EXPECT_GE(PixelBuffers::Room(), kPixels);
+    while (PictureCache::UnderWay() > 0) std::this_thread::yield();
+    EXPECT_EQ(PictureCache::BytesHeld(), kPixels * 2);
+    PictureCache::Clear();
+    PixelBuffers::Clear();
+}
+
+TEST_F(PictureCacheTest, LettingGoOfUnshownScreenPicturesKeepsThoseShownDecodedAheadOrSmall) {
+    PictureCache::Clear();
+    int reads = 0;
+    const Texture screen(1280, 720, Color(0, 1, 0, 1));
+    TexturePtr shown = PictureCache::Get("shown", "shown", BytesOf(screen, &reads));
+    PictureCache::Get("left", "left", BytesOf(screen, &reads)).reset();
+    PictureCache::Get("button", "button", BytesOf(Texture(64, 64, Color(0, 0, 1, 1)), &reads)).reset();
+    PictureCache::DecodeAhead("next", "next", BytesOf(screen, &reads));
+    PictureCache::LetGoUnshown();
+    EXPECT_TRUE(PictureCache::Has("shown"));
+    EXPECT_TRUE(PictureCache::Has("next"));
+    EXPECT_TRUE(PictureCache::Has("button"));
+    EXPECT_FALSE(PictureCache::Has("left"));
+    PictureCache::Clear();
 }

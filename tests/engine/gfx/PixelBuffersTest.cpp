@@ -2,6 +2,8 @@
 // being cleared, and what it decodes is still the picture to the last byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/PixelBuffers.h"
 #include "tests/engine/gfx/GfxTestUtil.h"
@@ -62,4 +64,21 @@ TEST_F(PixelBuffersTest, DecodesIntoAKeptBufferGiveThePictureAFreshOneGives) {
         EXPECT_EQ(PixelBuffers::KeptBytes(), 0u);  // it took the kept one
         EXPECT_TRUE(reused->rgba == fresh->rgba);
     }
+}
+
+TEST_F(PixelBuffersTest, ABufferIsKeptOnlyInTheRoomItsOwnerLeavesAndGoesWhenTheRoomShrinks) {
+    EXPECT_TRUE(PixelBuffers::SetRoom(kBig - 1).empty());
+    PixelBuffers::Give(Filled(kBig, 1));
+    EXPECT_EQ(PixelBuffers::KeptBytes(), 0u);
+    EXPECT_TRUE(PixelBuffers::SetRoom(kBig * 4).empty());
+    EXPECT_EQ(PixelBuffers::Room(), std::min(kBig * 4, PixelBuffers::kMaxKeptBytes));
+    PixelBuffers::Give(Filled(kBig, 2));
+    EXPECT_EQ(PixelBuffers::Fits(kBig), kBig);
+    EXPECT_EQ(PixelBuffers::Fits(kBig / 2), 0u);  // would waste half of it
+    const auto freed = PixelBuffers::SetRoom(kBig / 2);
+    ASSERT_EQ(freed.size(), 1u);
+    EXPECT_EQ(freed[0][0], 2);
+    EXPECT_EQ(PixelBuffers::KeptBytes(), 0u);
+    PixelBuffers::Clear();
+    EXPECT_EQ(PixelBuffers::Room(), PixelBuffers::kMaxKeptBytes);
 }
