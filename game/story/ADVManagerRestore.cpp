@@ -399,13 +399,19 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
             else
                 SilentChain(s, line, 0, nullptr, nullptr, meaning);
         };
-        if (const story::TagLineMeaning* known = s.memo ? s.memo->Find(line) : nullptr) {
+        // The main text's lines by their number: the memo is for that text.
+        const size_t number = f.main && loadline > 0 ? static_cast<size_t>(loadline) : 0;
+        const story::TagLineMeaning* known = !s.memo  ? nullptr
+                                             : number ? s.memo->FindAt(number, line)
+                                                      : s.memo->Find(line);
+        if (known) {
             go(known);
             return;
         }
         story::TagLineMeaning fresh;
         if (WorkOutLine(s, line, fresh)) {
             const story::TagLineMeaning* kept = s.memo ? s.memo->Add(line, fresh) : nullptr;
+            if (kept && number) s.memo->NoteAt(number, kept);
             go(kept ? kept : &fresh);
             return;
         }
