@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/net/CurlLibrary.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
@@ -175,11 +177,20 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     // Frames up to the silent pass, of the rebuild, to the block's text, and
     // of its typing, summed over the restores.
     long phaseFrames[4] = {0, 0, 0, 0};
+    // STORY_RESTORE_COLD: every restore finds no picture decoded, as a quick
+    // load to a block whose stage play left a while ago. STORY_RESTORE_QUICK:
+    // the same, with the pictures of the stage a quick save at the block
+    // found asked ahead as the load does, from the second restore on.
+    const bool quick = std::getenv("STORY_RESTORE_QUICK") != nullptr;
+    const bool cold = quick || std::getenv("STORY_RESTORE_COLD") != nullptr;
+    std::optional<story::StageRecord> saved;
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
         const int rebuilds = stage->rebuilds;
+        if (cold) engine::PictureCache::Clear();
         const auto start = Clock::now();
+        if (saved) story::StoryServices::stage->DecodeRecordAhead(*saved);
         adv->StartRestart();
         adv->lastReplay = {};
         // The real stage counts no rebuilds: the replay's figures mark its end.
@@ -209,6 +220,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         replayLines = adv->lastReplay.lines;
         passes.push_back(adv->lastReplay.seconds);
         ++restores;
+        if (quick) saved = adv->stageRecord;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
     state.counters["restore_ms"] = whole / restores * 1000;

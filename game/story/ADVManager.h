@@ -169,6 +169,9 @@ public:
     // The backlog before the restore point: a quick load puts it back and
     // the replay adds the saved block again as it shows it.
     static inline story::BackLogCopy quick_backlog;
+    // The stage record at the quick save: the load decodes its pictures
+    // while the restart's frames and the replay pass.
+    static inline story::StageRecord quick_stageRecord;
     // The scenario a rewind left; the restart clears the template cache when
     // it plays another one.
     static inline std::optional<std::string> scenario_bak;

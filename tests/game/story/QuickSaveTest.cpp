@@ -54,6 +54,44 @@ TEST_F(RestoreTest, QuickSaveInAutoAndLoadLandOnTheSavedBlock) {
               (std::vector<int>{0, 1, 2}));
 }
 
+// The load asks for the saved block's pictures before the restart's frames
+// and the replay pass, as the save found the stage; what the rebuild shows
+// is still what the replay records.
+TEST_F(RestoreTest, QuickLoadDecodesTheSavedStageAheadOfItsReplay) {
+    stage->charaNames = {"ハル", "ミナ"};
+    Play(
+        "[bg file=one]\n[ミナ 出左]\nBlock zero.\n\n"
+        "[bg file=two]\n[ev file=cg1]\n[ハル 出右]\n[ミナ 消]\nBlock one.\n\n"
+        "[bg file=three]\n[ev file=cg2]\n[ハル 消]\nBlock two.\n\n"
+        "Block three.\n");
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    ASSERT_EQ(Shown(), "Block one.");
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    Advance();
+    Advance();
+    ASSERT_EQ(Shown(), "Block three.");
+    EXPECT_TRUE(stage->decodedAhead.empty());
+    const int rebuilds = stage->rebuilds;
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    ASSERT_EQ(Shown(), "Block one.");
+    ASSERT_EQ(stage->decodedAhead.size(), 1u);
+    const auto& [asked, rebuildsBefore] = stage->decodedAhead.front();
+    EXPECT_EQ(rebuildsBefore, rebuilds);
+    EXPECT_EQ(stage->rebuilds, rebuilds + 1);
+    EXPECT_EQ(asked.loadbg, "two");
+    EXPECT_EQ(asked.loadcg, "cg1");
+    EXPECT_EQ(asked.layerlist, (std::vector<std::string>{"ハル"}));
+    EXPECT_EQ(stage->rebuilt.loadbg, asked.loadbg);
+    EXPECT_EQ(stage->rebuilt.loadcg, asked.loadcg);
+    EXPECT_EQ(stage->rebuilt.layerlist, asked.layerlist);
+}
+
 TEST_F(RestoreTest, QuickLoadOfAChoiceKeepsWhatWasReadBeforeItAndNotTheChoiceMadeAfter) {
     Play(
         "One.\n\nTwo.\n\n[seladd text=\"A\" target=*a]\n[seladd text=\"B\" target=*b]\n[select]\n"
