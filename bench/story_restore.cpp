@@ -179,11 +179,17 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     long phaseFrames[4] = {0, 0, 0, 0};
     // STORY_RESTORE_COLD: every restore finds no picture decoded, as a quick
     // load to a block whose stage play left a while ago. STORY_RESTORE_QUICK:
-    // the same, with the pictures of the stage a quick save at the block
-    // found asked ahead as the load does, from the second restore on.
+    // the same after a quick save: the first restore finds the script's tag
+    // lines worked out, and from the second on the pictures of the stage the
+    // save at the block found are asked ahead as the load does.
     const bool quick = std::getenv("STORY_RESTORE_QUICK") != nullptr;
     const bool cold = quick || std::getenv("STORY_RESTORE_COLD") != nullptr;
     std::optional<story::StageRecord> saved;
+    if (quick) {
+        // The save works out the script's tag lines for the replay, a slice a frame.
+        adv->StartCoroutine(adv->WarmReplayMemo());
+        driver.Step(lines / 20000 + 2);
+    }
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;

@@ -197,6 +197,10 @@ public:
     ReplayStats lastReplay;
     // What the replay worked out of each tag line of the playing script.
     story::TagLineMemo& ReplayMemo() { return replayMemo_; }
+    // Works out the playing script's tag lines for the memo, a slice a
+    // frame, so that the next restore's replay finds them all: a quick save
+    // announces a load. Ends early when the script or its lists change.
+    engine::Routine WarmReplayMemo();
 
     // --- routines (each returns an unstarted routine; start it on the controller) ---
     engine::Routine ReadScript(std::string filename);

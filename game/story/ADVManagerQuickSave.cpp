@@ -94,6 +94,7 @@ Routine ADVManager::QuickSave() {
         auto route = routeChoices.find(scenario);
         quick_routeChoices = route == routeChoices.end() ? std::vector<RouteChoice>{} : route->second;
         quick_stageRecord = stageRecord;
+        StartCoroutine(WarmReplayMemo());
         // The block on screen, or the block before the choice on screen, is
         // entered again when the load shows it again; a choice is entered only
         // once it is made, and the load goes straight to a choice that

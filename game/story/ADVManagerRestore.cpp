@@ -618,6 +618,38 @@ bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMea
     return true;
 }
 
+Routine ADVManager::WarmReplayMemo() {
+    // About a millisecond a frame.
+    constexpr int kLinesPerFrame = 20000;
+    const std::shared_ptr<const std::string> text = skipCheckText_;
+    if (!text) co_return;
+    replayMemo_.Use(text, CharaList, stageList, stagetimeList);
+    Silent s;
+    s.cast = story::OpenNames(CharaList);
+    s.stages = story::OpenNames(stageList);
+    const std::string_view all = *text;
+    size_t number = 0;  // as the replay counts the main text's lines
+    int left = kLinesPerFrame;
+    for (size_t pos = 0; pos < all.size();) {
+        const size_t end = story::LineEnd(all, pos);
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = story::NextLineStart(all, end);
+        ++number;
+        if (--left == 0) {
+            co_await NextFrame{};
+            // The names the lines were worked out with must still be the memo's.
+            if (!replayMemo_.IsFor(text, CharaList, stageList, stagetimeList)) co_return;
+            left = kLinesPerFrame;
+        }
+        if (line.empty() || line[0] != '[' || replayMemo_.FindAt(number, line)) continue;
+        story::TagLineMeaning fresh;
+        if (!WorkOutLine(s, line, fresh)) continue;
+        const story::TagLineMeaning* kept = replayMemo_.Add(line, fresh);
+        if (!kept) co_return;  // full
+        replayMemo_.NoteAt(number, kept);
+    }
+}
+
 // The macro and host steps' first tests, run in the chain: most tag lines
 // are neither, and a call of the step costs more than the tests.
 inline __attribute__((always_inline)) bool ADVManager::Silent::TurnedAway(ADVManager& adv, const ReplaySteps& steps,

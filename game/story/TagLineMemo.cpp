@@ -31,12 +31,15 @@ bool TagLineMeaning::SpanOf(std::string_view line, std::string_view value, Span&
     return true;
 }
 
+bool TagLineMemo::IsFor(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
+                        const std::vector<std::string>& stages, const std::vector<std::string>& times) const {
+    // A text that is gone leaves keys into freed memory: they go before any look-up.
+    return text && !text_.expired() && textAt_ == text.get() && cast_ == cast && stages_ == stages && times_ == times;
+}
+
 void TagLineMemo::Use(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
                       const std::vector<std::string>& stages, const std::vector<std::string>& times) {
-    // A text that is gone leaves keys into freed memory: they go before any look-up.
-    const bool same = text && !text_.expired() && textAt_ == text.get() && cast_ == cast && stages_ == stages &&
-                      times_ == times;
-    if (same) return;
+    if (IsFor(text, cast, stages, times)) return;
     Clear();
     text_ = text;
     textAt_ = text.get();

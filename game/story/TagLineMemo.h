@@ -80,6 +80,9 @@ public:
     // and time lists; drops it all otherwise.
     void Use(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
              const std::vector<std::string>& stages, const std::vector<std::string>& times);
+    // Worked out for this text, cast and stage and time lists.
+    bool IsFor(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
+               const std::vector<std::string>& stages, const std::vector<std::string>& times) const;
     const TagLineMeaning* Find(std::string_view line) const;
     // The same for the line at `number` of the text the memo is for: a
     // replay reads that text in order, so the entry seen at that number last
