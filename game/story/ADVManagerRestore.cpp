@@ -245,6 +245,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     s.macros = CurrentMacros();
     s.host = &story::ExtensionCommandService::Get();
     replayMemo_.Use(run->whole, CharaList, stageList, stagetimeList);
+    if (run->labels) replayMemo_.ReserveLines(static_cast<size_t>(run->labels->lineCount()));
     s.memo = &replayMemo_;
     s.steps = &ReplayStepTable();
     auto route = routeChoices.find(scenario);
@@ -624,6 +625,8 @@ Routine ADVManager::WarmReplayMemo() {
     const std::shared_ptr<const std::string> text = skipCheckText_;
     if (!text) co_return;
     replayMemo_.Use(text, CharaList, stageList, stagetimeList);
+    if (const story::LabelIndex* labels = LabelsOf(text.get()))
+        replayMemo_.ReserveLines(static_cast<size_t>(labels->lineCount()));
     Silent s;
     s.cast = story::OpenNames(CharaList);
     s.stages = story::OpenNames(stageList);

@@ -62,7 +62,7 @@ const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
 
 const TagLineMeaning* TagLineMemo::FindAt(size_t number, std::string_view line) {
     if (number < atLine_.size())
-        if (const uint32_t e = atLine_[number]) {
+        if (const uint16_t e = atLine_[number]) {
             const Slot& s = entries_[e - 1];
             if (s.size == line.size() && SameBytes(KeyOf(s.meaning), line.data(), line.size())) return s.meaning;
         }
@@ -74,9 +74,13 @@ const TagLineMeaning* TagLineMemo::FindAt(size_t number, std::string_view line) 
 void TagLineMemo::NoteAt(size_t number, const TagLineMeaning* kept) {
     if (!kept || !kept->kept || number >= kMaxLines) return;
     const uint32_t e = kept->entry;
-    if (e == 0 || e > entries_.size() || entries_[e - 1].meaning != kept) return;
-    if (number >= atLine_.size()) atLine_.resize(std::max(number + 1, atLine_.size() * 2));
-    atLine_[number] = e;
+    if (e == 0 || e > UINT16_MAX || e > entries_.size() || entries_[e - 1].meaning != kept) return;
+    if (number >= atLine_.size()) atLine_.resize(std::min(std::max(number + 1, atLine_.size() * 2), kMaxLines));
+    atLine_[number] = static_cast<uint16_t>(e);
+}
+
+void TagLineMemo::ReserveLines(size_t lines) {
+    if (lines + 1 > atLine_.size()) atLine_.resize(std::min(lines + 1, kMaxLines));
 }
 
 void TagLineMemo::Place(const Slot& slot) {
@@ -137,7 +141,7 @@ void TagLineMemo::Clear() {
 }
 
 size_t TagLineMemo::bytes() const {
-    return (slots_.size() + entries_.capacity()) * sizeof(Slot) + atLine_.capacity() * sizeof(uint32_t) + held_;
+    return (slots_.size() + entries_.capacity()) * sizeof(Slot) + atLine_.capacity() * sizeof(uint16_t) + held_;
 }
 
 }  // namespace story

@@ -73,8 +73,11 @@ class TagLineMemo {
 public:
     // The memo stops growing here (about 130 bytes an entry).
     static constexpr size_t kMaxEntries = size_t{1} << 16;
-    // Lines past this number are found by their text only (4 bytes a line).
+    // Lines past this number, and entries past the 65,535th, are found by
+    // their text only (2 bytes a line).
     static constexpr size_t kMaxLines = size_t{1} << 22;
+    // Room for the numbers of a text of `lines` lines, made at once.
+    void ReserveLines(size_t lines);
 
     // Keeps what was worked out when it was for this text, cast and stage
     // and time lists; drops it all otherwise.
@@ -119,7 +122,7 @@ private:
     std::vector<std::string> cast_, stages_, times_;
     std::vector<Slot> slots_;  // open addressing, a power of two long, at most three quarters full
     std::vector<Slot> entries_;  // in the order they were added
-    std::vector<uint32_t> atLine_;  // by line number: 1 + the entry's place in `entries_`, 0 for none
+    std::vector<uint16_t> atLine_;  // by line number: 1 + the entry's place in `entries_`, 0 for none
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     size_t chunkBytes_ = 0, used_ = 0, held_ = 0;  // bytes of the last chunk, used of it, of all
     size_t count_ = 0;
