@@ -17,6 +17,14 @@ protected:
         Advance();
         Settle();
     }
+    // Starts a quick save or load and answers its question YES.
+    void AnswerYes(engine::Routine routine) {
+        dialog = FileManager::myDialog;  // the file store may have made its own
+        adv->StartCoroutine(std::move(routine));
+        ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
+        driver.Step(1);
+        dialog->DecideYESNO(true);
+    }
 };
 
 TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
@@ -25,11 +33,7 @@ TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
     ADVManager::quickloadscenario = ADVManager::scenario;
     ADVManager::quickloadline = two.line;
     ADVManager::quick_loadblock = two.block;
-    dialog = FileManager::myDialog;
-    adv->StartCoroutine(adv->QuickLoad());
-    ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-    driver.Step(1);
-    dialog->DecideYESNO(true);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickLoad()));
     ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
     // From the restart to the block put up, its input back.
     int frames = 0;
@@ -84,11 +88,7 @@ TEST_F(QuickLoadFramesTest, TheSavedStagesPicturesDecodeFromTheAnswerOn) {
     Advance();
     Settle();
     ASSERT_EQ(Shown(), "Two.");
-    dialog = FileManager::myDialog;
-    adv->StartCoroutine(adv->QuickSave());
-    ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-    driver.Step(1);
-    dialog->DecideYESNO(true);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickSave()));
     driver.Step(5);
     Advance();
     Settle();
@@ -96,11 +96,7 @@ TEST_F(QuickLoadFramesTest, TheSavedStagesPicturesDecodeFromTheAnswerOn) {
     ASSERT_EQ(SpriteName(display->layers().bgimage.get()), "harbor_c");
     engine::PictureCache::Clear();
     const long started = engine::PictureCache::Stats().aheadStarted;
-    dialog = FileManager::myDialog;
-    adv->StartCoroutine(adv->QuickLoad());
-    ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-    driver.Step(1);
-    dialog->DecideYESNO(true);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickLoad()));
     ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
     EXPECT_EQ(adv->lastReplay.lines, 0) << "the replay has not run yet";
     EXPECT_GE(engine::PictureCache::Stats().aheadStarted, started + 2) << "the background and the CG";
