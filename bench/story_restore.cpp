@@ -19,6 +19,25 @@
 // 8.9-11.6. The steady restore is the silent pass (7-10 ms) and stays so.
 // 38 frames to the waiting block, 13 to its text, before and after.
 //
+// Before and after the memo found the main text's tag lines by their line
+// number (2 bytes a line) and grew without hashing its lines again (--real,
+// 5 restores a run, old and new runs alternated, medians of 6 and 2 runs,
+// load 6-12 on 15 CPUs): 118k restore_ms 12.1 -> 11.3 (9.9 -> 9.2 in a
+// quieter set), first_ms 23.6 -> 23.1, steady_ms 9.1 -> 8.4 (7.6 -> 6.3),
+// steady_pass_ms 7.5 -> 6.5 (6.3 -> 5.1); 473k restore_ms 40.6 -> 34.1,
+// steady_ms 36.4 -> 28.7, steady_pass_ms 34.8 -> 27.1. memo_kb at 118k
+// 1,536 -> 2,023.
+// A quick load whose pictures are not decoded (STORY_RESTORE_COLD, as the
+// code before did any quick load) against one after a quick save
+// (STORY_RESTORE_QUICK: the save works out the tag lines, the load asks for
+// the saved stage's pictures before the restart's frames; medians of 5 and
+// 2 runs): 118k first_pass_ms 13.7 -> 7.6, steady_ms 28.1 -> 15.7; 473k
+// first_pass_ms 50.9 -> 28.7, steady_ms 57.4 -> 36.1; memo_kb after the
+// save 2,023 -> 2,599 (118k), 7,965 -> 10,461 (473k). The frames are not
+// paced here: the hinted decode only overlaps the replay pass; in play the
+// restart's 12 frames (0.2 s) pass first and the block's frame finds the
+// pictures decoded.
+//
 // On a shared machine the figures depend on the CPU the process runs on:
 // the same build is steady at one time on some CPUs and about 1.6 times
 // slower on those that others keep busy, within one run when it moves
@@ -35,6 +54,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +65,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/net/CurlLibrary.h"
 #include "game/story/ADVManager.h"
 #include "game/story/StoryScene.h"
@@ -175,11 +196,26 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
     // Frames up to the silent pass, of the rebuild, to the block's text, and
     // of its typing, summed over the restores.
     long phaseFrames[4] = {0, 0, 0, 0};
+    // STORY_RESTORE_COLD: every restore finds no picture decoded, as a quick
+    // load to a block whose stage play left a while ago. STORY_RESTORE_QUICK:
+    // the same after a quick save: the first restore finds the script's tag
+    // lines worked out, and from the second on the pictures of the stage the
+    // save at the block found are asked ahead as the load does.
+    const bool quick = std::getenv("STORY_RESTORE_QUICK") != nullptr;
+    const bool cold = quick || std::getenv("STORY_RESTORE_COLD") != nullptr;
+    std::optional<story::StageRecord> saved;
+    if (quick) {
+        // The save works out the script's tag lines for the replay, a slice a frame.
+        adv->StartCoroutine(adv->WarmReplayMemo());
+        driver.Step(lines / 20000 + 2);
+    }
     for (auto _ : state) {
         ADVManager::_loadline = 1;
         ADVManager::_loadblock = lastBlock;
         const int rebuilds = stage->rebuilds;
+        if (cold) engine::PictureCache::Clear();
         const auto start = Clock::now();
+        if (saved) story::StoryServices::stage->DecodeRecordAhead(*saved);
         adv->StartRestart();
         adv->lastReplay = {};
         // The real stage counts no rebuilds: the replay's figures mark its end.
@@ -209,6 +245,7 @@ void BM_RestoreToLastBlock(benchmark::State& state) {
         replayLines = adv->lastReplay.lines;
         passes.push_back(adv->lastReplay.seconds);
         ++restores;
+        if (quick) saved = adv->stageRecord;
         if (!adv->lastReplay.found) state.SkipWithError("the restore point was not reached");
     }
     state.counters["restore_ms"] = whole / restores * 1000;

@@ -69,6 +69,7 @@ public:
     bool CheckBustUpShowAndHide(const std::string& line) override;
     // The pictures, colour layer, cut-ins, camera and cast of a record at once.
     engine::Routine RebuildStage(story::StageRecord record) override;
+    void DecodeRecordAhead(const story::StageRecord& record) override;
     // The plain record of a character line with the cast's tables: dress,
     // direction and face words, face and cheek numbers, position words.
     void RecordCharacter(story::StageRecord& record, std::string_view line, int index,
@@ -133,7 +134,6 @@ private:
     void ApplyCharaLine(story::StageRecord& record, const CharaLineRead& read, int index,
                         const std::vector<std::string>& charaList, RecordEntries& entries);
     engine::Routine ShowBackground(engine::SpritePtr picture);
-    void DecodeRecordAhead(const story::StageRecord& record);
     void DecodeCharacterAhead(int i, const std::string& line);
     void DecodeLookAhead(int i, const std::string& dress, std::string dir);
     // The background, CG and cut-in of a tag line.

@@ -169,6 +169,9 @@ public:
     // The backlog before the restore point: a quick load puts it back and
     // the replay adds the saved block again as it shows it.
     static inline story::BackLogCopy quick_backlog;
+    // The stage record at the quick save: the load decodes its pictures
+    // while the restart's frames and the replay pass.
+    static inline story::StageRecord quick_stageRecord;
     // The scenario a rewind left; the restart clears the template cache when
     // it plays another one.
     static inline std::optional<std::string> scenario_bak;
@@ -194,6 +197,10 @@ public:
     ReplayStats lastReplay;
     // What the replay worked out of each tag line of the playing script.
     story::TagLineMemo& ReplayMemo() { return replayMemo_; }
+    // Works out the playing script's tag lines for the memo, a slice a
+    // frame, so that the next restore's replay finds them all: a quick save
+    // announces a load. Ends early when the script or its lists change.
+    engine::Routine WarmReplayMemo();
 
     // --- routines (each returns an unstarted routine; start it on the controller) ---
     engine::Routine ReadScript(std::string filename);

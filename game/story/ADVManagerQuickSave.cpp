@@ -93,6 +93,8 @@ Routine ADVManager::QuickSave() {
         quick_date_time = date_time;
         auto route = routeChoices.find(scenario);
         quick_routeChoices = route == routeChoices.end() ? std::vector<RouteChoice>{} : route->second;
+        quick_stageRecord = stageRecord;
+        StartCoroutine(WarmReplayMemo());
         // The block on screen, or the block before the choice on screen, is
         // entered again when the load shows it again; a choice is entered only
         // once it is made, and the load goes straight to a choice that
@@ -132,6 +134,8 @@ Routine ADVManager::QuickLoad() {
     sceneback = true;
     textType = TextType::Normal;
     quick_backlog.PutBack();
+    // Only a hint: the rebuild shows what the replay records.
+    if (stage) stage->DecodeRecordAhead(quick_stageRecord);
     // Ends this routine too, once it is suspended.
     StartRestart();
 }
@@ -205,7 +209,7 @@ Routine ADVManager::SelectJump() {
 }
 
 namespace {
-// The world reset between tests puts the kept backlog back to none.
+// The world reset between tests puts the kept backlog and stage back to none.
 [[maybe_unused]] const bool kQuickBackLogStatics =
-    engine::World::KeepStatics("ADVManagerQuickSave", ADVManager::quick_backlog);
+    engine::World::KeepStatics("ADVManagerQuickSave", ADVManager::quick_backlog, ADVManager::quick_stageRecord);
 }  // namespace

@@ -245,6 +245,7 @@ Routine ADVManager::RestoreAtStart(Run* run) {
     s.macros = CurrentMacros();
     s.host = &story::ExtensionCommandService::Get();
     replayMemo_.Use(run->whole, CharaList, stageList, stagetimeList);
+    if (run->labels) replayMemo_.ReserveLines(static_cast<size_t>(run->labels->lineCount()));
     s.memo = &replayMemo_;
     s.steps = &ReplayStepTable();
     auto route = routeChoices.find(scenario);
@@ -399,13 +400,19 @@ void ADVManager::SilentLine(Silent& s, std::string_view line) {
             else
                 SilentChain(s, line, 0, nullptr, nullptr, meaning);
         };
-        if (const story::TagLineMeaning* known = s.memo ? s.memo->Find(line) : nullptr) {
+        // The main text's lines by their number: the memo is for that text.
+        const size_t number = f.main && loadline > 0 ? static_cast<size_t>(loadline) : 0;
+        const story::TagLineMeaning* known = !s.memo  ? nullptr
+                                             : number ? s.memo->FindAt(number, line)
+                                                      : s.memo->Find(line);
+        if (known) {
             go(known);
             return;
         }
         story::TagLineMeaning fresh;
         if (WorkOutLine(s, line, fresh)) {
             const story::TagLineMeaning* kept = s.memo ? s.memo->Add(line, fresh) : nullptr;
+            if (kept && number) s.memo->NoteAt(number, kept);
             go(kept ? kept : &fresh);
             return;
         }
@@ -610,6 +617,40 @@ bool ADVManager::WorkOutLine(Silent& s, std::string_view line, story::TagLineMea
     if (s.found.empty()) todo &= ~steps.characters;  // the last step: nothing after it is passed over
     m.steps = todo;
     return true;
+}
+
+Routine ADVManager::WarmReplayMemo() {
+    // About a millisecond a frame.
+    constexpr int kLinesPerFrame = 20000;
+    const std::shared_ptr<const std::string> text = skipCheckText_;
+    if (!text) co_return;
+    replayMemo_.Use(text, CharaList, stageList, stagetimeList);
+    if (const story::LabelIndex* labels = LabelsOf(text.get()))
+        replayMemo_.ReserveLines(static_cast<size_t>(labels->lineCount()));
+    Silent s;
+    s.cast = story::OpenNames(CharaList);
+    s.stages = story::OpenNames(stageList);
+    const std::string_view all = *text;
+    size_t number = 0;  // as the replay counts the main text's lines
+    int left = kLinesPerFrame;
+    for (size_t pos = 0; pos < all.size();) {
+        const size_t end = story::LineEnd(all, pos);
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = story::NextLineStart(all, end);
+        ++number;
+        if (--left == 0) {
+            co_await NextFrame{};
+            // The names the lines were worked out with must still be the memo's.
+            if (!replayMemo_.IsFor(text, CharaList, stageList, stagetimeList)) co_return;
+            left = kLinesPerFrame;
+        }
+        if (line.empty() || line[0] != '[' || replayMemo_.FindAt(number, line)) continue;
+        story::TagLineMeaning fresh;
+        if (!WorkOutLine(s, line, fresh)) continue;
+        const story::TagLineMeaning* kept = replayMemo_.Add(line, fresh);
+        if (!kept) co_return;  // full
+        replayMemo_.NoteAt(number, kept);
+    }
 }
 
 // The macro and host steps' first tests, run in the chain: most tag lines

@@ -117,6 +117,8 @@ bool RecordingStage::CheckBustUpShowAndHide(const std::string& line) {
     return Contains(line, " 顔 ") || Contains(line, " 顔]");
 }
 
+void RecordingStage::DecodeRecordAhead(const StageRecord& record) { decodedAhead.emplace_back(record, rebuilds); }
+
 engine::Routine RecordingStage::RebuildStage(StageRecord record) {
     ++rebuilds;
     background = record.loadbg;

@@ -78,6 +78,10 @@ public:
     // stage's tables stay as they are, so what the stage read of a line may
     // be kept until it is off again.
     virtual void ReplayRecording(bool /*on*/) {}
+    // Starts decoding the pictures a record shows, beside the frames: a
+    // quick load knows its block's stage from the save before the replay
+    // works it out, and the rebuild then finds them decoded.
+    virtual void DecodeRecordAhead(const StageRecord& /*record*/) {}
 };
 
 // Records the calls and keeps the last background and CG words so that a
@@ -107,10 +111,13 @@ public:
     engine::Routine AiCatch() override;
     bool CheckBustUpShowAndHide(const std::string& line) override;
     engine::Routine RebuildStage(StageRecord record) override;
+    void DecodeRecordAhead(const StageRecord& record) override;
 
     // The record of the last rebuild and how many there were.
     StageRecord rebuilt;
     int rebuilds = 0;
+    // The records whose pictures were asked ahead, with the rebuilds before each.
+    std::vector<std::pair<StageRecord, int>> decodedAhead;
 
     // Calls whose text starts with the prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;

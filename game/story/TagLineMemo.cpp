@@ -31,12 +31,15 @@ bool TagLineMeaning::SpanOf(std::string_view line, std::string_view value, Span&
     return true;
 }
 
+bool TagLineMemo::IsFor(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
+                        const std::vector<std::string>& stages, const std::vector<std::string>& times) const {
+    // A text that is gone leaves keys into freed memory: they go before any look-up.
+    return text && !text_.expired() && textAt_ == text.get() && cast_ == cast && stages_ == stages && times_ == times;
+}
+
 void TagLineMemo::Use(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
                       const std::vector<std::string>& stages, const std::vector<std::string>& times) {
-    // A text that is gone leaves keys into freed memory: they go before any look-up.
-    const bool same = text && !text_.expired() && textAt_ == text.get() && cast_ == cast && stages_ == stages &&
-                      times_ == times;
-    if (same) return;
+    if (IsFor(text, cast, stages, times)) return;
     Clear();
     text_ = text;
     textAt_ = text.get();
@@ -47,10 +50,9 @@ void TagLineMemo::Use(const std::shared_ptr<const std::string>& text, const std:
 
 const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
     if (slots_.empty()) return nullptr;
-    const uint64_t h = HashLine(line);
-    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    const uint32_t tag = TagOf(line);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (!s.meaning) return nullptr;
         if (s.hash == tag && s.size == line.size() && SameBytes(KeyOf(s.meaning), line.data(), line.size()))
@@ -58,9 +60,32 @@ const TagLineMeaning* TagLineMemo::Find(std::string_view line) const {
     }
 }
 
+const TagLineMeaning* TagLineMemo::FindAt(size_t number, std::string_view line) {
+    if (number < atLine_.size())
+        if (const uint16_t e = atLine_[number]) {
+            const Slot& s = entries_[e - 1];
+            if (s.size == line.size() && SameBytes(KeyOf(s.meaning), line.data(), line.size())) return s.meaning;
+        }
+    const TagLineMeaning* m = Find(line);
+    if (m) NoteAt(number, m);
+    return m;
+}
+
+void TagLineMemo::NoteAt(size_t number, const TagLineMeaning* kept) {
+    if (!kept || !kept->kept || number >= kMaxLines) return;
+    const uint32_t e = kept->entry;
+    if (e == 0 || e > UINT16_MAX || e > entries_.size() || entries_[e - 1].meaning != kept) return;
+    if (number >= atLine_.size()) atLine_.resize(std::min(std::max(number + 1, atLine_.size() * 2), kMaxLines));
+    atLine_[number] = static_cast<uint16_t>(e);
+}
+
+void TagLineMemo::ReserveLines(size_t lines) {
+    if (lines + 1 > atLine_.size()) atLine_.resize(std::min(lines + 1, kMaxLines));
+}
+
 void TagLineMemo::Place(const Slot& slot) {
     const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>(HashLine({KeyOf(slot.meaning), slot.size})) & mask;
+    size_t i = slot.hash & mask;
     while (slots_[i].meaning) i = (i + 1) & mask;
     slots_[i] = slot;
 }
@@ -83,7 +108,8 @@ const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeani
     const size_t need = (sizeof(TagLineMeaning) + line.size() + kAlign - 1) / kAlign * kAlign;
     if (chunks_.empty() || chunkBytes_ - used_ < need) {
         chunkBytes_ = std::max(kChunk, need);
-        chunks_.push_back(std::make_unique<unsigned char[]>(chunkBytes_));
+        // Not zero-filled: every byte handed out is written before it is read.
+        chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_));
         used_ = 0;
         held_ += chunkBytes_;
     }
@@ -93,12 +119,17 @@ const TagLineMeaning* TagLineMemo::Add(std::string_view line, const TagLineMeani
     kept->kept = true;
     std::memcpy(at + sizeof(TagLineMeaning), line.data(), line.size());
     ++count_;
-    Place({kept, static_cast<uint32_t>(HashLine(line) >> 32), static_cast<uint32_t>(line.size())});
+    const Slot slot{kept, TagOf(line), static_cast<uint32_t>(line.size())};
+    entries_.push_back(slot);
+    kept->entry = static_cast<uint32_t>(entries_.size());
+    Place(slot);
     return kept;
 }
 
 void TagLineMemo::Clear() {
     slots_ = {};
+    entries_ = {};
+    atLine_ = {};
     chunks_.clear();
     chunks_.shrink_to_fit();
     chunkBytes_ = used_ = held_ = count_ = 0;
@@ -109,6 +140,8 @@ void TagLineMemo::Clear() {
     times_.clear();
 }
 
-size_t TagLineMemo::bytes() const { return slots_.size() * sizeof(Slot) + held_; }
+size_t TagLineMemo::bytes() const {
+    return (slots_.size() + entries_.capacity()) * sizeof(Slot) + atLine_.capacity() * sizeof(uint16_t) + held_;
+}
 
 }  // namespace story

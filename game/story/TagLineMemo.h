@@ -46,6 +46,7 @@ struct TagLineMeaning {
     // text until the memo is dropped (a meaning worked out for one look-up
     // stands for nothing).
     bool kept = false;
+    uint32_t entry = 0;  // on a memo's own copy: 1 + its place among the memo's entries
     // The picture record: "[ev", "[ef " and "[cutin " at a "[" place.
     bool event = false, colour = false, cutin = false;
     // The event CG the line leaves (`eventKnown`: in `cg`; else read at the time).
@@ -72,12 +73,28 @@ class TagLineMemo {
 public:
     // The memo stops growing here (about 130 bytes an entry).
     static constexpr size_t kMaxEntries = size_t{1} << 16;
+    // Lines past this number, and entries past the 65,535th, are found by
+    // their text only (2 bytes a line).
+    static constexpr size_t kMaxLines = size_t{1} << 22;
+    // Room for the numbers of a text of `lines` lines, made at once.
+    void ReserveLines(size_t lines);
 
     // Keeps what was worked out when it was for this text, cast and stage
     // and time lists; drops it all otherwise.
     void Use(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
              const std::vector<std::string>& stages, const std::vector<std::string>& times);
+    // Worked out for this text, cast and stage and time lists.
+    bool IsFor(const std::shared_ptr<const std::string>& text, const std::vector<std::string>& cast,
+               const std::vector<std::string>& stages, const std::vector<std::string>& times) const;
     const TagLineMeaning* Find(std::string_view line) const;
+    // The same for the line at `number` of the text the memo is for: a
+    // replay reads that text in order, so the entry seen at that number last
+    // time is read from a list kept in line order, without hashing the line,
+    // when its text is the line's; else it is found by the text and noted
+    // for that number.
+    const TagLineMeaning* FindAt(size_t number, std::string_view line);
+    // Notes the memo's own entry `kept` for the line at `number`.
+    void NoteAt(size_t number, const TagLineMeaning* kept);
     // Keeps `meaning` for a copy of `line`. Null when the memo is full.
     // What Find and Add return stays where it is until the memo is dropped.
     const TagLineMeaning* Add(std::string_view line, const TagLineMeaning& meaning);
@@ -95,12 +112,17 @@ private:
         uint32_t size = 0;
     };
     static const char* KeyOf(const TagLineMeaning* m) { return reinterpret_cast<const char*>(m + 1); }
+    // The hash's upper half, kept in the slot: it places the slot too, so
+    // that growing the table hashes no line again.
+    static uint32_t TagOf(std::string_view line) { return static_cast<uint32_t>(HashLine(line) >> 32); }
     void Grow();
     void Place(const Slot& slot);
     std::weak_ptr<const std::string> text_;
     const std::string* textAt_ = nullptr;
     std::vector<std::string> cast_, stages_, times_;
     std::vector<Slot> slots_;  // open addressing, a power of two long, at most three quarters full
+    std::vector<Slot> entries_;  // in the order they were added
+    std::vector<uint16_t> atLine_;  // by line number: 1 + the entry's place in `entries_`, 0 for none
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     size_t chunkBytes_ = 0, used_ = 0, held_ = 0;  // bytes of the last chunk, used of it, of all
     size_t count_ = 0;

@@ -1,6 +1,7 @@
 // A quick load on the real stage puts its block up within a few frames of
 // the answer: the restart clears the stage without the fade to black of the
 // script's own clear tag, and the block after it is typed as in play.
+#include "engine/gfx/PictureCache.h"
 #include "tests/game/stage/QuickLoadFixture.h"
 
 class QuickLoadFramesTest : public QuickLoadStageTest {
@@ -16,6 +17,14 @@ protected:
         Advance();
         Settle();
     }
+    // Starts a quick save or load and answers its question YES.
+    void AnswerYes(engine::Routine routine) {
+        dialog = FileManager::myDialog;  // the file store may have made its own
+        adv->StartCoroutine(std::move(routine));
+        ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
+        driver.Step(1);
+        dialog->DecideYESNO(true);
+    }
 };
 
 TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
@@ -24,11 +33,7 @@ TEST_F(QuickLoadFramesTest, TheBlockIsUpWithinAFewFramesOfTheAnswer) {
     ADVManager::quickloadscenario = ADVManager::scenario;
     ADVManager::quickloadline = two.line;
     ADVManager::quick_loadblock = two.block;
-    dialog = FileManager::myDialog;
-    adv->StartCoroutine(adv->QuickLoad());
-    ASSERT_TRUE(driver.StepUntil([this] { return dialog->GetShowDialog(); }, 60));
-    driver.Step(1);
-    dialog->DecideYESNO(true);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickLoad()));
     ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
     // From the restart to the block put up, its input back.
     int frames = 0;
@@ -70,6 +75,33 @@ TEST_F(QuickLoadFramesTest, ARestoreShowsItsBlockThirteenFramesAfterTheRestart) 
     // "Two." is typed at 0.04 s a character, three frames each at 60 a second,
     // and the wait mark comes a frame after the last.
     EXPECT_LE(waitingAt, textAt + 4 * 3 + 1);
+    EXPECT_EQ(SpriteName(display->layers().bgimage.get()), "lighthouse_a");
+    EXPECT_EQ(SpriteName(display->layers().cgimage.get()), "cg_letter");
+}
+
+// A quick load asks for the pictures of the stage its save found at the
+// answer, before the restart's frames and the replay: with none of them
+// decoded, their decodes are under way before the replay has run.
+TEST_F(QuickLoadFramesTest, TheSavedStagesPicturesDecodeFromTheAnswerOn) {
+    Play("[港 夜]\nOne.\n\n[灯台 昼]\n[ev file=cg_letter time=0]\nTwo.\n\n[港 夜]\nThree.\n");
+    Settle();
+    Advance();
+    Settle();
+    ASSERT_EQ(Shown(), "Two.");
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickSave()));
+    driver.Step(5);
+    Advance();
+    Settle();
+    ASSERT_EQ(Shown(), "Three.");
+    ASSERT_EQ(SpriteName(display->layers().bgimage.get()), "harbor_c");
+    engine::PictureCache::Clear();
+    const long started = engine::PictureCache::Stats().aheadStarted;
+    ASSERT_NO_FATAL_FAILURE(AnswerYes(adv->QuickLoad()));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 60));
+    EXPECT_EQ(adv->lastReplay.lines, 0) << "the replay has not run yet";
+    EXPECT_GE(engine::PictureCache::Stats().aheadStarted, started + 2) << "the background and the CG";
+    Settle();
+    EXPECT_EQ(Shown(), "Two.");
     EXPECT_EQ(SpriteName(display->layers().bgimage.get()), "lighthouse_a");
     EXPECT_EQ(SpriteName(display->layers().cgimage.get()), "cg_letter");
 }

@@ -54,6 +54,84 @@ TEST_F(RestoreTest, QuickSaveInAutoAndLoadLandOnTheSavedBlock) {
               (std::vector<int>{0, 1, 2}));
 }
 
+// The load asks for the saved block's pictures before the restart's frames
+// and the replay pass, as the save found the stage; what the rebuild shows
+// is still what the replay records.
+TEST_F(RestoreTest, QuickLoadDecodesTheSavedStageAheadOfItsReplay) {
+    stage->charaNames = {"ハル", "ミナ"};
+    Play(
+        "[bg file=one]\n[ミナ 出左]\nBlock zero.\n\n"
+        "[bg file=two]\n[ev file=cg1]\n[ハル 出右]\n[ミナ 消]\nBlock one.\n\n"
+        "[bg file=three]\n[ev file=cg2]\n[ハル 消]\nBlock two.\n\n"
+        "Block three.\n");
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    ASSERT_EQ(Shown(), "Block one.");
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(2);
+    Advance();
+    Advance();
+    ASSERT_EQ(Shown(), "Block three.");
+    EXPECT_TRUE(stage->decodedAhead.empty());
+    const int rebuilds = stage->rebuilds;
+    input->Press("T");
+    ASSERT_TRUE(AnswerDialog(true));
+    ASSERT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+    ASSERT_TRUE(StepToStop());
+    ASSERT_EQ(Shown(), "Block one.");
+    ASSERT_EQ(stage->decodedAhead.size(), 1u);
+    const auto& [asked, rebuildsBefore] = stage->decodedAhead.front();
+    EXPECT_EQ(rebuildsBefore, rebuilds);
+    EXPECT_EQ(stage->rebuilds, rebuilds + 1);
+    EXPECT_EQ(asked.loadbg, "two");
+    EXPECT_EQ(asked.loadcg, "cg1");
+    EXPECT_EQ(asked.layerlist, (std::vector<std::string>{"ハル"}));
+    EXPECT_EQ(stage->rebuilt.loadbg, asked.loadbg);
+    EXPECT_EQ(stage->rebuilt.loadcg, asked.loadcg);
+    EXPECT_EQ(stage->rebuilt.layerlist, asked.layerlist);
+}
+
+// A quick save works out the script's tag lines for the replay while the
+// frames pass: the load after it finds every one of them, and gives what a
+// load from a cold memo gives.
+TEST_F(RestoreTest, QuickSaveWarmsTheReplayMemoForTheLoad) {
+    stage->charaNames = {"ハル", "ミナ"};
+    Play(
+        "[bg file=one]\n[ミナ 出左]\n[bgm file=theme1]\nBlock zero.\n\n"
+        "[bg file=two]\n[ev file=cg1]\n[ハル 出右]\n[ミナ 消]\nBlock one.\n\n"
+        "[bg file=three]\n[lse file=rain channel=2]\n[ハル 消]\nBlock two.\n\n"
+        "[ev file=cg2]\nBlock three.\n");
+    ASSERT_TRUE(StepToStop());
+    Advance();
+    Advance();
+    ASSERT_EQ(Shown(), "Block two.");
+    EXPECT_EQ(adv->ReplayMemo().size(), 0u);
+    input->Press("R");
+    ASSERT_TRUE(AnswerDialog(true));
+    driver.Step(3);
+    // Every distinct tag line of the script.
+    EXPECT_EQ(adv->ReplayMemo().size(), 11u);
+    Advance();
+    ASSERT_EQ(Shown(), "Block three.");
+    auto load = [this] {
+        input->Press("T");
+        EXPECT_TRUE(AnswerDialog(true));
+        EXPECT_TRUE(driver.StepUntil([this] { return adv->inputDisable; }, 10));
+        EXPECT_TRUE(StepToStop());
+        EXPECT_EQ(Shown(), "Block two.");
+    };
+    load();
+    EXPECT_EQ(adv->ReplayMemo().size(), 11u);
+    const Observed warm = Observe();
+    const story::StageRecord warmRebuilt = stage->rebuilt;
+    EXPECT_EQ(warmRebuilt.loadbg, "three");
+    adv->ReplayMemo().Clear();
+    load();
+    EXPECT_EQ(Observe(), warm);
+    EXPECT_EQ(stage->rebuilt, warmRebuilt);
+}
+
 TEST_F(RestoreTest, QuickLoadOfAChoiceKeepsWhatWasReadBeforeItAndNotTheChoiceMadeAfter) {
     Play(
         "One.\n\nTwo.\n\n[seladd text=\"A\" target=*a]\n[seladd text=\"B\" target=*b]\n[select]\n"

@@ -124,3 +124,55 @@ TEST(TagLineMemo, MarksOnlyItsOwnEntriesAsKept) {
     EXPECT_NE(other, kept);
     EXPECT_TRUE(other->kept);
 }
+
+// A line looked up by its number is the entry noted there only while the
+// text there is the same: another line at that number is found by its own
+// text, and the number then stands for that one.
+TEST(TagLineMemo, FindsALineByItsNumberOnlyWhenItsTextIsTheSame) {
+    const auto text = Text("");
+    TagLineMemo memo;
+    memo.Use(text, {}, {}, {});
+    const TagLineMeaning* room1 = memo.Add("[bg file=room1]", WithSteps(1));
+    const TagLineMeaning* room2 = memo.Add("[bg file=room2]", WithSteps(2));
+    ASSERT_NE(room1, nullptr);
+    ASSERT_NE(room2, nullptr);
+    memo.NoteAt(7, room1);
+    struct Case {
+        const char* what;
+        size_t number;
+        std::string line;
+        const TagLineMeaning* found;
+    };
+    const std::vector<Case> cases = {
+        {"the line noted there", 7, "[bg file=room1]", room1},
+        {"another line there", 7, "[bg file=room2]", room2},
+        {"after it, that one", 7, "[bg file=room2]", room2},
+        {"one of the same size the memo lacks", 7, "[bg file=room3]", nullptr},
+        {"a longer one", 7, "[bg file=room22]", nullptr},
+        {"the first there again", 7, "[bg file=room1]", room1},
+        {"at a number never noted", 3, "[bg file=room2]", room2},
+        {"past every number noted", 1000, "[bg file=room1]", room1},
+        {"past the numbers kept", TagLineMemo::kMaxLines + 1, "[bg file=room2]", room2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(memo.FindAt(c.number, c.line), c.found);
+    }
+}
+
+// Only the memo's own entries are noted: a meaning worked out for one
+// look-up is gone after it.
+TEST(TagLineMemo, NotesOnlyItsOwnEntriesAtANumber) {
+    const auto text = Text("");
+    TagLineMemo memo;
+    memo.Use(text, {}, {}, {});
+    const TagLineMeaning fresh = WithSteps(4);
+    memo.NoteAt(2, &fresh);
+    EXPECT_EQ(memo.FindAt(2, "[ハル 出]"), nullptr);
+    const TagLineMeaning* kept = memo.Add("[ハル 出]", fresh);
+    memo.NoteAt(2, kept);
+    memo.Clear();
+    memo.Use(text, {}, {}, {});
+    // The numbers go with the entries.
+    EXPECT_EQ(memo.FindAt(2, "[ハル 出]"), nullptr);
+}
