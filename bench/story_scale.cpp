@@ -49,6 +49,23 @@
 // behaviour list's rebuild after each appearance reorders the tree, and
 // the copies of the templates a character's appearance makes.
 //
+// Then, before -> after, run alternately, 3 runs each (load 10-13):
+//   real stage  11,840 lines    267-275 ms ->    192-224 ms  (43,000-44,300 -> 52,900-61,700 lines/s)
+//              118,393 lines  3,018-4,132 ms -> 1,906-2,206 ms  (28,700-39,200 -> 53,700-62,100 lines/s)
+//              473,424 lines  12.8-14.1 s  -> 9.3-11.2 s   (33,500-37,000 -> 42,200-51,000 lines/s)
+// The frames are the same (238,070 at 118,393 lines). Part of the gain is
+// the bench's own: its macro file, written just before the run, was read
+// and parsed again every frame until its time stamp was 3 s old (118,393
+// lines, old code with aged files: 2,177-2,873 ms). The rest: a component
+// cast reads a row of offsets the component points to instead of a hash
+// table, the interface's per-frame checks (groups, raycast, layout roots)
+// make no lists, a frame's phases look only at behaviours that may take
+// their step, folder look-ups of plain paths skip normalising them, and
+// the story's keys are not looked up by name in a frame where nothing went
+// down. Left per frame: a character's templates built at each appearance
+// (a seventh of the skip), the behaviour list's walk after it joins the
+// tree, the raycast after objects change, and two looks at the macro file.
+//
 // Peak memory (--real, 1080p), before -> after, run side by side (3 runs):
 //    11,840 lines  72.5-72.7 MB -> 69.5-70.3 MB
 //   118,393 lines  72.8-73.1 MB -> 72.4-72.9 MB
@@ -158,6 +175,15 @@ Figures Measure(int lines, double limitSeconds) {
     Figures f;
     // Written to its file a chapter at a time, never whole in memory: the peak is the game's.
     const std::string dir = bench::WriteScaleStory("story_scale_", lines, real);
+    // An installed game's texts are not seconds old: a macro file written
+    // just now is read again at each check until its time stamp is safely
+    // in the past, which no player's session sees.
+    for (const char* name : {"scale.txt", "macro.txt"}) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::path(dir) / name;
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1),
+                                         ec);
+    }
     // Start to the first block (the process's loading, the driver, the
     // scene), then 1,000 blocks read by taps.
     auto t0 = Clock::now();

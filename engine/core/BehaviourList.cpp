@@ -1,6 +1,7 @@
 #include "engine/core/BehaviourList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -20,6 +21,17 @@ bool g_rescan = false;  // after a reset: find every enabled behaviour again
 std::vector<BehaviourList::Phase*> g_running;
 // Lists of finished phases, kept so a frame's phases allocate nothing.
 std::vector<std::vector<Component*>> g_spare;
+// Moves with every reorder of g_list, so slot numbers taken before it lapse.
+uint64_t g_order = 1;
+// Per step, the slots of g_list whose behaviour had that step when they
+// were taken. A class's empty steps stay empty and a started behaviour
+// stays started, so the slots are a superset of the step's behaviours
+// until g_list is reordered; each frame checks them again.
+struct StepSlots {
+    uint64_t order = 0;
+    std::vector<uint32_t> slots;
+};
+StepSlots g_stepSlots[4];
 
 void WalkObjects(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -57,6 +69,7 @@ void BehaviourList::Reset() {
     g_list.clear();
     g_reachable = 0;
     g_stale = 0;
+    ++g_order;
     // Objects that outlive the reset keep their calls.
     g_dirty = true;
     g_rescan = true;
@@ -93,6 +106,7 @@ void BehaviourList::Rebuild() {
     g_stale = 0;
     g_dirty = false;
     g_rescan = false;
+    ++g_order;
 }
 
 // Drops freed and disabled entries, keeping the order.
@@ -112,6 +126,7 @@ void BehaviourList::Compact() {
     g_list.resize(out);
     g_reachable = reachable;
     g_stale = 0;
+    ++g_order;
 }
 
 // Whether the phase has anything to call on c.
@@ -141,13 +156,26 @@ void BehaviourList::Take(Phase& phase, Step step) {
         phase.items_ = std::move(g_spare.back());
         g_spare.pop_back();
     }
-    phase.items_.reserve(g_reachable);
-    for (size_t i = 0; i < g_reachable; ++i) {
+    const std::vector<uint32_t>& slots = StepSlotsOf(step);
+    phase.items_.reserve(slots.size());
+    for (uint32_t i : slots) {
         Component* c = g_list[i];
         if (c && Steps(c, step) && c->awoken_ && c->IsBehaviourEnabled() && !c->IsDestroyRequested() &&
             c->gameObject()->activeInHierarchy())
             phase.items_.push_back(c);
     }
+}
+
+// Most behaviours do nothing in most steps: a frame looks at the slots of
+// those that may, found again only after g_list was reordered.
+const std::vector<uint32_t>& BehaviourList::StepSlotsOf(Step step) {
+    StepSlots& s = g_stepSlots[static_cast<int>(step)];
+    if (s.order == g_order) return s.slots;
+    s.slots.clear();
+    for (size_t i = 0; i < g_reachable; ++i)
+        if (Component* c = g_list[i]; c && Steps(c, step)) s.slots.push_back(static_cast<uint32_t>(i));
+    s.order = g_order;
+    return s.slots;
 }
 
 BehaviourList::Phase::Phase(Step step) {

@@ -5,6 +5,7 @@
 // object's components); after the order of objects changes it is rebuilt by
 // one walk before the next phase.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -55,6 +56,7 @@ private:
     static void Compact();
     static bool Steps(const Component* c, Step step);
     static void Take(Phase& phase, Step step);
+    static const std::vector<uint32_t>& StepSlotsOf(Step step);
 };
 
 }  // namespace engine

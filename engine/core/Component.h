@@ -7,6 +7,7 @@
 // Awake of its scene; Update, LateUpdate, FixedUpdate each frame while the
 // component is enabled and its object active in the hierarchy; OnDisable
 // when either stops; OnDestroy when destroyed (after OnDisable).
+#include <atomic>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +18,10 @@ namespace engine {
 class GameObject;
 class RectTransform;
 using Transform = RectTransform;
+
+namespace cast_detail {
+struct CastRow;
+}
 
 class Component : public Object {
 public:
@@ -58,6 +63,9 @@ private:
     friend class Behaviour;
     friend class MonoBehaviour;
     friend class BehaviourList;
+    template <class T>
+    friend T* ComponentAs(Component* c);
+    std::atomic<const cast_detail::CastRow*> castRow_{nullptr};  // offsets of its dynamic type's casts
     enum : unsigned char { kNoStart = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoFixedUpdate = 8 };
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;  // a behaviour's switch; held here so the frame's checks need no virtual call

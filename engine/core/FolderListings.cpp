@@ -38,7 +38,26 @@ State& S() {
     return *s;
 }
 
+// No doubled or trailing slash and no "." or ".." step: what lexically_normal
+// would give back unchanged, found without building a path on each look-up.
+bool AlreadyNormal(const std::string& path) {
+    if (path.empty()) return false;
+    if (path == "/") return true;
+    if (path.back() == '/') return false;
+    size_t start = path[0] == '/' ? 1 : 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const size_t n = end - start;
+        if (n == 0) return false;
+        if (path[start] == '.' && (n == 1 || (n == 2 && path[start + 1] == '.'))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string Normal(const std::string& path) {
+    if (AlreadyNormal(path)) return path;
     std::string p = std::filesystem::path(path).lexically_normal().string();
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;

@@ -163,8 +163,10 @@ template <class F>
 void ForEachGroup(const GameObject* obj, F&& fn) {
     for (const RectTransform* t = obj->transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Asked for every control every frame: no list of the groups is made.
+        for (auto& c : t->gameObject()->Components()) {
+            const auto* g = ComponentAs<CanvasGroup>(c.get());
+            if (!g || c->IsDestroyRequested() || !g->enabled()) continue;
             fn(*g);
             if (g->ignoreParentGroups) stop = true;
         }

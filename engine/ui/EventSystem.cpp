@@ -28,8 +28,9 @@ namespace {
 void CollectHits(RectTransform* t, Canvas* canvas, Vector2 p, std::vector<RaycastResult>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyRequested()) return;
-    for (auto* g : go->GetComponents<Graphic>()) {
-        if (!g->enabled() || !g->raycastTarget) continue;
+    for (auto& c : go->Components()) {
+        auto* g = ComponentAs<Graphic>(c.get());
+        if (!g || c->IsDestroyRequested() || !g->enabled() || !g->raycastTarget) continue;
         if (!g->Raycast(p) || !PassesMasks(go, p) || !CanvasGroup::BlocksRaycasts(go)) continue;
         if (!PassesRaycastFilters(go, p)) continue;
         out.push_back({go, g, canvas});

@@ -23,6 +23,13 @@ std::vector<I*> Enabled(const GameObject* obj) {
     return out;
 }
 
+template <class I>
+bool HasEnabled(const GameObject* obj) {
+    for (auto& c : obj->Components())
+        if (ComponentAs<I>(c.get()) && c->IsBehaviourEnabled() && !c->IsDestroyRequested()) return true;
+    return false;
+}
+
 bool IgnoresLayout(const GameObject* obj) {
     for (auto* e : obj->GetComponents<LayoutElement>())
         if (e->enabled() && e->ignoreLayout) return true;
@@ -222,7 +229,7 @@ uint64_t Fingerprint(RectTransform* root) {
 
 void FindRoots(RectTransform* t, std::vector<RectTransform*>& out) {
     if (!t->gameObject()->activeSelf()) return;
-    if (!Enabled<LayoutController>(t->gameObject()).empty()) {
+    if (HasEnabled<LayoutController>(t->gameObject())) {
         out.push_back(t);
         return;
     }
@@ -276,7 +283,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     // The whole chain of layout controllers above is affected.
     RectTransform* top = rect;
     for (RectTransform* t = rect; t; t = t->parent())
-        if (!Enabled<LayoutController>(t->gameObject()).empty()) top = t;
+        if (HasEnabled<LayoutController>(t->gameObject())) top = t;
     if (top) Forced().insert(top);
 }
 

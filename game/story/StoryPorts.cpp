@@ -34,6 +34,8 @@ engine::KeyCode StoryKey(const std::string& name) {
 }
 
 bool InputDown(const std::string& name) {
+    // Asked many times a frame by name; most frames nothing went down.
+    if (!engine::Input::anyKeyDown()) return false;
     auto key = StoryKey(name);
     return key != engine::KeyCode::None ? engine::Input::GetKeyDown(key) : engine::Input::GetButtonDown(name);
 }

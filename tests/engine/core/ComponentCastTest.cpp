@@ -93,3 +93,48 @@ TEST(ComponentCast, ManyTypesSharingRecentAnswersStillAnswerEachAsDynamicCast) {
     EXPECT_EQ(go->GetComponents<Clicks>().size(), 80u);
     SceneManager::Reset();
 }
+
+namespace {
+
+template <int N>
+struct Mark {
+    virtual ~Mark() = default;
+};
+template <int N>
+class Marked : public MonoBehaviour, public Mark<N> {};
+
+// Casts itself while its base part is built, when its type is not final yet.
+class EarlyAsker : public MonoBehaviour {
+public:
+    EarlyAsker() { sawItselfClickable = ComponentAs<Clicks>(static_cast<Component*>(this)) != nullptr; }
+    bool sawItselfClickable = true;
+};
+class LateClicker : public EarlyAsker, public Clicks {};
+
+}  // namespace
+
+TEST(ComponentCast, MoreTargetTypesThanKeptSlotsStillAnswerAsDynamicCast) {
+    SceneManager::Reset();
+    GameObject* go = GameObject::Create("marks");
+    go->AddComponent<Marked<3>>();
+    go->AddComponent<Marked<150>>();
+    go->AddComponent<Label>();
+    for (int pass = 0; pass < 2; ++pass) [go]<int... N>(std::integer_sequence<int, N...>) {
+            (ExpectLikeDynamicCast<Mark<N>>(go), ...);
+        }
+    (std::make_integer_sequence<int, 300>{});
+    EXPECT_NE(go->GetComponent<Mark<150>>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Mark<151>>(), nullptr);
+    SceneManager::Reset();
+}
+
+TEST(ComponentCast, ACastDuringConstructionDoesNotFixTheObjectsType) {
+    SceneManager::Reset();
+    GameObject* go = GameObject::Create("early");
+    auto* c = go->AddComponent<LateClicker>();
+    EXPECT_FALSE(c->sawItselfClickable);
+    EXPECT_EQ(go->GetComponent<Clicks>(), static_cast<Clicks*>(c));
+    ExpectLikeDynamicCast<Clicks>(go);
+    ExpectLikeDynamicCast<LateClicker>(go);
+    SceneManager::Reset();
+}

@@ -177,3 +177,16 @@ TEST_F(FolderListingsTest, AStampMovesWithEveryWriteOfTheFile) {
     EXPECT_NE(third, second);
     EXPECT_FALSE(engine::FolderListings::Stamp(At("bg")));  // a folder has none
 }
+
+// Every spelling of one path is answered from the listing, as the plain one is.
+TEST_F(FolderListingsTest, SpellingsOfAPathAnswerAsThePlainPath) {
+    ASSERT_TRUE(engine::Files::WriteText(At("pics/one.png"), "1"));
+    EXPECT_FALSE(Exists(At("pics/none.png")));  // the folder is listed
+    std::ofstream(At("pics/behind.png")) << "x";
+    for (const std::string folder : {"pics/", "pics//", "./pics/", "pics/./", "pics/../pics/", ".//pics/"}) {
+        EXPECT_TRUE(IsFile(At(folder + "one.png"))) << folder;
+        EXPECT_FALSE(Exists(At(folder + "behind.png"))) << folder;
+        EXPECT_TRUE(IsDirectory(At(folder))) << folder;
+        EXPECT_TRUE(IsDirectory(At(folder + "."))) << folder;
+    }
+}

@@ -3,6 +3,7 @@
 // destroyed during a frame get in that frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,4 +260,55 @@ TEST(FrameOrder, ABehaviourWithoutUpdateAddedLaterIsStartedBeforeItsOtherSteps) 
     late->set_enabled(true);
     fixed->set_enabled(true);
     EXPECT_EQ(Frame(), (Names{"a.F", "f.F", "a.U", "a.L", "l.L"}));
+}
+
+namespace {
+
+class NamedUpdate : public MonoBehaviour {
+public:
+    explicit NamedUpdate(std::string n) : label(std::move(n)) {}
+    std::string label;
+    void Update() override { g_log.push_back(label + ".U"); }
+};
+class NamedLate : public MonoBehaviour {
+public:
+    explicit NamedLate(std::string n) : label(std::move(n)) {}
+    std::string label;
+    void LateUpdate() override { g_log.push_back(label + ".L"); }
+};
+
+}  // namespace
+
+// Behaviours with one step among many with none: reorders, tidy-ups of the
+// list after many are switched off, and frees keep each call in its place.
+TEST(FrameOrder, OneStepBehavioursAmongIdleOnesKeepTheirCallsThroughReordersAndTidyUps) {
+    auto* root = GameObject::Create("Root");
+    std::vector<GameObject*> late;
+    std::vector<Idle*> idle;
+    for (int i = 0; i < 45; ++i) {
+        late.push_back(GameObject::Create("L", root->transform()));
+        late.back()->AddComponent<NamedLate>(std::to_string(i));
+        if (i < 40) idle.push_back(GameObject::Create("I", root->transform())->AddComponent<Idle>());
+    }
+    GameObject::Create("U", root->transform())->AddComponent<NamedUpdate>("u");
+    auto expected = [&late] {
+        Names out{"u.U"};
+        for (GameObject* go : late) out.push_back(go->GetComponent<NamedLate>()->label + ".L");
+        return out;
+    };
+    Frame();
+    EXPECT_EQ(Frame(), expected());
+    late.back()->transform()->SetAsFirstSibling();
+    std::rotate(late.rbegin(), late.rbegin() + 1, late.rend());
+    EXPECT_EQ(Frame(), expected());
+    for (Idle* i : idle) i->set_enabled(false);  // enough to tidy the list up
+    EXPECT_EQ(Frame(), expected());
+    EXPECT_EQ(Frame(), expected());
+    DestroyImmediate(late[3]);
+    late.erase(late.begin() + 3);
+    EXPECT_EQ(Frame(), expected());
+    late.push_back(GameObject::Create("D", root->transform()));
+    late.back()->AddComponent<NamedLate>("d");
+    Frame();
+    EXPECT_EQ(Frame(), expected());
 }
