@@ -111,6 +111,11 @@ public:
 };
 class LateClicker : public EarlyAsker, public Clicks {};
 
+template <int Base, int... N>
+void ExpectMarks(GameObject* go, std::integer_sequence<int, N...>) {
+    (ExpectLikeDynamicCast<Mark<Base + N>>(go), ...);
+}
+
 }  // namespace
 
 TEST(ComponentCast, MoreTargetTypesThanKeptSlotsStillAnswerAsDynamicCast) {
@@ -119,10 +124,11 @@ TEST(ComponentCast, MoreTargetTypesThanKeptSlotsStillAnswerAsDynamicCast) {
     go->AddComponent<Marked<3>>();
     go->AddComponent<Marked<150>>();
     go->AddComponent<Label>();
-    for (int pass = 0; pass < 2; ++pass) [go]<int... N>(std::integer_sequence<int, N...>) {
-            (ExpectLikeDynamicCast<Mark<N>>(go), ...);
-        }
-    (std::make_integer_sequence<int, 300>{});
+    // In two halves: one fold of 300 passes clang's nesting limit.
+    for (int pass = 0; pass < 2; ++pass) {
+        ExpectMarks<0>(go, std::make_integer_sequence<int, 150>{});
+        ExpectMarks<150>(go, std::make_integer_sequence<int, 150>{});
+    }
     EXPECT_NE(go->GetComponent<Mark<150>>(), nullptr);
     EXPECT_EQ(go->GetComponent<Mark<151>>(), nullptr);
     SceneManager::Reset();
