@@ -334,6 +334,11 @@ void LetGoUnshown() {
     UpdateRoom(s);
 }
 
+void LetGoDownTo(size_t bytes) {
+    TrimTo(bytes);
+    UpdateRoom(S());
+}
+
 size_t BytesHeld() {
     for (auto& [key, p] : S().pending) Await(p.result);
     Collect();

@@ -56,6 +56,9 @@ size_t Budget();
 // story's text, which they would otherwise be held with. The small ones
 // (buttons, faces) stay: the next scene asks for them again at once.
 void LetGoUnshown();
+// Lets go of pictures no one shows, least recently used first (the big
+// ones before the small), until at most `bytes` are held; the budget stays.
+void LetGoDownTo(size_t bytes);
 // Once the decodes under way have ended.
 size_t BytesHeld();
 // Now, without waiting: the held pixels and what the decodes under way will make.

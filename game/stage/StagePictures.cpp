@@ -133,10 +133,7 @@ namespace {
 constexpr size_t kSkipShare = 2;
 
 void LetGoOfUnshownWhileSkipping() {
-    if (!ADVManagerStatics::skip) return;
-    const size_t budget = engine::PictureCache::Budget();
-    engine::PictureCache::SetBudget(budget / kSkipShare);
-    engine::PictureCache::SetBudget(budget);
+    if (ADVManagerStatics::skip) engine::PictureCache::LetGoDownTo(engine::PictureCache::Budget() / kSkipShare);
 }
 
 }  // namespace

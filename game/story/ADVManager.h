@@ -310,6 +310,7 @@ protected:
 private:
     struct Run;
     story::TagLineMemo replayMemo_;
+    int memoWarmings_ = 0;  // a later quick save's warm-up ends an earlier one
     // Counts of the bounded kinds of work done in the current frame.
     struct FrameWork {
         int frame = -1;

@@ -624,6 +624,7 @@ Routine ADVManager::WarmReplayMemo() {
     constexpr int kLinesPerFrame = 20000;
     const std::shared_ptr<const std::string> text = skipCheckText_;
     if (!text) co_return;
+    const int warming = ++memoWarmings_;
     replayMemo_.Use(text, CharaList, stageList, stagetimeList);
     if (const story::LabelIndex* labels = LabelsOf(text.get()))
         replayMemo_.ReserveLines(static_cast<size_t>(labels->lineCount()));
@@ -641,7 +642,7 @@ Routine ADVManager::WarmReplayMemo() {
         if (--left == 0) {
             co_await NextFrame{};
             // The names the lines were worked out with must still be the memo's.
-            if (!replayMemo_.IsFor(text, CharaList, stageList, stagetimeList)) co_return;
+            if (warming != memoWarmings_ || !replayMemo_.IsFor(text, CharaList, stageList, stagetimeList)) co_return;
             left = kLinesPerFrame;
         }
         if (line.empty() || line[0] != '[' || replayMemo_.FindAt(number, line)) continue;
