@@ -47,9 +47,19 @@ protected:
         // The folders the fixture writes into are its own: written through a link they would land in the
         // build's store and the real cast's files would mix with the fixture's.
         const std::set<std::string> own = {"chara", "cast", "characsv", "base", "charaimage"};
-        for (const auto& entry : fs::directory_iterator(std::string(VELQ_BINARY_DIR) + "/stage-store"))
-            if (!own.count(entry.path().filename().string()))
-                fs::create_symlink(fs::absolute(entry.path()), fs::path(store) / entry.path().filename());
+        // Every other folder is the fixture's too, holding links to the build's entries: a picture a test
+        // writes lands here, not in the store that the tests running beside it read.
+        for (const auto& entry : fs::directory_iterator(std::string(VELQ_BINARY_DIR) + "/stage-store")) {
+            const fs::path name = entry.path().filename();
+            if (own.count(name.string())) continue;
+            if (!entry.is_directory()) {
+                fs::create_symlink(fs::absolute(entry.path()), fs::path(store) / name);
+                continue;
+            }
+            fs::create_directory(fs::path(store) / name);
+            for (const auto& inner : fs::directory_iterator(entry.path()))
+                fs::create_symlink(fs::absolute(inner.path()), fs::path(store) / name / inner.path().filename());
+        }
         fs::copy(std::string(VELQ_SOURCE_DIR) + "/tests/game/stage/chara", fs::path(store) / "chara",
                  fs::copy_options::recursive);
         for (const char* folder : {"cast", "characsv", "base", "charaimage"})

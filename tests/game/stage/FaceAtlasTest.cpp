@@ -88,9 +88,8 @@ protected:
     void SetUp() override {
         BustUpTest::SetUp();
         // The fixture's own atlas folder, not the build's.
-        fs::remove(fs::path(store) / "Atlas");
-        fs::create_directories(fs::path(store) / "Atlas");
-        fs::create_directories(fs::path(store) / "FaceParts");
+        engine::Files::RemoveAll(store + "/Atlas");
+        engine::Files::CreateDirectories(store + "/Atlas");
         pictures = engine::Paths::MakeTempFolder("face_atlas_pictures");
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level != engine::LogLevel::Info) logged.push_back(line);
@@ -332,6 +331,8 @@ TEST_F(FaceAtlasTest, TrimmedPartsDrawTheFaceOfTheWholePictures) {
     }
     WriteWholeAtlas(store + "/Atlas", "aa_bb_cc_Atlas", names, whole);
     ASSERT_TRUE(engine::AtlasPacker::PackFiles("dd_ee_ff_Atlas", store + "/Atlas", files));
+    // The chin takes no atlas from the face's name: it shows the loose parts in both faces.
+    for (const char* name : {"e0_0", "e0_1", "e0_2", "e1_0"}) LooseFacePart(name);
 
     const struct {
         const char* what;
