@@ -130,6 +130,17 @@ void StartAutopilot::OnFrame() {
 
 bool StartAutopilot::RoadDone() const { return storyRead_ && current_ == "MyPage"; }
 
+int StartAutopilot::ClearEarlierPictures(const std::string& dir) {
+    int removed = 0;
+    for (const std::string& name : engine::Files::List(dir)) {
+        const size_t digits = name.find_first_not_of("0123456789");
+        const bool ours = digits > 0 && digits != std::string::npos && name[digits] == '_' &&
+                          engine::Files::Extension(name) == ".png";
+        if (ours && engine::Files::Remove(engine::Files::Join(dir, name))) ++removed;
+    }
+    return removed;
+}
+
 void StartAutopilot::SavePicture(const std::string& label) {
     const std::string png = engine::Files::Join(outDir_, std::to_string(pictures_.size()) + "_" + label + ".png");
     if (engine::App::renderer() && engine::App::renderer()->SaveFramePng(png)) pictures_.push_back(png);

@@ -14,6 +14,10 @@ class StartAutopilot {
 public:
     explicit StartAutopilot(std::string outDir) : outDir_(std::move(outDir)) {}
 
+    // Removes the pictures an earlier run saved in dir (named "<number>_<screen>.png"), so that the
+    // folder shows one run; other files are left. Returns how many went.
+    static int ClearEarlierPictures(const std::string& dir);
+
     // Whether the pilot has a control that leads on from this screen.
     static bool LeadsOn(const std::string& screen);
     // One frame's look at the screen.

@@ -135,6 +135,7 @@ int RunGameHeadless(Options o) {
     app.Init(options);
     std::printf("velq: starting against %s headless for up to %d frames\n", o.server.c_str(), o.frames);
     StartGame(o);
+    app::StartAutopilot::ClearEarlierPictures(o.out);
     app::StartAutopilot pilot(o.out);
     const int frames = app.Run([&](int) {
         pilot.OnFrame();
