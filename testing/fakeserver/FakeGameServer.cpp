@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "testing/fakeserver/ContentPack.h"
 #include "testing/fakeserver/DeadlineServer.h"
+#include "testing/fakeserver/PasswordHash.h"
 #include "testing/fakeserver/RequestGuard.h"
 
 namespace velq::testing {
@@ -205,6 +206,27 @@ bool FakeGameServer::running() const { return server_ && server_->is_running(); 
 void FakeGameServer::Route(const std::string& path, Handler handler) {
     std::lock_guard lock(mutex_);
     routes_[path] = {std::move(handler), ownRoutes_};
+}
+
+void FakeGameServer::Route(const std::string& path, Handler handler, PasswordHashesOf hashes) {
+    std::lock_guard lock(mutex_);
+    routes_[path] = {std::move(handler), ownRoutes_, std::move(hashes)};
+}
+
+void FakeGameServer::CheckPasswordsFirst(Call& call, const PasswordHashesOf& hashes) {
+    // A kept hash names its own rounds; a few at most are tried for one call.
+    constexpr size_t kMostChecks = 4;
+    std::vector<std::string> kept;
+    {
+        std::shared_lock state(state_);
+        kept = hashes(call, std::as_const(model_));
+    }
+    if (kept.size() > kMostChecks) kept.resize(kMostChecks);
+    const std::string password = call.Field("password");
+    for (std::string& hash : kept) {
+        const bool matches = PasswordMatches(hash, password);
+        call.passwordVerdicts.emplace_back(std::move(hash), matches);
+    }
 }
 
 bool FakeGameServer::HasRoute(const std::string& path) const {
@@ -552,6 +574,7 @@ void FakeGameServer::Install() {
             }
         }
         if (!route.handler) return Send(res, Reply::Error(404, "not found: " + call.path));
+        if (route.passwordHashes) CheckPasswordsFirst(call, route.passwordHashes);
         Reply reply;
         if (!route.ownPlayer || !AnswerBeside(call, route.handler, reply))
             reply = AnswerAlone(call, route.handler, route.ownPlayer);

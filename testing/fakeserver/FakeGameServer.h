@@ -64,6 +64,10 @@ struct Call {
     size_t bodyBytes = 0;  // the whole body's length
     std::string baseUrl;  // "http://127.0.0.1:<port>/"
     std::chrono::steady_clock::time_point time;
+    // Kept password hashes the route checks this call's "password" against,
+    // each with whether it matched: worked out before the route ran, with no
+    // lock held, so that the slow hash holds off no other call.
+    std::vector<std::pair<std::string, bool>> passwordVerdicts;
 
     bool Has(const std::string& field) const;
     // The first value of a form field, "" when absent.
@@ -82,6 +86,9 @@ struct Reply {
 };
 
 using Handler = std::function<Reply(const Call&, Model&)>;
+// The kept password hashes a route will check the call's "password" against,
+// read with the state held shared (a handful at most).
+using PasswordHashesOf = std::function<std::vector<std::string>(const Call&, const Model&)>;
 
 struct Fault {
     enum class Kind { Http429, Http500, Stall, MalformedBody, AuthError, DropConnection, Redirect, Trickle };
@@ -138,6 +145,9 @@ public:
     // Adds or replaces the handler of a POST path ("user/status"). One added
     // after creation may touch anything: its calls run with all others held off.
     void Route(const std::string& path, Handler handler);
+    // A route that checks a password: its checks against the hashes `hashes`
+    // names are made before it runs, outside the state's locks.
+    void Route(const std::string& path, Handler handler, PasswordHashesOf hashes);
     bool HasRoute(const std::string& path) const;
 
     // --- faults: "" as path means any path (files as "files/<name>") -------
@@ -199,7 +209,10 @@ private:
         // One of the game's own routes, which changes no player but the
         // caller's and no shared record: it runs beside other players' calls.
         bool ownPlayer = false;
+        PasswordHashesOf passwordHashes;
     };
+    // Fills call.passwordVerdicts for the route's hashes.
+    void CheckPasswordsFirst(Call& call, const PasswordHashesOf& hashes);
     // Caller holds mutex_.
     void KeepCall(const Call& call);
     // Runs the route, or answers a resend of a call with a request id from

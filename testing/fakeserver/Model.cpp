@@ -220,6 +220,16 @@ Model::AccountRequest Model::FindAccountRequest(const std::string& idKey, const 
     return {};
 }
 
+std::string Model::KeptPasswordHash(const std::string& idKey) const {
+    const auto players = data.find("players");
+    if (idKey.empty() || players == data.end() || !players->is_array()) return "";
+    for (const auto& p : *players) {
+        const auto kept = p.find(kAccountRequest);
+        if (kept != p.end() && kept->is_object() && kept->value("id", "") == idKey) return kept->value("password", "");
+    }
+    return "";
+}
+
 void Model::NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
                                const std::string& passwordHash) {
     if (idKey.empty()) return;

@@ -80,6 +80,8 @@ public:
         std::string passwordHash;  // "" when the route kept none
     };
     AccountRequest FindAccountRequest(const std::string& idKey, const std::string& digest);
+    // The password hash kept with the account handed out under idKey; "" when none.
+    std::string KeptPasswordHash(const std::string& idKey) const;
     void NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
                             const std::string& passwordHash = "");
     // The player signed in: no resend can be for it any more.

@@ -55,11 +55,36 @@ Reply TransferPasswordSave(const Call& call, Model&, json& player) {
     return Reply::Json(json::object());
 }
 
+// The check made before the route ran, else one made now (the state moved
+// between the two).
+bool PasswordChecked(const Call& call, const std::string& kept) {
+    for (const auto& [hash, matches] : call.passwordVerdicts)
+        if (hash == kept) return matches;
+    return PasswordMatches(kept, call.Field("password"));
+}
+
 // Seeded accounts may carry their password as given; saved ones carry a hash.
-bool TransferPasswordMatches(const json& player, const std::string& password) {
+bool TransferPasswordMatches(const json& player, const Call& call) {
     if (player.contains("transferPasswordHash") && player["transferPasswordHash"].is_string())
-        return PasswordMatches(player["transferPasswordHash"].get<std::string>(), password);
-    return player.contains("transferPassword") && player["transferPassword"] == password;
+        return PasswordChecked(call, player["transferPasswordHash"].get<std::string>());
+    return player.contains("transferPassword") && player["transferPassword"] == call.Field("password");
+}
+
+// What a transfer checks its password against: the hash kept with an account
+// it may be a resend for, and those of the accounts holding its code.
+std::vector<std::string> TransferPasswordHashes(const Call& call, const Model& model) {
+    std::vector<std::string> hashes;
+    if (std::string kept = model.KeptPasswordHash(RequestIdKey(call)); !kept.empty()) hashes.push_back(kept);
+    const std::string code = call.Field("transferCode");
+    const auto players = model.data.find("players");
+    if (code.empty() || players == model.data.end() || !players->is_array()) return hashes;
+    for (const auto& p : *players) {
+        const auto c = p.find("transferCode");
+        const auto h = p.find("transferPasswordHash");
+        if (c != p.end() && c->is_string() && *c == code && h != p.end() && h->is_string())
+            hashes.push_back(h->get<std::string>());
+    }
+    return hashes;
 }
 
 Reply TransferDo(const Call& call, Model& model) {
@@ -67,15 +92,14 @@ Reply TransferDo(const Call& call, Model& model) {
     if (call.Field("transferCode").empty()) return Reply::Error(400, "transfer error");
     // The account moved, but its new code and token never arrived; the
     // password is checked again (the account's own went with the move).
-    if (auto resent = AccountResend(call, model, [&](const Model::AccountRequest& kept) {
-            return PasswordMatches(kept.passwordHash, call.Field("password"));
-        }))
+    if (auto resent = AccountResend(
+            call, model, [&](const Model::AccountRequest& kept) { return PasswordChecked(call, kept.passwordHash); }))
         return *resent;
     for (auto& p : model.data["players"]) {
         if (p.value("transferCode", "") != call.Field("transferCode")) continue;
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
-        if (!TransferPasswordMatches(p, call.Field("password"))) break;
+        if (!TransferPasswordMatches(p, call)) break;
         // The account's own hash is of the password just checked: a resend is
         // checked against it without a second (slow) hash with all calls held off.
         const auto own = p.find("transferPasswordHash");
@@ -253,7 +277,7 @@ void RegisterDefaultRoutes(FakeGameServer& s) {
     s.Route("user/status/current/get", Record("statusCurrentGet"));
     s.Route("user/birthday/save", ForPlayer(UserBirthdaySave));
     s.Route("transfer/password/save", ForPlayer(TransferPasswordSave));
-    s.Route("transfer/do", TransferDo);
+    s.Route("transfer/do", TransferDo, TransferPasswordHashes);
     s.Route("time/get", ForPlayer(TimeGet));
     s.Route("asset/get", ForPlayer(AssetGet));
 

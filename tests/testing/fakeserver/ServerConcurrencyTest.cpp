@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <latch>
@@ -142,6 +143,40 @@ TEST_F(ServerConcurrencyTest, ResendsRacingTheirFirstCallArePaidOnce) {
     for (int p = 0; p < 2; ++p)
         EXPECT_EQ(client.Post("user/status", {}, tokens[p]).body["coin"], 50 - 5 * kRounds)
             << "player " << p << " paid once a round";
+}
+
+// A transfer's password is checked against a slow hash (its kept text names
+// the rounds): other players' calls are answered while the check runs, and a
+// wrong password still moves nothing.
+TEST_F(ServerConcurrencyTest, ATransfersPasswordCheckHoldsOffNoOtherCall) {
+    const std::vector<std::string> players = Register(2);
+    std::string code;
+    server->WithModel([&](Model& m) {
+        json& p = *m.PlayerByToken(players[0]);
+        p["transferPasswordHash"] = "pbkdf2-sha256$3000000$" + std::string(32, 'a') + "$" + std::string(64, 'b');
+        code = p.value("transferCode", "");
+    });
+    ASSERT_FALSE(code.empty());
+    const size_t before = server->CallsTo("transfer/do").size();
+    std::atomic<bool> transferDone{false};
+    Answer transfer;
+    std::thread mover([&] {
+        ServerClient client(server->port());
+        transfer = client.Post("transfer/do", {{"transferCode", code}, {"password", "guess"}});
+        transferDone = true;
+    });
+    // The transfer is in: give it time to be at its check, then call beside it.
+    while (server->CallsTo("transfer/do").size() == before && !transferDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ServerClient client(server->port());
+    const Answer status = client.Post("user/status", {}, players[1]);
+    const bool answeredFirst = !transferDone;
+    mover.join();
+    EXPECT_EQ(status.status, 200);
+    EXPECT_TRUE(answeredFirst) << "the other player's call waited for the password check";
+    EXPECT_EQ(transfer.status, 400) << transfer.body.dump();
+    EXPECT_EQ(client.Post("user/status", {}, players[0]).status, 200) << "a wrong password moves nothing";
 }
 
 TEST_F(ServerConcurrencyTest, AccountsHandedOutBesideOrdinaryCallsStayApart) {
