@@ -35,21 +35,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-struct Head {
-    size_t end = 0;  // past the blank line
-    bool chunked = false;
-    bool hasLength = false;
-    bool badLength = false;
-    unsigned long long length = 0;
-    size_t expectLine = std::string::npos;  // where "Expect: 100-continue" starts
-    size_t expectLineSize = 0;
-};
-
-// The head's framing headers; nullopt until the blank line has arrived.
-std::optional<Head> ReadHead(const std::string& bytes) {
-    const size_t blank = bytes.find("\r\n\r\n");
-    if (blank == std::string::npos) return std::nullopt;
-    Head head;
+// The head's framing headers, read once the blank line is in.
+RequestHead ParseHead(const std::string& bytes, size_t blank) {
+    RequestHead head;
     head.end = blank + 4;
     size_t pos = bytes.find("\r\n") + 2;  // past the request line
     while (pos < blank + 2) {
@@ -76,10 +64,33 @@ std::optional<Head> ReadHead(const std::string& bytes) {
     return head;
 }
 
-// Walks the chunks after the head: whole once the last chunk and trailers are in.
-bool ChunksAreWhole(const std::string& bytes, size_t pos, size_t maxBodyBytes) {
-    size_t total = 0;
+// The head, once its blank line has arrived; the search goes on where the
+// last one stopped (less the blank line's length, which may straddle it).
+const std::optional<RequestHead>& ReadHead(const std::string& bytes, RequestProgress& p) {
+    if (p.head) return p.head;
+    constexpr size_t kOverlap = 3;
+    const size_t from = p.headScanned >= kOverlap ? p.headScanned - kOverlap : 0;
+    const size_t blank = bytes.find("\r\n\r\n", from);
+    if (blank == std::string::npos) {
+        p.headScanned = bytes.size();
+        return p.head;
+    }
+    p.head = ParseHead(bytes, blank);
+    return p.head;
+}
+
+// Walks the chunks after the head: whole once the last chunk and trailers
+// are in. Each chunk or trailer line passed is kept in the progress.
+bool ChunksAreWhole(const std::string& bytes, size_t maxBodyBytes, RequestProgress& p) {
+    if (p.chunkAt == 0) p.chunkAt = p.head->end;
+    while (p.inTrailers) {
+        const size_t end = bytes.find("\r\n", p.chunkAt);
+        if (end == std::string::npos) return bytes.size() - p.chunkAt > kMaxHeadBytes;
+        if (end == p.chunkAt) return true;
+        p.chunkAt = end + 2;
+    }
     for (;;) {
+        const size_t pos = p.chunkAt;
         const size_t eol = bytes.find("\r\n", pos);
         if (eol == std::string::npos) return bytes.size() - pos > 1024;  // a size line that never ends
         const std::string_view line(bytes.data() + pos, eol - pos);
@@ -87,28 +98,29 @@ bool ChunksAreWhole(const std::string& bytes, size_t pos, size_t maxBodyBytes) {
         if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789abcdefABCDEF") != digits.npos)
             return true;  // refused by the server's own reader
         const size_t size = std::stoull(std::string(digits), nullptr, 16);
-        pos = eol + 2;
         if (size == 0) {
-            for (;;) {
-                const size_t end = bytes.find("\r\n", pos);
-                if (end == std::string::npos) return bytes.size() - pos > kMaxHeadBytes;
-                if (end == pos) return true;
-                pos = end + 2;
-            }
+            p.chunkAt = eol + 2;
+            p.inTrailers = true;
+            return ChunksAreWhole(bytes, maxBodyBytes, p);
         }
-        total += size;
-        if (total > maxBodyBytes) return true;
-        if (bytes.size() < pos + size + 2) return false;
-        pos += size + 2;
+        if (p.chunkTotal + size > maxBodyBytes) return true;
+        if (bytes.size() < eol + 2 + size + 2) return false;
+        p.chunkTotal += size;
+        p.chunkAt = eol + 2 + size + 2;
     }
 }
 
 }  // namespace
 
 bool RequestIsWhole(const std::string& bytes, size_t maxBodyBytes) {
-    const auto head = ReadHead(bytes);
+    RequestProgress fresh;
+    return RequestIsWhole(bytes, maxBodyBytes, fresh);
+}
+
+bool RequestIsWhole(const std::string& bytes, size_t maxBodyBytes, RequestProgress& progress) {
+    const auto& head = ReadHead(bytes, progress);
     if (!head) return bytes.size() > kMaxHeadBytes;
-    if (head->chunked) return ChunksAreWhole(bytes, head->end, maxBodyBytes);
+    if (head->chunked) return ChunksAreWhole(bytes, maxBodyBytes, progress);
     if (!head->hasLength) return true;
     if (head->badLength || head->length > maxBodyBytes) return true;
     return bytes.size() - head->end >= head->length;
@@ -121,6 +133,7 @@ struct RequestReader::Connection {
     bool wantsWrite = false;
     bool continued = false;
     std::string bytes;
+    RequestProgress progress;  // of bytes
     Clock::time_point readUntil;
 
     ~Connection() { Close(); }
@@ -204,7 +217,7 @@ RequestReader::Step RequestReader::ReadSome(Connection& c) {
             if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Step::Wait : Step::Drop;
             c.bytes.append(chunk, static_cast<size_t>(n));
         }
-        if (RequestIsWhole(c.bytes, maxBodyBytes_())) return Step::Whole;
+        if (RequestIsWhole(c.bytes, maxBodyBytes_(), c.progress)) return Step::Whole;
     }
     return Step::Wait;
 }
@@ -225,9 +238,10 @@ RequestReader::Step RequestReader::Advance(Connection& c) {
     if (step != Step::Wait || c.continued) return step;
     // A client waiting for leave to send its body gets it here; the worker,
     // reading a head without the header, sends no second one.
-    const auto head = ReadHead(c.bytes);
+    const auto& head = ReadHead(c.bytes, c.progress);
     if (!head || head->expectLine == std::string::npos) return step;
     c.bytes.erase(head->expectLine, head->expectLineSize);
+    c.progress = {};  // the bytes moved: read again from the start, once
     c.continued = true;
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     const bool sent = c.ssl ? SSL_write(c.ssl, kContinue.data(), static_cast<int>(kContinue.size())) > 0

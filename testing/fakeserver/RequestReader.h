@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,29 @@ struct Arrival {
 // parse) counts as whole, so that its refusal can be written.
 bool RequestIsWhole(const std::string& bytes, size_t maxBodyBytes);
 inline constexpr size_t kMaxHeadBytes = 64 * 1024;
+
+// A request's framing, read from its head.
+struct RequestHead {
+    size_t end = 0;  // past the blank line
+    bool chunked = false;
+    bool hasLength = false;
+    bool badLength = false;
+    unsigned long long length = 0;
+    size_t expectLine = std::string::npos;  // where "Expect: 100-continue" starts
+    size_t expectLineSize = 0;
+};
+// What the checks of one request so far have found, so that the next check
+// reads only the bytes that came since: a client sending its request in small
+// pieces costs the reader its bytes, not their square. Valid while bytes are
+// only appended.
+struct RequestProgress {
+    size_t headScanned = 0;  // bytes searched for the head's end
+    std::optional<RequestHead> head;
+    size_t chunkAt = 0;  // the next chunk's size line (or trailer line); 0 before the first
+    unsigned long long chunkTotal = 0;  // bytes of the chunks passed
+    bool inTrailers = false;
+};
+bool RequestIsWhole(const std::string& bytes, size_t maxBodyBytes, RequestProgress& progress);
 
 class RequestReader {
 public:

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <string>
+#include <vector>
 
 #include "testing/fakeserver/FakeGameServer.h"
 #include "testing/fakeserver/RequestReader.h"
@@ -39,6 +40,35 @@ TEST(RequestReaderTest, ARequestIsWholeOnceItsFramingIsMet) {
         {"head over its bound", head + std::string(kMaxHeadBytes, 'a'), true},
     };
     for (const auto& c : cases) EXPECT_EQ(RequestIsWhole(c.bytes, 1024), c.whole) << c.name;
+}
+
+// Checked after each piece as it arrives, a request gets the answer a check
+// of all its bytes at once gives, whatever the pieces' size.
+TEST(RequestReaderTest, ARequestReadInPiecesIsJudgedAsWhenReadAtOnce) {
+    const std::string head = "POST /user/status HTTP/1.1\r\nHost: x\r\n";
+    const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::vector<std::string> requests = {
+        head + "Content-Length: 7\r\n\r\nlang=ja",
+        chunked + "7\r\nlang=ja\r\n3;x=y\r\nabc\r\n0\r\nX-T: 1\r\n\r\n",
+        chunked + "7\r\nlang=ja\r\n400\r\n" + std::string(0x400, 'b') + "\r\n0\r\n\r\n",  // over the bound
+        chunked + "2\r\nab\r\nzz\r\n",
+        head + "Expect: 100-continue\r\nContent-Length: 3\r\n\r\nabc",
+        head + std::string(kMaxHeadBytes, 'a'),
+    };
+    for (size_t r = 0; r < requests.size(); ++r)
+        for (size_t piece : {1, 2, 3, 5, 64, 4096}) {
+            SCOPED_TRACE("request " + std::to_string(r) + ", pieces of " + std::to_string(piece));
+            const std::string& request = requests[r];
+            RequestProgress progress;
+            std::string bytes;
+            bool judged = false;
+            for (size_t at = 0; at < request.size() && !judged; at += piece) {
+                bytes.append(request, at, piece);
+                judged = RequestIsWhole(bytes, 1024, progress);
+                ASSERT_EQ(judged, RequestIsWhole(bytes, 1024)) << "after " << bytes.size() << " bytes";
+            }
+            EXPECT_TRUE(judged);
+        }
 }
 
 TEST(RequestReaderTest, AClientThatWaitsForLeaveToSendItsBodyGetsItAndOneReply) {
