@@ -3,6 +3,13 @@
 // gacha, event) from 16 clients at once, each call as a random player; then
 // the accounts' calls: registers and transfers (each after its password).
 //   server_calls [seconds per size, default 3] [clients, default 16]
+//
+// Registers and transfers, before -> after a transfer's password check left
+// the exclusive lock and account requests and transfer codes got an index
+// (one run each; load 4-6 before, about 20 after):
+//     20 players  585 ->   982 calls/s
+//    200 players  613 ->   961 calls/s
+//   2000 players  495 ->   898 calls/s (85% -> 91% of the rate at 20)
 #include <httplib.h>
 
 #include <algorithm>

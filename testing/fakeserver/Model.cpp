@@ -2,6 +2,7 @@
 
 #include "testing/fakeserver/PasswordHash.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -61,13 +62,65 @@ std::string PlayerTokenHash(const nlohmann::json& p) {
     return {};
 }
 
+std::string TransferCodeOf(const nlohmann::json& p) {
+    const auto c = p.find("transferCode");
+    return c != p.end() && c->is_string() ? c->get<std::string>() : std::string();
+}
+
+constexpr const char* kAccountRequest = "accountRequest";
+// What stores before requests were bound to their form kept; a resend cannot
+// be told from a stranger's replay with it, so it is dropped.
+constexpr const char* kOldAccountRequest = "accountRequestHash";
+
+std::string AccountRequestIdOf(const nlohmann::json& p) {
+    const auto kept = p.find(kAccountRequest);
+    return kept != p.end() && kept->is_object() ? kept->value("id", "") : std::string();
+}
 }  // namespace
 
 void Model::Reindex() {
     const nlohmann::json& players = std::as_const(data).at("players");
     byTokenHash_.clear();
-    for (size_t i = 0; i < players.size(); ++i) byTokenHash_[PlayerTokenHash(players[i])] = i;
+    byAccountRequest_.clear();
+    byTransferCode_.clear();
+    for (size_t i = 0; i < players.size(); ++i) {
+        byTokenHash_[PlayerTokenHash(players[i])] = i;
+        if (std::string id = AccountRequestIdOf(players[i]); !id.empty()) byAccountRequest_[id] = i;
+        if (std::string code = TransferCodeOf(players[i]); !code.empty()) byTransferCode_.emplace(code, i);
+    }
     indexedPlayers_ = players.size();
+}
+
+bool Model::IndexFresh() const { return indexedPlayers_ == std::as_const(data).at("players").size(); }
+
+std::optional<size_t> Model::PlaceOf(const nlohmann::json& player) const {
+    const nlohmann::json& players = std::as_const(data).at("players");
+    if (players.empty() || std::less<const nlohmann::json*>()(&player, &players.front()) ||
+        std::less<const nlohmann::json*>()(&players.back(), &player))
+        return std::nullopt;
+    return static_cast<size_t>(&player - &players.front());
+}
+
+std::vector<size_t> Model::PlacesWithTransferCode(const std::string& code) const {
+    std::vector<size_t> places;
+    if (code.empty()) return places;
+    const nlohmann::json& players = std::as_const(data).at("players");
+    if (!IndexFresh()) {  // only between an outside change and the next refresh
+        for (size_t i = 0; i < players.size(); ++i)
+            if (TransferCodeOf(players[i]) == code) places.push_back(i);
+        return places;
+    }
+    const auto [from, to] = byTransferCode_.equal_range(code);
+    for (auto it = from; it != to; ++it)
+        if (it->second < players.size() && TransferCodeOf(players[it->second]) == code) places.push_back(it->second);
+    std::sort(places.begin(), places.end());  // the order of the list, as a scan gives it
+    return places;
+}
+
+void Model::NoteTransferCode(size_t place) {
+    const nlohmann::json& players = std::as_const(data).at("players");
+    if (!IndexFresh() || place >= players.size()) return;
+    if (std::string code = TransferCodeOf(players[place]); !code.empty()) byTransferCode_.emplace(code, place);
 }
 
 std::optional<size_t> Model::PlayerIndex(const std::string& token) {
@@ -196,38 +249,39 @@ nlohmann::json& Model::RegisterPlayer(const std::string& deviceID, const std::st
     players.push_back(std::move(player));
     if (indexedPlayers_ == players.size() - 1) {
         byTokenHash_[hash] = players.size() - 1;
+        byTransferCode_.emplace(TransferCodeOf(players.back()), players.size() - 1);
         indexedPlayers_ = players.size();
     }
     return players.back();
 }
 
-namespace {
-
-constexpr const char* kAccountRequest = "accountRequest";
-// What stores before requests were bound to their form kept; a resend cannot
-// be told from a stranger's replay with it, so it is dropped.
-constexpr const char* kOldAccountRequest = "accountRequestHash";
-
-}  // namespace
-
 Model::AccountRequest Model::FindAccountRequest(const std::string& idKey, const std::string& digest) {
     if (idKey.empty()) return {};
-    for (auto& p : data["players"]) {
-        const auto kept = p.find(kAccountRequest);
-        if (kept == p.end() || !kept->is_object() || kept->value("id", "") != idKey) continue;
-        return {&p, kept->value("digest", "") == digest, kept->value("password", "")};
+    if (!IndexFresh()) Reindex();
+    const auto it = byAccountRequest_.find(idKey);
+    nlohmann::json& players = data.at("players");
+    if (it == byAccountRequest_.end() || it->second >= players.size()) return {};
+    nlohmann::json& p = players[it->second];
+    if (AccountRequestIdOf(p) != idKey) {  // forgotten since
+        byAccountRequest_.erase(it);
+        return {};
     }
-    return {};
+    const nlohmann::json& kept = p[kAccountRequest];
+    return {&p, kept.value("digest", "") == digest, kept.value("password", "")};
 }
 
 std::string Model::KeptPasswordHash(const std::string& idKey) const {
-    const auto players = data.find("players");
-    if (idKey.empty() || players == data.end() || !players->is_array()) return "";
-    for (const auto& p : *players) {
-        const auto kept = p.find(kAccountRequest);
-        if (kept != p.end() && kept->is_object() && kept->value("id", "") == idKey) return kept->value("password", "");
+    const nlohmann::json& players = std::as_const(data).at("players");
+    if (idKey.empty()) return "";
+    if (!IndexFresh()) {  // only between an outside change and the next refresh
+        for (const auto& p : players)
+            if (AccountRequestIdOf(p) == idKey) return p[kAccountRequest].value("password", "");
+        return "";
     }
-    return "";
+    const auto it = byAccountRequest_.find(idKey);
+    if (it == byAccountRequest_.end() || it->second >= players.size()) return "";
+    const nlohmann::json& p = players[it->second];
+    return AccountRequestIdOf(p) == idKey ? p[kAccountRequest].value("password", "") : "";
 }
 
 void Model::NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
@@ -236,6 +290,7 @@ void Model::NoteAccountRequest(nlohmann::json& player, const std::string& idKey,
     nlohmann::json kept = {{"id", idKey}, {"digest", digest}};
     if (!passwordHash.empty()) kept["password"] = passwordHash;
     player[kAccountRequest] = std::move(kept);
+    if (const auto place = PlaceOf(player); place && IndexFresh()) byAccountRequest_[idKey] = *place;
 }
 
 void Model::ForgetAccountRequest(nlohmann::json& player) {

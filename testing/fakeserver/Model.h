@@ -82,6 +82,10 @@ public:
     AccountRequest FindAccountRequest(const std::string& idKey, const std::string& digest);
     // The password hash kept with the account handed out under idKey; "" when none.
     std::string KeptPasswordHash(const std::string& idKey) const;
+    // The places of the players holding this transfer code, found through an
+    // index kept with the token index; NoteTransferCode after a code changes.
+    std::vector<size_t> PlacesWithTransferCode(const std::string& code) const;
+    void NoteTransferCode(size_t place);
     void NoteAccountRequest(nlohmann::json& player, const std::string& idKey, const std::string& digest,
                             const std::string& passwordHash = "");
     // The player signed in: no resend can be for it any more.
@@ -105,6 +109,12 @@ private:
     void Reindex();
     void RefreshRetired();
     std::unordered_map<std::string, size_t> byTokenHash_;
+    // Made with byTokenHash_: account requests by id key, players by transfer
+    // code. An entry is checked against the player before it is believed.
+    std::unordered_map<std::string, size_t> byAccountRequest_;
+    std::unordered_multimap<std::string, size_t> byTransferCode_;
+    std::optional<size_t> PlaceOf(const nlohmann::json& player) const;
+    bool IndexFresh() const;
     size_t indexedPlayers_ = SIZE_MAX;  // the players' count the index was made over
     std::unordered_set<std::string> retired_;
     size_t retiredCount_ = SIZE_MAX;

@@ -75,14 +75,10 @@ bool TransferPasswordMatches(const json& player, const Call& call) {
 std::vector<std::string> TransferPasswordHashes(const Call& call, const Model& model) {
     std::vector<std::string> hashes;
     if (std::string kept = model.KeptPasswordHash(RequestIdKey(call)); !kept.empty()) hashes.push_back(kept);
-    const std::string code = call.Field("transferCode");
-    const auto players = model.data.find("players");
-    if (code.empty() || players == model.data.end() || !players->is_array()) return hashes;
-    for (const auto& p : *players) {
-        const auto c = p.find("transferCode");
-        const auto h = p.find("transferPasswordHash");
-        if (c != p.end() && c->is_string() && *c == code && h != p.end() && h->is_string())
-            hashes.push_back(h->get<std::string>());
+    const nlohmann::json& players = model.data.at("players");
+    for (const size_t place : model.PlacesWithTransferCode(call.Field("transferCode"))) {
+        const auto h = players[place].find("transferPasswordHash");
+        if (h != players[place].end() && h->is_string()) hashes.push_back(h->get<std::string>());
     }
     return hashes;
 }
@@ -95,8 +91,8 @@ Reply TransferDo(const Call& call, Model& model) {
     if (auto resent = AccountResend(
             call, model, [&](const Model::AccountRequest& kept) { return PasswordChecked(call, kept.passwordHash); }))
         return *resent;
-    for (auto& p : model.data["players"]) {
-        if (p.value("transferCode", "") != call.Field("transferCode")) continue;
+    for (const size_t place : model.PlacesWithTransferCode(call.Field("transferCode"))) {
+        json& p = model.data["players"][place];
         if (p.contains("transferLockedHours"))
             return Reply::Error(400, "transfer locked", p["transferLockedHours"].get<int>());
         if (!TransferPasswordMatches(p, call)) break;
@@ -107,6 +103,7 @@ Reply TransferDo(const Call& call, Model& model) {
                                                                             : HashPassword(call.Field("password"));
         model.ReplaceToken(p, RandomSecretHex(40));
         p["transferCode"] = RandomSecretHex(10);
+        model.NoteTransferCode(place);
         p.erase("transferPassword");
         p.erase("transferPasswordHash");
         if (!call.requestId.empty()) model.NoteAccountRequest(p, RequestIdKey(call), RequestDigest(call), passwordHash);
