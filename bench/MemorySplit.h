@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/gfx/PictureCache.h"
@@ -44,12 +45,26 @@ inline double ProcFieldMb(const char* path, const char* key) {
     return mb;
 }
 
+// Two fields of one read of the file, so that they describe the same moment
+// (the decode workers change the pages between two reads).
+inline void ProcFieldsMb(const char* path, const char* keyA, double& a, const char* keyB, double& b) {
+    a = b = 0;
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return;
+    char line[256];
+    const size_t na = std::strlen(keyA), nb = std::strlen(keyB);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, keyA, na) == 0) a = static_cast<double>(std::atoll(line + na)) / 1024.0;
+        if (std::strncmp(line, keyB, nb) == 0) b = static_cast<double>(std::atoll(line + nb)) / 1024.0;
+    }
+    std::fclose(f);
+}
+
 }  // namespace detail
 
 inline MemorySplit TakeMemorySplit() {
     MemorySplit m;
-    m.rssMb = detail::ProcFieldMb("/proc/self/smaps_rollup", "Rss:");
-    m.anonMb = detail::ProcFieldMb("/proc/self/smaps_rollup", "Anonymous:");
+    detail::ProcFieldsMb("/proc/self/smaps_rollup", "Rss:", m.rssMb, "Anonymous:", m.anonMb);
     m.fileMb = m.rssMb - m.anonMb;
     m.peakMb = detail::ProcFieldMb("/proc/self/status", "VmHWM:");
     const struct mallinfo2 mi = mallinfo2();
