@@ -1,7 +1,8 @@
 // Calls a second the local server answers with its state in a file, at 20,
 // 200 and 2000 players: the game's ordinary calls (status, presents, notices,
-// gacha, event) from 16 clients at once, each call as a random player; then
-// the accounts' calls: registers and transfers (each after its password).
+// gacha, a stamina purchase, event) from 16 clients at once, each call as a
+// random player; then the accounts' calls: registers and transfers (each
+// after its password).
 //   server_calls [seconds per size, default 3] [clients, default 16]
 //
 // Registers and transfers, before -> after a transfer's password check left
@@ -48,7 +49,10 @@ const std::vector<Load>& Calls() {
         {"user/present/get", {}, false},
         {"info/get", {}, false},
         {"user/gacha/get", {}, false},
-        {"user/gacha/play", {{"gachaID", "demo_box_harbour"}}, true},
+        // A paying call that never runs out: a box gacha empties after five
+        // draws, so with few players nearly every draw was a refusal that
+        // writes nothing, and the sizes measured different work.
+        {"user/stamina/add", {{"usePoint", "1"}}, true},
         {"event/status", {}, false},
     };
     return calls;

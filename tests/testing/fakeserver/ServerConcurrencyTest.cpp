@@ -153,7 +153,8 @@ TEST_F(ServerConcurrencyTest, ATransfersPasswordCheckHoldsOffNoOtherCall) {
     std::string code;
     server->WithModel([&](Model& m) {
         json& p = *m.PlayerByToken(players[0]);
-        p["transferPasswordHash"] = "pbkdf2-sha256$3000000$" + std::string(32, 'a') + "$" + std::string(64, 'b');
+        // Seconds of hashing: the other call, milliseconds long, is answered first by far.
+        p["transferPasswordHash"] = "pbkdf2-sha256$5000000$" + std::string(32, 'a') + "$" + std::string(64, 'b');
         code = p.value("transferCode", "");
     });
     ASSERT_FALSE(code.empty());
