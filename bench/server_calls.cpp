@@ -11,6 +11,14 @@
 //     20 players  585 ->   982 calls/s
 //    200 players  613 ->   961 calls/s
 //   2000 players  495 ->   898 calls/s (85% -> 91% of the rate at 20)
+//
+// With the stamina purchase as the paying call (every call answered 200 at
+// every size; the box draw made the 20-player run mostly refusals), 5 s a
+// size, two runs, load 6-10 (the bench's own threads included):
+//   ordinary calls  20 / 200 / 2000 players   7,807 /  9,845 / 12,188 calls/s
+//                                            14,296 / 16,242 / 14,429
+//   registers and transfers                     742 /    757 /    753
+//                                               766 /    761 /    756
 #include <httplib.h>
 
 #include <algorithm>
