@@ -153,17 +153,20 @@ TEST_F(ServerConcurrencyTest, ATransfersPasswordCheckHoldsOffNoOtherCall) {
     std::string code;
     server->WithModel([&](Model& m) {
         json& p = *m.PlayerByToken(players[0]);
-        // Seconds of hashing: the other call, milliseconds long, is answered first by far.
-        p["transferPasswordHash"] = "pbkdf2-sha256$5000000$" + std::string(32, 'a') + "$" + std::string(64, 'b');
+        // A second or more of hashing: the other call, milliseconds long, is answered first by far.
+        p["transferPasswordHash"] = "pbkdf2-sha256$2000000$" + std::string(32, 'a') + "$" + std::string(64, 'b');
         code = p.value("transferCode", "");
     });
     ASSERT_FALSE(code.empty());
     const size_t before = server->CallsTo("transfer/do").size();
     std::atomic<bool> transferDone{false};
-    Answer transfer;
+    int transferStatus = 0;
     std::thread mover([&] {
-        ServerClient client(server->port());
-        transfer = client.Post("transfer/do", {{"transferCode", code}, {"password", "guess"}});
+        // A loaded machine (the sanitizers, every test program at once) hashes for many seconds.
+        httplib::Client raw("127.0.0.1", server->port());
+        raw.set_read_timeout(300, 0);
+        const auto res = raw.Post("/transfer/do", httplib::Params{{"transferCode", code}, {"password", "guess"}});
+        transferStatus = res ? res->status : 0;
         transferDone = true;
     });
     // The transfer is in: give it time to be at its check, then call beside it.
@@ -176,7 +179,7 @@ TEST_F(ServerConcurrencyTest, ATransfersPasswordCheckHoldsOffNoOtherCall) {
     mover.join();
     EXPECT_EQ(status.status, 200);
     EXPECT_TRUE(answeredFirst) << "the other player's call waited for the password check";
-    EXPECT_EQ(transfer.status, 400) << transfer.body.dump();
+    EXPECT_EQ(transferStatus, 400);
     EXPECT_EQ(client.Post("user/status", {}, players[0]).status, 200) << "a wrong password moves nothing";
 }
 
