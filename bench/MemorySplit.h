@@ -29,22 +29,6 @@ struct MemorySplit {
 
 namespace detail {
 
-// The value in kB of `key` ("Rss:") in a /proc status-like file, as MB.
-inline double ProcFieldMb(const char* path, const char* key) {
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char line[256];
-    double mb = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) {
-            mb = static_cast<double>(std::atoll(line + n)) / 1024.0;
-            break;
-        }
-    std::fclose(f);
-    return mb;
-}
-
 // Two fields of one read of the file, so that they describe the same moment
 // (the decode workers change the pages between two reads).
 inline void ProcFieldsMb(const char* path, const char* keyA, double& a, const char* keyB, double& b) {
@@ -58,6 +42,13 @@ inline void ProcFieldsMb(const char* path, const char* keyA, double& a, const ch
         if (std::strncmp(line, keyB, nb) == 0) b = static_cast<double>(std::atoll(line + nb)) / 1024.0;
     }
     std::fclose(f);
+}
+
+// The value in kB of `key` ("VmHWM:") in a /proc status-like file, as MB.
+inline double ProcFieldMb(const char* path, const char* key) {
+    double a = 0, b = 0;
+    ProcFieldsMb(path, key, a, key, b);
+    return a;
 }
 
 }  // namespace detail

@@ -203,11 +203,6 @@ void FakeGameServer::Stop() {
 
 bool FakeGameServer::running() const { return server_ && server_->is_running(); }
 
-void FakeGameServer::Route(const std::string& path, Handler handler) {
-    std::lock_guard lock(mutex_);
-    routes_[path] = {std::move(handler), ownRoutes_};
-}
-
 void FakeGameServer::Route(const std::string& path, Handler handler, PasswordHashesOf hashes) {
     std::lock_guard lock(mutex_);
     routes_[path] = {std::move(handler), ownRoutes_, std::move(hashes)};

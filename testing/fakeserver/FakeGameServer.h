@@ -144,10 +144,9 @@ public:
 
     // Adds or replaces the handler of a POST path ("user/status"). One added
     // after creation may touch anything: its calls run with all others held off.
-    void Route(const std::string& path, Handler handler);
-    // A route that checks a password: its checks against the hashes `hashes`
-    // names are made before it runs, outside the state's locks.
-    void Route(const std::string& path, Handler handler, PasswordHashesOf hashes);
+    // A route that checks a password names the kept hashes it checks against
+    // (`hashes`): those checks are made before it runs, outside the state's locks.
+    void Route(const std::string& path, Handler handler, PasswordHashesOf hashes = nullptr);
     bool HasRoute(const std::string& path) const;
 
     // --- faults: "" as path means any path (files as "files/<name>") -------

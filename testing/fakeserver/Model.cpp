@@ -203,10 +203,7 @@ void Model::ReplaceToken(nlohmann::json& player, const std::string& token) {
         data["retiredTokens"].push_back(player["userTokenHash"]);
     player.erase("userTokenHash");
     player["userToken"] = token;
-    const nlohmann::json& players = std::as_const(data).at("players");
-    if (!players.empty() && !std::less<const nlohmann::json*>()(&player, &players.front()) &&
-        !std::less<const nlohmann::json*>()(&players.back(), &player))
-        newTokenPlaces_.push_back(static_cast<size_t>(&player - &players.front()));
+    if (const auto place = PlaceOf(player)) newTokenPlaces_.push_back(*place);
     // The index moves the place to the new token at once.
     const auto it = byTokenHash_.find(old);
     if (it == byTokenHash_.end() || !HoldsTokenHash(it->second, TokenHash(token))) return ForgetCaches();
